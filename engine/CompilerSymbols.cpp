@@ -1,0 +1,331 @@
+#include "CompilerSymbols.h"
+
+#include <cctype>
+#include <ranges>
+
+#include "Trace.h"
+#include "Utilities.h"
+
+std::array<TCompilerOption, 20> CompilerOptions = {{
+    {'O', "OPTIMIZATION", true, false},   {'A', "ALIGN", true, false},
+    {'W', "STACKFRAMES", false, false},   {'U', "SAFEDIVIDE", false, false},
+    {'R', "RANGECHECKS", false, false},   {'I', "IOCHECKS", true, false},
+    {'Q', "OVERFLOWCHECKS", true, false}, {'V', "VARSTRINGCHECKS", true, false},
+    {'B', "BOOLEVAL", false, false},      {'X', "EXTENDEDSYNTAX", true, false},
+    {'T', "TYPEDADDRESS", false, false},  {'P', "OPENSTRINGS", true, false},
+    {'H', "LONGSTRINGS", true, false},    {'J', "WRITEABLECONST", true, false},
+    {'D', "DEBUGINFO", true, false},      {'L', "LOCALSYMBOLS", true, false},
+    {'Y', "REFERENCEINFO", true, false},  {'C', "ASSERTIONS", true, false},
+    {'h', "HINTS", true, false},          {'m', "MESSAGES", true, false},
+}};
+
+std::string CompilerSyms;
+std::string PredefSyms = "DELPHI32;WIN32;DFS_WIN32;VER100";
+
+namespace {
+
+bool IsIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Evaluates the expression of $IF and $ELSEIF (already in upper case). Only
+// DEFINED(symbol), NOT, AND, OR and parentheses are understood; anything else
+// makes the whole expression false, which is what a reader who cannot know
+// the compiler's constants can honestly say about it.
+class TConditionExpression {
+  public:
+    TConditionExpression(std::string_view text, const TCompilerSymbols& symbols)
+        : Text(text), Symbols(symbols) {}
+
+    bool Evaluate() {
+        const bool value = Or();
+        return Valid && Peek() == 0 && value;
+    }
+
+  private:
+    std::string_view Text;
+    const TCompilerSymbols& Symbols;
+    std::size_t At = 0;
+    bool Valid = true;
+
+    void SkipSpace() {
+        while (At < Text.size() && IsSpace(Text[At]))
+            ++At;
+    }
+    char Peek() {
+        SkipSpace();
+        return At < Text.size() ? Text[At] : 0;
+    }
+    // The identifier at the read position, without taking it.
+    std::string_view Word() {
+        SkipSpace();
+        std::size_t end = At;
+        while (end < Text.size() && IsIdentifierChar(Text[end]))
+            ++end;
+        return Text.substr(At, end - At);
+    }
+    bool TakeWord(std::string_view word) {
+        if (Word() != word) return false;
+        At += word.size();
+        return true;
+    }
+    bool TakeChar(char c) {
+        if (Peek() != c) return Valid = false;
+        ++At;
+        return true;
+    }
+
+    bool Or() {
+        bool value = And();
+        while (Valid && TakeWord("OR"))
+            value = And() || value;
+        return value;
+    }
+    bool And() {
+        bool value = Factor();
+        while (Valid && TakeWord("AND"))
+            value = Factor() && value;
+        return value;
+    }
+    bool Factor() {
+        if (TakeWord("NOT")) return !Factor();
+        if (Peek() == '(') {
+            ++At;
+            const bool value = Or();
+            TakeChar(')');
+            return value;
+        }
+        if (TakeWord("DEFINED") && TakeChar('(')) {
+            const std::string symbol(Word());
+            At += symbol.size();
+            if (symbol.empty() || !TakeChar(')')) return Valid = false;
+            return Symbols.IsDefined(symbol);
+        }
+        return Valid = false;
+    }
+};
+
+// One directive split into its parts, all in upper case: {$IFOPT R+} gives the
+// word IFOPT, the argument R, the suffix + and the expression R+.
+struct TDirective {
+    std::string Word;
+    std::string Expression;  // everything after the word, trimmed
+    std::string Argument;    // the expression up to its first non-identifier character
+    std::string Suffix;      // the rest of the expression
+};
+
+bool SplitDirective(std::string_view text, TDirective& directive) {
+    std::string_view body;
+    if (text.starts_with("{$")) {
+        body = text.substr(2);
+        if (body.ends_with('}')) body.remove_suffix(1);
+    } else if (text.starts_with("(*$")) {
+        body = text.substr(3);
+        if (body.ends_with("*)")) body.remove_suffix(2);
+    } else {
+        return false;
+    }
+    std::size_t wordEnd = 0;
+    while (wordEnd < body.size() && !IsSpace(body[wordEnd]))
+        ++wordEnd;
+    directive.Word = UpperCase(body.substr(0, wordEnd));
+    directive.Expression = UpperCase(Trim(body.substr(wordEnd)));
+    std::size_t argumentEnd = 0;
+    while (argumentEnd < directive.Expression.size() &&
+           IsIdentifierChar(directive.Expression[argumentEnd]))
+        ++argumentEnd;
+    directive.Argument = directive.Expression.substr(0, argumentEnd);
+    directive.Suffix = directive.Expression.substr(argumentEnd);
+    return true;
+}
+
+TCompilerOption* OptionByLetter(char letter) {
+    for (auto& option : CompilerOptions)
+        if (option.Letter == letter) return &option;
+    return nullptr;
+}
+
+TCompilerOption* OptionByName(std::string_view name) {
+    for (auto& option : CompilerOptions)
+        if (name == option.LongName) return &option;
+    return nullptr;
+}
+
+bool IfOptCondition(const TDirective& directive) {
+    if (directive.Argument.size() != 1) return OptionValueByName(directive.Argument);
+    const bool on = GetOnOptionLetters().find(directive.Argument[0]) != std::string::npos;
+    return directive.Suffix == "-" ? !on : on;
+}
+
+// A switch directive in active code: $R+ / $R- by letter, $RANGECHECKS ON/OFF
+// by long name. Anything else (such as $R+,Q-) changes nothing.
+void ApplySwitchDirective(const TDirective& directive) {
+    if (directive.Word.size() == 2) {
+        TCompilerOption* option = OptionByLetter(directive.Word[0]);
+        if (option && directive.Word[1] == '+') option->Value = true;
+        if (option && directive.Word[1] == '-') option->Value = false;
+        return;
+    }
+    TCompilerOption* option = OptionByName(directive.Word);
+    if (option && directive.Argument == "ON") option->Value = true;
+    if (option && directive.Argument == "OFF") option->Value = false;
+}
+
+}  // namespace
+
+TCompilerSymbols::TCompilerSymbols() {
+    NoteLastAction("TCompilerSymbols.Create");
+    Reset();
+}
+
+void TCompilerSymbols::Reset() {
+    NoteLastAction("TCompilerSymbols.Reset");
+    State = es_enabled;
+    Levels.clear();
+    Defined.assign(1, ',');
+    const std::string pieces = Trim(CompilerSyms) + ";" + Trim(PredefSyms);
+    for (const auto piece : std::views::split(pieces, ';')) {
+        const std::string symbol = UpperCase(Trim(std::string_view(piece.begin(), piece.end())));
+        if (!symbol.empty() && !IsDefined(symbol)) Defined += symbol + ",";
+    }
+}
+
+void TCompilerSymbols::define(const std::string& name) {
+    NoteLastAction("TCompilerSymbols.define " + name);
+    // Defining twice must not need two $UNDEFs to undo.
+    if (!name.empty() && !IsDefined(name)) Defined += name + ",";
+}
+
+void TCompilerSymbols::undefine(const std::string& name) {
+    NoteLastAction("TCompilerSymbols.undefine " + name);
+    const std::size_t at = Defined.find("," + name + ",");
+    if (!name.empty() && at != std::string::npos) Defined.erase(at, name.size() + 1);
+}
+
+bool TCompilerSymbols::IsDefined(const std::string& name) const {
+    return Defined.find("," + name + ",") != std::string::npos;
+}
+
+int TCompilerSymbols::Depth() const {
+    return static_cast<int>(Levels.size());
+}
+
+bool TCompilerSymbols::Compiled() const {
+    return Levels.empty() || (Levels.back().ParentActive && Levels.back().Condition);
+}
+
+void TCompilerSymbols::EnterState(bool wasCompiled) {
+    if (Compiled())
+        State = es_enable;
+    else if (wasCompiled)
+        State = es_disable;
+}
+
+void TCompilerSymbols::OpenLevel(bool condition) {
+    const bool parentActive = Compiled();
+    Levels.push_back({parentActive, parentActive && condition, condition});
+    EnterState(parentActive);
+}
+
+void TCompilerSymbols::SwitchBranch(bool condition) {
+    if (Levels.empty()) return;
+    const bool wasCompiled = Compiled();
+    LevelInfo& level = Levels.back();
+    level.Condition = !level.BranchTaken && condition;
+    level.BranchTaken = level.BranchTaken || (level.ParentActive && level.Condition);
+    EnterState(wasCompiled);
+}
+
+void TCompilerSymbols::CloseLevel() {
+    if (Levels.empty()) return;
+    const bool wasCompiled = Compiled();
+    Levels.pop_back();
+    EnterState(wasCompiled);
+}
+
+void TCompilerSymbols::ProcessComment(std::string_view text) {
+    TDirective directive;
+    if (!SplitDirective(text, directive)) return;
+    const std::string& word = directive.Word;
+    if (word == "IFDEF") {
+        OpenLevel(IsDefined(directive.Argument));
+    } else if (word == "IFNDEF") {
+        OpenLevel(!IsDefined(directive.Argument));
+    } else if (word == "IFOPT") {
+        OpenLevel(IfOptCondition(directive));
+    } else if (word == "IF") {
+        OpenLevel(TConditionExpression(directive.Expression, *this).Evaluate());
+    } else if (word == "ELSEIF") {
+        SwitchBranch(TConditionExpression(directive.Expression, *this).Evaluate());
+    } else if (word == "ELSE") {
+        SwitchBranch(true);
+    } else if (word == "ENDIF" || word == "IFEND") {
+        CloseLevel();
+    } else if (!IsActiveState(State)) {
+        return;
+    } else if (word == "DEFINE") {
+        define(directive.Argument);
+    } else if (word == "UNDEF") {
+        undefine(directive.Argument);
+    } else {
+        ApplySwitchDirective(directive);
+    }
+}
+
+TCompilerSymbols::Snapshot TCompilerSymbols::SaveState() const {
+    Snapshot snapshot{Defined, State, Levels, {}};
+    for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
+        snapshot.SwitchValues[i] = CompilerOptions[i].Value;
+    return snapshot;
+}
+
+void TCompilerSymbols::RestoreState(const Snapshot& snapshot) {
+    Defined = snapshot.Defined;
+    State = snapshot.State;
+    Levels = snapshot.Levels;
+    for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
+        CompilerOptions[i].Value = snapshot.SwitchValues[i];
+}
+
+bool OptionValueByName(std::string_view name) {
+    const TCompilerOption* option = OptionByName(name);
+    return option && option->Value;
+}
+
+std::string GetOnOptionLetters() {
+    std::string letters;
+    for (const auto& option : CompilerOptions)
+        if (option.Value) letters += option.Letter;
+    return letters;
+}
+
+std::string GetAllCompilerOptionFlags() {
+    std::string letters;
+    for (const auto& option : CompilerOptions)
+        letters += option.Letter;
+    NoteLastAction("GetAllCompilerOptionFlags " + letters);
+    return letters;
+}
+
+std::string GetAllCompilerOptionFlagsAsSwitches() {
+    NoteLastAction("GetAllCompilerOptionFlagsAsSwitches");
+    std::string switches;
+    for (const auto& option : CompilerOptions) {
+        // HINTS and MESSAGES have no command-line switch.
+        if (!std::isupper(static_cast<unsigned char>(option.Letter))) continue;
+        switches += "-$";
+        switches += option.Letter;
+        switches += option.Value ? "+ " : "- ";
+    }
+    return switches;
+}
+
+void SetCompilerOptionFlags(std::string_view letters) {
+    NoteLastAction("SetCompilerOptionFlags " + std::string(letters));
+    for (auto& option : CompilerOptions)
+        option.Value = letters.find(option.Letter) != std::string_view::npos;
+}

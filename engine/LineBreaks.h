@@ -1,0 +1,24 @@
+#pragma once
+// Line-break conventions. The engine reads CR LF, LF and CR alike, counts a
+// line break the same way whatever its convention, and writes each output file
+// in the convention of its source.
+
+#include <string>
+#include <string_view>
+
+enum class TLineBreakStyle { CrLf, Lf, Cr };
+
+// The convention of the first line break in `text`; CrLf when there is none.
+TLineBreakStyle DetectLineBreakStyle(std::string_view text);
+
+// Number of line breaks in `text`: each CR LF pair, lone CR and lone LF counts one.
+int CountLineBreaks(std::string_view text);
+
+// `text` with every line break (CR LF, CR, LF) written in `style`.
+std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style);
+
+// The characters of one line break in `style`.
+std::string_view LineBreakText(TLineBreakStyle style);
+
+// Length of the text after the last line break (the whole length when none).
+std::size_t LengthAfterLastLineBreak(std::string_view text);

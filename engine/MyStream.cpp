@@ -1,0 +1,32 @@
+#include "MyStream.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+void TMyStream::WriteLn(std::string_view text) {
+    Buffer.append(text);
+    Buffer.append("\r\n");
+}
+
+std::string_view TMyStream::Since(std::size_t position) const {
+    return std::string_view(Buffer).substr(std::min(position, Buffer.size()));
+}
+
+std::size_t TMyStream::StepBack(std::size_t count) {
+    const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
+    Buffer.resize(Buffer.size() - taken);
+    return taken;
+}
+
+void TMyStream::SaveToFile(const std::string& path) const {
+    const std::string& target = path.empty() ? FileName : path;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (out) {
+        if (HasBom) out.write("\xEF\xBB\xBF", 3);
+        const std::string text = ConvertLineBreaks(Buffer, LineBreakStyle);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+    }
+    if (!out) throw std::runtime_error("Cannot write the file " + target);
+}

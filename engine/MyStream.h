@@ -1,0 +1,47 @@
+#pragma once
+// The memory stream in which the engine builds an output text. It remembers the
+// file it is to be saved to, the line-break convention and byte-order mark of
+// the source it was made from, and a protected length: text below it (raw
+// copies, text written before the writer switched streams) is never taken back
+// by StepBack. Internally line breaks are CR LF; SaveToFile writes the source's
+// convention.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "LineBreaks.h"
+
+class TMyStream {
+  public:
+    explicit TMyStream(std::string fileName) : FileName(std::move(fileName)) {}
+
+    std::string FileName;
+    TLineBreakStyle LineBreakStyle = TLineBreakStyle::CrLf;
+    bool HasBom = false;  // a UTF-8 byte-order mark is written before the text
+
+    void Write(std::string_view text) { Buffer.append(text); }
+    // Appends `text` and CR LF.
+    void WriteLn(std::string_view text);
+
+    std::size_t Size() const { return Buffer.size(); }
+    const std::string& Text() const { return Buffer; }
+    // Text written since `position`.
+    std::string_view Since(std::size_t position) const;
+
+    // Takes back up to `count` characters from the end, never below the
+    // protected length; returns how many were taken back.
+    std::size_t StepBack(std::size_t count);
+    // Everything written so far becomes protected.
+    void ProtectWritten() { ProtectedLength = Buffer.size(); }
+    std::size_t Protected() const { return ProtectedLength; }
+
+    // Writes the text to `path` (FileName when empty) in LineBreakStyle, with the
+    // byte-order mark when HasBom. Throws std::runtime_error with the file name
+    // when the file cannot be written.
+    void SaveToFile(const std::string& path = {}) const;
+
+  private:
+    std::string Buffer;
+    std::size_t ProtectedLength = 0;
+};

@@ -1,0 +1,542 @@
+#include "OutputWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "EngineTypes.h"
+#include "PasPPrint.h"
+#include "SpellingDictionary.h"
+#include "Utilities.h"
+
+namespace {
+
+constexpr int kMaxErrors = 20;
+// Messages and the lower-case token hold at most this many characters.
+constexpr std::size_t kShortStringLength = 255;
+// Fewer free columns than this make ForceBreak start a new line at once.
+constexpr int kForceBreakMargin = 20;
+// After one of these tokens a line may run this many columns past the limit.
+constexpr std::string_view kLongAfter = ":=.[(";
+constexpr int kLongAfterExtra = 5;
+// Tokens that never start a wrapped line.
+constexpr std::string_view kNeverWrapped = ":,;.])";
+
+bool IsCommentText(std::string_view text) {
+    return text.starts_with("{") || text.starts_with("(*") || text.starts_with("//");
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// `token` is a part of `text` (an empty token is part of nothing).
+bool OccursIn(std::string_view token, std::string_view text) {
+    return !token.empty() && text.find(token) != std::string_view::npos;
+}
+
+// Length of the line break that ends just before `end` in `text` (0 for none).
+std::size_t LineBreakBefore(const std::string& text, std::size_t end) {
+    if (end == 0) return 0;
+    if (text[end - 1] == '\r') return 1;
+    if (text[end - 1] != '\n') return 0;
+    return end >= 2 && text[end - 2] == '\r' ? 2 : 1;
+}
+
+bool EndsWithBlanks(const std::string& text, std::size_t count) {
+    return text.size() >= count && std::all_of(text.end() - static_cast<std::ptrdiff_t>(count),
+                                               text.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+TOutputWriter::TOutputWriter(TPasPPrint& engine) : Engine(engine) {}
+
+void TOutputWriter::ResetForParse() {
+    OutputLine = 0;
+    Column = 0;
+    IndentColumn = 0;
+    WrapColumn = 0;
+    WrapAllowed = true;
+    PreviousToken.clear();
+    LastTokenPos = -1;
+    KeywordPos = -1;
+    Capturing = false;
+    CaptureText.clear();
+    ChecksumOn = true;
+    Checksum = 0;
+    CommentCount = 0;
+    ConditionalCount = 0;
+    CommentLines = nullptr;
+    ErrorCount = 0;
+    CurrentToken.clear();
+    CurrentTokenLower.clear();
+    LastIdentifier.clear();
+    LastKeyword.clear();
+    ContextName.clear();
+    Scramble = Engine.InstrumentAction == tia_scramble;
+}
+
+bool TOutputWriter::FormattingOff() const {
+    return Engine.Scanner.FormattingOff;
+}
+
+// --- Writing into the stream ---------------------------------------------
+
+void TOutputWriter::Put(std::string_view text) {
+    if (HasLineBreak(text))
+        Output->Write(ConvertLineBreaks(text, TLineBreakStyle::CrLf));
+    else
+        Output->Write(text);
+}
+
+std::string_view TOutputWriter::LineStartRun(bool withLineBreak, int blanks) {
+    const std::size_t count = static_cast<std::size_t>(std::max(blanks, 0));
+    if (LineStart.size() < count + 2) LineStart.resize(count + 2, ' ');
+    return withLineBreak ? std::string_view(LineStart).substr(0, count + 2)
+                         : std::string_view(LineStart).substr(2, count);
+}
+
+void TOutputWriter::PutBlanks(int count) {
+    if (count > 0) Output->Write(LineStartRun(false, count));
+}
+
+bool TOutputWriter::TakeBack(std::size_t count) {
+    if (Output->Size() - Output->Protected() < count) return false;
+    Output->StepBack(count);
+    return true;
+}
+
+void TOutputWriter::AdoptRawText(std::size_t position) {
+    const std::string_view copied = Output->Since(position);
+    Output->ProtectWritten();
+    if (HasLineBreak(copied))
+        Column = static_cast<int>(LengthAfterLastLineBreak(copied));
+    else
+        Column += static_cast<int>(copied.size());
+}
+
+void TOutputWriter::CopyRaw(const std::string& text) {
+    const std::size_t start = Output->Size();
+    Put(text);
+    AdoptRawText(start);
+    OutputLine += CountLineBreaks(text);
+}
+
+// --- Layout --------------------------------------------------------------
+
+void TOutputWriter::NewLine() {
+    Engine.Scanner.FlushPendingInclude();
+    if (Scramble || FormattingOff()) return;
+    if (Capturing) CaptureText += "\r\n";
+    Column = std::max(IndentColumn, 0);
+    Output->Write(LineStartRun(true, Column));
+    ++OutputLine;
+}
+
+void TOutputWriter::Indent() {
+    if (Scramble || FormattingOff()) return;
+    PutBlanks(Engine.Options.IndentSize);
+    Column += Engine.Options.IndentSize;
+    WrapColumn = Column;
+}
+
+void TOutputWriter::Unindent() {
+    if (Scramble || FormattingOff()) return;
+    const int size = Engine.Options.IndentSize;
+    if (size <= Column && EndsWithBlanks(Output->Text(), static_cast<std::size_t>(size)) &&
+        TakeBack(static_cast<std::size_t>(size)))
+        Column -= size;
+    WrapColumn = Column;
+}
+
+bool TOutputWriter::LineIsBlank() const {
+    if (!Output || Column != IndentColumn || Column < 0) return false;
+    const std::string& text = Output->Text();
+    const std::size_t blanks = static_cast<std::size_t>(Column);
+    return text.size() > blanks && EndsWithBlanks(text, blanks) &&
+           LineBreakBefore(text, text.size() - blanks) > 0;
+}
+
+void TOutputWriter::DeleteLastChar() {
+    if (FormattingOff()) return;
+    if (Capturing && !CaptureText.empty()) CaptureText.pop_back();
+    if (LineIsBlank() && !Scramble) {
+        // The blank line goes, with its line break and the blank after the last
+        // token of the line before.
+        const std::string& text = Output->Text();
+        const std::size_t blanks = static_cast<std::size_t>(Column);
+        const std::size_t lineBreak = LineBreakBefore(text, text.size() - blanks);
+        if (TakeBack(blanks + lineBreak + 1)) {
+            --OutputLine;
+            Column = Engine.Options.Columns;
+        }
+    } else if (Column > 0 && TakeBack(1)) {
+        --Column;
+    }
+}
+
+void TOutputWriter::WriteRaw(const std::string& text) {
+    CopyRaw(text);
+    if (CommentLines && Engine.Scanner.IsComment)
+        CommentLines->push_back(StripCommentDelimiters(text));
+}
+
+void TOutputWriter::EmitText(const std::string& token) {
+    const bool comment = IsCommentText(token);
+    if (comment) {
+        OutputLine += CountLineBreaks(token);
+    } else if (ChecksumOn) {
+        for (const unsigned char c : token)
+            Checksum = (Checksum + c) % 256;
+    }
+    if (Capturing) CaptureText += token + " ";
+    if (CommentLines && comment) CommentLines->push_back(StripCommentDelimiters(token));
+
+    // Formatting-off regions keep their own layout; a comment running over
+    // several lines and a closing or separating token never start a line.
+    const bool mayWrap = WrapAllowed && !FormattingOff() && !(comment && HasLineBreak(token)) &&
+                         !OccursIn(token, kNeverWrapped);
+    if (mayWrap) {
+        const int limit =
+            Engine.Options.Columns + (OccursIn(PreviousToken, kLongAfter) ? kLongAfterExtra : 0);
+        if (static_cast<int>(token.size()) + Column > limit) BreakForWrap();
+    }
+
+    LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
+    Put(token);
+    PreviousToken = token;
+    if (HasLineBreak(token))
+        Column = static_cast<int>(LengthAfterLastLineBreak(token));
+    else
+        Column += static_cast<int>(token.size());
+    if (!FormattingOff()) {
+        Put(" ");
+        ++Column;
+    }
+}
+
+void TOutputWriter::BreakForWrap() {
+    if (Scramble) {
+        Put("\r\n");
+        ++OutputLine;
+        Column = 0;
+        return;
+    }
+    if (Column <= IndentColumn) return;
+    NewLine();
+    ContinuationIndent();
+}
+
+// A continuation line starts at WrapColumn; when that would leave less than
+// half of the line free, it moves a third of the way there only.
+void TOutputWriter::ContinuationIndent() {
+    const int columns = Engine.Options.Columns;
+    if (WrapColumn > Column) {
+        const int blanks = columns - WrapColumn < (columns - Column) / 2 ? (WrapColumn - Column) / 3
+                                                                         : WrapColumn - Column;
+        PutBlanks(blanks);
+        Column += blanks;
+    } else if (Engine.Options.IndentWrapped) {
+        Indent();
+    }
+}
+
+void TOutputWriter::ForceBreak() {
+    WrapAllowed = false;
+    if (Engine.Options.Columns - Column < kForceBreakMargin) {
+        NewLine();
+        ContinuationIndent();
+    }
+}
+
+void TOutputWriter::ApplyWordStyle(std::string& word) {
+    if (Scramble) {
+        RandomCase(word);
+        return;
+    }
+    switch (Engine.Options.Pascal_word_style) {
+        case rw_lower:
+            word = LowerCase(word);
+            break;
+        case rw_upper:
+            word = UpperCase(word);
+            break;
+        case rw_upperfirst:
+            word = LowerCase(word);
+            if (!word.empty()) word[0] = UpperCase(word.substr(0, 1))[0];
+            break;
+        case rw_none:
+            break;
+    }
+}
+
+void TOutputWriter::RandomCase(std::string& word) {
+    word = LowerCase(word);
+    for (char& c : word)
+        if (c >= 'a' && c <= 'z' && (Random() & 1u)) c = static_cast<char>(c - 'a' + 'A');
+}
+
+void TOutputWriter::EmitWord(std::string word) {
+    ApplyWordStyle(word);
+    EmitText(word);
+}
+
+// --- Reading -------------------------------------------------------------
+
+void TOutputWriter::ReadScannerToken() {
+    TPascalScanner& scanner = Engine.Scanner;
+    TMyStream* const output = Output;
+    const std::size_t size = output->Size();
+    scanner.ReadToken(CurrentToken);
+    // Whatever the scanner wrote itself (an include directive, the white space
+    // before a formatting-on marker) is raw text.
+    if (Output == output && output->Size() > size) AdoptRawText(size);
+    if (FormattingOff()) {
+        std::string leading;
+        scanner.TakeLeadingText(leading);
+        if (!leading.empty()) CopyRaw(leading);
+    }
+}
+
+bool TOutputWriter::ReadCodeToken(bool checkStop) {
+    if (checkStop && Engine.StopRequested) ReportError("* ");
+    TPascalScanner& scanner = Engine.Scanner;
+    for (;;) {
+        ReadScannerToken();
+        if (!scanner.IsComment || CurrentToken.empty()) break;
+        HandleComment();
+        if (scanner.EndOfInput) {
+            CurrentToken.clear();
+            break;
+        }
+    }
+    SetLowerToken();
+    return !CurrentToken.empty();
+}
+
+void TOutputWriter::SetLowerToken() {
+    CurrentTokenLower = LowerCase(CurrentToken.substr(0, kShortStringLength));
+}
+
+void TOutputWriter::NextToken() {
+    if (ReadCodeToken(true)) EmitText(CurrentToken);
+}
+
+void TOutputWriter::NextTokenRaw() {
+    if (Engine.StopRequested) ReportError("* ");
+    ReadScannerToken();
+    SetLowerToken();
+    if (CurrentToken.empty()) return;
+    EmitText(CurrentToken);
+    if (Engine.Scanner.IsComment) ++CommentCount;
+}
+
+void TOutputWriter::ExpectKeyword(const std::string& word) {
+    if (ReadCodeToken(true)) {
+        std::string styled = CurrentToken;
+        if (!FormattingOff()) ApplyWordStyle(styled);
+        KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
+        EmitText(styled);
+    }
+    LastKeyword = CurrentTokenLower;
+    if (!word.empty()) ReportError(word);
+}
+
+void TOutputWriter::EmitIdentifier() {
+    if (!ReadCodeToken(false)) return;
+    std::string token = CurrentToken;
+    if (Scramble) {
+        if (!FormattingOff()) RandomCase(token);
+    } else if (const std::string* stored = IdentifierDictionary->find(CurrentTokenLower)) {
+        if (Engine.LearnSpellings && *stored != token)
+            Engine.LearnedSpellings.emplace_back(token, *stored);
+        else if (Engine.Options.RenameIds && !FormattingOff())
+            token = *stored;
+    } else {
+        IdentifierDictionary->insert(CurrentTokenLower, token);
+    }
+    CurrentToken = token;
+    EmitText(token);
+    LastIdentifier = CurrentTokenLower;
+}
+
+// --- Errors --------------------------------------------------------------
+
+void TOutputWriter::ReportError(const std::string& message) {
+    std::string text = message;
+    const bool marked = !message.empty() && (message[0] == '!' || message[0] == '*');
+    const bool fatal = marked && message[0] == '*';
+    if (marked) {
+        ++ErrorCount;
+        text.erase(0, 1);
+        AddErrorLine(text, true);
+    } else if (message != CurrentTokenLower) {
+        ++ErrorCount;
+        text = "\"" + message + "\" instead of \"" + CurrentToken + "\" expected.";
+        if (text.size() > kShortStringLength) text.resize(kShortStringLength);
+        AddErrorLine(text, false);
+    }
+    if (Engine.InstrumentAction == tia_checkscope)
+        Engine.PatternTokens.emplace_back(text, OutputLine + 1);
+    if (fatal) throw MyException("Parsing interrupted.");
+    if (ErrorCount > kMaxErrors) throw MyException("Too many errors");
+}
+
+void TOutputWriter::AddErrorLine(const std::string& text, bool showList) {
+    IWarningList* list = Engine.WarningListbox;
+    if (!list) return;
+    const int line = Engine.Scanner.CurrentLine();
+    list->addLine(Engine.Scanner.FileName() + ", " + std::to_string(line) + ": " + text, line);
+    if (showList && !CgiMode) list->showList();
+}
+
+// --- Comments ------------------------------------------------------------
+
+void TOutputWriter::HandleComment() {
+    TPascalScanner& scanner = Engine.Scanner;
+    if (Engine.InstrumentAction == tia_package) FixResourceDirective(CurrentToken);
+    const std::string token = CurrentToken;
+    const bool layout = !FormattingOff();
+
+    std::string leading;
+    scanner.TakeLeadingText(leading);
+    bool startsLine = HasLineBreak(leading);
+
+    const bool toColumn1 = Engine.Options.IFDef_in_Column1 && IsConditionalDirective(token);
+    if (toColumn1) {
+        ++ConditionalCount;
+        if (layout && startsLine && Column != IndentColumn) NewLine();
+        if (layout && LineIsBlank() && Column > 0 && TakeBack(static_cast<std::size_t>(Column))) {
+            Column = 0;
+            startsLine = false;
+        }
+    }
+
+    if (Scramble && !IsSpecialComment(token)) {
+        if (scanner.Disabled_Code() == es_disable) CopyExcludedCode();
+        return;
+    }
+
+    bool pulledBack = false;
+    if (layout && startsLine) {
+        if (Column != IndentColumn) NewLine();
+    } else if (layout && !toColumn1 && LineIsBlank() && OutputLine > 0) {
+        pulledBack = PullBackToPreviousLine();
+    }
+
+    ++CommentCount;
+    // A comment pulled back belongs to the end of its line: it never wraps.
+    const bool wrapAllowed = WrapAllowed;
+    if (pulledBack) WrapAllowed = false;
+    EmitText(token);
+    WrapAllowed = wrapAllowed;
+
+    if (scanner.Disabled_Code() == es_disable) {
+        // The excluded code is copied with the white space after the directive,
+        // which replaces the writer's own blank.
+        if (layout && TakeBack(1)) --Column;
+        CopyExcludedCode();
+    }
+
+    const bool lineComment = token.starts_with("//");
+    std::string nextComment;
+    if (!lineComment && IsSpecialComment(token)) scanner.PeekComment(nextComment);
+    if (nextComment.empty()) EndCommentLine(lineComment);
+}
+
+// A line comment runs to the end of its line, so a line break follows it even
+// where the writer adds none of its own.
+void TOutputWriter::EndCommentLine(bool lineComment) {
+    NewLine();
+    if (lineComment && Scramble && !FormattingOff()) {
+        Put("\r\n");
+        ++OutputLine;
+        Column = 0;
+    }
+}
+
+bool TOutputWriter::PullBackToPreviousLine() {
+    const std::string& text = Output->Text();
+    const std::size_t blanks = static_cast<std::size_t>(Column);
+    if (!TakeBack(blanks + LineBreakBefore(text, text.size() - blanks))) return false;
+    --OutputLine;
+    Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
+    return true;
+}
+
+void TOutputWriter::CopyExcludedCode() {
+    TMyStream* const output = Output;
+    const std::size_t start = output->Size();
+    const bool enabledAgain = Engine.Scanner.CopyDisabledCode(OutputLine);
+    if (Output == output) AdoptRawText(start);
+    if (!enabledAgain) ReportError("*{$IFDEF} structure invalid");
+}
+
+void TOutputWriter::FixResourceDirective(std::string& token) const {
+    const std::string lower = LowerCase(token);
+    std::size_t argument = std::string::npos;
+    if (lower.starts_with("{$r"))
+        argument = 3;
+    else if (lower.starts_with("(*$r"))
+        argument = 4;
+    if (argument == std::string::npos) return;
+    // The star of an opening "(*" or a closing "*)" is no part of the argument.
+    const std::size_t star = token.find('*', argument);
+    if (star == std::string::npos || token.compare(star, 2, "*)") == 0) return;
+    token.replace(star, 1, std::filesystem::path(Engine.Scanner.FileName()).stem().string());
+}
+
+std::string TOutputWriter::StripCommentDelimiters(std::string text) {
+    for (const std::string_view delimiter : {"//", "{", "}", "(*", "*)"})
+        ReplaceAll(text, delimiter, "");
+    return text;
+}
+
+// --- Small helpers -------------------------------------------------------
+
+bool TOutputWriter::PeekTokenIn(const std::string& list) const {
+    return list.find(" " + Engine.Scanner.PeekToken + " ") != std::string::npos;
+}
+
+bool TOutputWriter::IsAllDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void TOutputWriter::ReadBackSince(std::size_t position, std::string& text) const {
+    text = Trim(Output->Since(position));
+}
+
+void TOutputWriter::Progress() {
+    IProgressHost* progress = Engine.Progress;
+    if (!progress) return;
+    progress->setPosition(Engine.Scanner.PercentDone());
+    progress->processEvents();
+}
+
+// --- The scanner's view ----------------------------------------------------
+
+void TOutputWriter::TScannerLink::SetCurrentOutput(TMyStream* output) {
+    if (output == Writer.Output) return;
+    // What was written before the switch belongs to a finished part of the
+    // text (an include directive, an include's output): never step back into it.
+    if (Writer.Output) Writer.Output->ProtectWritten();
+    Writer.Output = output;
+    if (!output) return;
+    output->ProtectWritten();
+    Writer.Column = static_cast<int>(LengthAfterLastLineBreak(output->Text()));
+}
+
+void TOutputWriter::TScannerLink::AddWarningLine(const std::string& text, int line) {
+    if (Writer.Engine.WarningListbox) Writer.Engine.WarningListbox->addLine(text, line);
+}
+
+bool TOutputWriter::TScannerLink::OverwritePAS() const {
+    return Writer.Engine.Options.OverwritePAS;
+}
+
+void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
+                                                        const std::string& target,
+                                                        const std::string& includeFile) {
+    Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
+}

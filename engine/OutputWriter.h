@@ -1,0 +1,201 @@
+#pragma once
+// The output writer: the routines through which the grammar reads tokens and
+// writes the first-pass text of a parse, and the engine's one error routine.
+//
+// Protocol: every token is written followed by one blank into a memory stream
+// (Output), and the writer corrects the end of the stream by stepping back:
+// DeleteLastChar joins a token to the one before, Unindent takes back
+// indentation, a trailing comment is pulled back to the end of the previous
+// line and a conditional directive back to column 1. A step back never takes
+// text that was copied raw (excluded code, directives, formatting-off
+// regions, include directives) or written before the output switched streams:
+// those are protected in the stream (TMyStream::ProtectWritten).
+//
+// Owned by TPasPPrint, whose scanner reads through ScannerClient(). The grammar
+// calls the operations below on `engine.Writer`; the driver resets the state
+// with ResetForParse() and points Output at the first-pass stream before the
+// grammar runs. Not included here: the check for identifiers declared more
+// than once (CheckMultipleDefinitions), which needs the symbol tree.
+
+#include <cstddef>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PascalScanner.h"
+
+class TPasPPrint;
+
+class TOutputWriter {
+  public:
+    explicit TOutputWriter(TPasPPrint& engine);
+    TOutputWriter(const TOutputWriter&) = delete;
+    TOutputWriter& operator=(const TOutputWriter&) = delete;
+
+    // The engine side of the scanner: output stream, line counter, error
+    // routine and include outputs.
+    IScannerClient* ScannerClient() { return &Link; }
+
+    // Puts every field below into its state at the start of a parse (Output
+    // excepted).
+    void ResetForParse();
+
+    // --- State of one parse ---------------------------------------------
+    TMyStream* Output = nullptr;       // the first-pass text, or the current include's output
+    int OutputLine = 0;                // line breaks written so far
+    int Column = 0;                    // characters on the current output line
+    int IndentColumn = 0;              // indentation of new lines
+    int WrapColumn = 0;                // where a wrapped continuation line should start
+    bool WrapAllowed = true;           // EmitText may break lines
+    std::string PreviousToken;         // the last token written by EmitText
+    std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
+    std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
+    bool Capturing = false;            // emitted tokens are also appended to CaptureText
+    std::string CaptureText;
+    bool ChecksumOn = true;
+    int Checksum = 0;  // additive checksum of emitted code text, 0..255
+    int CommentCount = 0;
+    int ConditionalCount = 0;  // conditional directives met while IFDef_in_Column1 is on
+    // Receives the text of each comment without its delimiters; lent by the grammar.
+    std::vector<std::string>* CommentLines = nullptr;
+    int ErrorCount = 0;
+    std::string CurrentToken;       // the current token as read (identifiers respelled)
+    std::string CurrentTokenLower;  // the current token in lower case
+    std::string LastIdentifier;     // lower case
+    std::string LastKeyword;        // lower case
+    std::string ContextName;        // free for the grammar's own use
+    bool Scramble = false;          // tia_scramble: no layout of the writer's own, random case
+
+    // --- Layout ---------------------------------------------------------
+    // Starts a new line at IndentColumn (nothing under Scramble or while
+    // formatting is off). Finishes a pending include output first.
+    void NewLine();
+    // Writes IndentSize blanks on the current line; WrapColumn := Column.
+    void Indent();
+    // Takes back IndentSize blanks at the end of the current line when they
+    // are there; WrapColumn := Column.
+    void Unindent();
+    // The current line holds nothing but its indentation (Column = IndentColumn)
+    // and follows a line break of the current output.
+    bool LineIsBlank() const;
+    // Takes back the last character (normally the blank after the last token).
+    // On a blank line the line break goes too, with the blank before it; the
+    // column is then unknown and set to Columns, so the next token wraps.
+    void DeleteLastChar();
+    // Writes `text` unchanged and protects it from every later step back; the
+    // column becomes the length after its last line break.
+    void WriteRaw(const std::string& text);
+    // Writes a token followed by one blank (none while formatting is off). The
+    // line breaks before a token that would pass Columns (Columns + 5 after
+    // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn; ":", ",",
+    // ";", ".", "]" and ")" never start a line.
+    void EmitText(const std::string& token);
+    // Wrapping is switched off; with fewer than 20 columns left the line is
+    // broken now, with the continuation indentation of EmitText.
+    void ForceBreak();
+    // Letter case of reserved words (Pascal_word_style; random under Scramble).
+    void ApplyWordStyle(std::string& word);
+    void EmitWord(std::string word);
+
+    // --- Reading ----------------------------------------------------------
+    // Reads the next code token and writes it unchanged; comments on the way
+    // are placed by HandleComment. A pending stop request is a fatal error.
+    void NextToken();
+    // Reads the next token, comments included, and writes it unchanged.
+    void NextTokenRaw();
+    // Reads the next code token as a reserved word: word style, KeywordPos,
+    // LastKeyword. A non-empty `word` is the word expected (see ReportError).
+    void ExpectKeyword(const std::string& word);
+    // Reads the next code token as an identifier: its spelling comes from the
+    // identifier dictionary (first spelling met wins with RenameIds).
+    void EmitIdentifier();
+
+    // --- Errors -----------------------------------------------------------
+    // The engine's error routine. "!" + text is an error, "*" + text a fatal
+    // error (MyException "Parsing interrupted."); any other text is the token
+    // the grammar expects, an error only when CurrentTokenLower differs. The
+    // 21st error raises MyException "Too many errors".
+    void ReportError(const std::string& message);
+
+    // --- Comments ---------------------------------------------------------
+    // Places the current token, a comment: line breaks around it, conditional
+    // directives in column 1, excluded code after a directive copied raw.
+    void HandleComment();
+    // In a resource directive ("{$r" or "(*$r") the first "*" of its argument
+    // becomes the base name of the file being read.
+    void FixResourceDirective(std::string& token) const;
+    // Removes every "//", "{", "}", "(*" and "*)".
+    static std::string StripCommentDelimiters(std::string text);
+
+    // --- Small helpers for the grammar -------------------------------------
+    // The scanner's PeekToken (call PeekNext first) is one of the words of
+    // `list`, written " word word " with a blank at each end.
+    bool PeekTokenIn(const std::string& list) const;
+    static bool IsAllDigits(const std::string& text);
+    // The output written since `position`, trimmed.
+    void ReadBackSince(std::size_t position, std::string& text) const;
+    void SetContextName(const std::string& name) { ContextName = name; }
+    // Moves the progress bar and lets pending window messages through.
+    void Progress();
+
+  private:
+    // The scanner's view of the writer; forwards to it. A member rather than a
+    // base class, because the writer's fields OutputLine and ErrorCount carry
+    // the names of the interface's methods.
+    class TScannerLink : public IScannerClient {
+      public:
+        explicit TScannerLink(TOutputWriter& writer) : Writer(writer) {}
+        TMyStream* CurrentOutput() override { return Writer.Output; }
+        void SetCurrentOutput(TMyStream* output) override;
+        int OutputLine() const override { return Writer.OutputLine; }
+        void SetOutputLine(int line) override { Writer.OutputLine = line; }
+        int ErrorCount() const override { return Writer.ErrorCount; }
+        void NewLine() override { Writer.NewLine(); }
+        void ReportError(const std::string& message) override { Writer.ReportError(message); }
+        void AddWarningLine(const std::string& text, int line) override;
+        bool OverwritePAS() const override;
+        void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
+                                   const std::string& includeFile) override;
+
+      private:
+        TOutputWriter& Writer;
+    };
+
+    bool FormattingOff() const;
+    // Reads tokens, placing comments, until a code token is current; false at
+    // the end of input. `checkStop`: a stop request is a fatal error first.
+    bool ReadCodeToken(bool checkStop);
+    // Reads one token into CurrentToken (raw white space first while formatting
+    // is off) and protects whatever the scanner copied into the output.
+    void ReadScannerToken();
+    void SetLowerToken();
+    // Writes `text` into the output, line breaks as CR LF.
+    void Put(std::string_view text);
+    void PutBlanks(int count);
+    // A run of `blanks` blanks from LineStart, with CR LF before it when asked;
+    // LineStart grows to any length needed.
+    std::string_view LineStartRun(bool withLineBreak, int blanks);
+    // Takes back `count` characters when none of them is protected.
+    bool TakeBack(std::size_t count);
+    // Text in `Output` since `position` was copied raw: protect it, count its
+    // columns.
+    void AdoptRawText(std::size_t position);
+    // Writes `text` raw and counts its line breaks.
+    void CopyRaw(const std::string& text);
+    void BreakForWrap();
+    void ContinuationIndent();
+    void CopyExcludedCode();
+    // Takes back the blank line being begun, so that the writer continues at
+    // the end of the line before; false when that text is protected.
+    bool PullBackToPreviousLine();
+    void EndCommentLine(bool lineComment);
+    void AddErrorLine(const std::string& text, bool showList);
+    void RandomCase(std::string& word);
+
+    TPasPPrint& Engine;
+    TScannerLink Link{*this};
+    // CR LF followed by blanks: new lines and blank runs are written from it.
+    std::string LineStart = "\r\n";
+    std::mt19937 Random{std::random_device{}()};
+};

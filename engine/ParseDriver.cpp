@@ -1,0 +1,263 @@
+// ParserExecute: one parse of one file, from choosing the output file to
+// putting the result in place.
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "CommentHeaderPass.h"
+#include "PasPPrint.h"
+#include "SafeFile.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// English text of the catalogue entry "@readonly"; the shell translates it.
+const char* const kReadOnlySource = "Source file is read-only; aborting.";
+const char* const kInterruptedByUser = "Parsing interrupted by user.";
+const char* const kAborted = "Parsing aborted.";
+const char* const kBranchNameFile = "__n_.qv";
+
+std::string WithExtension(const std::string& file, const std::string& extension) {
+    return fs::path(file).replace_extension(extension).string();
+}
+
+// The name of a file that belongs to `outFile` (first-pass text, backup): its
+// extension replaced by `extension`, or `extension` appended where replacing
+// would name the source or the output itself ("x.pp" -> "x.pp.pp").
+std::string CompanionName(const std::string& outFile, const std::string& source,
+                          const std::string& extension) {
+    const std::string replaced = WithExtension(outFile, extension);
+    return replaced == outFile || replaced == source ? outFile + extension : replaced;
+}
+
+// The first-pass file. Free Pascal sources end in ".pp" too, so a file that
+// already has the ".pp" name may be a source of the user's: it is never
+// overwritten, and the first pass takes the appended name instead.
+std::string FirstPassName(const std::string& outFile, const std::string& source) {
+    const std::string name = CompanionName(outFile, source, ".pp");
+    std::error_code error;
+    return fs::exists(name, error) && name != outFile + ".pp" ? outFile + ".pp" : name;
+}
+
+std::string FolderOf(const std::string& file) {
+    return fs::absolute(file).parent_path().string() + "/";
+}
+
+// Not to be rewritten: the user may not write it, or it has no write
+// permission at all (which is how a read-only file looks even to root).
+bool IsReadOnlyFile(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return false;
+    return ::access(file.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+}
+
+// Gives `target` the file date of `source` when both exist.
+void CopyFileDate(const std::string& source, const std::string& target) {
+    std::error_code error;
+    if (!fs::exists(source, error) || !fs::exists(target, error)) return;
+    fs::last_write_time(target, fs::last_write_time(source));
+}
+
+}  // namespace
+
+bool TPasPPrint::ParserExecute() {
+    if (!Grammar) throw std::logic_error("ParserExecute: no grammar is attached");
+    NoteLastAction("ParserExecute (start)");
+    if (WarningListbox) WarningListbox->setEnabled(false);
+    bool written = false;
+    try {
+        ResetParseState();
+        ChooseOutputFile();
+        NoteLastAction("  Parser.InFile = " + FileName());
+        NoteLastAction("  Parser.OutFile = " + OutFile);
+        OpenFirstPass();
+        if (InstrumentAction == tia_instrument) OpenBranchNameFile();
+        BeginProgress();
+        RunGrammar();
+        FinishFirstPass();
+        if (ErrorCount() == 0 && InstrumentAction != tia_package) {
+            PutOutputInPlace();
+            written = true;
+        }
+    } catch (...) {
+        EndParse();
+        throw;
+    }
+    EndParse();
+    return written;
+}
+
+void TPasPPrint::ResetParseState() {
+    UsedUnits.clear();
+    ComplexityWarnings.clear();
+    SummaryLines.clear();
+    PatternTokens.clear();
+    DefinitionBlocks.Clear();
+    IncludeOutputs.clear();
+    RuntimeUnitInUses = false;
+    Writer.ResetForParse();
+    BranchNameRecord = BlankBranchNameRecord();
+    ParsingProjectFile = IsProjectFile(FileName());
+    StopRequested = false;
+    BranchCounter = FirstRoutine;
+    ExtendsUses = InstrumentAction == tia_instrument || InstrumentAction == tia_postmortem ||
+                  InstrumentAction == tia_multilang;
+}
+
+// Unless sources are overwritten, the output goes to the results folder; a
+// file already there is formatted in place. A file rewritten in place must be
+// writable; that is checked before anything is read or written.
+void TPasPPrint::ChooseOutputFile() {
+    const std::string source = FileName();
+    SourceFolder.clear();
+    if (!Options.OverwritePAS && !IsInResultsDir(source)) {
+        OutFile = ResultsDir + fs::path(source).filename().string();
+        SourceFolder = FolderOf(source);
+    } else {
+        if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);
+        OutFile = source;
+    }
+    FirstPassFile = FirstPassName(OutFile, source);
+}
+
+void TPasPPrint::OpenFirstPass() {
+    FirstPass = std::make_unique<TMyStream>(FirstPassFile);
+    Writer.Output = FirstPass.get();
+    Scanner.Open();
+    FirstPass->LineBreakStyle = Scanner.MainLineBreakStyle();
+    FirstPass->HasBom = Scanner.MainHasBom();
+}
+
+// The units of one project share one branch-name file, placed beside the
+// project file that the instrumented build uses.
+void TPasPPrint::OpenBranchNameFile() {
+    const std::string project = ProjectHost ? ProjectHost->CurrentProjectFile() : std::string();
+    std::string folder;
+    if (project.empty())
+        folder = FolderOf(OutFile);
+    else if (Options.OverwritePAS || IsInResultsDir(project))
+        folder = FolderOf(project);
+    else
+        folder = ResultsDir;
+    BranchNameFileName = folder + kBranchNameFile;
+    constexpr auto update = std::ios::in | std::ios::out | std::ios::binary;
+    BranchNameFile.open(BranchNameFileName, update);
+    if (!BranchNameFile.is_open()) {
+        BranchNameFile.clear();
+        BranchNameFile.open(BranchNameFileName, update | std::ios::trunc);
+    }
+    if (!BranchNameFile.is_open())
+        throw std::runtime_error("Cannot open the branch-name file " + BranchNameFileName);
+}
+
+void TPasPPrint::BeginProgress() {
+    if (InstrumentAction == tia_structo && Charts) {
+        Charts->parseStarted(&Writer.OutputLine);
+        ChartsLent = true;
+    }
+    if (Progress) Progress->showProgress(true);
+}
+
+// Whatever goes wrong inside the grammar ends the parse as an error.
+void TPasPPrint::RunGrammar() {
+    try {
+        Grammar(*this);
+        Scanner.FlushPendingInclude();
+    } catch (...) {
+        ++Writer.ErrorCount;
+        if (WarningListbox)
+            WarningListbox->addLine(StopRequested ? kInterruptedByUser : kAborted, 0);
+    }
+}
+
+void TPasPPrint::FinishFirstPass() {
+    if (BranchNameFile.is_open()) BranchNameFile.close();
+    Writer.Output = nullptr;
+    const std::unique_ptr<TMyStream> firstPass = std::move(FirstPass);
+    OutputLineBreaks = firstPass->LineBreakStyle;
+    OutputHasBom = firstPass->HasBom;
+    if (InstrumentAction != tia_package) firstPass->SaveToFile();
+    Scanner.Close();
+}
+
+// The second pass makes the final text; it replaces the output (keeping the
+// previous one as its backup), then the project learns about the new file and
+// the include outputs are put in place.
+void TPasPPrint::PutOutputInPlace() {
+    const std::string text = CommentHeaderPass(*this, FirstPassFile);
+    std::string bytes = OutputHasBom ? std::string(Utf8Bom) : std::string();
+    bytes += ConvertLineBreaks(text, OutputLineBreaks);
+    SafeWriteFile(OutFile, bytes,
+                  CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
+    UpdateProject();
+    CopyFileDate(OutFile, WithExtension(OutFile, ".wks"));
+    CommitIncludes();
+}
+
+// Output in the results folder makes that folder the project's working copy.
+void TPasPPrint::UpdateProject() {
+    if (SourceFolder.empty()) return;
+    if (IsProjectFile(FileName())) {
+        if (ProjectHost) ProjectHost->MoveProjectTo(OutFile);
+        return;
+    }
+    if (ProjectHost) ProjectHost->UpdateDprEntry(FileName(), OutFile);
+    const std::string form = FindSourceFile(
+        fs::path(WithExtension(FileName(), ".dfm")).filename().string(), "", SourceFolder);
+    if (!form.empty()) SafeCopyFile(form, WithExtension(OutFile, ".dfm"));
+}
+
+void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
+                                       const std::string& /*includeFile*/) {
+    output->SaveToFile();
+    // An include read twice is put in place once, with its last output.
+    for (TIncludeOutput& queued : IncludeOutputs) {
+        if (queued.Target == target) {
+            queued.OutputFile = output->FileName;
+            return;
+        }
+    }
+    IncludeOutputs.push_back({output->FileName, target});
+}
+
+// Each include is replaced like the main output; its backup appends ".bak" to
+// the whole name, so that "defs.inc" and a unit "defs.pas" keep separate backups.
+void TPasPPrint::CommitIncludes() {
+    for (const TIncludeOutput& include : IncludeOutputs) {
+        SafeWriteFile(include.Target, ReadWholeFile(include.OutputFile),
+                      CgiMode ? std::string() : include.Target + ".bak");
+        std::remove(include.OutputFile.c_str());
+        if (IncludeReload) IncludeReload->Reload(include.Target);
+    }
+    IncludeOutputs.clear();
+}
+
+void TPasPPrint::DiscardIncludes() {
+    for (const TIncludeOutput& include : IncludeOutputs)
+        std::remove(include.OutputFile.c_str());
+    IncludeOutputs.clear();
+}
+
+// Runs at the end of every parse, also when an exception leaves ParserExecute.
+void TPasPPrint::EndParse() {
+    Writer.CommentLines = nullptr;
+    Writer.Output = nullptr;
+    if (BranchNameFile.is_open()) BranchNameFile.close();
+    if (Scanner.Active()) Scanner.Close();
+    FirstPass.reset();
+    DiscardIncludes();
+    if (WarningListbox) WarningListbox->setEnabled(true);
+    LearnSpellings = false;
+    if (ChartsLent) {
+        ChartsLent = false;
+        Charts->parseEnded();
+    }
+    if (Progress) Progress->showProgress(false);
+    NoteLastAction("ParserExecute (end)");
+}

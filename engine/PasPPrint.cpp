@@ -1,0 +1,50 @@
+#include "PasPPrint.h"
+
+#include <exception>
+
+#include "Trace.h"
+#include "Utilities.h"
+
+TPasPPrint::TPasPPrint()
+    : Writer(*this),
+      Scanner(Writer.ScannerClient()),
+      PrivateStringsModule(ProgramFolder() + "DMPStrings.dfm"),
+      SharedStringsModule(ProgramFolder() + "DMSStrings.dfm"),
+      StringsModuleFile(PrivateStringsModule),
+      BranchNameRecord(BlankBranchNameRecord()) {}
+
+TPasPPrint::~TPasPPrint() {
+    if (!PersistOptions || !SettingsStore) return;
+    try {
+        SaveOptions();
+    } catch (const std::exception& error) {
+        NoteLastAction(std::string("TPasPPrint: options not saved: ") + error.what());
+    }
+}
+
+// The routine-name field in blanks, then CR LF.
+std::string TPasPPrint::BlankBranchNameRecord() {
+    return std::string(BranchNameRecordSize - 2, ' ') + "\r\n";
+}
+
+void TPasPPrint::SetFileName(const std::string& name) {
+    NoteLastAction("TPasPPrint.SetFilename " + name);
+    Scanner.SetFileName(name);
+}
+
+void TPasPPrint::LoadOptions() {
+    if (!SettingsStore) return;
+    SettingsStore->WriteString("Installed", ProgramFile());
+    Options.Load(*SettingsStore);
+}
+
+void TPasPPrint::SaveOptions() const {
+    if (SettingsStore) Options.Save(*SettingsStore);
+}
+
+void TPasPPrint::ConfirmStop() {
+    if (!Progress || !Progress->confirmStop()) return;
+    StopRequested = true;
+    Progress->showProgress(false);
+    Progress->processEvents();
+}

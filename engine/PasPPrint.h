@@ -1,0 +1,178 @@
+#pragma once
+// The source engine: one parse of one Object Pascal file per ParserExecute().
+//
+// Owns the scanner, the output writer and every formatting option. What a
+// parse does is chosen by InstrumentAction; the grammar (attached in Grammar)
+// reads the options and the action from here and writes through Writer.
+//
+// Caller protocol:
+// 1. SetFileName() with the source file; set InstrumentAction.
+// 2. For tia_instrument: SetFirstRoutineNumber() with the highest branch
+//    number handed out so far; the unit's branches are numbered from one above.
+// 3. Optionally set Options and attach hosts (all may stay null).
+// 4. ParserExecute(): true only when no error was counted and the output was
+//    put in place (never for tia_package). A read-only source in overwrite
+//    mode and file errors while the output is put in place reach the caller as
+//    exceptions; everything the grammar raises is counted as an error.
+// 5. Read the results: OutFile, ErrorCount(), BranchCounter, the result lists.
+//
+// Options are read from and written to SettingsStore only on request
+// (LoadOptions/SaveOptions); the destructor saves them only when
+// PersistOptions is set, so sample and trial engines never overwrite the
+// user's settings.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineHost.h"
+#include "EngineOptions.h"
+#include "EngineTypes.h"
+#include "OutputWriter.h"
+#include "PascalScanner.h"
+#include "SettingsStore.h"
+#include "SymbolDefinitionBlocks.h"
+
+// Orders names as Pascal compares them: letter case does not count.
+struct TNoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+    }
+};
+
+// A text with the output line (from 1) it belongs to.
+using TLineText = std::pair<std::string, int>;
+
+class TPasPPrint {
+  public:
+    TPasPPrint();
+    ~TPasPPrint();
+    TPasPPrint(const TPasPPrint&) = delete;
+    TPasPPrint& operator=(const TPasPPrint&) = delete;
+
+    // --- The parse --------------------------------------------------------
+    TIA InstrumentAction = tia_nothing;
+    TEngineOptions Options;
+    TOutputWriter Writer;  // before Scanner: the scanner is built with it as its client
+    TPascalScanner Scanner;
+    // The grammar run by ParserExecute over the whole file.
+    std::function<void(TPasPPrint&)> Grammar;
+
+    // Runs one parse; see the caller protocol above. Throws std::logic_error
+    // when no grammar is attached.
+    bool ParserExecute();
+
+    // The source file (the scanner's file name).
+    const std::string& FileName() const { return Scanner.FileName(); }
+    void SetFileName(const std::string& name);
+
+    // --- Hosts (all optional) ---------------------------------------------
+    IWarningList* WarningListbox = nullptr;
+    IProgressHost* Progress = nullptr;  // the progress bar and the stop button
+    IProjectHost* ProjectHost = nullptr;
+    IIncludeReload* IncludeReload = nullptr;
+    IChartSink* Charts = nullptr;
+    ICallGraphSink* CallGraph = nullptr;
+    IMetricsStore* Metrics = nullptr;
+    ISettingsStore* SettingsStore = nullptr;
+
+    // --- Options in the settings store ------------------------------------
+    bool PersistOptions = false;  // the destructor saves the options
+    // Records the program's full path as "Installed" (for the IDE plug-in),
+    // then reads every stored option. Nothing happens without a store.
+    void LoadOptions();
+    void SaveOptions() const;
+    // Called by the owner once the engine is set up: loads the options.
+    void Loaded() { LoadOptions(); }
+
+    // --- Branch numbers -----------------------------------------------------
+    // The highest branch number handed out before this unit (negative: 0).
+    void SetFirstRoutineNumber(int number) { FirstRoutine = std::max(number, 0); }
+    int FirstRoutineNumber() const { return FirstRoutine; }
+    int BranchCounter = 0;  // the last branch number handed out
+
+    // The stop button's handler: asks for confirmation; on yes the running
+    // parse ends at its next token with "Parsing interrupted by user.".
+    void ConfirmStop();
+    bool StopRequested = false;
+
+    // --- Results of the last parse ------------------------------------------
+    int ErrorCount() const { return Writer.ErrorCount; }
+    std::string OutFile;
+    // The source's folder (with "/") when the output was redirected to the
+    // results folder; empty when the source is rewritten in place.
+    std::string SourceFolder;
+    bool RuntimeUnitInUses = false;
+    bool ParsingProjectFile = false;
+    bool ExtendsUses = false;  // the action adds a unit to the uses clause
+    std::set<std::string, TNoCaseLess> UsedUnits;
+    std::vector<std::string> ComplexityWarnings;
+    std::multiset<std::string, TNoCaseLess> SummaryLines;
+    std::vector<std::string> ScopeResults;
+    std::vector<std::string> TableUsage;
+    std::vector<TLineText> PatternTokens;
+    // When LearnSpellings is on, pairs (spelling in the source, stored spelling)
+    // of identifiers written differently from the dictionary. LearnSpellings
+    // holds for one parse.
+    bool LearnSpellings = false;
+    std::vector<std::pair<std::string, std::string>> LearnedSpellings;
+    TSymbolDefinitionBlockList DefinitionBlocks;
+
+    // --- Further state --------------------------------------------------------
+    std::uint8_t LabelLanguage = 0;  // labels of comment blocks: 0 English, 1 German
+    std::string PrivateStringsModule;
+    std::string SharedStringsModule;
+    std::string StringsModuleFile;
+
+    // The branch-name file "__n_.qv" (records of BranchNameRecordSize bytes),
+    // open during a tia_instrument parse.
+    static constexpr int BranchNameRecordSize = 98;
+    std::string BranchNameFileName;
+    std::fstream BranchNameFile;
+    std::string BranchNameRecord;  // a blank record: 96 blanks and CR LF
+
+    // Called through the writer when the scanner finished an include's output:
+    // it is saved at once and put in place when the parse succeeds.
+    void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
+                               const std::string& includeFile);
+
+  private:
+    // An include output waiting for the end of the parse.
+    struct TIncludeOutput {
+        std::string OutputFile;  // the saved ".i" file
+        std::string Target;      // the file it replaces
+    };
+    // The steps of ParserExecute, in order.
+    void ResetParseState();
+    void ChooseOutputFile();
+    void OpenFirstPass();
+    void OpenBranchNameFile();
+    void BeginProgress();
+    void RunGrammar();
+    void FinishFirstPass();
+    void PutOutputInPlace();
+    void UpdateProject();
+    void CommitIncludes();
+    void DiscardIncludes();
+    void EndParse();
+
+    static std::string BlankBranchNameRecord();
+
+    int FirstRoutine = 0;
+    std::string FirstPassFile;
+    std::unique_ptr<TMyStream> FirstPass;
+    // Convention and byte-order mark of the source, for the final file.
+    TLineBreakStyle OutputLineBreaks = TLineBreakStyle::CrLf;
+    bool OutputHasBom = false;
+    bool ChartsLent = false;  // Charts was told that the parse started
+    std::vector<TIncludeOutput> IncludeOutputs;
+};

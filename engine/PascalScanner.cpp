@@ -1,0 +1,348 @@
+#include "PascalScanner.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+#include "EngineHost.h"
+#include "ScannerComments.h"
+#include "ScannerLexer.h"
+#include "ScannerSource.h"
+#include "ScannerState.h"
+#include "Utilities.h"
+
+namespace {
+
+std::string FileNameOnly(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+void TPascalScanner::Impl::ReadToken(std::string& s) {
+    if (IncludeEnded && !Peeking) {
+        IncludeEnded = false;
+        EndOfInclude();
+    }
+    for (;;) {
+        TLevel& level = Current();
+        const std::string_view text = level.Source->Text;
+        const std::size_t start = SkipWhiteSpace(text, level.Position, level.Lines);
+        S.Leading.assign(text.data() + level.Position, start - level.Position);
+        level.Position = start;
+        if (start == text.size()) {
+            if (Levels.size() > 1) {
+                EndOfInclude();
+                continue;
+            }
+            S.EndOfInput = true;
+            S.LineBreakFollows = false;
+            S.IsComment = false;
+            S.CommentKind = ck_none;
+            s.clear();
+            return;
+        }
+        const TLexedToken token = LexToken(text, start);
+        s.assign(text.data() + start, token.End - start);
+        level.Position = token.End;
+        S.CommentKind = token.Comment;
+        S.IsComment = token.Comment != ck_none;
+        S.LineBreakFollows = LineBreakAhead(text, token.End);
+        if (S.IsComment) {
+            level.Lines += CountLineBreaks(s);
+            if (!HandleComment(s)) continue;
+        }
+        if (Reporting() && Levels.size() > 1 && token.End == text.size()) IncludeEnded = true;
+        if (Reporting() && IsActiveState(S.Symbols.State)) {
+            if (token.UnterminatedString)
+                Client->ReportError("!String not terminated at end of line");
+            if (token.BadCaret) Client->ReportError("!a..z or A..Z expected after ^ in string");
+        }
+        return;
+    }
+}
+
+// False when the comment was an include directive that was followed (it is
+// then no token of its own).
+bool TPascalScanner::Impl::HandleComment(const std::string& comment) {
+    std::string name;
+    if (Client && IsActiveState(S.Symbols.State) && ParseIncludeDirective(comment, name)) {
+        IncludeDirective(comment, name);
+        return false;
+    }
+    HandleMarker(comment);
+    S.Symbols.ProcessComment(comment);
+    return true;
+}
+
+void TPascalScanner::Impl::HandleMarker(const std::string& comment) {
+    const TFormattingMarker marker = FormattingMarkerOf(comment);
+    if (marker == TFormattingMarker::None) return;
+    // Without a client nobody formats, and the white space must stay in the
+    // token stream so that every byte of the file is accounted for.
+    const bool writes = Reporting() && !Copying;
+    if (marker == TFormattingMarker::Off) {
+        if (writes && !S.FormattingOff) S.Leading.clear();
+        S.FormattingOff = true;
+    } else {
+        if (writes && S.FormattingOff) WriteLeadingRaw();
+        S.FormattingOff = false;
+    }
+}
+
+// The white space before the current token goes to the output as it stands;
+// its lines were counted in the source when it was read.
+void TPascalScanner::Impl::WriteLeadingRaw() {
+    if (TMyStream* output = Client->CurrentOutput()) output->Write(S.Leading);
+    Client->SetOutputLine(Client->OutputLine() + CountLineBreaks(S.Leading));
+    S.Leading.clear();
+}
+
+void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const std::string& name) {
+    int savedOutputLine = 0;
+    if (!Peeking) {
+        if (S.FormattingOff)
+            WriteLeadingRaw();
+        else
+            Client->NewLine();
+        if (TMyStream* output = Client->CurrentOutput()) output->Write(directive);
+        savedOutputLine = Client->OutputLine();
+    }
+    if (static_cast<int>(Levels.size()) > MaxIncludeLevel) {
+        IncludeNotFollowed("Too deeply nested includes", savedOutputLine);
+        return;
+    }
+    const std::string found = FindSourceFile(name, LibPath, FolderOf(S.FileName()));
+    std::shared_ptr<const TSourceText> source;
+    try {
+        if (!found.empty()) source = LoadSourceText(found);
+    } catch (const std::runtime_error&) {
+        // An include that cannot be read is reported like a missing one.
+    }
+    if (!source) {
+        IncludeNotFollowed(S.FileName() + ", " + std::to_string(S.CurrentLine()) +
+                               ": Includefile not found: " + name,
+                           savedOutputLine);
+        return;
+    }
+    EnterInclude(std::move(source), savedOutputLine);
+}
+
+// A warning line, no error; reading goes on after the directive.
+void TPascalScanner::Impl::IncludeNotFollowed(const std::string& line, int savedOutputLine) {
+    if (Peeking) return;
+    Client->AddWarningLine(line, S.CurrentLine());
+    Client->NewLine();
+    Client->SetOutputLine(savedOutputLine + 1);
+}
+
+void TPascalScanner::Impl::EnterInclude(std::shared_ptr<const TSourceText> source,
+                                        int savedOutputLine) {
+    Levels.push_back({source, source->Start, 0});
+    if (Peeking) return;
+    const std::string& file = source->Name;
+    const bool toResults = !Client->OverwritePAS() && !IsInResultsDir(file);
+    TIncludeOutput entry;
+    entry.Outer = Client->CurrentOutput();
+    entry.SavedOutputLine = savedOutputLine;
+    entry.Target = toResults ? ResultsDir + FileNameOnly(file) : file;
+    entry.IncludeFile = file;
+    entry.Stream = std::make_unique<TMyStream>(entry.Target + ".i");
+    entry.Stream->LineBreakStyle = source->LineBreakStyle;
+    entry.Stream->HasBom = source->HasBom;
+    Client->SetCurrentOutput(entry.Stream.get());
+    Client->SetOutputLine(0);
+    Outputs.push_back(std::move(entry));
+}
+
+// The white space of an include has run to its end.
+void TPascalScanner::Impl::EndOfInclude() {
+    if (Peeking) {
+        Levels.pop_back();
+        return;
+    }
+    if (Copying) CopyRawSinceStart();
+    FinishInclude(!Copying);
+    if (Copying) CopyFrom = Current().Position;
+}
+
+// Pops the include level and hands its output to the client; the client's
+// output and output line return to what they were before the include.
+void TPascalScanner::Impl::FinishInclude(bool newLine) {
+    assert(!Outputs.empty() && Outputs.size() + 1 == Levels.size());
+    TIncludeOutput entry = std::move(Outputs.back());
+    Outputs.pop_back();
+    Levels.pop_back();
+    Client->SetCurrentOutput(entry.Outer);
+    Client->SetOutputLine(entry.SavedOutputLine);
+    Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
+    if (newLine) Client->NewLine();
+}
+
+// Copies the excluded code read since CopyFrom in the current level to the
+// client's output.
+void TPascalScanner::Impl::CopyRawSinceStart() {
+    const TLevel& level = Current();
+    const std::string_view raw =
+        std::string_view(level.Source->Text).substr(CopyFrom, level.Position - CopyFrom);
+    if (TMyStream* output = Client->CurrentOutput()) output->Write(raw);
+    *CopyLines += CountLineBreaks(raw);
+    CopyFrom = level.Position;
+}
+
+// The next token of compiled code, skipping comments (appended to `comments`
+// in lower case, each with CR LF, when given) and excluded code; empty at the
+// end of input.
+void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) {
+    for (;;) {
+        S.ReadToken(s);
+        if (S.EndOfInput) return;
+        const bool skipped = S.IsComment || !IsActiveState(S.Symbols.State);
+        if (S.IsComment && comments) {
+            comments->append(LowerCase(s));
+            comments->append("\r\n");
+        }
+        S.AdvanceEnableState();
+        if (!skipped) return;
+    }
+}
+
+TPascalScanner::TPascalScanner(IScannerClient* client) : D(std::make_unique<Impl>(*this, client)) {}
+
+TPascalScanner::~TPascalScanner() = default;
+
+const std::string& TPascalScanner::FileName() const {
+    return IsActive ? D->Levels.back().Source->Name : D->MainFile;
+}
+
+void TPascalScanner::SetFileName(const std::string& name) {
+    if (IsActive) return;
+    D->MainFile = name;
+    std::error_code error;
+    // A plain message: the shell shows it under the program's own title.
+    if (!std::filesystem::exists(name, error))
+        ShowEngineMessage("", "File " + name + " does not exist.");
+}
+
+void TPascalScanner::Open() {
+    if (IsActive) return;
+    std::shared_ptr<const TSourceText> source = LoadSourceText(D->MainFile);
+    Symbols.Reset();
+    D->Peeking = false;
+    D->Cache.Valid = false;
+    D->IncludeEnded = false;
+    D->Copying = false;
+    D->Outputs.clear();
+    D->Levels.assign(1, {source, source->Start, 0});
+    D->MainSource = source;
+    FormattingOff = false;
+    EndOfInput = false;
+    LineBreakFollows = false;
+    IsComment = false;
+    CommentKind = ck_none;
+    Leading.clear();
+    PeekedComments.clear();
+    PeekToken.clear();
+    IsActive = true;
+}
+
+// Outputs of includes that were still being read are dropped: the parse
+// stopped inside them, so they are incomplete.
+void TPascalScanner::Close() {
+    D->Outputs.clear();
+    D->Levels.clear();
+    D->IncludeEnded = false;
+    D->Cache.Valid = false;
+    IsActive = false;
+}
+
+void TPascalScanner::ReadToken(std::string& s) {
+    if (!IsActive) {
+        EndOfInput = true;
+        s.clear();
+        return;
+    }
+    D->ReadToken(s);
+}
+
+void TPascalScanner::TakeLeadingText(std::string& s) {
+    s.swap(Leading);
+    Leading.clear();
+}
+
+int TPascalScanner::CurrentLine() const {
+    return IsActive ? D->Levels.back().Lines + 1 : 1;
+}
+
+bool TPascalScanner::InInclude() const {
+    return Level() > 0;
+}
+
+int TPascalScanner::Level() const {
+    return IsActive ? static_cast<int>(D->Levels.size()) - 1 : 0;
+}
+
+int TPascalScanner::PercentDone() const {
+    if (!IsActive) return 0;
+    const auto& main = D->Levels.front();
+    const std::size_t size = main.Source->Text.size();
+    if (size == 0) return 100;
+    return static_cast<int>(std::min<std::size_t>(100, main.Position * 100 / size));
+}
+
+std::size_t TPascalScanner::Position() const {
+    return IsActive ? D->Levels.back().Position : 0;
+}
+
+void TPascalScanner::SetPosition(std::size_t position) {
+    if (!IsActive) return;
+    auto& level = D->Current();
+    level.Position = std::clamp(position, level.Source->Start, level.Source->Text.size());
+}
+
+void TPascalScanner::AdvanceEnableState() {
+    if (Symbols.State == es_disable) Symbols.State = es_disabled;
+    if (Symbols.State == es_enable) Symbols.State = es_enabled;
+}
+
+bool TPascalScanner::CopyDisabledCode(int& lineCounter) {
+    if (!IsActive) return false;
+    FlushPendingInclude();
+    Impl& d = *D;
+    d.Copying = true;
+    d.CopyFrom = d.Current().Position;
+    d.CopyLines = &lineCounter;
+    std::string token;
+    do {
+        ReadToken(token);
+        AdvanceEnableState();
+    } while (Symbols.State != es_enabled && !EndOfInput);
+    const bool enabled = Symbols.State == es_enabled;
+    if (enabled && d.Client) d.CopyRawSinceStart();
+    d.Copying = false;
+    d.CopyLines = nullptr;
+    return enabled;
+}
+
+void TPascalScanner::FlushPendingInclude() {
+    if (!D->IncludeEnded || !D->Client || D->Peeking) return;
+    D->IncludeEnded = false;
+    D->FinishInclude(false);
+}
+
+void TPascalScanner::CopyRest() {
+    if (!IsActive || !D->Client) return;
+    auto& level = D->Current();
+    const std::string_view rest = std::string_view(level.Source->Text).substr(level.Position);
+    if (TMyStream* output = D->Client->CurrentOutput()) output->Write(rest);
+    level.Lines += CountLineBreaks(rest);
+    level.Position = level.Source->Text.size();
+}
+
+TLineBreakStyle TPascalScanner::MainLineBreakStyle() const {
+    return D->MainSource ? D->MainSource->LineBreakStyle : TLineBreakStyle::CrLf;
+}
+
+bool TPascalScanner::MainHasBom() const {
+    return D->MainSource && D->MainSource->HasBom;
+}

@@ -1,0 +1,169 @@
+#pragma once
+// Turns one Object Pascal source file (and the include files it pulls in) into
+// tokens. Comments come back as tokens; every comment is handed to the
+// conditional-compilation state (TCompilerSymbols); ".wk" marker comments
+// switch formatting off and on.
+//
+// Contract:
+// - The caller sets FileName and calls Open() before the first ReadToken(), and
+//   reads until EndOfInput. Close() frees the input.
+// - A scanner with a client (the engine) follows include directives and
+//   redirects the client's output into a separate TMyStream for each include;
+//   a scanner without a client never follows includes (the directive comes back
+//   as an ordinary comment token) and writes nothing.
+// - Look-ahead (Peek*, SkipTokens, Count*, ParenBalancedAhead, PeekWhichOf) has
+//   no side effects at all, across include boundaries too: the scanner, the
+//   conditional state, line counts and the client are left exactly as found.
+// - White space, comments and tokens together account for every byte of a file
+//   (the UTF-8 byte-order mark is recorded in HasBom and never part of a token).
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CompilerSymbols.h"
+#include "LineBreaks.h"
+#include "MyStream.h"
+
+// The engine side of a scanner: its output stream, output line counter, error
+// routine and the queue of finished include outputs.
+class IScannerClient {
+  public:
+    virtual ~IScannerClient() = default;
+    virtual TMyStream* CurrentOutput() = 0;
+    virtual void SetCurrentOutput(TMyStream* output) = 0;
+    virtual int OutputLine() const = 0;
+    virtual void SetOutputLine(int line) = 0;
+    virtual int ErrorCount() const = 0;
+    // Starts a new output line (the writer's NewLine).
+    virtual void NewLine() = 0;
+    // The engine's error routine ("!" error, "*" fatal; may throw MyException).
+    virtual void ReportError(const std::string& message) = 0;
+    // Adds a warning line without counting an error.
+    virtual void AddWarningLine(const std::string& text, int line) = 0;
+    // Sources are overwritten in place (setting "OverwritePAS").
+    virtual bool OverwritePAS() const = 0;
+    // An include file has been read to its end. `output` holds its formatted
+    // text (FileName: the ".i" name), `target` is the file it is to replace when
+    // the parse succeeds, `includeFile` the include as found.
+    virtual void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
+                                       const std::string& includeFile) = 0;
+};
+
+// Comment kinds of TPascalScanner::CommentKind.
+enum TCommentKind : unsigned char {
+    ck_none = 0,
+    ck_line = 1,   // "//"
+    ck_brace = 2,  // "{" ... "}"
+    ck_paren = 3   // "(*" ... "*)"
+};
+
+class TPascalScanner {
+  public:
+    static constexpr int MaxIncludeLevel = 10;
+
+    explicit TPascalScanner(IScannerClient* client = nullptr);
+    ~TPascalScanner();
+    TPascalScanner(const TPascalScanner&) = delete;
+    TPascalScanner& operator=(const TPascalScanner&) = delete;
+
+    // The file of the current level. Setting it is ignored while Active; a name
+    // whose file does not exist shows "File <name> does not exist." through the
+    // engine's message sink (the name is stored all the same).
+    const std::string& FileName() const;
+    void SetFileName(const std::string& name);
+
+    bool Active() const { return IsActive; }
+    // Loads the current file as level 0 and resets all state (conditional
+    // symbols included). Does nothing when already active. Throws
+    // std::runtime_error when the file cannot be read.
+    void Open();
+    void Close();
+
+    // Reads the next token (comment, string, number, word or operator) into `s`.
+    void ReadToken(std::string& s);
+    // Takes the white space read before the current token and empties it.
+    void TakeLeadingText(std::string& s);
+    const std::string& LeadingText() const { return Leading; }
+
+    int CurrentLine() const;  // line of the current level's file, from 1
+    bool InInclude() const;
+    int Level() const;
+    int PercentDone() const;  // 0..100 of the main file
+    std::size_t Position() const;
+    void SetPosition(std::size_t position);
+
+    TEnableState Disabled_Code() const { return Symbols.State; }
+    // es_disable becomes es_disabled, es_enable becomes es_enabled.
+    void AdvanceEnableState();
+    // Copies the raw text of excluded code to the client's output up to and
+    // including the directive that enables code again, adding the line breaks
+    // copied to `lineCounter`. False when the input ends while still excluded.
+    bool CopyDisabledCode(int& lineCounter);
+    // Finishes the output of an include that ended after a pending token.
+    void FlushPendingInclude();
+    // Copies the unread rest of the current file to the client's output.
+    void CopyRest();
+
+    // Look-ahead; none of these changes the scanner's state.
+    void PeekNext();  // next code token, lower case, into PeekToken
+    void PeekNextCode(std::string& s);
+    void PeekEnabledToken(std::string& s);
+    void SkipTokens(int n, std::string& s);
+    void PeekComment(std::string& s);
+    void CountSemicolons(int& n, std::string& s);
+    bool PeekSpecialComment(std::string& s, std::size_t maxLength);
+    bool PeekIsConditional();
+    int CountBlankLines();
+    bool ParenBalancedAhead();
+    int PeekWhichOf(std::string_view a, std::string_view b, std::string_view c);
+
+    // State of the last token read.
+    bool EndOfInput = false;
+    bool LineBreakFollows = false;  // the white space after the token holds a line break
+    bool IsComment = false;
+    TCommentKind CommentKind = ck_none;
+    bool FormattingOff = false;
+    // The comments passed by the last uncached PeekNext/PeekNextCode, lower case,
+    // each followed by CR LF.
+    std::string PeekedComments;
+    // The result of PeekNext, lower case.
+    std::string PeekToken;
+
+    // Convention and byte-order mark of the main file (valid after Open).
+    TLineBreakStyle MainLineBreakStyle() const;
+    bool MainHasBom() const;
+
+    TCompilerSymbols Symbols;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> D;
+    bool IsActive = false;
+    std::string Leading;
+};
+
+// Unit-level data of the scanner.
+// ResultsDir: the "results" folder below the program's data folder, with a
+// trailing "/". LibPath: the library search path (";"-separated folders).
+extern std::string ResultsDir;
+extern std::string LibPath;
+
+// Sets ResultsDir below `dataFolder` and creates the folder when missing.
+void InitScannerGlobals(const std::string& dataFolder);
+
+// The file's folder equals ResultsDir (compared in lower case).
+bool IsInResultsDir(const std::string& fileName);
+
+// Comment classification, as the writer and the grammar use it.
+bool IsConditionalDirective(std::string_view s);
+bool IsSpecialComment(std::string_view s);
+bool IsOrdinaryComment(std::string_view s);
+
+// Finds a unit or include file: `name` itself, else in each folder of
+// `searchPath` (";"-separated), else in `currentFolder`; names are matched
+// case-insensitively and "\" is read as "/". Empty when not found.
+std::string FindSourceFile(const std::string& name, const std::string& searchPath,
+                           const std::string& currentFolder);

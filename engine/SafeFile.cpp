@@ -1,0 +1,122 @@
+#include "SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& file, int error) {
+    throw std::runtime_error(what + " " + file + ": " + std::strerror(error));
+}
+
+// A temporary file that is closed and removed unless it was renamed into place.
+struct TTemporaryFile {
+    std::string Name;
+    int Descriptor = -1;
+
+    TTemporaryFile() = default;
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    ~TTemporaryFile() {
+        if (Descriptor >= 0) ::close(Descriptor);
+        if (!Name.empty()) ::unlink(Name.c_str());
+    }
+};
+
+// Creates a new file beside `target` that no other writer can have opened:
+// O_EXCL fails for any existing name, so a clash only costs another number.
+void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
+    static unsigned long counter = 0;
+    std::string stem = ".";
+    stem += target.filename().string();
+    stem += ".wk" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string name =
+            (target.parent_path() / (stem + std::to_string(++counter) + ".tmp")).string();
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            temporary.Name = name;
+            temporary.Descriptor = descriptor;
+            return;
+        }
+        if (errno != EEXIST) Fail("Cannot create a temporary file for", target.string(), errno);
+    }
+    Fail("Cannot create a temporary file for", target.string(), EEXIST);
+}
+
+void WriteAll(int descriptor, std::string_view bytes, const std::string& target) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot write", target, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Writes `bytes` to a temporary file beside `target` and renames it over the
+// target. `mode` gives the permissions; without one the process's defaults
+// (0666 less the umask) apply.
+void ReplaceContent(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode) {
+    TTemporaryFile temporary;
+    CreateBeside(target, temporary);
+    if (mode && ::fchmod(temporary.Descriptor, *mode) != 0)
+        Fail("Cannot set the permissions of", target.string(), errno);
+    WriteAll(temporary.Descriptor, bytes, target.string());
+    if (::fsync(temporary.Descriptor) != 0) Fail("Cannot write", target.string(), errno);
+    const int descriptor = temporary.Descriptor;
+    temporary.Descriptor = -1;
+    if (::close(descriptor) != 0) Fail("Cannot write", target.string(), errno);
+    if (::rename(temporary.Name.c_str(), target.c_str()) != 0)
+        Fail("Cannot replace", target.string(), errno);
+    temporary.Name.clear();
+}
+
+// The file that writing `target` really changes: a symbolic link is followed.
+fs::path ResolvedTarget(const std::string& target) {
+    std::error_code error;
+    if (fs::is_symlink(target, error)) {
+        const fs::path resolved = fs::weakly_canonical(target, error);
+        if (!error) return resolved;
+    }
+    return target;
+}
+
+std::optional<mode_t> PermissionsOf(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return info.st_mode & 07777;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot read the file " + path);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("Cannot read the file " + path);
+    return content;
+}
+
+void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {
+    const fs::path resolved = ResolvedTarget(target);
+    const std::optional<mode_t> oldMode = PermissionsOf(resolved);
+    if (oldMode && !backup.empty())
+        ReplaceContent(ResolvedTarget(backup), ReadWholeFile(resolved.string()), oldMode);
+    ReplaceContent(resolved, bytes, oldMode);
+}
+
+void SafeCopyFile(const std::string& source, const std::string& target) {
+    SafeWriteFile(target, ReadWholeFile(source));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The one careful path through which the engine writes a file of the user's
+// (formatted units and includes, their backups, copied form files).
+//
+// Contract: at every moment the target holds either its complete old content
+// or its complete new content. The new text goes to a temporary file created
+// exclusively in the target's folder (with the old file's permissions when
+// there is one), is flushed to disk and then renamed over the target. A target
+// that is a symbolic link is written through to the file it names. Every
+// failure throws std::runtime_error naming the file; the target is then as it
+// was, and no temporary file is left behind.
+
+#include <string>
+#include <string_view>
+
+// The UTF-8 byte-order mark with which a file may begin.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// The whole content of `path`. Throws std::runtime_error when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+// Makes `bytes` the content of `target`. When `backup` is not empty and the
+// target exists, the target's old content first becomes the content of
+// `backup` the same careful way (an older backup is replaced). A target that
+// does not exist yet is simply created.
+void SafeWriteFile(const std::string& target, std::string_view bytes,
+                   const std::string& backup = {});
+
+// Copies `source` over `target` (no backup).
+void SafeCopyFile(const std::string& source, const std::string& target);

@@ -1,0 +1,55 @@
+#pragma once
+// The character level of the token scanner: white space, and where one token
+// that starts at a given position ends. Works on the whole text of one file in
+// memory and keeps no state; TPascalScanner decides what a token means (include
+// directives, markers, conditional directives) and keeps the positions.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "PascalScanner.h"
+
+enum TCharClass : std::uint8_t {
+    cc_word,      // letters, "_", "$", "&", every byte above 127 and control characters
+    cc_white,     // blank, tab, CR, LF
+    cc_digit,     // "0" to "9"
+    cc_operator,  // ;,:.@^!'%()[]=+#-*/<>{}
+};
+
+constexpr std::array<TCharClass, 256> MakeCharClasses() {
+    std::array<TCharClass, 256> classes{};
+    for (char c : std::string_view(" \t\r\n"))
+        classes[static_cast<unsigned char>(c)] = cc_white;
+    for (char c = '0'; c <= '9'; ++c)
+        classes[static_cast<unsigned char>(c)] = cc_digit;
+    for (char c : std::string_view(";,:.@^!'%()[]=+#-*/<>{}"))
+        classes[static_cast<unsigned char>(c)] = cc_operator;
+    return classes;
+}
+inline constexpr std::array<TCharClass, 256> CharClasses = MakeCharClasses();
+
+inline TCharClass ClassOf(char c) {
+    return CharClasses[static_cast<unsigned char>(c)];
+}
+
+// One token found by LexToken.
+struct TLexedToken {
+    std::size_t End = 0;              // one past the token's last character
+    TCommentKind Comment = ck_none;   // the kind of comment, ck_none for other tokens
+    bool UnterminatedString = false;  // a string part ran to the end of its line
+    bool BadCaret = false;            // a "^" in a string is not followed by a letter
+};
+
+// The end of the white space that starts at `position`; adds the line breaks
+// passed (CR LF, CR and LF count one each) to `lines`.
+std::size_t SkipWhiteSpace(std::string_view text, std::size_t position, int& lines);
+
+// The white space that starts at `position` holds a line break.
+bool LineBreakAhead(std::string_view text, std::size_t position);
+
+// The token that starts at `position` (which must not be white space or the
+// end). A "//" comment ends before the line break and before the blanks and
+// tabs that precede it, so that they stay white space.
+TLexedToken LexToken(std::string_view text, std::size_t position);

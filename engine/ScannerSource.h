@@ -1,0 +1,24 @@
+#pragma once
+// One source file as the scanner reads it: the whole text in memory, its
+// line-break convention and byte-order mark. Shared between the scanner's
+// include levels and the snapshots of its look-ahead, never changed once loaded.
+
+#include <memory>
+#include <string>
+
+#include "LineBreaks.h"
+
+struct TSourceText {
+    std::string Name;       // the file name as it was found
+    std::string Text;       // every byte of the file
+    std::size_t Start = 0;  // first byte after the UTF-8 byte-order mark
+    TLineBreakStyle LineBreakStyle = TLineBreakStyle::CrLf;
+    bool HasBom = false;
+};
+
+// Reads `fileName` whole. Throws std::runtime_error naming the file when it
+// cannot be read.
+std::shared_ptr<const TSourceText> LoadSourceText(const std::string& fileName);
+
+// The folder of `fileName` ("\" read as "/"), empty for a bare name.
+std::string FolderOf(const std::string& fileName);

@@ -1,0 +1,101 @@
+#include "TempFactory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+TTempFactory TempFactory;
+
+namespace {
+
+// Files older than this (in days) are deleted by CleanUp.
+constexpr double kCleanUpAgeDays = 0.04;
+
+std::string TempFolder() {
+    if (CgiMode) {
+        const fs::path folder = fs::path(ProgramFolder()) / "www" / "tmp";
+        fs::create_directories(folder);
+        return folder.string() + "/";
+    }
+    std::string folder = fs::temp_directory_path().lexically_normal().string();
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+unsigned long long MillisecondsSinceStart() {
+    using namespace std::chrono;
+    return static_cast<unsigned long long>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool OlderThanCleanUpAge(fs::file_time_type written) {
+    const std::chrono::duration<double, std::ratio<86400>> age =
+        fs::file_time_type::clock::now() - written;
+    return age.count() > kCleanUpAgeDays;
+}
+
+}  // namespace
+
+TTempFactory::~TTempFactory() {
+    // No trace here: at exit the trace and its window may already be gone.
+    DeleteListedFiles();
+}
+
+std::string TTempFactory::TempFile(const std::string& extension) {
+    NoteLastAction("TTempFactory.TempFile " + extension);
+    const std::string folder = TempFolder();
+    LastNumber = std::max(MillisecondsSinceStart(), LastNumber + 1);
+    for (;; ++LastNumber) {
+        std::string name = folder + "wkh" + std::to_string(LastNumber) + extension;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            Listed.push_back(name);
+            return name;
+        }
+        if (errno != EEXIST)
+            throw std::runtime_error("Cannot create the temporary file " + name + ": " +
+                                     std::strerror(errno));
+    }
+}
+
+void TTempFactory::DeleteThisFile(const std::string& name) {
+    NoteLastAction("TTempFactory.DeleteThisFile " + name);
+    std::error_code error;
+    if (!fs::remove(name, error)) return;
+    const auto listed = std::find(Listed.begin(), Listed.end(), name);
+    if (listed != Listed.end()) Listed.erase(listed);
+}
+
+void TTempFactory::DeleteAll() {
+    NoteLastAction("TTempFactory.DeleteAll");
+    DeleteListedFiles();
+}
+
+void TTempFactory::CleanUp() {
+    NoteLastAction("TTempFactory.CleanUp");
+    while (!Listed.empty()) {
+        std::error_code error;
+        const fs::file_time_type written = fs::last_write_time(Listed.front(), error);
+        if (!error && !OlderThanCleanUpAge(written)) return;
+        fs::remove(Listed.front(), error);
+        Listed.pop_front();
+    }
+}
+
+void TTempFactory::DeleteListedFiles() {
+    for (; !Listed.empty(); Listed.pop_front()) {
+        std::error_code error;
+        fs::remove(Listed.front(), error);
+    }
+}

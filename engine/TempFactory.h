@@ -1,0 +1,47 @@
+#pragma once
+// The one factory of temporary file names: it creates every temporary file it
+// hands out and deletes them again, at the latest when it is destroyed.
+
+#include <deque>
+#include <string>
+
+// Owns the list of the temporary files it handed out, oldest first. Every
+// operation notes itself in the last-actions trace first. A name is made in the
+// temporary folder (in CGI mode: the program's folder + "www/tmp/") as "wkh",
+// a number and the extension; the file is created empty and exclusively, so no
+// two callers (nor two processes) ever get the same name. Deleting never
+// reports an error.
+class TTempFactory {
+  public:
+    TTempFactory() = default;
+    TTempFactory(const TTempFactory&) = delete;
+    TTempFactory& operator=(const TTempFactory&) = delete;
+    // Deletes every file still listed.
+    ~TTempFactory();
+
+    // Creates a new empty temporary file (mode 0600) with `extension` (given
+    // with its dot, ".txt"), lists it and returns its full name. Throws
+    // std::runtime_error when the folder cannot take the file.
+    std::string TempFile(const std::string& extension);
+    // Deletes the file; when that succeeds and the name is listed, the entry goes.
+    void DeleteThisFile(const std::string& name);
+    // Deletes every listed file (failures ignored) and empties the list.
+    void DeleteAll();
+    // Deletes the listed files older than 0.04 days from the front of the list
+    // and stops at the first younger one. A listed file that no longer exists
+    // is dropped and the clean-up goes on.
+    void CleanUp();
+
+    // The listed files, oldest first.
+    const std::deque<std::string>& Files() const { return Listed; }
+
+  private:
+    void DeleteListedFiles();
+
+    std::deque<std::string> Listed;
+    // The number of the last name made; the next name takes a higher one.
+    unsigned long long LastNumber = 0;
+};
+
+// The factory of the whole program.
+extern TTempFactory TempFactory;

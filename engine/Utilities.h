@@ -1,0 +1,45 @@
+#pragma once
+// Small routines and process-wide flags used by every subsystem.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The program runs as the hidden server of the IDE plug-in (set once at start-up).
+extern bool ServerMode;
+// A formatter-options token of the current command switched CGI mode on.
+extern bool CgiMode;
+
+// "No", "Yes".
+const char* YesNo(bool value);
+
+// The running program's full path, and its folder with a trailing "/".
+// Default: the executable of this process; the application may set it at start.
+const std::string& ProgramFile();
+std::string ProgramFolder();
+void SetProgramFile(const std::string& path);
+
+// Days since 1899-12-30 (the date-time serial the stored files use), with the
+// time of day removed.
+double Today();
+// Replaces every occurrence of `searched` in `text` by `replacement`.
+void ReplaceAll(std::string& text, std::string_view searched, std::string_view replacement);
+// The canonical absolute form of an existing path; empty when it does not exist.
+std::string ShortPathName(const std::string& path);
+// The extension is ".dpr", ".dpk" or ".bpk" (any case).
+bool IsProjectFile(const std::string& fileName);
+// "samplefile.pas" in server mode, else the name unchanged.
+std::string DisplayFileName(const std::string& fileName);
+// Reads "FileVersion=" and "Build=" from a project options (".dof") file.
+void ReadDofVersion(const std::string& dofFile, std::string& build, std::string& fileVersion);
+// The file's last-write time as a DOS-packed date and time (date in the high 16
+// bits, local time); -1 when the file cannot be opened.
+std::int32_t FileDate(const std::string& fileName);
+// head := text up to and including the first `separator` (all of it when none);
+// text := the rest, trimmed of blanks.
+void SplitAt(std::string& text, char separator, std::string& head);
+
+// Case helpers for the ASCII letters that Pascal words use.
+std::string LowerCase(std::string_view text);
+std::string UpperCase(std::string_view text);
+std::string Trim(std::string_view text);

@@ -1,0 +1,109 @@
+#include "EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "EchoGrammar.h"
+#include "SafeFile.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+TTempFolder::TTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "wk_engine_test_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
+    Root = pattern + "/";
+}
+
+TTempFolder::~TTempFolder() {
+    std::error_code error;
+    // Read-only files that a test made must not keep the folder alive.
+    for (const auto& entry : fs::recursive_directory_iterator(Root, error))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(Root, error);
+}
+
+void WriteTextFile(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error("Cannot write " + path);
+}
+
+std::string ReadTextFile(const std::string& path) {
+    return ReadWholeFile(path);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::string TRecordingWarningList::AllText() const {
+    std::string text;
+    for (const auto& [line, number] : Lines)
+        text += line + "\n";
+    return text;
+}
+
+void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings) {
+    engine.Options.IndentSize = 2;
+    engine.Options.Pascal_word_style = rw_lower;
+    engine.Grammar = EchoGrammar;
+    engine.WarningListbox = &warnings;
+}
+
+std::vector<std::string> TokensOf(const std::string& file,
+                                  const std::function<bool(const std::string&)>& keepComment) {
+    TPascalScanner scanner;
+    scanner.SetFileName(file);
+    scanner.Open();
+    std::vector<std::string> tokens;
+    std::string token;
+    while (!scanner.EndOfInput) {
+        scanner.ReadToken(token);
+        if (token.empty() || (scanner.IsComment && !keepComment(token))) continue;
+        tokens.push_back(LowerCase(token));
+    }
+    scanner.Close();
+    return tokens;
+}
+
+bool AnyComment(const std::string&) {
+    return true;
+}
+
+TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
+                          const TEngineSetup& setup) {
+    InitScannerGlobals(folder.Path());
+    TFormatRun run;
+    run.SourceFile = folder / "src/unit1.pas";
+    WriteTextFile(run.SourceFile, input);
+    TPasPPrint engine;
+    UseEchoGrammar(engine, run.Warnings);
+    if (setup) setup(engine);
+    engine.SetFileName(run.SourceFile);
+    run.Result = engine.ParserExecute();
+    run.OutFile = engine.OutFile;
+    if (FileExists(run.OutFile)) run.Output = ReadTextFile(run.OutFile);
+    return run;
+}
+
+void ExpectFormats(const TLayoutCase& layoutCase) {
+    SCOPED_TRACE(layoutCase.Name);
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    const TFormatRun first = FormatWithEcho(folder, layoutCase.Input, layoutCase.Setup);
+    ASSERT_TRUE(first.Result) << first.Warnings.AllText();
+    EXPECT_EQ(first.Output,
+              ConvertLineBreaks(layoutCase.Expected, DetectLineBreakStyle(layoutCase.Input)));
+    EXPECT_EQ(TokensOf(first.OutFile, AnyComment), TokensOf(first.SourceFile, AnyComment));
+
+    const TFormatRun second = FormatWithEcho(folder, first.Output, layoutCase.Setup);
+    ASSERT_TRUE(second.Result) << second.Warnings.AllText();
+    EXPECT_EQ(second.Output, first.Output) << "a second run changed the output";
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Shared helpers of the engine tests: fresh temporary folders, text files,
+// hosts that record what the engine tells them, and one runner that formats a
+// source with the echo grammar through a real TPasPPrint on real files.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineHost.h"
+#include "PasPPrint.h"
+#include "SpellingDictionary.h"
+
+// A new empty folder below the system's temporary folder, removed with
+// everything in it at the end of its scope.
+class TTempFolder {
+  public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    // The folder with a trailing "/".
+    const std::string& Path() const { return Root; }
+    // `relative` below the folder.
+    std::string operator/(const std::string& relative) const { return Root + relative; }
+
+  private:
+    std::string Root;
+};
+
+// Writes `content` byte for byte, creating missing folders.
+void WriteTextFile(const std::string& path, const std::string& content);
+std::string ReadTextFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+class TRecordingWarningList : public IWarningList {
+  public:
+    void addLine(const std::string& text, int line) override { Lines.emplace_back(text, line); }
+    void showList() override { ++Shown; }
+    void setEnabled(bool enabled) override { EnabledStates.push_back(enabled); }
+
+    // The texts of all lines, one per line, for failure messages.
+    std::string AllText() const;
+
+    std::vector<std::pair<std::string, int>> Lines;
+    int Shown = 0;
+    std::vector<bool> EnabledStates;
+};
+
+class TRecordingProjectHost : public IProjectHost {
+  public:
+    void MoveProjectTo(const std::string& newProjectFile) override {
+        Calls.push_back("MoveProjectTo " + newProjectFile);
+    }
+    void UpdateDprEntry(const std::string& oldUnitFile, const std::string& newUnitFile) override {
+        Calls.push_back("UpdateDprEntry " + oldUnitFile + " -> " + newUnitFile);
+    }
+    std::string CurrentProjectFile() const override { return ProjectFile; }
+
+    std::vector<std::string> Calls;
+    std::string ProjectFile;
+};
+
+class TRecordingIncludeReload : public IIncludeReload {
+  public:
+    void Reload(const std::string& fullPath) override { Reloaded.push_back(fullPath); }
+    std::vector<std::string> Reloaded;
+};
+
+// Gives the test a dictionary of its own and restores the previous one.
+class TScopedDictionary {
+  public:
+    TScopedDictionary() : Previous(IdentifierDictionary) { IdentifierDictionary = &Dictionary; }
+    ~TScopedDictionary() { IdentifierDictionary = Previous; }
+    TScopedDictionary(const TScopedDictionary&) = delete;
+    TScopedDictionary& operator=(const TScopedDictionary&) = delete;
+
+    TMapSpellingDictionary Dictionary;
+
+  private:
+    ISpellingDictionary* Previous;
+};
+
+// Sets an engine up as the main window's (indentation 2, lower-case reserved
+// words) with the echo grammar and `warnings` attached.
+void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings);
+
+// The tokens of `file` in lower case, as a scanner without engine reads them;
+// comments only when `keepComment` accepts them.
+std::vector<std::string> TokensOf(const std::string& file,
+                                  const std::function<bool(const std::string&)>& keepComment);
+bool AnyComment(const std::string& comment);
+
+// One echo-grammar run over `input`, saved as "src/unit1.pas" in `folder`;
+// ResultsDir is set to "results/" below `folder`.
+struct TFormatRun {
+    bool Result = false;
+    std::string SourceFile;
+    std::string OutFile;
+    std::string Output;  // the output file's content ("" when it was not written)
+    TRecordingWarningList Warnings;
+};
+using TEngineSetup = std::function<void(TPasPPrint&)>;
+TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
+                          const TEngineSetup& setup = {});
+
+// A case of the writer's layout: input, expected output, and the options.
+// Expected texts are written with "\n"; the output keeps the input's line
+// breaks (CR LF for an input without any).
+struct TLayoutCase {
+    const char* Name;
+    std::string Input;
+    std::string Expected;
+    TEngineSetup Setup = {};
+};
+
+// Formats the case's input and expects its output; formatting that output
+// again must change nothing, and input and output must hold the same tokens
+// (letter case aside), comments included.
+void ExpectFormats(const TLayoutCase& layoutCase);

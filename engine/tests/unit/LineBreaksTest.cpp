@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LineBreaks.h"
+
+namespace {
+
+struct LineBreakCase {
+    const char* name;
+    std::string text;
+    TLineBreakStyle style;       // detected
+    int breaks;                  // counted
+    std::string asLf;            // converted to LF
+    std::size_t afterLastBreak;  // length after the last break
+};
+
+const LineBreakCase kCases[] = {
+    {"none", "abc", TLineBreakStyle::CrLf, 0, "abc", 3},
+    {"empty", "", TLineBreakStyle::CrLf, 0, "", 0},
+    {"cr lf", "a\r\nb\r\n", TLineBreakStyle::CrLf, 2, "a\nb\n", 0},
+    {"lf", "a\nb\nc", TLineBreakStyle::Lf, 2, "a\nb\nc", 1},
+    {"cr", "a\rb\r", TLineBreakStyle::Cr, 2, "a\nb\n", 0},
+    {"first break decides", "a\rb\r\nc\n", TLineBreakStyle::Cr, 3, "a\nb\nc\n", 0},
+    {"lf cr is two breaks", "a\n\rb", TLineBreakStyle::Lf, 2, "a\n\nb", 1},
+    {"cr at the very end", "ab\r", TLineBreakStyle::Cr, 1, "ab\n", 0},
+};
+
+TEST(LineBreaks, DetectCountConvert) {
+    for (const auto& c : kCases) {
+        EXPECT_EQ(DetectLineBreakStyle(c.text), c.style) << c.name;
+        EXPECT_EQ(CountLineBreaks(c.text), c.breaks) << c.name;
+        EXPECT_EQ(ConvertLineBreaks(c.text, TLineBreakStyle::Lf), c.asLf) << c.name;
+        EXPECT_EQ(LengthAfterLastLineBreak(c.text), c.afterLastBreak) << c.name;
+    }
+}
+
+TEST(LineBreaks, ConvertingKeepsTheCountInEveryStyle) {
+    const std::string mixed = "x\r\ny\rz\n\r\n";
+    for (TLineBreakStyle style :
+         {TLineBreakStyle::CrLf, TLineBreakStyle::Lf, TLineBreakStyle::Cr}) {
+        const std::string converted = ConvertLineBreaks(mixed, style);
+        EXPECT_EQ(CountLineBreaks(converted), 4);
+        EXPECT_EQ(ConvertLineBreaks(converted, TLineBreakStyle::CrLf), "x\r\ny\r\nz\r\n\r\n");
+    }
+    EXPECT_EQ(LineBreakText(TLineBreakStyle::Cr), "\r");
+}
+
+}  // namespace

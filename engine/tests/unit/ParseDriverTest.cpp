@@ -1,0 +1,391 @@
+// The parse driver: where the output goes, what is written and kept when a
+// parse succeeds or fails, include outputs, line breaks and the hosts it calls.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "EngineTestKit.h"
+#include "LineBreaks.h"
+#include "PasPPrint.h"
+#include "SafeFile.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kUnit = "unit u; begin a; end.\n";
+// The echo grammar ends the text at its last token.
+const std::string kFormattedUnit = "unit u; \nbegin \n  a; \nend.";
+const std::string kBadUnit = "unit u; begin error; end.\n";
+
+class ParseDriver : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitScannerGlobals(Folder.Path());
+        UseEchoGrammar(Engine, Warnings);
+        Engine.ProjectHost = &Project;
+        Engine.IncludeReload = &Reloads;
+    }
+
+    // Writes `content` as `name` below the sources folder.
+    std::string Source(const std::string& name, const std::string& content) {
+        const std::string file = Folder / ("src/" + name);
+        WriteTextFile(file, content);
+        return file;
+    }
+    bool Parse(const std::string& file) {
+        Engine.SetFileName(file);
+        return Engine.ParserExecute();
+    }
+    std::string Results(const std::string& name) const { return ResultsDir + name; }
+    std::string LastWarning() const {
+        return Warnings.Lines.empty() ? std::string() : Warnings.Lines.back().first;
+    }
+    // Every file below the test's folder, for "nothing was written" checks.
+    std::vector<std::string> AllFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(Folder.Path()))
+            if (entry.is_regular_file()) files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    TTempFolder Folder;
+    TScopedDictionary Dictionary;
+    TRecordingWarningList Warnings;
+    TRecordingProjectHost Project;
+    TRecordingIncludeReload Reloads;
+    TPasPPrint Engine;
+};
+
+TEST_F(ParseDriver, OutputGoesToTheResultsFolderAndTheProjectFollows) {
+    const std::string unit = Source("unit1.pas", kUnit);
+    Source("unit1.dfm", "object Form1: TForm1 end");
+    ASSERT_TRUE(Parse(unit)) << Warnings.AllText();
+    EXPECT_EQ(Engine.OutFile, Results("unit1.pas"));
+    EXPECT_EQ(Engine.SourceFolder, Folder / "src/");
+    EXPECT_EQ(ReadTextFile(Engine.OutFile), kFormattedUnit);
+    EXPECT_EQ(ReadTextFile(unit), kUnit) << "the source is left alone";
+    EXPECT_EQ(ReadTextFile(Results("unit1.dfm")), "object Form1: TForm1 end");
+    EXPECT_FALSE(FileExists(Results("unit1.pp")));
+    EXPECT_FALSE(FileExists(Results("unit1.bak"))) << "there was no output to back up";
+    EXPECT_EQ(Project.Calls,
+              std::vector<std::string>{"UpdateDprEntry " + unit + " -> " + Results("unit1.pas")});
+}
+
+TEST_F(ParseDriver, AProjectFileMovesTheProject) {
+    ASSERT_TRUE(Parse(Source("proj.dpr", "program proj; begin end.\n")));
+    EXPECT_EQ(Project.Calls, std::vector<std::string>{"MoveProjectTo " + Results("proj.dpr")});
+}
+
+TEST_F(ParseDriver, AFileInTheResultsFolderIsFormattedInPlace) {
+    const std::string file = Results("unit1.pas");
+    WriteTextFile(file, kUnit);
+    ASSERT_TRUE(Parse(file));
+    EXPECT_EQ(Engine.OutFile, file);
+    EXPECT_TRUE(Engine.SourceFolder.empty());
+    EXPECT_EQ(ReadTextFile(file), kFormattedUnit);
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), kUnit);
+    EXPECT_TRUE(Project.Calls.empty());
+}
+
+TEST_F(ParseDriver, EachRunBacksUpThePreviousOutput) {
+    const std::string unit = Source("unit1.pas", "unit one;\n");
+    ASSERT_TRUE(Parse(unit));
+    Source("unit1.pas", "unit two;\n");
+    ASSERT_TRUE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit one; \n");
+    Source("unit1.pas", "unit three;\n");
+    ASSERT_TRUE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit two; \n") << "an older backup is replaced";
+    EXPECT_EQ(ReadTextFile(Results("unit1.pas")), "unit three; \n");
+}
+
+TEST_F(ParseDriver, OverwritingKeepsTheSourceAsItsBackup) {
+    Engine.Options.OverwritePAS = true;
+    const std::string unit = Source("unit1.pas", kUnit);
+    chmod(unit.c_str(), 0640);
+    ASSERT_TRUE(Parse(unit));
+    EXPECT_EQ(Engine.OutFile, unit);
+    EXPECT_EQ(ReadTextFile(unit), kFormattedUnit);
+    EXPECT_EQ(ReadTextFile(Folder / "src/unit1.bak"), kUnit);
+    EXPECT_FALSE(FileExists(Folder / "src/unit1.pp"));
+    EXPECT_EQ(fs::status(unit).permissions() & fs::perms::all, fs::perms(0640))
+        << "the new file keeps the old one's permissions";
+    EXPECT_TRUE(Project.Calls.empty());
+}
+
+TEST_F(ParseDriver, AFreePascalSourceIsNeverTheFirstPassFile) {
+    Engine.Options.OverwritePAS = true;
+    const std::string unit = Source("unit1.pp", kUnit);
+    ASSERT_TRUE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(unit), kFormattedUnit);
+    EXPECT_EQ(ReadTextFile(Folder / "src/unit1.bak"), kUnit);
+    EXPECT_FALSE(FileExists(unit + ".pp"));
+
+    Source("unit1.pp", kBadUnit);
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(unit), kBadUnit) << "a failed parse leaves the source as it was";
+    EXPECT_TRUE(FileExists(unit + ".pp")) << "the first pass stays for a look";
+}
+
+TEST_F(ParseDriver, AFreePascalSourceBesideTheUnitIsNeverTheFirstPassFile) {
+    Engine.Options.OverwritePAS = true;
+    const std::string sibling = Source("unit1.pp", "unit other;\n");
+    const std::string unit = Source("unit1.pas", kBadUnit);
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(sibling), "unit other;\n");
+    EXPECT_TRUE(FileExists(unit + ".pp"));
+    Source("unit1.pas", kUnit);
+    EXPECT_TRUE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(sibling), "unit other;\n");
+    EXPECT_FALSE(FileExists(unit + ".pp"));
+}
+
+TEST_F(ParseDriver, NothingIsRewrittenAfterAnError) {
+    Engine.Options.OverwritePAS = true;
+    const std::string unit = Source("unit1.pas", kBadUnit);
+    const std::string backup = Source("unit1.bak", "older backup");
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_EQ(Engine.ErrorCount(), 1);
+    EXPECT_EQ(ReadTextFile(unit), kBadUnit);
+    EXPECT_EQ(ReadTextFile(backup), "older backup");
+    EXPECT_EQ(ReadTextFile(Folder / "src/unit1.pp"), "unit u; \nbegin \n  error; \nend.");
+    EXPECT_EQ(LastWarning(), unit + ", 1: Echo error");
+}
+
+TEST_F(ParseDriver, TwentyErrorsAreReportedTheTwentyFirstAbortsTheParse) {
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "error;\n";
+    const std::string unit = Source("unit1.pas", twenty);
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_EQ(Warnings.Lines.size(), 20u);
+    EXPECT_EQ(LastWarning(), unit + ", 20: Echo error");
+
+    Source("unit1.pas", twenty + "error;\nnever;\n");
+    Warnings.Lines.clear();
+    EXPECT_FALSE(Parse(unit));
+    ASSERT_EQ(Warnings.Lines.size(), 22u);
+    EXPECT_EQ(Warnings.Lines[20].first, unit + ", 21: Echo error");
+    EXPECT_EQ(LastWarning(), "Parsing aborted.");
+    EXPECT_EQ(Warnings.Lines.back().second, 0);
+    EXPECT_EQ(Engine.ErrorCount(), 22) << "the abort counts as one more error";
+}
+
+TEST_F(ParseDriver, AnyFailureInsideTheGrammarEndsItAsAnError) {
+    Engine.Grammar = [](TPasPPrint&) { throw std::runtime_error("broken"); };
+    EXPECT_FALSE(Parse(Source("unit1.pas", kUnit)));
+    EXPECT_EQ(Engine.ErrorCount(), 1);
+    EXPECT_EQ(LastWarning(), "Parsing aborted.");
+    EXPECT_FALSE(FileExists(Results("unit1.pas")));
+}
+
+TEST_F(ParseDriver, CgiModeKeepsNoBackup) {
+    struct TCgiMode {
+        TCgiMode() { CgiMode = true; }
+        ~TCgiMode() { CgiMode = false; }
+    } cgiMode;
+    const std::string unit = Source("unit1.pas", kUnit);
+    ASSERT_TRUE(Parse(unit));
+    ASSERT_TRUE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(Results("unit1.pas")), kFormattedUnit);
+    EXPECT_FALSE(FileExists(Results("unit1.bak")));
+}
+
+TEST_F(ParseDriver, CollectingPackageUnitsWritesNothing) {
+    Engine.InstrumentAction = tia_package;
+    EXPECT_FALSE(Parse(Source("pack.dpk", "package pack;\n{$R *.res}\nend.\n")));
+    EXPECT_EQ(Engine.ErrorCount(), 0);
+    EXPECT_EQ(AllFiles(), std::vector<std::string>{Folder / "src/pack.dpk"});
+}
+
+TEST_F(ParseDriver, AReadOnlySourceIsNotTouched) {
+    Engine.Options.OverwritePAS = true;
+    const std::string unit = Source("unit1.pas", kUnit);
+    chmod(unit.c_str(), 0444);
+    const std::vector<std::string> before = AllFiles();
+    try {
+        Parse(unit);
+        FAIL() << "a read-only source must stop the parse";
+    } catch (const MyException& stop) {
+        EXPECT_STREQ(stop.what(), "Parsing interrupted.");
+    }
+    EXPECT_EQ(AllFiles(), before);
+    EXPECT_EQ(ReadTextFile(unit), kUnit);
+    EXPECT_EQ(LastWarning(), unit + ", 1: Source file is read-only; aborting.");
+    EXPECT_EQ(Engine.ErrorCount(), 1);
+    EXPECT_FALSE(Engine.Scanner.Active());
+    EXPECT_EQ(Warnings.EnabledStates, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ParseDriver, AFileErrorReachesTheCallerAndTheParseIsCleanedUp) {
+    // Folders in the way of both names of the first-pass file.
+    fs::create_directories(Results("unit1.pp"));
+    fs::create_directories(Results("unit1.pas.pp"));
+    EXPECT_THROW(Parse(Source("unit1.pas", kUnit)), std::runtime_error);
+    EXPECT_FALSE(Engine.Scanner.Active());
+    EXPECT_EQ(Engine.Writer.Output, nullptr);
+    EXPECT_EQ(Warnings.EnabledStates, (std::vector<bool>{false, true}));
+}
+
+// The stop button is clicked while the parse pumps messages.
+class ClickStopAfter : public IProgressHost {
+  public:
+    ClickStopAfter(TPasPPrint& engine, int tokens) : Engine(engine), Tokens(tokens) {}
+    bool confirmStop() override { return true; }
+    void processEvents() override {
+        if (--Tokens == 0) Engine.ConfirmStop();
+    }
+
+  private:
+    TPasPPrint& Engine;
+    int Tokens;
+};
+
+TEST_F(ParseDriver, StoppingEndsTheParseAtTheNextToken) {
+    ClickStopAfter progress(Engine, 3);
+    Engine.Progress = &progress;
+    const std::string unit = Source("unit1.pas", "unit u;\nbegin\n  a;\nend.\n");
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_TRUE(Engine.StopRequested);
+    ASSERT_EQ(Warnings.Lines.size(), 2u);
+    EXPECT_EQ(Warnings.Lines[0].first, unit + ", 1:  ");
+    EXPECT_EQ(LastWarning(), "Parsing interrupted by user.");
+    EXPECT_FALSE(FileExists(Results("unit1.pas")));
+}
+
+TEST_F(ParseDriver, IncludeOutputsArePutInPlaceWithTheirOwnBackup) {
+    Engine.Options.OverwritePAS = true;
+    const std::string include = Source("defs.inc", "x;y;\n");
+    const std::string unit = Source("defs.pas", "begin\n{$I defs.inc}\nend.\n");
+    ASSERT_TRUE(Parse(unit)) << Warnings.AllText();
+    // The include's text continues at the indentation of the directive.
+    EXPECT_EQ(ReadTextFile(include), "x; \n  y; \n");
+    EXPECT_EQ(ReadTextFile(include + ".bak"), "x;y;\n");
+    EXPECT_EQ(ReadTextFile(Folder / "src/defs.bak"), "begin\n{$I defs.inc}\nend.\n")
+        << "the unit's backup is not the include's";
+    EXPECT_EQ(ReadTextFile(unit), "begin \n  \n  {$I defs.inc}\nend.");
+    EXPECT_FALSE(FileExists(include + ".i"));
+    EXPECT_EQ(Reloads.Reloaded, std::vector<std::string>{include});
+}
+
+TEST_F(ParseDriver, IncludeOutputsGoToTheResultsFolderWithTheirUnit) {
+    const std::string include = Source("defs.inc", "x;y;\n");
+    ASSERT_TRUE(Parse(Source("unit1.pas", "begin\n{$I defs.inc}\nend.\n")));
+    EXPECT_EQ(ReadTextFile(Results("defs.inc")), "x; \n  y; \n");
+    EXPECT_EQ(ReadTextFile(include), "x;y;\n");
+    EXPECT_FALSE(FileExists(Results("defs.inc.i")));
+}
+
+TEST_F(ParseDriver, AnIncludeReadTwiceIsPutInPlaceOnce) {
+    Engine.Options.OverwritePAS = true;
+    const std::string include = Source("defs.inc", "x;\n");
+    ASSERT_TRUE(Parse(Source("unit1.pas", "begin\n{$I defs.inc}\n{$I defs.inc}\nend.\n")));
+    EXPECT_EQ(ReadTextFile(include), "x; \n");
+    EXPECT_EQ(ReadTextFile(include + ".bak"), "x;\n") << "the backup holds the original";
+    EXPECT_EQ(Reloads.Reloaded, std::vector<std::string>{include});
+}
+
+TEST_F(ParseDriver, IncludeOutputsAreDiscardedWhenTheParseFails) {
+    Engine.Options.OverwritePAS = true;
+    const std::string include = Source("defs.inc", "x;y;\n");
+    const std::string unit = Source("unit1.pas", "begin\n{$I defs.inc}\nerror;\nend.\n");
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(include), "x;y;\n");
+    EXPECT_FALSE(FileExists(include + ".i"));
+    EXPECT_FALSE(FileExists(include + ".bak"));
+    EXPECT_TRUE(Reloads.Reloaded.empty());
+}
+
+TEST_F(ParseDriver, OutputKeepsTheSourcesLineBreaksAndByteOrderMark) {
+    struct Case {
+        const char* Name;
+        std::string Input;
+        std::string Expected;
+    };
+    const std::string bom(Utf8Bom);
+    const Case cases[] = {
+        {"LF", "a;\nb;\n", "a; \nb; \n"},
+        {"CR", "a;\rb;\r", "a; \rb; \r"},
+        {"CR LF", "a;\r\nb;\r\n", "a; \r\nb; \r\n"},
+        {"no line break", "a;b;", "a; \r\nb; \r\n"},
+        {"byte-order mark", bom + "a;\nb;\n", bom + "a; \nb; \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Parse(Source("unit1.pas", c.Input)));
+        EXPECT_EQ(ReadTextFile(Results("unit1.pas")), c.Expected);
+    }
+}
+
+TEST_F(ParseDriver, InstrumentingOpensTheSharedBranchNameFile) {
+    Engine.InstrumentAction = tia_instrument;
+    ASSERT_TRUE(Parse(Source("unit1.pas", kUnit)));
+    EXPECT_EQ(Engine.BranchNameFileName, Results("__n_.qv"));
+    WriteTextFile(Engine.BranchNameFileName, "records of unit1");
+    ASSERT_TRUE(Parse(Source("unit2.pas", kUnit)));
+    EXPECT_EQ(ReadTextFile(Results("__n_.qv")), "records of unit1")
+        << "the file of the project is opened for update";
+    EXPECT_FALSE(Engine.BranchNameFile.is_open());
+
+    Engine.Options.OverwritePAS = true;
+    Project.ProjectFile = Folder / "proj/proj.dpr";
+    fs::create_directories(Folder / "proj");
+    ASSERT_TRUE(Parse(Source("unit3.pas", kUnit)));
+    EXPECT_EQ(Engine.BranchNameFileName, Folder / "proj/__n_.qv");
+    EXPECT_TRUE(FileExists(Folder / "proj/__n_.qv"));
+}
+
+TEST_F(ParseDriver, TheSymbolFileTakesTheDateOfTheOutput) {
+    const std::string symbols = Results("unit1.wks");
+    WriteTextFile(symbols, "symbols");
+    fs::last_write_time(symbols, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    ASSERT_TRUE(Parse(Source("unit1.pas", kUnit)));
+    EXPECT_EQ(fs::last_write_time(symbols), fs::last_write_time(Results("unit1.pas")));
+}
+
+class RecordingCharts : public IChartSink {
+  public:
+    void parseStarted(const int* outputLine) override { Line = outputLine; }
+    void parseEnded() override { ++Ended; }
+    const int* Line = nullptr;
+    int Ended = 0;
+};
+
+TEST_F(ParseDriver, StructureChartsFollowTheOutputLine) {
+    RecordingCharts charts;
+    Engine.Charts = &charts;
+    Engine.InstrumentAction = tia_structo;
+    ASSERT_TRUE(Parse(Source("unit1.pas", kUnit)));
+    EXPECT_EQ(charts.Line, &Engine.Writer.OutputLine);
+    EXPECT_EQ(charts.Ended, 1);
+}
+
+// --- The careful write ------------------------------------------------------
+
+TEST_F(ParseDriver, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
+    const std::string target = Folder / "out/unit1.pas";
+    fs::create_directories(target);
+    EXPECT_THROW(SafeWriteFile(target, "new text"), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "out"), fs::directory_iterator()), 1);
+}
+
+TEST_F(ParseDriver, ALinkedOutputIsWrittenThroughTheLink) {
+    const std::string real = Folder / "real.pas";
+    const std::string link = Folder / "link.pas";
+    WriteTextFile(real, "old");
+    fs::create_symlink(real, link);
+    SafeWriteFile(link, "new", Folder / "link.bak");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadTextFile(real), "new");
+    EXPECT_EQ(ReadTextFile(Folder / "link.bak"), "old");
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The receiving end of the window-message protocol for one window class
+// (`TFrmMainWickam`, `TFrmMainWickamNormal`, `TFrmMonitorBrindlewick`): a local
+// socket in the runtime folder, published with the window's title so that
+// TWindowRegistry finds it.
+//
+// Only processes of the same user are served: the socket lives in the private
+// runtime folder, and a connection whose peer runs under another user id is
+// dropped unread. Each connection carries request frames; a bad frame (see
+// TFrameDecoder) or a reply frame sent as a request closes that connection,
+// delivers nothing of it, and leaves the endpoint serving everybody else.
+// Requests go through the shared TRequestQueue to the receiver, one at a time on
+// the GUI thread; a request whose sender waits is answered with the receiver's
+// reply, or with 0 and no text when the receiver threw (it is told through
+// requestFailed()).
+//
+// The receiver and the queue must outlive the endpoint. Requires a running
+// event loop on the creating thread. Throws TPlatformError when it cannot listen.
+
+#include <QLocalServer>
+#include <QString>
+
+#include "MessageFrame.h"
+#include "MessageReceiver.h"
+#include "WindowEntry.h"
+
+class QLocalSocket;
+class TFrameDecoder;
+class TRequestQueue;
+
+class TMessageEndpoint {
+  public:
+    TMessageEndpoint(const QString& className, const QString& title, IMessageReceiver& receiver,
+                     TRequestQueue& queue);
+    TMessageEndpoint(const TMessageEndpoint&) = delete;
+    TMessageEndpoint& operator=(const TMessageEndpoint&) = delete;
+
+    // Publishes the window's new title; an empty title makes the window one that
+    // a second start does not forward to.
+    void setTitle(const QString& title);
+
+  private:
+    void accept(QLocalSocket* socket);
+    void readFrames(QLocalSocket* socket, TFrameDecoder& decoder);
+    void carryOut(QLocalSocket* socket, const TMessageFrame& request);
+    TMessageReply dispatch(const TMessageFrame& request);
+
+    IMessageReceiver& receiver_;
+    TRequestQueue& queue_;
+    // Declared before the entry: the entry withdraws the window first, then the
+    // server stops listening.
+    QLocalServer server_;
+    TWindowEntry entry_;
+};

@@ -1,0 +1,59 @@
+#include "QSettingsStore.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QVariant>
+
+namespace {
+
+QString groupPrefix(const QString& group) {
+    return group.isEmpty() ? group : group + "/";
+}
+
+}  // namespace
+
+TQSettingsStore::TQSettingsStore(const QString& group)
+    : settings_(std::make_unique<QSettings>("quorvan", "wickam")), prefix_(groupPrefix(group)) {}
+
+TQSettingsStore::TQSettingsStore(const QString& iniPath, const QString& group)
+    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)),
+      prefix_(groupPrefix(group)) {}
+
+TQSettingsStore::~TQSettingsStore() = default;
+
+QString TQSettingsStore::key(const std::string& name) const {
+    return prefix_ + QString::fromStdString(name);
+}
+
+std::optional<std::int64_t> TQSettingsStore::ReadInteger(const std::string& name) const {
+    const QVariant value = settings_->value(key(name));
+    // A number read back from the file comes as text; one written by this process
+    // and still cached comes as a number.
+    switch (value.typeId()) {
+        case QMetaType::QString: {
+            bool ok = false;
+            const qlonglong number = value.toString().toLongLong(&ok);
+            if (ok) return number;
+            return std::nullopt;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return value.toLongLong();
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> TQSettingsStore::ReadString(const std::string& name) const {
+    const QVariant value = settings_->value(key(name));
+    if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return value.toByteArray().toStdString();
+}
+
+void TQSettingsStore::WriteInteger(const std::string& name, std::int64_t value) {
+    settings_->setValue(key(name), QVariant::fromValue<qlonglong>(value));
+}
+
+void TQSettingsStore::WriteString(const std::string& name, const std::string& value) {
+    settings_->setValue(key(name), QByteArray::fromStdString(value));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The settings key "\Software\quorvan\wickam" (and its subkeys) over QSettings:
+// QSettings("quorvan", "wickam"), an INI file under the user's config folder, or
+// a given INI file (tests).
+//
+// Values keep their type as the registry did: an integer is written as a number,
+// a string as QSettings' byte-array form ("@ByteArray(...)"), so that a number
+// held as a string is not taken for an integer nor the reverse. A value of the
+// other type, or a number that does not parse whole, reads as missing; nothing
+// about it is fatal and other values are unaffected.
+//
+// A store sees what the file held when it was made (and its own writes); make a
+// new store to read what another process wrote since. Writes reach the file at
+// the latest when the store is destroyed. Value names must not contain '/' or
+// '\', which QSettings takes for subkey separators.
+
+#include <memory>
+
+#include <QString>
+
+#include "SettingsStore.h"
+
+class QSettings;
+
+class TQSettingsStore : public ISettingsStore {
+  public:
+    // The user's settings; `group` names the subkey ("RunParms", a window's
+    // placement, ...), empty for the key itself.
+    explicit TQSettingsStore(const QString& group = {});
+    // The settings in the INI file `iniPath`, below `group`.
+    TQSettingsStore(const QString& iniPath, const QString& group);
+    ~TQSettingsStore() override;
+
+    std::optional<std::int64_t> ReadInteger(const std::string& name) const override;
+    std::optional<std::string> ReadString(const std::string& name) const override;
+    void WriteInteger(const std::string& name, std::int64_t value) override;
+    void WriteString(const std::string& name, const std::string& value) override;
+
+  private:
+    QString key(const std::string& name) const;
+
+    std::unique_ptr<QSettings> settings_;
+    QString prefix_;  // the group followed by "/", or empty
+};

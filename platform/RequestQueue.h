@@ -1,0 +1,36 @@
+#pragma once
+// Carries out requests one at a time on the thread that owns it (the GUI
+// thread). A request runs from the event loop, never from inside enqueue(); a
+// request that arrives while another is being carried out (the running one may
+// pump events) waits until that one has returned, so no handler is ever entered
+// twice. All message endpoints of a process share one queue, because their
+// handlers reach the same engine.
+
+#include <deque>
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+
+class TRequestQueue {
+  public:
+    // Queues `job`; it is dropped unseen when `owner` is destroyed before its turn.
+    void enqueue(const QObject* owner, std::function<void()> job);
+    // Requests waiting for their turn (not counting the one being carried out).
+    int waiting() const { return static_cast<int>(pending_.size()); }
+    // A request is being carried out.
+    bool busy() const { return running_; }
+
+  private:
+    struct TPendingJob {
+        QPointer<const QObject> owner;
+        std::function<void()> job;
+    };
+
+    void runPending();
+
+    QObject scheduler_;  // the context of the queued call that starts runPending()
+    std::deque<TPendingJob> pending_;
+    bool running_ = false;
+    bool scheduled_ = false;
+};
