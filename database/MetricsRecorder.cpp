@@ -1,0 +1,69 @@
+#include "MetricsRecorder.h"
+
+#include <exception>
+
+#include "DataError.h"
+#include "SqliteConnection.h"
+#include "TableAccess.h"
+#include "WK_Data.h"
+
+namespace {
+
+TRecord RowOf(std::int32_t project, const std::string& programmer,
+              const TRoutineMetricsRow& routine) {
+    TRecord row;
+    row.set("Project", std::int64_t{project});
+    row.set("Module", routine.Module);
+    row.set("FuncName", routine.FuncName);
+    row.set("FuncDate", routine.FuncDate);
+    row.set("FuncCRC", routine.FuncCRC);
+    row.set("Programmer", programmer);
+    row.set("Cyclomatic", std::int64_t{routine.Cyclomatic});
+    row.set("LOC", std::int64_t{routine.LOC});
+    row.set("Nesting", std::int64_t{routine.Nesting});
+    row.set("Comments", std::int64_t{routine.Comments});
+    return row;
+}
+
+// Columns in stored order, as BindRecord binds them. The conflict target is
+// the table's unique key, so an unchanged routine of
+// the same day rewrites its row instead of failing or adding a duplicate.
+const char* const kUpsert =
+    "INSERT INTO pdfuncs.Functions (Project, Module, FuncName, FuncDate, FuncCRC, Programmer, "
+    "Cyclomatic, LOC, Nesting, Comments) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+    "ON CONFLICT (Project, Module, FuncName, FuncDate, FuncCRC) DO UPDATE SET "
+    "Programmer = excluded.Programmer, Cyclomatic = excluded.Cyclomatic, LOC = excluded.LOC, "
+    "Nesting = excluded.Nesting, Comments = excluded.Comments";
+
+}  // namespace
+
+TMetricsResult TMetricsRecorder::StoreParse(std::int32_t currentProject,
+                                            const std::vector<TRoutineMetricsRow>& routines) {
+    TMetricsResult result;
+    if (currentProject == -1 || routines.empty()) return result;
+    try {
+        auto& db = data_.db();
+        TWriteTransaction transaction(db);
+        TSqliteStatement upsert(db.handle(), kUpsert);
+        for (const auto& routine : routines) {
+            const TRecord row = RowOf(currentProject, data_.userNameLong(), routine);
+            try {
+                ValidateRecord(FunctionsTableDef(), row);
+            } catch (const TDataError& error) {
+                result.Problems.push_back(routine.Module + ", " + routine.FuncName + ": " +
+                                          error.what());
+                continue;
+            }
+            upsert.reset();
+            BindRecord(upsert, FunctionsTableDef(), row);
+            upsert.run();
+            ++result.Stored;
+        }
+        transaction.commit();
+    } catch (const std::exception& error) {
+        result.Stored = 0;
+        result.Problems.push_back(std::string("The routine metrics were not stored: ") +
+                                  error.what());
+    }
+    return result;
+}

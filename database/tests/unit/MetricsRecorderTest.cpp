@@ -1,0 +1,76 @@
+// Routine metrics of a parse: one row per routine and state, nothing without a
+// current project.
+
+#include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+#include "MetricsRecorder.h"
+
+namespace {
+
+class MetricsRecorder : public ::testing::Test {
+  protected:
+    TTempDataFolder folder;
+    std::unique_ptr<TWK_Data> data = OpenData(folder);
+    TMetricsRecorder recorder{*data};
+
+    static std::vector<TRoutineMetricsRow> UnitRoutines(const std::string& crcOfRun = "3C") {
+        return {{"Main.pas", "Run", "2024-05-17", crcOfRun, 4, 25, 2, 12},
+                {"Main.pas", "TForm1.Button1Click", "2024-05-17", "A0", 1, 3, 1, 0}};
+    }
+    std::vector<std::string> Rows() {
+        return QueryFile(folder.file("pdfuncs.cds"),
+                         "SELECT Project, Module, FuncName, FuncDate, FuncCRC, Programmer, "
+                         "Cyclomatic, LOC, Nesting, Comments FROM Functions ORDER BY rowid");
+    }
+};
+
+}  // namespace
+
+TEST_F(MetricsRecorder, StoresOneRowPerRoutineWithItsValues) {
+    const auto result = recorder.StoreParse(17, UnitRoutines());
+
+    EXPECT_EQ(result.Stored, 2);
+    EXPECT_TRUE(result.Problems.empty());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{
+                          "17|Main.pas|Run|2024-05-17|3C|Tester|4|25|2|12",
+                          "17|Main.pas|TForm1.Button1Click|2024-05-17|A0|Tester|1|3|1|0"}));
+}
+
+TEST_F(MetricsRecorder, AnUnchangedReparseRewritesItsRowsInsteadOfAddingAny) {
+    recorder.StoreParse(17, UnitRoutines());
+    data->setUserNameLong("Second Programmer");
+    recorder.StoreParse(17, UnitRoutines());
+
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("Second Programmer"), std::string::npos);
+}
+
+TEST_F(MetricsRecorder, AChangedRoutineOrALaterDayAddsARowAndKeepsTheOld) {
+    recorder.StoreParse(17, UnitRoutines());
+    recorder.StoreParse(17, UnitRoutines("3D"));
+    auto nextDay = UnitRoutines();
+    for (auto& routine : nextDay)
+        routine.FuncDate = "2024-05-18";
+    recorder.StoreParse(17, nextDay);
+
+    EXPECT_EQ(Rows().size(), 5u);
+}
+
+TEST_F(MetricsRecorder, NothingIsStoredWithoutACurrentProject) {
+    EXPECT_EQ(recorder.StoreParse(-1, UnitRoutines()).Stored, 0);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(MetricsRecorder, ARoutineThatDoesNotFitIsLeftOutAndNamed) {
+    auto routines = UnitRoutines();
+    routines[0].FuncName = std::string(61, 'L');
+
+    const auto result = recorder.StoreParse(17, routines);
+
+    EXPECT_EQ(result.Stored, 1);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("FuncName"), std::string::npos);
+    EXPECT_EQ(Rows().size(), 1u);
+}

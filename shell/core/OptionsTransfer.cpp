@@ -1,0 +1,39 @@
+#include "OptionsTransfer.h"
+
+#include "CompilerSymbols.h"
+#include "PascalScanner.h"
+
+TOptionsTransfer TOptionsTransfer::From(const TEngineOptions& engine,
+                                        const TShellSettings& settings) {
+    TOptionsTransfer values;
+    values.Engine = engine;
+    values.ZipDFM = settings.ZipDFM;
+    values.IgnoreVCLSource = settings.IgnoreVCLSource;
+    values.TakeProjects = settings.TakeProjects;
+    values.ShowComp = settings.ShowComp;
+    values.ScanImpl = settings.ScanImpl;
+    values.ProfilerRes = settings.ProfilerRes;
+    values.CompilerPath = settings.CompilerPath;
+    values.LibPath = ::LibPath;
+    values.CompilerSyms = ::CompilerSyms;
+    values.PredefSyms = ::PredefSyms;
+    values.UserNameShort = settings.UserNameShort;
+    values.UserNameLong = settings.UserNameLong;
+    return values;
+}
+
+void TOptionsTransfer::ApplyTo(TEngineOptions& engine, TShellSettings& settings) const {
+    engine = Engine;
+    settings.ZipDFM = ZipDFM;
+    settings.IgnoreVCLSource = IgnoreVCLSource;
+    settings.TakeProjects = TakeProjects;
+    settings.ShowComp = ShowComp;
+    settings.ScanImpl = ScanImpl;
+    settings.ProfilerRes = ProfilerRes;
+    settings.CompilerPath = CompilerPath;
+    ::LibPath = LibPath;
+    ::CompilerSyms = CompilerSyms;
+    ::PredefSyms = PredefSyms;
+    settings.UserNameShort = UserNameShort.substr(0, TShellSettings::UserNameShortLength);
+    settings.UserNameLong = UserNameLong.substr(0, TShellSettings::UserNameLongLength);
+}

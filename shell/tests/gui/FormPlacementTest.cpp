@@ -1,0 +1,63 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QWidget>
+
+#include "FormPlacement.h"
+#include "QSettingsStore.h"
+
+namespace {
+
+std::unique_ptr<QWidget> placedWindow(const QString& name) {
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(name);
+    window->resize(200, 100);
+    new TFrmSize(window.get());
+    return window;
+}
+
+TEST(FormPlacement, ClosingSavesAndTheNextWindowRestores) {
+    const QRect placed(40, 60, 330, 210);
+    {
+        auto window = placedWindow("PlacedForm");
+        window->setGeometry(placed);
+        window->show();
+        window->close();
+    }
+    const TQSettingsStore settings("PlacedForm");
+    EXPECT_EQ(settings.ReadInteger("x"), 40);
+    EXPECT_EQ(settings.ReadInteger("w"), 330);
+    EXPECT_EQ(placedWindow("PlacedForm")->geometry(), placed);
+}
+
+TEST(FormPlacement, SizeStaysTheSameHoweverOftenTheWindowIsReopened) {
+    QRect first;
+    for (int round = 0; round < 5; ++round) {
+        auto window = placedWindow("ReopenedForm");
+        if (round == 0) window->setGeometry(15, 25, 280, 190);
+        window->show();
+        if (round == 0) first = window->geometry();
+        EXPECT_EQ(window->geometry(), first) << "round " << round;
+        window->close();
+    }
+}
+
+TEST(FormPlacement, MaximisedWindowKeepsItsNormalRectangle) {
+    {
+        auto window = placedWindow("MaximisedForm");
+        window->setGeometry(30, 30, 250, 150);
+        window->show();
+        window->showMaximized();
+        window->close();
+    }
+    EXPECT_EQ(placedWindow("MaximisedForm")->geometry(), QRect(30, 30, 250, 150));
+}
+
+TEST(FormPlacement, ValueOfWrongTypeLeavesThatCoordinate) {
+    TMemorySettingsStore settings;
+    settings.WriteInteger("x", 5);
+    settings.WriteString("w", "wide");
+    EXPECT_EQ(TFrmSize::ReadPlacement(settings, QRect(1, 2, 300, 400)), QRect(5, 2, 300, 400));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// Real wickam processes for the integration tests. A TWickamSandbox gives a test
+// its own runtime, data, home and settings folders (through the environment,
+// which the started programs inherit) and the offscreen platform; a
+// TWickamProcess is one started program. Every wait is bounded, so a test that
+// goes wrong fails instead of hanging.
+
+#include <optional>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "MessageClient.h"
+
+// Sets an environment variable for as long as it lives.
+class TEnvironmentValue {
+  public:
+    TEnvironmentValue(const char* name, const QString& value);
+    ~TEnvironmentValue();
+    TEnvironmentValue(const TEnvironmentValue&) = delete;
+    TEnvironmentValue& operator=(const TEnvironmentValue&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+class TWickamSandbox {
+  public:
+    TWickamSandbox();
+
+    QString root() const { return root_.path(); }
+    // The user's settings file of the started programs.
+    QString settingsFile() const { return root() + "/config/quorvan/wickam.conf"; }
+    // Writes `content` into `name` below a fresh folder "work" and returns its path.
+    QString writeFile(const QString& name, const QByteArray& content) const;
+    QString workFolder() const { return root() + "/work"; }
+
+  private:
+    QTemporaryDir root_;
+    TEnvironmentValue runtime_, data_, home_, config_, platform_;
+};
+
+class TWickamProcess {
+  public:
+    // Starts wickam with `arguments` in `workingFolder` (the test's own when empty).
+    explicit TWickamProcess(const QStringList& arguments, const QString& workingFolder = {});
+    ~TWickamProcess();
+
+    // Waits until a window of `className` is published with a title.
+    bool waitForWindow(const QString& className) const;
+    // Waits for the end; the exit code, or -1 when it crashed, was killed or
+    // did not end in time.
+    int finish();
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    void kill();
+    QString output() { return QString::fromLocal8Bit(process_.readAllStandardOutput()); }
+    QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
+
+  private:
+    QProcess process_;
+};
+
+// Runs wickam to its end: exit code and standard output.
+struct TWickamRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+TWickamRun runWickam(const QStringList& arguments, const QString& workingFolder = {});
+
+// Sends a request to the live window of `className` and waits for the answer.
+TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text = {});

@@ -1,0 +1,41 @@
+// Every shell test program runs inside one QApplication on Qt's offscreen
+// platform (unless QT_QPA_PLATFORM says otherwise), with the user's settings
+// redirected into a fresh temporary folder, so that no test reads or writes the
+// settings of the person who runs it.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+class TQtTestApplication : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        configHome_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(configHome_->isValid());
+        qputenv("XDG_CONFIG_HOME", configHome_->path().toLocal8Bit());
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+        QCoreApplication::setOrganizationName("quorvan");
+        QCoreApplication::setApplicationName("wickam");
+    }
+
+    void TearDown() override {
+        application_.reset();
+        configHome_.reset();
+    }
+
+  private:
+    int argc_ = 1;
+    char name_[16] = "wk_shell_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QTemporaryDir> configHome_;
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new TQtTestApplication);
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whether an answer is scripted; a test failure that names the box when not.
+template <typename T>
+bool hasAnswer(const std::deque<T>& answers, const QString& caption) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "no scripted answer for the dialog \"" << caption.toStdString() << "\"";
+    }
+    return !answers.empty();
+}
+
+// Takes the next scripted answer, or `unscripted` when there is none.
+template <typename T>
+T takeAnswer(std::deque<T>& answers, const T& unscripted, const QString& caption) {
+    if (!hasAnswer(answers, caption)) return unscripted;
+    const T answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+TScriptedDialogs::TScriptedDialogs() {
+    SetDialogService(this);
+}
+
+TScriptedDialogs::~TScriptedDialogs() {
+    SetDialogService(nullptr);
+}
+
+bool TScriptedDialogs::allAnswersUsed() const {
+    return questionAnswers_.empty() && inputAnswers_.empty() && fileAnswers_.empty();
+}
+
+void TScriptedDialogs::information(QWidget*, const QString& caption, const QString& text) {
+    shown_.push_back({TKind::Information, caption, text});
+}
+
+void TScriptedDialogs::error(QWidget*, const QString& caption, const QString& text) {
+    shown_.push_back({TKind::Error, caption, text});
+}
+
+bool TScriptedDialogs::question(QWidget*, const QString& caption, const QString& text) {
+    shown_.push_back({TKind::Question, caption, text});
+    return takeAnswer(questionAnswers_, false, caption);
+}
+
+std::optional<QString> TScriptedDialogs::input(QWidget*, const QString& caption,
+                                               const QString& prompt, const QString&) {
+    shown_.push_back({TKind::Input, caption, prompt});
+    return takeAnswer<std::optional<QString>>(inputAnswers_, std::nullopt, caption);
+}
+
+QString TScriptedDialogs::openFile(QWidget*, const QString& caption, const QString&,
+                                   const QString&) {
+    return nextFile(TKind::OpenFile, caption);
+}
+
+QString TScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString&,
+                                   const QString&) {
+    return nextFile(TKind::SaveFile, caption);
+}
+
+QString TScriptedDialogs::nextFile(TKind kind, const QString& caption) {
+    shown_.push_back({kind, caption, {}});
+    return takeAnswer(fileAnswers_, QString(), caption);
+}

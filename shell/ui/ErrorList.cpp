@@ -1,0 +1,74 @@
+#include "ErrorList.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "ErrorLine.h"
+#include "FormPlacement.h"
+#include "FormTexts.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace {
+IErrorListTarget* errorListTarget = nullptr;
+QPointer<TFrmErrors> errorList;
+}  // namespace
+
+void SetErrorListTarget(IErrorListTarget* target) {
+    errorListTarget = target;
+}
+
+TFrmErrors::TFrmErrors(QWidget* owner)
+    : TFrmChildWin(owner, "TFrmErrors"), LBErrors(new QListWidget(this)), warnings_(*this) {
+    LBErrors->setObjectName("LBErrors");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(LBErrors);
+    resize(520, 180);
+    connect(LBErrors, &QListWidget::itemActivated, this, &TFrmErrors::jumpToCurrentLine);
+    new TFormTexts(this, objectName());
+    new TFrmSize(this);
+}
+
+void TFrmErrors::addLine(const QString& text, int line) {
+    auto* item = new QListWidgetItem(text, LBErrors);
+    item->setData(Qt::UserRole, line);
+}
+
+void TFrmErrors::clear() {
+    LBErrors->clear();
+}
+
+void TFrmErrors::jumpToCurrentLine() {
+    NoteLastAction("TFrmErrors.LBErrorsClick");
+    const QListWidgetItem* item = LBErrors->currentItem();
+    if (ServerMode || !item || !errorListTarget) return;
+    for (const TErrorLineTarget& target :
+         ErrorLineTargets(item->text(), item->data(Qt::UserRole).toInt())) {
+        const QString path = errorListTarget->ResolveUnitFile(target.file);
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            errorListTarget->ShowFileAt(path, target.line);
+            return;
+        }
+    }
+}
+
+void TFrmErrors::TWarnings::addLine(const std::string& text, int line) {
+    window_.addLine(QString::fromStdString(text), line);
+}
+
+void TFrmErrors::TWarnings::showList() {
+    window_.show();
+    window_.raise();
+}
+
+void TFrmErrors::TWarnings::setEnabled(bool enabled) {
+    window_.LBErrors->setEnabled(enabled);
+}
+
+TFrmErrors* FrmErrors() {
+    if (!errorList) errorList = new TFrmErrors(ToolWindowOwner());
+    return errorList;
+}

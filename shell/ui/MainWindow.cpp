@@ -1,0 +1,302 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
+
+#include "AboutBox.h"
+#include "DialogService.h"
+#include "ErrorList.h"
+#include "FormTexts.h"
+#include "Help.h"
+#include "Language.h"
+#include "MessageCatalogue.h"
+#include "MessageClient.h"
+#include "MessageEndpoint.h"
+#include "MonitorWindow.h"
+#include "QSettingsStore.h"
+#include "StatusWindow.h"
+#include "TempFactory.h"
+#include "Trace.h"
+#include "Utilities.h"
+#include "WickamApplication.h"
+#include "WindowRegistry.h"
+
+namespace {
+
+QPointer<TFrmMainWickamNormal> mainWindow;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+// The other mode's main-window class.
+QString otherModeClass() {
+    return ServerMode ? "TFrmMainWickamNormal" : "TFrmMainWickam";
+}
+
+// Keeps an engine option as it was for the duration of a scope.
+template <typename T>
+class TRestoreOnExit {
+  public:
+    explicit TRestoreOnExit(T& value) : value_(value), saved_(value) {}
+    ~TRestoreOnExit() { value_ = saved_; }
+    TRestoreOnExit(const TRestoreOnExit&) = delete;
+    TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
+
+  private:
+    T& value_;
+    T saved_;
+};
+
+}  // namespace
+
+TFrmMainWickamNormal* FrmMainWickamNormal() {
+    return mainWindow;
+}
+
+TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("TFrmMainWickamNormal");
+    mainWindow = this;
+    Menu = BuildMainMenu(this);
+    statusBar();
+    setMinimumWidth(762);
+    // The main instance's engine starts from the main form's own settings
+    // before the stored options are read over them.
+    PasPPrint1.Options.IndentSize = 2;
+    PasPPrint1.Options.Pascal_word_style = rw_lower;
+    PasPPrint1.Options.ArrangeDecls = false;
+    PasPPrint1.PersistOptions = true;
+    ConnectCommands();
+    Texts = new TFormTexts(this, "TFrmMainWickamNormal");
+    connect(Texts, &TFormTexts::retranslated, this, [this](int language) {
+        ShowLanguage(language);
+        UpdateCaption();
+    });
+    LoadSettings();
+}
+
+TFrmMainWickamNormal::~TFrmMainWickamNormal() {
+    Endpoint.reset();
+    SaveSettings();
+}
+
+void TFrmMainWickamNormal::LoadSettings() {
+    NoteLastAction("FormCreate");
+    CurrentFile_.clear();
+    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
+    ReloadEngineOptions();
+    SetLanguage(Settings.Language);
+    UpdateCaption();
+    if (ServerMode)
+        for (QMenu* menu : Menu.TopLevel)
+            menu->menuAction()->setEnabled(false);
+}
+
+void TFrmMainWickamNormal::SaveSettings() {
+    NoteLastAction("FormDestroy");
+    Settings.Language = LanguageSwitch().current();
+    TQSettingsStore key;
+    TQSettingsStore rules("AllRules");
+    Settings.Save(key, rules);
+}
+
+void TFrmMainWickamNormal::ReloadEngineOptions() {
+    // A new store sees what other instances wrote since; the old one writes
+    // out what it holds as it goes.
+    EngineStore = std::make_unique<TQSettingsStore>();
+    PasPPrint1.SettingsStore = EngineStore.get();
+    PasPPrint1.Loaded();
+}
+
+void TFrmMainWickamNormal::ConnectCommands() {
+    const auto connectItem = [this](const char* name, auto handler) {
+        QAction* action = Menu.item(name);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    connectItem("Exit1", [this] { Exit1Click(); });
+    connectItem("Errors1", [] {
+        NoteLastAction("Errors1");
+        FrmErrors()->show();
+        FrmErrors()->raise();
+    });
+    connectItem("English1", [this] { English1Click(); });
+    connectItem("German1", [this] { German1Click(); });
+    connectItem("Setup1", [this] { Setup1Click(); });
+    connectItem("Index1", [this] { ShowHelp(this, "index"); });
+    connectItem("Index2", [this] { ShowHelp(this, "iindex"); });
+    connectItem("About1", [this] { ShowAboutBox(this); });
+    connectItem("StatusWindow1", [this](bool checked) { SetStatusWindowOn(checked, this); });
+    connectItem("CheckUpdate1", [] { OpenWebPage(TWebPage::Update); });
+    connectItem("VersionHistory1", [] { OpenWebPage(TWebPage::VersionHistory); });
+    connectItem("ReportBug1", [] { OpenWebPage(TWebPage::BugReport); });
+    Menu.item("StatusWindow1")->setCheckable(true);
+    Menu.item("English1")->setCheckable(true);
+    Menu.item("German1")->setCheckable(true);
+    Menu.item("Setup1")->setEnabled(false);
+    Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::Listen(TRequestQueue& queue) {
+    Endpoint = std::make_unique<TMessageEndpoint>(ProtocolClassName(), windowTitle(), *this, queue);
+    connect(this, &QWidget::windowTitleChanged, this,
+            [this](const QString& title) { Endpoint->setTitle(title); });
+}
+
+void TFrmMainWickamNormal::UpdateCaption() {
+    setWindowTitle(CurrentFile_.isEmpty() ? DMStrings().GetText("@noproject") : CurrentFile_);
+}
+
+std::string TFrmMainWickamNormal::ProcessCommand(const std::string& commandText) {
+    MonitorLog(text(commandText));
+    return Interpreter.ProcessCommand(commandText);
+}
+
+std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName) {
+    if (fileName.empty()) return Texts->GetText("@nofile").toStdString();
+    PasPPrint1.SetFileName(fileName);
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    PasPPrint1.InstrumentAction = tia_nothing;
+    const TRestoreOnExit<bool> overwrite(PasPPrint1.Options.OverwritePAS);
+    PasPPrint1.Options.OverwritePAS = true;
+    if (PasPPrint1.ParserExecute()) return {};
+    return Texts->GetText("@notformatted")
+        .arg(text(fileName))
+        .arg(PasPPrint1.ErrorCount())
+        .toStdString();
+}
+
+void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
+    NoteLastAction("LoadSourceFile " + fileName);
+    const QString name = text(fileName);
+    if (!QFileInfo::exists(name)) {
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        DMStrings().GetText("@filemissing").replace("%s", name));
+        return;
+    }
+    statusBar()->showMessage(Texts->GetText("@cannotopen").arg(name));
+}
+
+std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
+    switch (command) {
+        case TShellCommand::FormatFileInPlace:
+            return FormatFileInPlace(fileName);
+        case TShellCommand::ShowParameters:
+            Dialogs().information(this, DMStrings().GetText("@clp"),
+                                  DMStrings().GetText("@params"));
+            return {};
+        case TShellCommand::Options:
+            if (!OptionsEditor) return NotAvailable();
+            Setup1Click();
+            return {};
+        default:
+            return NotAvailable();
+    }
+}
+
+std::string TFrmMainWickamNormal::NotAvailable() {
+    const QString message = Texts->GetText("@notavailable").arg(text(Interpreter.LastOption()));
+    NoteLastAction(message.toStdString());
+    if (!ServerMode) statusBar()->showMessage(message);
+    return message.toStdString();
+}
+
+TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine) {
+    TempFactory.CleanUp();
+    std::string result;
+    try {
+        result = ProcessCommand(commandLine.toStdString());
+    } catch (const std::exception& error) {
+        TWickamApplication::HandleException(error);
+        result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
+    }
+    MonitorLog("Done: " + (result.empty() ? QString() : text(result) + ", ") + commandLine);
+    return {0, text(result)};
+}
+
+void TFrmMainWickamNormal::synchronize() {
+    MonitorLog("Synchronizing settings");
+    ReloadEngineOptions();
+}
+
+bool TFrmMainWickamNormal::show(qint64 windowId) {
+    // The server's main window is never shown; windows of later commands are
+    // not reported yet, so no other id is known.
+    if (windowId != 0 || ServerMode) return false;
+    if (isMinimized()) showNormal();
+    QMainWindow::show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void TFrmMainWickamNormal::requestFailed(const QString& message) {
+    NoteLastAction("Request failed: " + message.toStdString());
+}
+
+void TFrmMainWickamNormal::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    // The normal instance's main window is the application's main form.
+    if (!ServerMode) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFrmMainWickamNormal::Exit1Click() {
+    NoteLastAction("Exit1");
+    if (Dialogs().question(this, DMStrings().GetText("@confirm"), DMStrings().GetText("@quit")))
+        QMainWindow::close();
+}
+
+void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
+    OptionsEditor = editor;
+    Menu.item("Setup1")->setEnabled(editor != nullptr);
+}
+
+void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
+    NoteLastAction("Setup");
+    if (!OptionsEditor) return;
+    TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1.Options, Settings);
+    if (!OptionsEditor->Edit(values, page)) return;
+    values.ApplyTo(PasPPrint1.Options, Settings);
+    PasPPrint1.SaveOptions();
+    ReloadEngineOptions();
+    PostSynchronizeToOtherInstance();
+}
+
+void TFrmMainWickamNormal::PostSynchronizeToOtherInstance() const {
+    try {
+        if (const std::optional<TWindowInfo> other = TWindowRegistry::findWindow(otherModeClass()))
+            TMessageClient::postMessage(*other, TMessageKind::Synchronize, 0);
+    } catch (const std::exception& error) {
+        NoteLastAction(std::string("Synchronize not sent: ") + error.what());
+    }
+}
+
+void TFrmMainWickamNormal::English1Click() {
+    NoteLastAction("English1");
+    SetLanguage(0);
+}
+
+void TFrmMainWickamNormal::German1Click() {
+    NoteLastAction("German1");
+    SetLanguage(1);
+}
+
+void TFrmMainWickamNormal::SetLanguage(int language) {
+    LanguageSwitch().setLanguage(language);
+    ShowLanguage(LanguageSwitch().current());
+}
+
+void TFrmMainWickamNormal::ShowLanguage(int language) {
+    PasPPrint1.LabelLanguage = static_cast<std::uint8_t>(language);
+    Menu.item("English1")->setChecked(language == 0);
+    Menu.item("German1")->setChecked(language == 1);
+}
+
+void TFrmMainWickamNormal::MonitorLog(const QString& line) const {
+    if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->MonitorLog(line);
+}

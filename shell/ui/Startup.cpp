@@ -1,0 +1,131 @@
+#include "Startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+
+#include <QDir>
+
+#include "AboutBox.h"
+#include "AppPaths.h"
+#include "DialogService.h"
+#include "Help.h"
+#include "MainWindow.h"
+#include "MessageCatalogue.h"
+#include "MessageEndpoint.h"
+#include "MonitorReceiver.h"
+#include "MonitorWindow.h"
+#include "PascalScanner.h"
+#include "QSettingsStore.h"
+#include "RequestQueue.h"
+#include "StartupGuard.h"
+#include "ToolWindow.h"
+#include "Trace.h"
+#include "Utilities.h"
+#include "WickamApplication.h"
+
+namespace {
+
+void printLine(std::FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The windows of one run, destroyed newest first.
+struct TStartedWindows {
+    std::unique_ptr<TFrmMonitorBrindlewick> Monitor;
+    std::unique_ptr<TMonitorReceiver> MonitorReceiver;
+    std::unique_ptr<TFrmMainWickamNormal> Main;
+    std::unique_ptr<TMessageEndpoint> MonitorEndpoint;
+
+    ~TStartedWindows() {
+        MonitorEndpoint.reset();
+        Main.reset();
+        SetFrmMonitorBrindlewick(nullptr);
+        SetToolWindowOwner(nullptr);
+    }
+};
+
+void createWindows(TStartedWindows& windows) {
+    DMStrings();
+    if (ServerMode) {
+        windows.Monitor = std::make_unique<TFrmMonitorBrindlewick>();
+        SetFrmMonitorBrindlewick(windows.Monitor.get());
+        SetToolWindowOwner(windows.Monitor.get());
+        windows.Main = std::make_unique<TFrmMainWickam>();
+    } else {
+        windows.Main = std::make_unique<TFrmMainWickamNormal>();
+        SetToolWindowOwner(windows.Main.get());
+    }
+}
+
+void listen(TStartedWindows& windows, TRequestQueue& queue) {
+    windows.Main->Listen(queue);
+    if (!windows.Monitor) return;
+    windows.MonitorReceiver = std::make_unique<TMonitorReceiver>(*windows.Monitor);
+    windows.MonitorEndpoint = std::make_unique<TMessageEndpoint>(
+        "TFrmMonitorBrindlewick", windows.Monitor->windowTitle(), *windows.MonitorReceiver, queue);
+}
+
+}  // namespace
+
+int RunWickam(int argc, char** argv) {
+    TWickamApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("quorvan");
+    QCoreApplication::setApplicationName("wickam");
+    QGuiApplication::setApplicationDisplayName("Brindlewick");
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const TStartMode mode = TStartMode::Of(arguments);
+    const QString commandLine =
+        ComposeCommandLine(QCoreApplication::applicationFilePath(), arguments, QDir::currentPath());
+    TStartupGuard guard(mode);
+    switch (guard.Run(commandLine, arguments.size())) {
+        case TGuardDecision::Forwarded:
+            if (!guard.Report().isEmpty()) printLine(stdout, guard.Report());
+            return EXIT_SUCCESS;
+        case TGuardDecision::NotForwarded:
+            printLine(stderr, "wickam: " + guard.Report());
+            return EXIT_FAILURE;
+        case TGuardDecision::Start:
+            if (!guard.Report().isEmpty()) printLine(stderr, "wickam: " + guard.Report());
+            break;
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    ServerMode = mode.Server;
+    SetProgramFile(QCoreApplication::applicationFilePath().toStdString());
+    InitScannerGlobals(AppPaths::dataDir().toStdString() + "/");
+    InitHelpDir(QCoreApplication::applicationDirPath(), TQSettingsStore());
+    TDialogMessageSink messageSink;
+    EngineMessageSink = &messageSink;
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                     [](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) NoteLastAction("MyOnActivate");
+                     });
+
+    TRequestQueue queue;
+    TStartedWindows windows;
+    {
+        TAboutBox splash(nullptr);
+        if (!ServerMode) splash.show();
+        QCoreApplication::processEvents();
+        createWindows(windows);
+    }
+    listen(windows, queue);
+    try {
+        windows.Main->ProcessCommand(commandLine.toStdString());
+    } catch (const std::exception& error) {
+        TWickamApplication::HandleException(error);
+    }
+    if (ServerMode)
+        windows.Monitor->show();
+    else
+        windows.Main->show(0);
+    const int exitCode = QCoreApplication::exec();
+    EngineMessageSink = nullptr;
+    ClearHelpDir();
+    return exitCode;
+}

@@ -1,0 +1,44 @@
+#include "WickamApplication.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "Trace.h"
+
+namespace {
+
+std::string className(const std::exception& error) {
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+}  // namespace
+
+TWickamApplication::TWickamApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TWickamApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+    return false;
+}
+
+std::string TWickamApplication::Describe(const std::exception& error) {
+    return className(error) + ": " + error.what();
+}
+
+void TWickamApplication::HandleException(const std::exception& error) {
+    try {
+        NoteLastAction(Describe(error));
+    } catch (...) {
+        // A failure while recording must not take the program down as well.
+    }
+}
