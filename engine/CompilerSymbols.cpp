@@ -250,6 +250,7 @@ void TCompilerSymbols::CloseLevel() {
 void TCompilerSymbols::ProcessComment(std::string_view text) {
     TDirective directive;
     if (!SplitDirective(text, directive)) return;
+    BeforeChange();
     const std::string& word = directive.Word;
     if (word == "IFDEF") {
         OpenLevel(IsDefined(directive.Argument));
@@ -289,6 +290,25 @@ void TCompilerSymbols::RestoreState(const Snapshot& snapshot) {
     Levels = snapshot.Levels;
     for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
         CompilerOptions[i].Value = snapshot.SwitchValues[i];
+}
+
+void TCompilerSymbols::BeginGuard(TGuard& guard) {
+    guard.Taken = false;
+    guard.Outer = Guard;
+    Guard = &guard;
+}
+
+void TCompilerSymbols::EndGuard(TGuard& guard) {
+    if (guard.Taken) RestoreState(guard.Saved);
+    Guard = guard.Outer;
+}
+
+// An outer guard that was taken already holds an older state than any inner one.
+void TCompilerSymbols::BeforeChange() {
+    for (TGuard* guard = Guard; guard && !guard->Taken; guard = guard->Outer) {
+        guard->Saved = SaveState();
+        guard->Taken = true;
+    }
 }
 
 bool OptionValueByName(std::string_view name) {

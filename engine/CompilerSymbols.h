@@ -44,10 +44,18 @@ class TCompilerSymbols {
     TEnableState State = es_enabled;
     int Depth() const;
 
-    // A full copy of the state (switch values included), for look-ahead.
+    // A full copy of the state (switch values included).
     struct Snapshot;
     Snapshot SaveState() const;
     void RestoreState(const Snapshot& snapshot);
+
+    // Copy on write for look-ahead, which rarely meets a directive: between
+    // BeginGuard and EndGuard the state is copied into the guard only before
+    // the first directive, and EndGuard puts that copy back. Guards nest.
+    // State itself (which the scanner sets directly) is the caller's to keep.
+    struct TGuard;
+    void BeginGuard(TGuard& guard);
+    void EndGuard(TGuard& guard);
 
   private:
     struct LevelInfo {
@@ -57,6 +65,10 @@ class TCompilerSymbols {
     };
     std::string Defined = ",";  // each symbol followed by a comma, after a leading comma
     std::vector<LevelInfo> Levels;
+    TGuard* Guard = nullptr;  // the innermost open guard
+
+    // A directive may change the state: the open guards keep it first.
+    void BeforeChange();
 
     // The code after the innermost open level is compiled.
     bool Compiled() const;
@@ -74,6 +86,11 @@ class TCompilerSymbols {
         TEnableState State;
         std::vector<LevelInfo> Levels;
         std::array<bool, 20> SwitchValues;
+    };
+    struct TGuard {
+        Snapshot Saved;
+        bool Taken = false;  // Saved holds the state from before a change
+        TGuard* Outer = nullptr;
     };
 };
 

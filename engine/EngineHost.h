@@ -5,6 +5,7 @@
 // what it would do with a do-nothing implementation.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The list that shows the engine's warning lines (the error-list window).
@@ -54,7 +55,22 @@ class IIncludeReload {
     virtual void Reload(const std::string& /*fullPath*/) {}
 };
 
-// Receives the structure charts of a tia_structo parse.
+// A block of a structure chart, as the chart builder numbers it; kNoChartBlock
+// stands for "no block" (outside tia_structo, or a builder that keeps nothing).
+using TChartBlockId = int;
+constexpr TChartBlockId kNoChartBlock = -1;
+
+// The kinds of chart block the statement grammar adds to a parent block.
+enum class TChartBlockKind { Plain, IfThen, Case, While, For, With, Repeat, Try };
+
+// Where a compound block goes in its parent.
+enum class TChartPart { Then, Else, Body, Case, TryPart, HandlerPart };
+
+// Receives the structure charts of a tia_structo parse. The grammar builds one
+// chart per routine body and per special block ("(Unit-Init)",
+// "initialization", "finalization"); every call names its parent by the id a
+// previous call returned. A builder that ignores a call returns kNoChartBlock,
+// and calls with kNoChartBlock as parent are never made.
 class IChartSink {
   public:
     virtual ~IChartSink() = default;
@@ -62,18 +78,169 @@ class IChartSink {
     virtual void parseStarted(const int* /*outputLine*/) {}
     // The parse ended (with or without errors): every chart is finished and laid out.
     virtual void parseEnded() {}
+    // A new chart (a compound block) named `name`, added to the chart list.
+    virtual TChartBlockId AddChart(const std::string& /*name*/) { return kNoChartBlock; }
+    // A block of `kind` added to `parent`.
+    virtual TChartBlockId AddBlock(TChartBlockId /*parent*/, TChartBlockKind /*kind*/) {
+        return kNoChartBlock;
+    }
+    // A compound block that becomes `part` of `owner`; `label` is the case
+    // label text for TChartPart::Case ("else" for the else part).
+    virtual TChartBlockId AddPart(TChartBlockId /*owner*/, TChartPart /*part*/,
+                                  const std::string& /*label*/) {
+        return kNoChartBlock;
+    }
+    // The text of a block: a statement, a condition, a selector, a for header,
+    // the objects of a with, the condition after until.
+    virtual void SetText(TChartBlockId /*block*/, const std::string& /*text*/) {}
+    // The keyword after the protected statements of a try block.
+    virtual void SetHandlerKeyword(TChartBlockId /*block*/, const std::string& /*keyword*/) {}
 };
 
-// Receives routines and calls of a tia_callgraph parse.
+// Receives routines and calls of a parse (kept under tia_callgraph).
 class ICallGraphSink {
   public:
     virtual ~ICallGraphSink() = default;
+    // A routine body begins; `name` as written in its heading.
+    virtual void AddFunction(const std::string& /*name*/) {}
+    // `routine` (of `file`) calls `callee`.
+    virtual void AddCall(const std::string& /*file*/, const std::string& /*routine*/,
+                         const std::string& /*callee*/) {}
 };
 
-// Stores per-routine metrics while a project is current.
+// The measurements of one routine for the routine-metrics store.
+struct TRoutineMetrics {
+    std::string File;      // file name without folder
+    std::string Routine;   // as written, with the class prefix of a method
+    double Date = 0;       // today, as a date serial
+    std::string Checksum;  // two hexadecimal digits
+    int Complexity = 1;
+    int Lines = 1;
+    int Nesting = 0;
+    int CommentShare = 0;  // percent
+};
+
+// Stores per-routine metrics; keeps them only while a project is current.
 class IMetricsStore {
   public:
     virtual ~IMetricsStore() = default;
+    virtual void StoreFunctionInfo(const TRoutineMetrics& /*metrics*/) {}
+    // The parse that reported the routines above has ended; `succeeded` is
+    // false when it counted errors. The metrics of one parse are kept together.
+    virtual void ParseFinished(bool /*succeeded*/) {}
+};
+
+// Scope kinds of the symbol tree that the grammar opens.
+enum class TScopeKind { Unit = 0, Type = 2, Routine = 5, With = 6, UsedUnit = 7 };
+
+// The symbol tree of the unit being parsed and the scope check built on it.
+// The grammar reports every declaration and scope as it meets them; lines are
+// output lines from 1.
+class ISymbolTree {
+  public:
+    virtual ~ISymbolTree() = default;
+    // The unit's root scope: `name` empty for a file without heading.
+    virtual void OpenUnit(const std::string& /*name*/, const std::string& /*file*/) {}
+    virtual void AddIdentifier(const std::string& /*name*/, const std::string& /*typeText*/,
+                               int /*line*/) {}
+    // Declares `name` in the scope around the current one (a function's name,
+    // known once its result type was read inside the function's own scope).
+    virtual void AddToEnclosingScope(const std::string& /*name*/, const std::string& /*typeText*/,
+                                     int /*line*/) {}
+    // A child scope of the current one becomes current.
+    virtual void OpenScope(TScopeKind /*kind*/, const std::string& /*name*/) {}
+    // The current scope's parent becomes current again; `reportUnused` under
+    // the scope check.
+    virtual void CloseScope(bool /*reportUnused*/) {}
+    // For a method implementation "Class.Method": when Class is a known type, a
+    // class scope is put between the routine scope and its parent; true then.
+    virtual bool BindMethodScope(const std::string& /*routineName*/) { return false; }
+    // When `identifier` is declared with a known type, a with scope
+    // (identifier + ":" + type) is opened under the current one and the type's
+    // name is returned; empty otherwise.
+    virtual std::string OpenMemberScope(const std::string& /*identifier*/) { return {}; }
+    // The value text of a declared constant (its type text after "="); false
+    // when `identifier` is no constant.
+    virtual bool ConstantValue(const std::string& /*identifier*/, std::string& /*value*/) {
+        return false;
+    }
+    // The class or type whose scope (a bound class scope or a with scope)
+    // declares `identifier`; empty when none does.
+    virtual std::string OwnerTypeOf(const std::string& /*identifier*/) { return {}; }
+    virtual void MarkUsed(const std::string& /*identifier*/) {}
+    virtual void AddAncestor(const std::string& /*ancestor*/) {}
+    // Reads a used unit's symbol file into a child scope of the current one.
+    virtual void ReadUsedUnit(const std::string& /*symbolFile*/) {}
+    virtual void WriteSymbolFile(const std::string& /*fileName*/) {}
+    // Adds the used units from which nothing is referenced to `results`.
+    virtual void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& /*units*/,
+                                         std::vector<std::string>& /*results*/) {}
+    // Adds the declarations of `name` to `results` when there is more than one.
+    virtual void CheckMultipleDefinitions(const std::string& /*name*/, int /*line*/,
+                                          std::vector<std::string>& /*results*/) {}
+};
+
+// The code-pattern check, run after every routine body under tia_checkscope.
+class ICodePatterns {
+  public:
+    virtual ~ICodePatterns() = default;
+    virtual void CheckAllRules(const std::string& /*displayFile*/,
+                               const std::vector<std::pair<std::string, int>>& /*tokens*/,
+                               std::vector<std::string>& /*results*/) {}
+};
+
+// The table-usage scan of a tia_dbreport parse.
+class ITableUsageScanner {
+  public:
+    virtual ~ITableUsageScanner() = default;
+    virtual void AddTableUsage(const std::string& /*tableName*/) {}
+    virtual void ScanSqlText(const std::string& /*text*/) {}
+};
+
+// Moves string literals into a language data module (tia_multilang).
+class IStringExtraction {
+  public:
+    virtual ~IStringExtraction() = default;
+    // A string literal in an expression; may replace `literal` by the text
+    // that reads it from the data module.
+    virtual void ExtractLiteral(std::string& /*literal*/, bool /*inConstSection*/,
+                                bool /*inTypedConstant*/) {}
+    // The data module's unit, first in the uses clause; empty when none.
+    virtual std::string DataModuleUnit() { return {}; }
+    // True when a uses entry is the data module's unit written earlier.
+    virtual bool DropsUsesEntry(const std::string& /*lowerName*/) { return false; }
+    // The generated procedure that translates typed constants, when one is due.
+    virtual std::string PendingTranslateProcedure() { return {}; }
+};
+
+class TPasPPrint;
+
+// Probes and trace calls (tia_instrument, tia_postmortem and their removal).
+// The calls write through the engine's writer at the current position.
+class IInstrumentation {
+  public:
+    virtual ~IInstrumentation() = default;
+    // Kind 'i' entry, 'e' exit, 'E' exit after a marked statement; `branch`
+    // links an entry with its exit.
+    virtual void EmitInstrumentation(TPasPPrint& /*engine*/, char /*kind*/, int& /*branch*/,
+                                     bool /*force*/) {}
+    // A new uses clause holding only the action's extra unit.
+    virtual void InsertUsesClause(TPasPPrint& /*engine*/) {}
+    // The action's extra unit, written first in an existing uses clause.
+    virtual void WriteFirstUsesEntry(TPasPPrint& /*engine*/) {}
+    // An entry of the uses clause that the action drops; true when dropped.
+    virtual bool DropsUsesEntry(TPasPPrint& /*engine*/, const std::string& /*lowerName*/) {
+        return false;
+    }
+    // A designator beginning with `lowerName` was read: an earlier probe or
+    // trace call is removed with its arguments; true when removed.
+    virtual bool RemovesCall(TPasPPrint& /*engine*/, const std::string& /*lowerName*/) {
+        return false;
+    }
+    // The routine-name field of the branch record (see TPasPPrint::BranchNameRecord).
+    virtual void SetRoutineName(TPasPPrint& /*engine*/, const std::string& /*name*/) {}
+    // Formal parameter `name` of `type` for the post-mortem argument list.
+    virtual void AddTracedParameter(const std::string& /*name*/, const std::string& /*type*/) {}
 };
 
 // Message boxes the engine shows outside the error routine ("File ... does not

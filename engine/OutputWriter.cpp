@@ -42,6 +42,18 @@ std::size_t LineBreakBefore(const std::string& text, std::size_t end) {
     return end >= 2 && text[end - 2] == '\r' ? 2 : 1;
 }
 
+// Where the line that runs up to `end` begins.
+std::size_t LineStartBefore(const std::string& text, std::size_t end) {
+    const std::size_t lineBreak = end == 0 ? std::string::npos : text.find_last_of("\r\n", end - 1);
+    return lineBreak == std::string::npos ? 0 : lineBreak + 1;
+}
+
+bool IsBlankRun(const std::string& text, std::size_t from, std::size_t to) {
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                       text.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](char c) { return c == ' '; });
+}
+
 bool EndsWithBlanks(const std::string& text, std::size_t count) {
     return text.size() >= count && std::all_of(text.end() - static_cast<std::ptrdiff_t>(count),
                                                text.end(), [](char c) { return c == ' '; });
@@ -73,7 +85,10 @@ void TOutputWriter::ResetForParse() {
     LastIdentifier.clear();
     LastKeyword.clear();
     ContextName.clear();
+    LineCommentOutput = nullptr;
+    LineCommentEnd = 0;
     Scramble = Engine.InstrumentAction == tia_scramble;
+    if (Scramble) Random.seed(std::random_device{}());
 }
 
 bool TOutputWriter::FormattingOff() const {
@@ -149,6 +164,28 @@ void TOutputWriter::Unindent() {
     WrapColumn = Column;
 }
 
+std::size_t TOutputWriter::BlanksOnLine() const {
+    const std::string& text = Output->Text();
+    return text.size() - LineStartBefore(text, text.size());
+}
+
+bool TOutputWriter::OnlyBlanksOnLine() const {
+    if (!Output) return false;
+    const std::string& text = Output->Text();
+    const std::size_t lineStart = LineStartBefore(text, text.size());
+    return lineStart > 0 && IsBlankRun(text, lineStart, text.size());
+}
+
+void TOutputWriter::StartLine() {
+    if (!OnlyBlanksOnLine()) {
+        NewLine();
+        return;
+    }
+    if (Scramble || FormattingOff() || Column == IndentColumn || !TakeBack(BlanksOnLine())) return;
+    Column = std::max(IndentColumn, 0);
+    PutBlanks(Column);
+}
+
 bool TOutputWriter::LineIsBlank() const {
     if (!Output || Column != IndentColumn || Column < 0) return false;
     const std::string& text = Output->Text();
@@ -181,6 +218,13 @@ void TOutputWriter::WriteRaw(const std::string& text) {
         CommentLines->push_back(StripCommentDelimiters(text));
 }
 
+std::string TOutputWriter::CopyRestOfInput() {
+    std::string rest = Engine.Scanner.CopyRest();
+    Output->ProtectWritten();
+    Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
+    return rest;
+}
+
 void TOutputWriter::EmitText(const std::string& token) {
     const bool comment = IsCommentText(token);
     if (comment) {
@@ -202,8 +246,20 @@ void TOutputWriter::EmitText(const std::string& token) {
         if (static_cast<int>(token.size()) + Column > limit) BreakForWrap();
     }
 
+    // Nothing may follow a line comment on its line: it would become part of
+    // the comment.
+    if (LineCommentOpen()) {
+        if (Scramble)
+            PutLineBreak();
+        else
+            NewLine();
+    }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
     Put(token);
+    if (token.starts_with("//")) {
+        LineCommentOutput = Output;
+        LineCommentEnd = Output->Size();
+    }
     PreviousToken = token;
     if (HasLineBreak(token))
         Column = static_cast<int>(LengthAfterLastLineBreak(token));
@@ -215,11 +271,20 @@ void TOutputWriter::EmitText(const std::string& token) {
     }
 }
 
+bool TOutputWriter::LineCommentOpen() const {
+    if (Output != LineCommentOutput || Output->Size() < LineCommentEnd) return false;
+    return Output->Text().find_first_of("\r\n", LineCommentEnd) == std::string::npos;
+}
+
+void TOutputWriter::PutLineBreak() {
+    Put("\r\n");
+    ++OutputLine;
+    Column = 0;
+}
+
 void TOutputWriter::BreakForWrap() {
     if (Scramble) {
-        Put("\r\n");
-        ++OutputLine;
-        Column = 0;
+        PutLineBreak();
         return;
     }
     if (Column <= IndentColumn) return;
@@ -360,6 +425,19 @@ void TOutputWriter::EmitIdentifier() {
     LastIdentifier = CurrentTokenLower;
 }
 
+bool TOutputWriter::PlaceNextComment() {
+    TPascalScanner& scanner = Engine.Scanner;
+    std::string comment;
+    scanner.PeekComment(comment);
+    if (comment.empty() && !scanner.PeekSpecialComment(comment, kShortStringLength) &&
+        !scanner.PeekIsConditional())
+        return false;
+    ReadScannerToken();
+    if (!scanner.IsComment || CurrentToken.empty()) return false;
+    HandleComment();
+    return true;
+}
+
 // --- Errors --------------------------------------------------------------
 
 void TOutputWriter::ReportError(const std::string& message) {
@@ -405,9 +483,9 @@ void TOutputWriter::HandleComment() {
     const bool toColumn1 = Engine.Options.IFDef_in_Column1 && IsConditionalDirective(token);
     if (toColumn1) {
         ++ConditionalCount;
-        if (layout && startsLine && Column != IndentColumn) NewLine();
-        if (layout && LineIsBlank() && Column > 0 && TakeBack(static_cast<std::size_t>(Column))) {
-            Column = 0;
+        if (layout && startsLine && !OnlyBlanksOnLine()) NewLine();
+        if (layout && OnlyBlanksOnLine()) {
+            if (TakeBack(BlanksOnLine())) Column = 0;
             startsLine = false;
         }
     }
@@ -417,17 +495,23 @@ void TOutputWriter::HandleComment() {
         return;
     }
 
-    bool pulledBack = false;
+    int pulledBreaks = 0;
+    // A blank line begun at another column than the indentation (a
+    // continuation, an aligned operator) is reused, so that no line of
+    // blanks stays behind.
     if (layout && startsLine) {
-        if (Column != IndentColumn) NewLine();
-    } else if (layout && !toColumn1 && LineIsBlank() && OutputLine > 0) {
-        pulledBack = PullBackToPreviousLine();
+        StartLine();
+    } else if (layout && !toColumn1 && OnlyBlanksOnLine() && OutputLine > 0) {
+        pulledBreaks = PullBackToPreviousLine();
     }
 
     ++CommentCount;
-    // A comment pulled back belongs to the end of its line: it never wraps.
+    // A comment stays where the source put it: at the end of the line it
+    // followed (also when pulled back there), or at the start of a line. A
+    // wrapped comment would start a continuation line, which a second run
+    // would read as a comment of its own line and move to the indentation.
     const bool wrapAllowed = WrapAllowed;
-    if (pulledBack) WrapAllowed = false;
+    WrapAllowed = false;
     EmitText(token);
     WrapAllowed = wrapAllowed;
 
@@ -441,27 +525,36 @@ void TOutputWriter::HandleComment() {
     const bool lineComment = token.starts_with("//");
     std::string nextComment;
     if (!lineComment && IsSpecialComment(token)) scanner.PeekComment(nextComment);
-    if (nextComment.empty()) EndCommentLine(lineComment);
+    if (!nextComment.empty()) return;
+    EndCommentLine(lineComment);
+    // The blank lines the writer had begun before the comment come after it.
+    for (int i = 1; i < pulledBreaks; ++i)
+        NewLine();
 }
 
 // A line comment runs to the end of its line, so a line break follows it even
 // where the writer adds none of its own.
 void TOutputWriter::EndCommentLine(bool lineComment) {
     NewLine();
-    if (lineComment && Scramble && !FormattingOff()) {
-        Put("\r\n");
-        ++OutputLine;
-        Column = 0;
-    }
+    if (lineComment && Scramble && !FormattingOff()) PutLineBreak();
 }
 
-bool TOutputWriter::PullBackToPreviousLine() {
+int TOutputWriter::PullBackToPreviousLine() {
     const std::string& text = Output->Text();
-    const std::size_t blanks = static_cast<std::size_t>(Column);
-    if (!TakeBack(blanks + LineBreakBefore(text, text.size() - blanks))) return false;
-    --OutputLine;
+    std::size_t end = text.size();
+    int breaks = 0;
+    for (;;) {
+        const std::size_t lineStart = LineStartBefore(text, end);
+        if (lineStart == 0 || !IsBlankRun(text, lineStart, end)) break;
+        const std::size_t before = lineStart - LineBreakBefore(text, lineStart);
+        if (before < Output->Protected()) break;
+        end = before;
+        ++breaks;
+    }
+    if (breaks == 0 || !TakeBack(text.size() - end)) return 0;
+    OutputLine -= breaks;
     Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
-    return true;
+    return breaks;
 }
 
 void TOutputWriter::CopyExcludedCode() {
@@ -490,6 +583,78 @@ std::string TOutputWriter::StripCommentDelimiters(std::string text) {
     for (const std::string_view delimiter : {"//", "{", "}", "(*", "*)"})
         ReplaceAll(text, delimiter, "");
     return text;
+}
+
+// --- Rewriting the end of the output --------------------------------------
+
+bool TOutputWriter::GoBackTo(std::size_t position) {
+    return ReplaceSince(position, std::string());
+}
+
+bool TOutputWriter::ReplaceSince(std::size_t position, const std::string& text) {
+    if (!Output || position > Output->Size() || position < Output->Protected()) return false;
+    OutputLine -= CountLineBreaks(Output->Since(position));
+    Output->StepBack(Output->Size() - position);
+    Put(text);
+    OutputLine += CountLineBreaks(text);
+    Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
+    return true;
+}
+
+TOutputWriter::TSavedState TOutputWriter::SaveState() const {
+    TSavedState saved;
+    saved.OutputSize = Output ? Output->Size() : 0;
+    saved.OutputLine = OutputLine;
+    saved.Column = Column;
+    saved.IndentColumn = IndentColumn;
+    saved.WrapColumn = WrapColumn;
+    saved.WrapAllowed = WrapAllowed;
+    saved.PreviousToken = PreviousToken;
+    saved.LastTokenPos = LastTokenPos;
+    saved.KeywordPos = KeywordPos;
+    saved.Capturing = Capturing;
+    saved.CaptureText = CaptureText;
+    saved.ChecksumOn = ChecksumOn;
+    saved.Checksum = Checksum;
+    saved.CommentCount = CommentCount;
+    saved.ConditionalCount = ConditionalCount;
+    saved.ErrorCount = ErrorCount;
+    saved.CommentLineCount = CommentLines ? CommentLines->size() : 0;
+    saved.CurrentToken = CurrentToken;
+    saved.CurrentTokenLower = CurrentTokenLower;
+    saved.LastIdentifier = LastIdentifier;
+    saved.LastKeyword = LastKeyword;
+    saved.ContextName = ContextName;
+    return saved;
+}
+
+bool TOutputWriter::RestoreState(const TSavedState& saved) {
+    if (!Output || saved.OutputSize < Output->Protected() || saved.OutputSize > Output->Size())
+        return false;
+    Output->StepBack(Output->Size() - saved.OutputSize);
+    OutputLine = saved.OutputLine;
+    Column = saved.Column;
+    IndentColumn = saved.IndentColumn;
+    WrapColumn = saved.WrapColumn;
+    WrapAllowed = saved.WrapAllowed;
+    PreviousToken = saved.PreviousToken;
+    LastTokenPos = saved.LastTokenPos;
+    KeywordPos = saved.KeywordPos;
+    Capturing = saved.Capturing;
+    CaptureText = saved.CaptureText;
+    ChecksumOn = saved.ChecksumOn;
+    Checksum = saved.Checksum;
+    CommentCount = saved.CommentCount;
+    ConditionalCount = saved.ConditionalCount;
+    ErrorCount = saved.ErrorCount;
+    if (CommentLines && CommentLines->size() > saved.CommentLineCount)
+        CommentLines->resize(saved.CommentLineCount);
+    CurrentToken = saved.CurrentToken;
+    CurrentTokenLower = saved.CurrentTokenLower;
+    LastIdentifier = saved.LastIdentifier;
+    LastKeyword = saved.LastKeyword;
+    ContextName = saved.ContextName;
+    return true;
 }
 
 // --- Small helpers -------------------------------------------------------

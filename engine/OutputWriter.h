@@ -71,6 +71,10 @@ class TOutputWriter {
     // Starts a new line at IndentColumn (nothing under Scramble or while
     // formatting is off). Finishes a pending include output first.
     void NewLine();
+    // Starts a new line unless the current one holds only blanks; such a line
+    // is reused with the indentation IndentColumn (unless its blanks are
+    // protected), so that no line of blanks is left behind.
+    void StartLine();
     // Writes IndentSize blanks on the current line; WrapColumn := Column.
     void Indent();
     // Takes back IndentSize blanks at the end of the current line when they
@@ -86,6 +90,9 @@ class TOutputWriter {
     // Writes `text` unchanged and protects it from every later step back; the
     // column becomes the length after its last line break.
     void WriteRaw(const std::string& text);
+    // Copies the rest of the input (see TPascalScanner::CopyRest) raw and
+    // protected; the output is then the main file's again. Returns the text.
+    std::string CopyRestOfInput();
     // Writes a token followed by one blank (none while formatting is off). The
     // line breaks before a token that would pass Columns (Columns + 5 after
     // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn; ":", ",",
@@ -111,6 +118,10 @@ class TOutputWriter {
     // identifier dictionary (first spelling met wins with RenameIds).
     void EmitIdentifier();
 
+    // When the next token is a comment, reads it and places it as
+    // HandleComment does; false (nothing read) before a code token.
+    bool PlaceNextComment();
+
     // --- Errors -----------------------------------------------------------
     // The engine's error routine. "!" + text is an error, "*" + text a fatal
     // error (MyException "Parsing interrupted."); any other text is the token
@@ -127,6 +138,34 @@ class TOutputWriter {
     void FixResourceDirective(std::string& token) const;
     // Removes every "//", "{", "}", "(*" and "*)".
     static std::string StripCommentDelimiters(std::string text);
+
+    // --- Rewriting the end of the output ------------------------------------
+    // Takes the output back to `position`; the line count and the column
+    // follow. False, with nothing changed, when protected text lies after it.
+    bool GoBackTo(std::size_t position);
+    // Replaces the output after `position` by `text` (which holds no line
+    // break of its own making: its line breaks are counted). False, with
+    // nothing changed, when protected text lies after the position.
+    bool ReplaceSince(std::size_t position, const std::string& text);
+
+    // Everything a second pass over the same tokens needs to start from the
+    // same place (the output is cut back to OutputSize on restore).
+    struct TSavedState {
+        std::size_t OutputSize = 0;
+        int OutputLine = 0, Column = 0, IndentColumn = 0, WrapColumn = 0;
+        bool WrapAllowed = true;
+        std::string PreviousToken;
+        std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
+        bool Capturing = false;
+        std::string CaptureText;
+        bool ChecksumOn = true;
+        int Checksum = 0, CommentCount = 0, ConditionalCount = 0, ErrorCount = 0;
+        std::size_t CommentLineCount = 0;
+        std::string CurrentToken, CurrentTokenLower, LastIdentifier, LastKeyword, ContextName;
+    };
+    TSavedState SaveState() const;
+    // False, with nothing changed, when protected text was written since.
+    bool RestoreState(const TSavedState& saved);
 
     // --- Small helpers for the grammar -------------------------------------
     // The scanner's PeekToken (call PeekNext first) is one of the words of
@@ -151,7 +190,7 @@ class TOutputWriter {
         int OutputLine() const override { return Writer.OutputLine; }
         void SetOutputLine(int line) override { Writer.OutputLine = line; }
         int ErrorCount() const override { return Writer.ErrorCount; }
-        void NewLine() override { Writer.NewLine(); }
+        void NewLine() override { Writer.StartLine(); }
         void ReportError(const std::string& message) override { Writer.ReportError(message); }
         void AddWarningLine(const std::string& text, int line) override;
         bool OverwritePAS() const override;
@@ -183,19 +222,32 @@ class TOutputWriter {
     void AdoptRawText(std::size_t position);
     // Writes `text` raw and counts its line breaks.
     void CopyRaw(const std::string& text);
+    // A bare line break (the layout of Scramble).
+    void PutLineBreak();
+    // The last line comment written ends the current line so far.
+    bool LineCommentOpen() const;
     void BreakForWrap();
     void ContinuationIndent();
     void CopyExcludedCode();
-    // Takes back the blank line being begun, so that the writer continues at
-    // the end of the line before; false when that text is protected.
-    bool PullBackToPreviousLine();
+    // The current line holds only blanks (at any column) after a line break.
+    bool OnlyBlanksOnLine() const;
+    // The characters on the current line.
+    std::size_t BlanksOnLine() const;
+    // Takes back the blank line being begun and the blank lines before it, so
+    // that the writer continues at the end of the last line with text; returns
+    // the line breaks taken back (0 when that text is protected).
+    int PullBackToPreviousLine();
     void EndCommentLine(bool lineComment);
     void AddErrorLine(const std::string& text, bool showList);
     void RandomCase(std::string& word);
 
     TPasPPrint& Engine;
     TScannerLink Link{*this};
+    // Where the last line comment written ends, and in which output.
+    const TMyStream* LineCommentOutput = nullptr;
+    std::size_t LineCommentEnd = 0;
     // CR LF followed by blanks: new lines and blank runs are written from it.
     std::string LineStart = "\r\n";
-    std::mt19937 Random{std::random_device{}()};
+    // Seeded when a parse scrambles (a random device is slow to open).
+    std::mt19937 Random;
 };

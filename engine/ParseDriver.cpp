@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -99,6 +98,10 @@ void TPasPPrint::ResetParseState() {
     SummaryLines.clear();
     PatternTokens.clear();
     DefinitionBlocks.Clear();
+    FunctionDefinitions.clear();
+    UnitMetrics = {};
+    ScopeResults.clear();
+    TableUsage.clear();
     IncludeOutputs.clear();
     RuntimeUnitInUses = false;
     Writer.ResetForParse();
@@ -176,13 +179,17 @@ void TPasPPrint::RunGrammar() {
     }
 }
 
+// The first-pass text stays in memory for the second pass; only a parse that
+// counted an error leaves it on disk, for the user to look at.
 void TPasPPrint::FinishFirstPass() {
     if (BranchNameFile.is_open()) BranchNameFile.close();
     Writer.Output = nullptr;
-    const std::unique_ptr<TMyStream> firstPass = std::move(FirstPass);
-    OutputLineBreaks = firstPass->LineBreakStyle;
-    OutputHasBom = firstPass->HasBom;
-    if (InstrumentAction != tia_package) firstPass->SaveToFile();
+    OutputLineBreaks = FirstPass->LineBreakStyle;
+    OutputHasBom = FirstPass->HasBom;
+    if (InstrumentAction != tia_package && ErrorCount() > 0)
+        FirstPass->SaveToFile();
+    else
+        ::unlink(FirstPassFile.c_str());  // left by an earlier parse that failed
     Scanner.Close();
 }
 
@@ -190,7 +197,8 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    const std::string text = CommentHeaderPass(*this, FirstPassFile);
+    const std::string text = CommentHeaderPass(*this, FirstPass->Text());
+    FirstPass.reset();
     std::string bytes = OutputHasBom ? std::string(Utf8Bom) : std::string();
     bytes += ConvertLineBreaks(text, OutputLineBreaks);
     SafeWriteFile(OutFile, bytes,
@@ -213,34 +221,30 @@ void TPasPPrint::UpdateProject() {
     if (!form.empty()) SafeCopyFile(form, WithExtension(OutFile, ".dfm"));
 }
 
+// Include outputs wait in memory: they are put in place when the parse
+// succeeds and dropped when it fails.
 void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                        const std::string& /*includeFile*/) {
-    output->SaveToFile();
     // An include read twice is put in place once, with its last output.
     for (TIncludeOutput& queued : IncludeOutputs) {
         if (queued.Target == target) {
-            queued.OutputFile = output->FileName;
+            queued.Output = std::move(output);
             return;
         }
     }
-    IncludeOutputs.push_back({output->FileName, target});
+    IncludeOutputs.push_back({std::move(output), target});
 }
 
 // Each include is replaced like the main output; its backup appends ".bak" to
 // the whole name, so that "defs.inc" and a unit "defs.pas" keep separate backups.
 void TPasPPrint::CommitIncludes() {
     for (const TIncludeOutput& include : IncludeOutputs) {
-        SafeWriteFile(include.Target, ReadWholeFile(include.OutputFile),
-                      CgiMode ? std::string() : include.Target + ".bak");
-        std::remove(include.OutputFile.c_str());
+        const TMyStream& output = *include.Output;
+        std::string bytes = output.HasBom ? std::string(Utf8Bom) : std::string();
+        bytes += ConvertLineBreaks(output.Text(), output.LineBreakStyle);
+        SafeWriteFile(include.Target, bytes, CgiMode ? std::string() : include.Target + ".bak");
         if (IncludeReload) IncludeReload->Reload(include.Target);
     }
-    IncludeOutputs.clear();
-}
-
-void TPasPPrint::DiscardIncludes() {
-    for (const TIncludeOutput& include : IncludeOutputs)
-        std::remove(include.OutputFile.c_str());
     IncludeOutputs.clear();
 }
 
@@ -251,13 +255,14 @@ void TPasPPrint::EndParse() {
     if (BranchNameFile.is_open()) BranchNameFile.close();
     if (Scanner.Active()) Scanner.Close();
     FirstPass.reset();
-    DiscardIncludes();
+    IncludeOutputs.clear();
     if (WarningListbox) WarningListbox->setEnabled(true);
     LearnSpellings = false;
     if (ChartsLent) {
         ChartsLent = false;
         Charts->parseEnded();
     }
+    if (Metrics) Metrics->ParseFinished(Writer.ErrorCount == 0);
     if (Progress) Progress->showProgress(false);
     NoteLastAction("ParserExecute (end)");
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "PascalGrammar.h"
 #include "Trace.h"
 #include "Utilities.h"
 
@@ -11,7 +12,9 @@ TPasPPrint::TPasPPrint()
       PrivateStringsModule(ProgramFolder() + "DMPStrings.dfm"),
       SharedStringsModule(ProgramFolder() + "DMSStrings.dfm"),
       StringsModuleFile(PrivateStringsModule),
-      BranchNameRecord(BlankBranchNameRecord()) {}
+      BranchNameRecord(BlankBranchNameRecord()) {
+    Grammar = PascalGrammar;
+}
 
 TPasPPrint::~TPasPPrint() {
     if (!PersistOptions || !SettingsStore) return;

@@ -16,16 +16,21 @@
 //    exceptions; everything the grammar raises is counted as an error.
 // 5. Read the results: OutFile, ErrorCount(), BranchCounter, the result lists.
 //
+// The grammar attached at construction is the Object Pascal grammar
+// (PascalGrammar); tests may attach another.
+//
 // Options are read from and written to SettingsStore only on request
 // (LoadOptions/SaveOptions); the destructor saves them only when
 // PersistOptions is set, so sample and trial engines never overwrite the
 // user's settings.
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +40,7 @@
 #include "EngineHost.h"
 #include "EngineOptions.h"
 #include "EngineTypes.h"
+#include "FunctionDefinitionBlock.h"
 #include "OutputWriter.h"
 #include "PascalScanner.h"
 #include "SettingsStore.h"
@@ -83,7 +89,17 @@ class TPasPPrint {
     IChartSink* Charts = nullptr;
     ICallGraphSink* CallGraph = nullptr;
     IMetricsStore* Metrics = nullptr;
+    ISymbolTree* SymbolTree = nullptr;
+    ICodePatterns* Patterns = nullptr;
+    ITableUsageScanner* TableScanner = nullptr;
+    IStringExtraction* Strings = nullptr;
+    IInstrumentation* Probes = nullptr;
     ISettingsStore* SettingsStore = nullptr;
+
+    // The scope checks that are on, by element of the options dialog's
+    // anomaly set (1: overridden method without inherited call, 5: identifier
+    // declared more than once, ...).
+    std::bitset<8> Anomalies;
 
     // --- Options in the settings store ------------------------------------
     bool PersistOptions = false;  // the destructor saves the options
@@ -114,7 +130,9 @@ class TPasPPrint {
     bool RuntimeUnitInUses = false;
     bool ParsingProjectFile = false;
     bool ExtendsUses = false;  // the action adds a unit to the uses clause
-    std::set<std::string, TNoCaseLess> UsedUnits;
+    // The source files of the used units, each with the output line (from 1)
+    // of its entry; sorted, a unit named twice is kept once.
+    std::map<std::string, int, TNoCaseLess> UsedUnits;
     std::vector<std::string> ComplexityWarnings;
     std::multiset<std::string, TNoCaseLess> SummaryLines;
     std::vector<std::string> ScopeResults;
@@ -126,6 +144,17 @@ class TPasPPrint {
     bool LearnSpellings = false;
     std::vector<std::pair<std::string, std::string>> LearnedSpellings;
     TSymbolDefinitionBlockList DefinitionBlocks;
+    // One block per measured routine, in the order of the text; read by the
+    // comment-block pass.
+    std::vector<std::unique_ptr<TFunctionDefinitionBlock>> FunctionDefinitions;
+    // Totals of the unit's routines.
+    struct TUnitMetrics {
+        int Lines = 0;          // lines of all measured routines
+        int RoutineCount = 0;   // measured routines
+        int MaxComplexity = 0;  // of any routine
+        int MaxNesting = 0;     // deepest nesting of structured statements
+        int MaxLines = 0;       // of any routine
+    } UnitMetrics;
 
     // --- Further state --------------------------------------------------------
     std::uint8_t LabelLanguage = 0;  // labels of comment blocks: 0 English, 1 German
@@ -141,15 +170,15 @@ class TPasPPrint {
     std::string BranchNameRecord;  // a blank record: 96 blanks and CR LF
 
     // Called through the writer when the scanner finished an include's output:
-    // it is saved at once and put in place when the parse succeeds.
+    // it is kept and put in place when the parse succeeds.
     void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                const std::string& includeFile);
 
   private:
     // An include output waiting for the end of the parse.
     struct TIncludeOutput {
-        std::string OutputFile;  // the saved ".i" file
-        std::string Target;      // the file it replaces
+        std::unique_ptr<TMyStream> Output;
+        std::string Target;  // the file it replaces
     };
     // The steps of ParserExecute, in order.
     void ResetParseState();
@@ -162,7 +191,6 @@ class TPasPPrint {
     void PutOutputInPlace();
     void UpdateProject();
     void CommitIncludes();
-    void DiscardIncludes();
     void EndParse();
 
     static std::string BlankBranchNameRecord();

@@ -230,6 +230,7 @@ void TPascalScanner::Open() {
     Symbols.Reset();
     D->Peeking = false;
     D->Cache.Valid = false;
+    D->RawCache.Valid = false;
     D->IncludeEnded = false;
     D->Copying = false;
     D->Outputs.clear();
@@ -253,6 +254,7 @@ void TPascalScanner::Close() {
     D->Levels.clear();
     D->IncludeEnded = false;
     D->Cache.Valid = false;
+    D->RawCache.Valid = false;
     IsActive = false;
 }
 
@@ -268,6 +270,37 @@ void TPascalScanner::ReadToken(std::string& s) {
 void TPascalScanner::TakeLeadingText(std::string& s) {
     s.swap(Leading);
     Leading.clear();
+}
+
+std::shared_ptr<const TPascalScanner::TReadingState> TPascalScanner::SaveReadingState() const {
+    auto state = std::make_shared<TReadingState>();
+    for (const Impl::TLevel& level : D->Levels)
+        state->Levels.emplace_back(level.Position, level.Lines);
+    state->EndOfInput = EndOfInput;
+    state->LineBreakFollows = LineBreakFollows;
+    state->IsComment = IsComment;
+    state->FormattingOff = FormattingOff;
+    state->IncludeEnded = D->IncludeEnded;
+    state->CommentKind = CommentKind;
+    state->Leading = Leading;
+    state->Symbols = Symbols.SaveState();
+    return state;
+}
+
+void TPascalScanner::RestoreReadingState(const TReadingState& state) {
+    assert(state.Levels.size() == D->Levels.size());
+    for (std::size_t i = 0; i < D->Levels.size() && i < state.Levels.size(); ++i) {
+        D->Levels[i].Position = state.Levels[i].first;
+        D->Levels[i].Lines = state.Levels[i].second;
+    }
+    EndOfInput = state.EndOfInput;
+    LineBreakFollows = state.LineBreakFollows;
+    IsComment = state.IsComment;
+    FormattingOff = state.FormattingOff;
+    D->IncludeEnded = state.IncludeEnded;
+    CommentKind = state.CommentKind;
+    Leading = state.Leading;
+    Symbols.RestoreState(state.Symbols);
 }
 
 int TPascalScanner::CurrentLine() const {
@@ -330,13 +363,24 @@ void TPascalScanner::FlushPendingInclude() {
     D->FinishInclude(false);
 }
 
-void TPascalScanner::CopyRest() {
-    if (!IsActive || !D->Client) return;
-    auto& level = D->Current();
-    const std::string_view rest = std::string_view(level.Source->Text).substr(level.Position);
-    if (TMyStream* output = D->Client->CurrentOutput()) output->Write(rest);
-    level.Lines += CountLineBreaks(rest);
-    level.Position = level.Source->Text.size();
+std::string TPascalScanner::CopyRest() {
+    std::string copied;
+    if (!IsActive || !D->Client) return copied;
+    FlushPendingInclude();
+    for (;;) {
+        auto& level = D->Current();
+        const std::string_view rest = std::string_view(level.Source->Text).substr(level.Position);
+        if (TMyStream* output = D->Client->CurrentOutput()) output->Write(rest);
+        const int lines = CountLineBreaks(rest);
+        level.Lines += lines;
+        D->Client->SetOutputLine(D->Client->OutputLine() + lines);
+        level.Position = level.Source->Text.size();
+        copied.append(rest);
+        if (D->Levels.size() == 1) break;
+        // The files around the include go on after its directive.
+        D->FinishInclude(false);
+    }
+    return copied;
 }
 
 TLineBreakStyle TPascalScanner::MainLineBreakStyle() const {

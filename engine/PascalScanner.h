@@ -37,7 +37,8 @@ class IScannerClient {
     virtual int OutputLine() const = 0;
     virtual void SetOutputLine(int line) = 0;
     virtual int ErrorCount() const = 0;
-    // Starts a new output line (the writer's NewLine).
+    // Starts a new output line; a line that holds only blanks so far is
+    // used as it is.
     virtual void NewLine() = 0;
     // The engine's error routine ("!" error, "*" fatal; may throw MyException).
     virtual void ReportError(const std::string& message) = 0;
@@ -88,6 +89,15 @@ class TPascalScanner {
     void TakeLeadingText(std::string& s);
     const std::string& LeadingText() const { return Leading; }
 
+    // Everything that reading has changed (the include stack with positions
+    // and line counts, the token flags, the white space before the current
+    // token, the conditional state), so that a rule can read the same text
+    // twice. Restoring is only valid in the same parse, at the same include
+    // level, with no include entered or left since the save.
+    struct TReadingState;
+    std::shared_ptr<const TReadingState> SaveReadingState() const;
+    void RestoreReadingState(const TReadingState& state);
+
     int CurrentLine() const;  // line of the current level's file, from 1
     bool InInclude() const;
     int Level() const;
@@ -104,8 +114,12 @@ class TPascalScanner {
     bool CopyDisabledCode(int& lineCounter);
     // Finishes the output of an include that ended after a pending token.
     void FlushPendingInclude();
-    // Copies the unread rest of the current file to the client's output.
-    void CopyRest();
+    // Copies the unread rest of the input to the client's outputs as it
+    // stands: the rest of the current include into its output, then the rest
+    // of each file around it, up to the main file's end. Returns the text
+    // copied. Nothing after the final "end." is compiled, so an include that
+    // holds that "end." must not cut off the text that follows its directive.
+    std::string CopyRest();
 
     // Look-ahead; none of these changes the scanner's state.
     void PeekNext();  // next code token, lower case, into PeekToken

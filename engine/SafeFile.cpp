@@ -65,22 +65,37 @@ void WriteAll(int descriptor, std::string_view bytes, const std::string& target)
     }
 }
 
-// Writes `bytes` to a temporary file beside `target` and renames it over the
-// target. `mode` gives the permissions; without one the process's defaults
-// (0666 less the umask) apply.
-void ReplaceContent(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode) {
-    TTemporaryFile temporary;
+// Writes `bytes` into a new temporary file beside `target`, flushed to disk
+// when `durable`. `mode` gives the permissions; without one the process's
+// defaults (0666 less the umask) apply.
+void WriteBeside(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode,
+                 bool durable, TTemporaryFile& temporary) {
     CreateBeside(target, temporary);
     if (mode && ::fchmod(temporary.Descriptor, *mode) != 0)
         Fail("Cannot set the permissions of", target.string(), errno);
     WriteAll(temporary.Descriptor, bytes, target.string());
-    if (::fsync(temporary.Descriptor) != 0) Fail("Cannot write", target.string(), errno);
+    if (durable && ::fsync(temporary.Descriptor) != 0) Fail("Cannot write", target.string(), errno);
     const int descriptor = temporary.Descriptor;
     temporary.Descriptor = -1;
     if (::close(descriptor) != 0) Fail("Cannot write", target.string(), errno);
+}
+
+void RenameOver(TTemporaryFile& temporary, const fs::path& target) {
     if (::rename(temporary.Name.c_str(), target.c_str()) != 0)
         Fail("Cannot replace", target.string(), errno);
     temporary.Name.clear();
+}
+
+// Makes the current content of `file` the content of `backup`: a hard link to
+// the same data, so that nothing is copied; where the file system cannot link,
+// a copy. `file` stays as it is, so one of the two always holds the text.
+void KeepAsBackup(const fs::path& file, const fs::path& backup, std::optional<mode_t> mode) {
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        Fail("Cannot replace the backup", backup.string(), errno);
+    if (::link(file.c_str(), backup.c_str()) == 0) return;
+    TTemporaryFile temporary;
+    WriteBeside(backup, ReadWholeFile(file.string()), mode, false, temporary);
+    RenameOver(temporary, backup);
 }
 
 // The file that writing `target` really changes: a symbolic link is followed.
@@ -112,9 +127,11 @@ std::string ReadWholeFile(const std::string& path) {
 void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {
     const fs::path resolved = ResolvedTarget(target);
     const std::optional<mode_t> oldMode = PermissionsOf(resolved);
-    if (oldMode && !backup.empty())
-        ReplaceContent(ResolvedTarget(backup), ReadWholeFile(resolved.string()), oldMode);
-    ReplaceContent(resolved, bytes, oldMode);
+    // The new text is complete on disk before anything else changes.
+    TTemporaryFile temporary;
+    WriteBeside(resolved, bytes, oldMode, true, temporary);
+    if (oldMode && !backup.empty()) KeepAsBackup(resolved, ResolvedTarget(backup), oldMode);
+    RenameOver(temporary, resolved);
 }
 
 void SafeCopyFile(const std::string& source, const std::string& target) {

@@ -8,7 +8,9 @@
 // there is one), is flushed to disk and then renamed over the target. A target
 // that is a symbolic link is written through to the file it names. Every
 // failure throws std::runtime_error naming the file; the target is then as it
-// was, and no temporary file is left behind.
+// was, and no temporary file is left behind. A backup is a hard link to the
+// old content (a copy where the file system cannot link), made before the
+// rename, so that the old text is never without a name.
 
 #include <string>
 #include <string_view>
@@ -20,9 +22,9 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 std::string ReadWholeFile(const std::string& path);
 
 // Makes `bytes` the content of `target`. When `backup` is not empty and the
-// target exists, the target's old content first becomes the content of
-// `backup` the same careful way (an older backup is replaced). A target that
-// does not exist yet is simply created.
+// target exists, the target's old content becomes the content of `backup` (an
+// older backup is replaced). A target that does not exist yet is simply
+// created.
 void SafeWriteFile(const std::string& target, std::string_view bytes,
                    const std::string& backup = {});
 

@@ -19,24 +19,30 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     }
     Impl& d = *D;
     auto& cache = d.Cache;
-    const std::size_t depth = d.Levels.size();
-    const TSourceText* source = d.Current().Source.get();
-    const std::size_t position = d.Current().Position;
-    if (!(cache.Valid && cache.Depth == depth && cache.Source == source &&
-          cache.Position == position)) {
-        cache.Token = d.LookAhead([&] {
+    const Impl::TPeekPlace place = d.PlaceNow();
+    if (!cache.Valid || !(cache.Place == place)) {
+        d.LookAhead([&] {
             PeekedComments.clear();
-            std::string token;
-            d.ReadCodeToken(token, &PeekedComments);
-            return LowerCase(token);
+            d.ReadCodeToken(cache.Token, &PeekedComments);
+            LowerCaseInPlace(cache.Token);
         });
         cache.Valid = true;
-        cache.Depth = depth;
-        cache.Source = source;
-        cache.Position = position;
+        cache.Place = place;
     }
-    s = cache.Token;
+    if (&s != &PeekToken) s = cache.Token;
     PeekToken = cache.Token;
+}
+
+const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
+    const TPeekPlace place = PlaceNow();
+    if (RawCache.Valid && RawCache.Place == place) return RawCache;
+    LookAhead([&] {
+        S.ReadToken(RawCache.Token);
+        RawCache.IsComment = S.IsComment;
+    });
+    RawCache.Valid = true;
+    RawCache.Place = place;
+    return RawCache;
 }
 
 void TPascalScanner::PeekEnabledToken(std::string& s) {
@@ -60,11 +66,15 @@ void TPascalScanner::SkipTokens(int n, std::string& s) {
 }
 
 void TPascalScanner::PeekComment(std::string& s) {
-    s = D->LookAhead([this] {
-        std::string token;
-        ReadToken(token);
-        return IsComment && IsOrdinaryComment(token) ? token : std::string();
-    });
+    if (!IsActive) {
+        s.clear();
+        return;
+    }
+    const Impl::TRawPeek& next = D->PeekRaw();
+    if (next.IsComment && IsOrdinaryComment(next.Token))
+        s = next.Token;
+    else
+        s.clear();
 }
 
 void TPascalScanner::CountSemicolons(int& n, std::string& s) {
@@ -78,23 +88,18 @@ void TPascalScanner::CountSemicolons(int& n, std::string& s) {
 }
 
 bool TPascalScanner::PeekSpecialComment(std::string& s, std::size_t maxLength) {
-    const std::optional<std::string> special =
-        D->LookAhead([this, maxLength]() -> std::optional<std::string> {
-            std::string token;
-            ReadToken(token);
-            if (!IsComment || !IsSpecialComment(token)) return std::nullopt;
-            return token.substr(0, maxLength);
-        });
-    s = special.value_or(std::string());
-    return special.has_value();
+    s.clear();
+    if (!IsActive) return false;
+    const Impl::TRawPeek& next = D->PeekRaw();
+    if (!next.IsComment || !IsSpecialComment(next.Token)) return false;
+    s.assign(next.Token, 0, maxLength);
+    return true;
 }
 
 bool TPascalScanner::PeekIsConditional() {
-    return D->LookAhead([this] {
-        std::string token;
-        ReadToken(token);
-        return IsComment && IsConditionalDirective(token);
-    });
+    if (!IsActive) return false;
+    const Impl::TRawPeek& next = D->PeekRaw();
+    return next.IsComment && IsConditionalDirective(next.Token);
 }
 
 int TPascalScanner::CountBlankLines() {

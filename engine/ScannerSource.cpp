@@ -106,8 +106,10 @@ std::string FindSourceFile(const std::string& name, const std::string& searchPat
 bool IsInResultsDir(const std::string& fileName) {
     if (ResultsDir.empty() || fileName.empty()) return false;
     const auto normalFolder = [](const std::string& path) {
-        std::string folder =
-            fs::absolute(fs::path(ForwardSlashes(path))).lexically_normal().string();
+        // A bare file name lies in the current folder.
+        const fs::path given = path.empty() ? fs::path(".") : fs::path(ForwardSlashes(path));
+        std::error_code error;
+        std::string folder = fs::absolute(given, error).lexically_normal().string();
         if (!folder.ends_with('/')) folder += '/';
         return LowerCase(folder);
     };

@@ -11,6 +11,14 @@
 #include "PascalScanner.h"
 #include "ScannerSource.h"
 
+struct TPascalScanner::TReadingState {
+    std::vector<std::pair<std::size_t, int>> Levels;  // position and lines per level
+    bool EndOfInput, LineBreakFollows, IsComment, FormattingOff, IncludeEnded;
+    TCommentKind CommentKind;
+    std::string Leading;
+    TCompilerSymbols::Snapshot Symbols;
+};
+
 struct TPascalScanner::Impl {
     // Where reading stands in one file of the include stack.
     struct TLevel {
@@ -47,43 +55,91 @@ struct TPascalScanner::Impl {
     std::size_t CopyFrom = 0;
     int* CopyLines = nullptr;
 
-    // The result of the last uncached PeekNext/PeekNextCode and where it was asked.
-    struct {
-        bool Valid = false;
+    // Where a look-ahead was asked: its result stays valid while reading has
+    // not moved on from there.
+    struct TPeekPlace {
         std::size_t Depth = 0;
         const TSourceText* Source = nullptr;
         std::size_t Position = 0;
+        bool operator==(const TPeekPlace&) const = default;
+    };
+    TPeekPlace PlaceNow() const {
+        return {Levels.size(), Levels.back().Source.get(), Levels.back().Position};
+    }
+
+    // The result of the last uncached PeekNext/PeekNextCode.
+    struct {
+        bool Valid = false;
+        TPeekPlace Place;
         std::string Token;
     } Cache;
 
-    // Everything that reading changes, for look-ahead.
+    // The next token, comments included, as the last uncached PeekRaw read it.
+    struct TRawPeek {
+        bool Valid = false;
+        TPeekPlace Place;
+        std::string Token;
+        bool IsComment = false;
+    } RawCache;
+    const TRawPeek& PeekRaw();
+
+    // What reading changes, for look-ahead. A small record: the top level's
+    // place (the whole include stack only while inside an include), the
+    // flags, and the conditional state copied only when a directive comes
+    // (TCompilerSymbols::TGuard). The white space before the current token
+    // is parked in SpareLeading meanwhile.
     struct TSnapshot {
+        std::size_t Depth = 0;
+        std::size_t Position = 0;
+        int Lines = 0;
         std::vector<TLevel> Levels;
-        bool EndOfInput, LineBreakFollows, IsComment, FormattingOff, IncludeEnded;
-        TCommentKind CommentKind;
-        std::string Leading;
-        TCompilerSymbols::Snapshot Symbols;
+        bool EndOfInput = false, LineBreakFollows = false, IsComment = false, FormattingOff = false,
+             IncludeEnded = false;
+        TCommentKind CommentKind = ck_none;
+        TEnableState SymbolsState = es_enabled;
+        TCompilerSymbols::TGuard Symbols;
     };
+    std::string SpareLeading;
 
     TLevel& Current() { return Levels.back(); }
     bool Reporting() const { return Client && !Peeking; }
 
-    TSnapshot Save() const {
-        return {Levels,        S.EndOfInput,    S.LineBreakFollows,
-                S.IsComment,   S.FormattingOff, IncludeEnded,
-                S.CommentKind, S.Leading,       S.Symbols.SaveState()};
+    void Save(TSnapshot& saved) {
+        saved.Depth = Levels.size();
+        if (saved.Depth == 1) {
+            saved.Position = Current().Position;
+            saved.Lines = Current().Lines;
+        } else {
+            saved.Levels = Levels;
+        }
+        saved.EndOfInput = S.EndOfInput;
+        saved.LineBreakFollows = S.LineBreakFollows;
+        saved.IsComment = S.IsComment;
+        saved.FormattingOff = S.FormattingOff;
+        saved.IncludeEnded = IncludeEnded;
+        saved.CommentKind = S.CommentKind;
+        saved.SymbolsState = S.Symbols.State;
+        S.Symbols.BeginGuard(saved.Symbols);
+        S.Leading.swap(SpareLeading);
     }
 
-    void Restore(const TSnapshot& saved) {
-        Levels = saved.Levels;
+    void Restore(TSnapshot& saved) {
+        S.Leading.swap(SpareLeading);
+        S.Symbols.EndGuard(saved.Symbols);
+        S.Symbols.State = saved.SymbolsState;
+        if (saved.Depth == 1) {
+            Levels.resize(1);
+            Current().Position = saved.Position;
+            Current().Lines = saved.Lines;
+        } else {
+            Levels = std::move(saved.Levels);
+        }
         S.EndOfInput = saved.EndOfInput;
         S.LineBreakFollows = saved.LineBreakFollows;
         S.IsComment = saved.IsComment;
         S.FormattingOff = saved.FormattingOff;
         IncludeEnded = saved.IncludeEnded;
         S.CommentKind = saved.CommentKind;
-        S.Leading = saved.Leading;
-        S.Symbols.RestoreState(saved.Symbols);
     }
 
     // Runs `body` as a look-ahead: reads freely, then everything is put back
@@ -91,14 +147,19 @@ struct TPascalScanner::Impl {
     template <class Body>
     auto LookAhead(Body body) {
         struct TRestorer {
-            Impl& Scanner;
-            TSnapshot Saved;
-            bool WasPeeking;
+            explicit TRestorer(Impl& scanner) : Scanner(scanner), WasPeeking(scanner.Peeking) {
+                Scanner.Save(Saved);
+            }
             ~TRestorer() {
                 Scanner.Restore(Saved);
                 Scanner.Peeking = WasPeeking;
             }
-        } restorer{*this, Save(), Peeking};
+            TRestorer(const TRestorer&) = delete;
+            TRestorer& operator=(const TRestorer&) = delete;
+            Impl& Scanner;
+            TSnapshot Saved;
+            bool WasPeeking;
+        } restorer(*this);
         Peeking = true;
         return body();
     }

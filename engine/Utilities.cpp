@@ -40,13 +40,6 @@ char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-template <class Convert>
-std::string Mapped(std::string_view text, Convert convert) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), convert);
-    return result;
-}
-
 // The value after the first "=" of `line` when `line` begins with `key`.
 bool TakeValue(const std::string& line, std::string_view key, std::string& value) {
     if (!line.starts_with(key)) return false;
@@ -166,11 +159,21 @@ void SplitAt(std::string& text, char separator, std::string& head) {
 }
 
 std::string LowerCase(std::string_view text) {
-    return Mapped(text, LowerAscii);
+    std::string result(text);
+    LowerCaseInPlace(result);
+    return result;
+}
+
+void LowerCaseInPlace(std::string& text) {
+    for (char& c : text)
+        c = LowerAscii(c);
 }
 
 std::string UpperCase(std::string_view text) {
-    return Mapped(text, UpperAscii);
+    std::string result(text);
+    for (char& c : result)
+        c = UpperAscii(c);
+    return result;
 }
 
 std::string Trim(std::string_view text) {

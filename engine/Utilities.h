@@ -41,5 +41,6 @@ void SplitAt(std::string& text, char separator, std::string& head);
 
 // Case helpers for the ASCII letters that Pascal words use.
 std::string LowerCase(std::string_view text);
+void LowerCaseInPlace(std::string& text);
 std::string UpperCase(std::string_view text);
 std::string Trim(std::string_view text);

@@ -13,6 +13,13 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Written after "end." by the grammar.
+constexpr char kEndOfFileMark = '\x1A';
+
+}  // namespace
+
 TTempFolder::TTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "wk_engine_test_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
@@ -77,20 +84,71 @@ bool AnyComment(const std::string&) {
     return true;
 }
 
-TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
-                          const TEngineSetup& setup) {
+namespace {
+
+TFormatRun RunFormat(const TTempFolder& folder, const std::string& input,
+                     const std::function<void(TPasPPrint&, TRecordingWarningList&)>& prepare,
+                     const TEngineSetup& setup) {
     InitScannerGlobals(folder.Path());
     TFormatRun run;
     run.SourceFile = folder / "src/unit1.pas";
     WriteTextFile(run.SourceFile, input);
     TPasPPrint engine;
-    UseEchoGrammar(engine, run.Warnings);
+    prepare(engine, run.Warnings);
     if (setup) setup(engine);
     engine.SetFileName(run.SourceFile);
     run.Result = engine.ParserExecute();
     run.OutFile = engine.OutFile;
     if (FileExists(run.OutFile)) run.Output = ReadTextFile(run.OutFile);
     return run;
+}
+
+void UsePascalGrammar(TPasPPrint& engine, TRecordingWarningList& warnings) {
+    engine.Options.IndentSize = 2;
+    engine.Options.Pascal_word_style = rw_lower;
+    engine.WarningListbox = &warnings;
+}
+
+}  // namespace
+
+TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
+                          const TEngineSetup& setup) {
+    return RunFormat(folder, input, UseEchoGrammar, setup);
+}
+
+TFormatRun FormatWithGrammar(const TTempFolder& folder, const std::string& input,
+                             const TEngineSetup& setup) {
+    return RunFormat(folder, input, UsePascalGrammar, setup);
+}
+
+std::vector<std::string> ComparableTokens(const std::string& file, const TEngineOptions& options) {
+    const bool pairsChange = options.BeginEnd_Style != be_no_change;
+    const auto keepComment = [&](const std::string&) { return !options.CommentBeginEnd; };
+    std::vector<std::string> tokens;
+    for (std::string& token : TokensOf(file, keepComment)) {
+        if (token == ";" || token == std::string(1, kEndOfFileMark)) continue;
+        if (pairsChange && (token == "begin" || token == "end")) continue;
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+void ExpectGrammarFormats(const TLayoutCase& layoutCase) {
+    SCOPED_TRACE(layoutCase.Name);
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    const TFormatRun first = FormatWithGrammar(folder, layoutCase.Input, layoutCase.Setup);
+    ASSERT_TRUE(first.Result) << first.Warnings.AllText();
+    EXPECT_EQ(first.Output,
+              ConvertLineBreaks(layoutCase.Expected, DetectLineBreakStyle(layoutCase.Input)));
+    TPasPPrint options;
+    if (layoutCase.Setup) layoutCase.Setup(options);
+    EXPECT_EQ(ComparableTokens(first.OutFile, options.Options),
+              ComparableTokens(first.SourceFile, options.Options));
+
+    const TFormatRun second = FormatWithGrammar(folder, first.Output, layoutCase.Setup);
+    ASSERT_TRUE(second.Result) << second.Warnings.AllText();
+    EXPECT_EQ(second.Output, first.Output) << "a second run changed the output";
 }
 
 void ExpectFormats(const TLayoutCase& layoutCase) {

@@ -1,7 +1,8 @@
 #pragma once
 // Shared helpers of the engine tests: fresh temporary folders, text files,
-// hosts that record what the engine tells them, and one runner that formats a
-// source with the echo grammar through a real TPasPPrint on real files.
+// hosts that record what the engine tells them, and runners that format a
+// source through a real TPasPPrint on real files, with the echo grammar (for
+// the writer and the driver) or with the Object Pascal grammar.
 
 #include <functional>
 #include <string>
@@ -105,6 +106,10 @@ struct TFormatRun {
 using TEngineSetup = std::function<void(TPasPPrint&)>;
 TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
                           const TEngineSetup& setup = {});
+// The same with the Object Pascal grammar, the engine set up as the main
+// window's (indentation 2, lower-case reserved words) before `setup`.
+TFormatRun FormatWithGrammar(const TTempFolder& folder, const std::string& input,
+                             const TEngineSetup& setup = {});
 
 // A case of the writer's layout: input, expected output, and the options.
 // Expected texts are written with "\n"; the output keeps the input's line
@@ -120,3 +125,13 @@ struct TLayoutCase {
 // again must change nothing, and input and output must hold the same tokens
 // (letter case aside), comments included.
 void ExpectFormats(const TLayoutCase& layoutCase);
+
+// The same for the Object Pascal grammar. Input and output must hold the
+// same tokens apart from what the options change: letter case, the ";" that
+// empty statements drop, begin/end pairs under be_remove or be_add, the
+// comments of CommentBeginEnd, and the end-of-file mark after "end.".
+void ExpectGrammarFormats(const TLayoutCase& layoutCase);
+
+// The tokens of a formatted file as they compare with its source's under
+// `options` (see ExpectGrammarFormats).
+std::vector<std::string> ComparableTokens(const std::string& file, const TEngineOptions& options);

@@ -225,10 +225,11 @@ TEST_F(ParseDriver, AReadOnlySourceIsNotTouched) {
 }
 
 TEST_F(ParseDriver, AFileErrorReachesTheCallerAndTheParseIsCleanedUp) {
-    // Folders in the way of both names of the first-pass file.
+    // Folders in the way of both names of the first-pass file, which a parse
+    // with an error leaves.
     fs::create_directories(Results("unit1.pp"));
     fs::create_directories(Results("unit1.pas.pp"));
-    EXPECT_THROW(Parse(Source("unit1.pas", kUnit)), std::runtime_error);
+    EXPECT_THROW(Parse(Source("unit1.pas", kBadUnit)), std::runtime_error);
     EXPECT_FALSE(Engine.Scanner.Active());
     EXPECT_EQ(Engine.Writer.Output, nullptr);
     EXPECT_EQ(Warnings.EnabledStates, (std::vector<bool>{false, true}));
@@ -270,7 +271,7 @@ TEST_F(ParseDriver, IncludeOutputsArePutInPlaceWithTheirOwnBackup) {
     EXPECT_EQ(ReadTextFile(include + ".bak"), "x;y;\n");
     EXPECT_EQ(ReadTextFile(Folder / "src/defs.bak"), "begin\n{$I defs.inc}\nend.\n")
         << "the unit's backup is not the include's";
-    EXPECT_EQ(ReadTextFile(unit), "begin \n  \n  {$I defs.inc}\nend.");
+    EXPECT_EQ(ReadTextFile(unit), "begin \n  {$I defs.inc}\nend.");
     EXPECT_FALSE(FileExists(include + ".i"));
     EXPECT_EQ(Reloads.Reloaded, std::vector<std::string>{include});
 }
@@ -375,6 +376,22 @@ TEST_F(ParseDriver, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_THROW(SafeWriteFile(target, "new text"), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "out"), fs::directory_iterator()), 1);
+}
+
+// The old text is never copied: the backup is the old file under a new name.
+TEST_F(ParseDriver, TheBackupIsTheOldFileItself) {
+    const std::string target = Folder / "unit1.pas";
+    const std::string backup = Folder / "unit1.bak";
+    WriteTextFile(target, "old");
+    WriteTextFile(backup, "older");
+    struct stat old {};
+    ASSERT_EQ(::stat(target.c_str(), &old), 0);
+    SafeWriteFile(target, "new", backup);
+    struct stat kept {};
+    ASSERT_EQ(::stat(backup.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, old.st_ino);
+    EXPECT_EQ(ReadTextFile(backup), "old");
+    EXPECT_EQ(ReadTextFile(target), "new");
 }
 
 TEST_F(ParseDriver, ALinkedOutputIsWrittenThroughTheLink) {

@@ -99,6 +99,8 @@ TEST(PasPPrint, ConfirmStopStopsOnlyOnYes) {
 
 TEST(PasPPrint, ParsingNeedsAGrammar) {
     TPasPPrint engine;
+    EXPECT_TRUE(engine.Grammar) << "the Object Pascal grammar is attached at construction";
+    engine.Grammar = nullptr;
     EXPECT_THROW(engine.ParserExecute(), std::logic_error);
 }
 

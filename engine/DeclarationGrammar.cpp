@@ -1,0 +1,580 @@
+#include "DeclarationGrammar.h"
+
+#include "PasPPrint.h"
+#include "PascalGrammar.h"
+#include "Utilities.h"
+
+namespace {
+
+constexpr std::string_view kVisibility = " private protected public published ";
+
+}  // namespace
+
+// --- Sections -------------------------------------------------------------------
+
+TSymbolDefinitionBlock& TDeclarationGrammar::BeginSection(char separator) {
+    IndentStep();
+    NewLine();
+    TSymbolDefinitionBlock& run = Engine.DefinitionBlocks.Add();
+    run.Separator = separator;
+    return run;
+}
+
+void TDeclarationGrammar::EndSection(TSymbolDefinitionBlock& run) {
+    run.ExtendTo(W.OutputLine);
+    UnindentStep();
+    ReduceBlankLine();
+}
+
+std::vector<std::string> TDeclarationGrammar::ParseNameList(TSymbolDefinitionBlock* run,
+                                                            bool lineAfterComma) {
+    std::vector<std::string> names;
+    for (;;) {
+        const std::string name = G.Expressions.ParseQualifiedIdent();
+        names.push_back(name);
+        if (run) run->AddLine(W.OutputLine, name);
+        Symbols().CheckMultipleDefinitions(name, W.OutputLine + 1, Engine.ScopeResults);
+        if (!PeekIs(",")) return names;
+        ReadSeparator();
+        if (lineAfterComma) NewLine();
+    }
+}
+
+void TDeclarationGrammar::ExpectColon() {
+    if (!Opt.SpaceBeforeDeclare) JoinNext();
+    Token(":");
+}
+
+void TDeclarationGrammar::ParseTypeSection() {
+    TSymbolDefinitionBlock& run = BeginSection('=');
+    const int wrapColumn = W.WrapColumn;
+    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+        const std::string name = G.Expressions.ParseQualifiedIdent();
+        State.CurrentClassName = W.CurrentTokenLower;
+        Symbols().AddIdentifier(name, "type", W.OutputLine + 1);
+        Symbols().CheckMultipleDefinitions(name, W.OutputLine + 1, Engine.ScopeResults);
+        Symbols().OpenScope(TScopeKind::Type, name);
+        run.AddLine(W.OutputLine, name);
+        Token("=");
+        W.WrapColumn = W.Column;
+        const TTypeInfo type = ParseType();
+        ParseHints();
+        if (!type.Procedural) ExpectSemicolon();
+        EndLine();
+        Symbols().CloseScope(false);
+    }
+    W.WrapColumn = wrapColumn;
+    EndSection(run);
+}
+
+void TDeclarationGrammar::ParseVarSection(TSymbolDefinitionBlock* fields) {
+    TSymbolDefinitionBlock& run = fields ? *fields : BeginSection(':');
+    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+        const std::vector<std::string> names = ParseNameList(&run, true);
+        ExpectColon();
+        const TTypeInfo type = ParseType();
+        for (const std::string& name : names)
+            Symbols().AddIdentifier(name, type.LastToken, W.OutputLine + 1);
+        if (PeekIs("absolute")) {
+            Keyword();
+            G.Expressions.ParseQualifiedIdent();
+        }
+        if (PeekIs("=")) {
+            Token();
+            ParseTypedConstantValue();
+        }
+        ParseHints();
+        G.Statements.EndDeclaration();
+        if (type.Procedural) NewLine();
+        run.ExtendTo(W.OutputLine);
+    }
+    if (!fields) EndSection(run);
+}
+
+void TDeclarationGrammar::ParseConstSection() {
+    TSymbolDefinitionBlock& run = BeginSection('=');
+    State.InConstSection = true;
+    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+        const std::string name = G.Expressions.ParseQualifiedIdent();
+        run.AddLine(W.OutputLine, name);
+        Symbols().CheckMultipleDefinitions(name, W.OutputLine + 1, Engine.ScopeResults);
+        if (PeekIs(":")) {
+            run.Separator = ':';
+            ExpectColon();
+            ParseType();
+            Token("=");
+            State.InTypedConstant = true;
+            ParseTypedConstantValue();
+            State.InTypedConstant = false;
+            Symbols().AddIdentifier(name, "(typed const)", W.OutputLine + 1);
+        } else {
+            Token("=");
+            const std::string value = G.Expressions.ParseExpression();
+            Symbols().AddIdentifier(name, "=" + value, W.OutputLine + 1);
+            if (Acting(tia_dbreport)) TableScanner().ScanSqlText(value);
+        }
+        ParseHints();
+        ExpectSemicolon();
+        EndLine();
+    }
+    State.InConstSection = false;
+    if (Scrambling()) return;
+    EndSection(run);
+}
+
+void TDeclarationGrammar::ParseResourceStringSection() {
+    TSymbolDefinitionBlock& run = BeginSection('=');
+    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+        Identifier();
+        run.AddLine(W.OutputLine, W.CurrentToken);
+        Token("=");
+        G.Expressions.ParseExpression();
+        ExpectSemicolon();
+        NewLine();
+    }
+    EndSection(run);
+}
+
+void TDeclarationGrammar::ParseHints() {
+    while (PeekIn(kHintDirectives)) {
+        const bool message = PeekIs("deprecated");
+        Keyword();
+        if (message && !PeekIs(";")) G.Expressions.ParseExpression();
+    }
+}
+
+// --- Types -----------------------------------------------------------------------
+
+std::string TDeclarationGrammar::ParseTypeIdent() {
+    if (PeekIn(" string file ")) {
+        Keyword();
+        return W.CurrentToken;
+    }
+    if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
+    return G.Expressions.ParseQualifiedIdent();
+}
+
+TDeclarationGrammar::TTypeInfo TDeclarationGrammar::ParseType() {
+    TDepthGuard guard(*this);
+    TTypeInfo info;
+    if (PeekIs("type")) Keyword();
+    if (PeekIs("packed")) Keyword();
+    const std::string next = Peek();
+    if (next == "dispinterface" || next == "interface") {
+        ParseInterfaceType();
+    } else if (next == "file") {
+        Keyword();
+        if (PeekIs("of")) {
+            Keyword();
+            ParseType();
+        }
+    } else if (next == "set") {
+        Keyword();
+        Keyword("of");
+        ParseType();
+    } else if (next == "record") {
+        ParseRecordType();
+    } else if (next == "class" || next == "object") {
+        ParseClassType();
+    } else if (next == "string") {
+        Keyword();
+        if (PeekIs("[")) {
+            JoinNext();
+            Token("[");
+            JoinNext();
+            G.Expressions.ParseExpression();
+            JoinNext();
+            Token("]");
+        }
+    } else if (next == "function" || next == "procedure") {
+        Keyword();
+        ParseHeading(0, next == "function");
+        info.Procedural = true;
+    } else if (next == "array") {
+        ParseArrayType();
+    } else if (next == "^") {
+        Token();
+        JoinNext();
+        G.Expressions.ParseQualifiedIdent();
+    } else if (next == "(") {
+        ParseEnumeration();
+    } else if (S.PeekWhichOf("..", ";", "=") == 0) {
+        ParseSubrange();
+    } else {
+        ParseTypeIdent();
+    }
+    info.LastToken = W.CurrentToken;
+    return info;
+}
+
+void TDeclarationGrammar::ParseClassType() {
+    Keyword();
+    if (PeekIs("of")) {
+        Keyword();
+        G.Expressions.ParseQualifiedIdent();
+        return;
+    }
+    ParseHeritage();
+    if (PeekIs(";")) return;
+    IndentStep();
+    NewLine();
+    TSymbolDefinitionBlock& fields = Engine.DefinitionBlocks.Add();
+    while (!AtEnd() && !PeekIs("end")) {
+        if (PeekIs("class")) Keyword();
+        const std::string next = Peek();
+        if (next == "procedure" || next == "constructor" || next == "destructor" ||
+            next == "function") {
+            Keyword();
+            W.WrapColumn = W.Column;
+            ParseHeading(1, next == "function");
+        } else if (IsWordIn(next, kVisibility)) {
+            ReduceBlankLine();
+            Keyword();
+            NewLine();
+            WriteLeadingComments();
+        } else if (next == "automated") {
+            ReduceBlankLine();
+            Keyword();
+            NewLine();
+        } else if (next == "property") {
+            ParseProperty();
+        } else if (IsWordIn(next, kSectionEnds) || next.empty()) {
+            // Sections inside a class ("var", "type", "const") are newer syntax.
+            Keyword();
+            W.ReportError("!Unexpected keyword: " + W.CurrentToken);
+        } else {
+            ParseVarSection(&fields);
+        }
+    }
+    if (!W.LineIsBlank()) NewLine();
+    G.Statements.ParseBlockEnd();
+    State.CurrentClassName.clear();
+}
+
+void TDeclarationGrammar::ParseHeritage() {
+    if (!PeekIs("(")) return;
+    if (!Opt.SpaceBeforeArgumentBracket) JoinNext();
+    Token("(");
+    JoinNext();
+    for (;;) {
+        const std::string ancestor = G.Expressions.ParseQualifiedIdent();
+        Symbols().AddAncestor(ancestor);
+        if (!PeekIs(",")) break;
+        ReadSeparator();
+    }
+    JoinNext();
+    Token(")");
+}
+
+void TDeclarationGrammar::ParseInterfaceType() {
+    const bool dispatch = PeekIs("dispinterface");
+    Keyword();
+    if (!dispatch) ParseHeritage();
+    if (PeekIs(";")) return;
+    IndentStep();
+    NewLine();
+    if (PeekIs("[")) ParseGuid();
+    while (!AtEnd() && !PeekIs("end"))
+        ParseInterfaceItem();
+    if (!W.LineIsBlank()) NewLine();
+    G.Statements.ParseBlockEnd();
+}
+
+void TDeclarationGrammar::ParseGuid() {
+    Token("[");
+    JoinNext();
+    G.Expressions.ParseExpression();
+    JoinNext();
+    Token("]");
+    NewLine();
+}
+
+void TDeclarationGrammar::ParseInterfaceItem() {
+    if (PeekIs("property"))
+        ParseDispProperty();
+    else
+        ParseInterfaceMember();
+}
+
+void TDeclarationGrammar::ParseInterfaceMember() {
+    const std::string next = Peek();
+    if (IsWordIn(next, " procedure constructor destructor function ")) {
+        Keyword();
+        W.WrapColumn = W.Column;
+        ParseHeading(1, next == "function");
+        return;
+    }
+    Token();
+    W.ReportError("!\"" + W.CurrentToken + "\" is not a valid interface property or method.");
+}
+
+void TDeclarationGrammar::ParseDispProperty() {
+    Keyword("property");
+    Identifier();
+    if (PeekIs("[")) G.Routines.ParseFormalParameters("]");
+    ExpectColon();
+    ParseTypeIdent();
+    ParsePropertySpecifiers();
+    while (PeekIn(" dispid readonly writeonly ; ")) {
+        const std::string next = Peek();
+        if (next == ";") {
+            ExpectSemicolon();
+            if (!PeekIn(" dispid readonly writeonly ")) break;
+            continue;
+        }
+        Keyword();
+        if (next == "dispid") G.Expressions.ParseExpression();
+    }
+    ParsePropertySpecifiers();
+    NewLine();
+}
+
+void TDeclarationGrammar::ParseRecordType() {
+    Keyword("record");
+    IndentStep();
+    NewLine();
+    ParseFieldList();
+    if (!W.LineIsBlank()) NewLine();
+    G.Statements.ParseBlockEnd();
+}
+
+void TDeclarationGrammar::ParseFieldList() {
+    while (!AtEnd() && !PeekIn(" end case ) ")) {
+        const std::vector<std::string> names = ParseNameList(nullptr, false);
+        ExpectColon();
+        const TTypeInfo type = ParseType();
+        for (const std::string& name : names)
+            Symbols().AddIdentifier(name, type.LastToken, W.OutputLine + 1);
+        G.Statements.EndDeclaration();
+    }
+    if (!PeekIs("case")) return;
+    Keyword();
+    Identifier();
+    if (PeekIs(":")) {
+        ExpectColon();
+        ParseTypeIdent();
+    }
+    Keyword("of");
+    IndentStep();
+    NewLine();
+    while (!AtEnd() && !PeekIn(" end ) ")) {
+        ParseVariant();
+        G.Statements.EndDeclaration();
+    }
+    UnindentStep();
+}
+
+void TDeclarationGrammar::ParseVariant() {
+    for (;;) {
+        G.Expressions.ParseExpression();
+        if (PeekIs("..")) {
+            ReadJoined();
+            G.Expressions.ParseExpression();
+        }
+        if (!PeekIs(",")) break;
+        ReadSeparator();
+    }
+    ExpectColon();
+    IndentStep();
+    NewLine();
+    Token("(");
+    JoinNext();
+    ParseFieldList();
+    JoinNext();
+    Token(")");
+    UnindentStep();
+}
+
+void TDeclarationGrammar::ParseArrayType() {
+    Keyword("array");
+    if (PeekIs("[")) {
+        Token("[");
+        JoinNext();
+        for (;;) {
+            ParseArrayIndex();
+            if (!PeekIs(",")) break;
+            ReadSeparator();
+        }
+        JoinNext();
+        Token("]");
+    }
+    Keyword("of");
+    ParseType();
+}
+
+void TDeclarationGrammar::ParseArrayIndex() {
+    if (PeekIs("(")) {
+        ParseEnumeration();
+    } else if (IsWordIn(PeekAt(2), " ] , . ")) {
+        ParseTypeIdent();
+    } else {
+        ParseSubrange();
+    }
+}
+
+void TDeclarationGrammar::ParseEnumeration() {
+    Token("(");
+    JoinNext();
+    for (;;) {
+        Identifier();
+        // A value of its own: "(A = 1, B = 4)".
+        if (PeekIs("=")) {
+            Token();
+            G.Expressions.ParseExpression();
+        }
+        if (PeekIs(",")) {
+            ReadSeparator();
+            continue;
+        }
+        if (!PeekIs(")")) W.ReportError("!\",\" or \")\" in enumeration expected.");
+        break;
+    }
+    JoinNext();
+    Token(")");
+}
+
+void TDeclarationGrammar::ParseSubrange() {
+    G.Expressions.ParseSimpleExpression();
+    JoinNext();
+    Token("..");
+    JoinNext();
+    G.Expressions.ParseSimpleExpression();
+}
+
+// --- Headings and properties -------------------------------------------------------
+
+void TDeclarationGrammar::ParseProcedureHeading(int kind) {
+    ParseHeading(kind, false);
+}
+
+void TDeclarationGrammar::ParseFunctionHeading(int kind) {
+    ParseHeading(kind, true);
+}
+
+void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
+    std::string name;
+    if (kind != 0) {
+        name = G.Expressions.ParseQualifiedIdent();
+        Symbols().AddIdentifier(name, isFunction ? std::string() : "procedure", W.OutputLine + 1);
+        Symbols().OpenScope(TScopeKind::Routine, name);
+        if (kind == 1 && PeekIs("=")) {
+            Token();
+            G.Expressions.ParseQualifiedIdent();
+        }
+    }
+    if (PeekIs("(")) G.Routines.ParseFormalParameters(")");
+    if (isFunction) {
+        ExpectColon();
+        const std::string result = ParseTypeIdent();
+        if (kind != 0) Symbols().AddToEnclosingScope(name, result, W.OutputLine + 1);
+    }
+    if (PeekIs("of")) {
+        Keyword();
+        Keyword("object");
+    }
+    if (kind != 0 || PeekAt(2) != "=") {
+        if (PeekIs(";")) ExpectSemicolon();
+    }
+    bool override = false;
+    G.Routines.ParseRoutineDirectives(override);
+    if (override) State.OverrideMethods.insert(State.CurrentClassName + "." + LowerCase(name));
+    if (kind == 2 && PeekIs("inline")) {
+        Keyword();
+        G.Expressions.ParseArgumentList();
+        if (PeekIs(";")) ExpectSemicolon();
+    }
+    if (kind == 0) return;
+    NewLine();
+    Symbols().CloseScope(false);
+}
+
+void TDeclarationGrammar::ParseProperty() {
+    Keyword("property");
+    Identifier();
+    if (!PeekIn(" ; read write stored default nodefault implements ")) ParsePropertyInterface();
+    ParsePropertySpecifiers();
+    G.Statements.EndDeclaration();
+}
+
+void TDeclarationGrammar::ParsePropertyInterface() {
+    if (PeekIs("[")) G.Routines.ParseFormalParameters("]");
+    ExpectColon();
+    ParseTypeIdent();
+    if (PeekIs("index")) {
+        Keyword();
+        G.Expressions.ParseExpression();
+    }
+}
+
+void TDeclarationGrammar::ParsePropertySpecifiers() {
+    for (;;) {
+        const std::string next = Peek();
+        if (IsWordIn(next, " read write stored default ")) {
+            Keyword();
+            if (next != "default" || !PeekIn(" ; end else ")) G.Expressions.ParseExpression();
+            if (PeekIs(";") && IsWordIn(PeekAt(2), " read write stored default nodefault "))
+                ExpectSemicolon();
+            if (next == "default" && PeekIs(";") && PeekAt(2) == "default") ExpectSemicolon();
+        } else if (next == "nodefault") {
+            Keyword();
+        } else if (next == "implements") {
+            Keyword();
+            for (;;) {
+                G.Expressions.ParseQualifiedIdent();
+                if (!PeekIs(",")) break;
+                ReadSeparator();
+            }
+        } else if (next == ";" && PeekAt(2) == "default") {
+            ExpectSemicolon();
+        } else {
+            return;
+        }
+    }
+}
+
+// --- Typed constants -----------------------------------------------------------------
+
+void TDeclarationGrammar::ParseTypedConstantValue() {
+    TDepthGuard guard(*this);
+    if (!PeekIs("(") || S.ParenBalancedAhead()) {
+        if (PeekIs("@")) {
+            Token();
+            JoinNext();
+            G.Expressions.ParseQualifiedIdent();
+            return;
+        }
+        G.Expressions.ParseExpression();
+        return;
+    }
+    Token("(");
+    JoinNext();
+    if (PeekAt(2) == ":") {
+        ParseRecordConstant();
+        return;
+    }
+    IndentStep();
+    while (!AtEnd() && !PeekIs(")")) {
+        if (PeekIs("(")) NewLine();
+        ParseTypedConstantValue();
+        if (!PeekIs(",")) break;
+        ReadSeparator();
+    }
+    UnindentStep();
+    JoinNext();
+    Token(")");
+}
+
+void TDeclarationGrammar::ParseRecordConstant() {
+    IndentStep();
+    NewLine();
+    while (!AtEnd() && !PeekIs(")")) {
+        Identifier();
+        ExpectColon();
+        ParseTypedConstantValue();
+        if (!PeekIs(";")) break;
+        ExpectSemicolon();
+    }
+    UnindentStep();
+    JoinNext();
+    Token(")");
+}

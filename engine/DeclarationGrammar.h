@@ -1,0 +1,71 @@
+#pragma once
+// The declaration half of the grammar: type, var, threadvar, const and
+// resourcestring sections and every type form (classes, objects, interfaces,
+// records with variant parts, arrays, sets, files, sized strings,
+// enumerations, subranges, pointers, procedural types, class references),
+// method headings and properties, typed constant values.
+//
+// Every section opens a definition run (TSymbolDefinitionBlock) that the
+// second pass aligns; every declared name goes into the symbol tree; methods
+// declared with override are remembered for the inherited-call check.
+
+#include <string>
+
+#include "GrammarStage.h"
+
+class TSymbolDefinitionBlock;
+
+class TDeclarationGrammar : public TGrammarStage {
+  public:
+    using TGrammarStage::TGrammarStage;
+
+    // What a type leaves for the declaration around it.
+    struct TTypeInfo {
+        std::string LastToken;    // the type's last token (the type text of variables)
+        bool Procedural = false;  // a procedural type, which read its own ";"
+    };
+
+    void ParseTypeSection();
+    // A var or threadvar section, or (`fields` set) the fields of a class,
+    // recorded in `fields`' run.
+    void ParseVarSection(TSymbolDefinitionBlock* fields = nullptr);
+    void ParseConstSection();
+    void ParseResourceStringSection();
+    TTypeInfo ParseType();
+    // A type name: "string" and "file" as reserved words, else a qualified
+    // identifier (its use marked). Returns it as written.
+    std::string ParseTypeIdent();
+    // Heading kinds: 0 procedural type, 1 member of a class or interface,
+    // 2 heading without body in the interface part. The keyword was read.
+    void ParseProcedureHeading(int kind);
+    void ParseFunctionHeading(int kind);
+    void ParseTypedConstantValue();
+
+  private:
+    TSymbolDefinitionBlock& BeginSection(char separator);
+    void EndSection(TSymbolDefinitionBlock& run);
+    void ParseClassType();
+    void ParseInterfaceType();
+    void ParseHeritage();
+    void ParseInterfaceItem();
+    void ParseInterfaceMember();
+    void ParseDispProperty();
+    void ParseRecordType();
+    void ParseFieldList();
+    void ParseVariant();
+    void ParseArrayType();
+    void ParseArrayIndex();
+    void ParseEnumeration();
+    void ParseSubrange();
+    void ParseHeading(int kind, bool isFunction);
+    void ParseProperty();
+    void ParsePropertyInterface();
+    void ParsePropertySpecifiers();
+    void ParseRecordConstant();
+    void ParseGuid();
+    // Names separated by commas; each goes into `run` when given.
+    std::vector<std::string> ParseNameList(TSymbolDefinitionBlock* run, bool lineAfterComma);
+    void ExpectColon();
+    // The hint directives before the ";" of a declaration.
+    void ParseHints();
+};

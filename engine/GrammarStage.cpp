@@ -1,0 +1,241 @@
+#include "GrammarStage.h"
+
+#include <algorithm>
+
+#include "PasPPrint.h"
+#include "PascalGrammar.h"
+#include "Utilities.h"
+
+namespace {
+
+// Deeper nesting of the rules than this is no source a person wrote; it ends
+// the parse before the stack could.
+constexpr int kMaxRecursionDepth = 400;
+
+ISymbolTree NoSymbolTree;
+IChartSink NoCharts;
+ICallGraphSink NoCallGraph;
+IMetricsStore NoMetrics;
+ICodePatterns NoPatterns;
+ITableUsageScanner NoTableScanner;
+IStringExtraction NoStrings;
+IInstrumentation NoProbes;
+
+}  // namespace
+
+bool IsWordIn(std::string_view word, std::string_view list) {
+    if (word.empty()) return false;
+    std::size_t at = list.find(word);
+    while (at != std::string_view::npos) {
+        if (at > 0 && list[at - 1] == ' ' && at + word.size() < list.size() &&
+            list[at + word.size()] == ' ')
+            return true;
+        at = list.find(word, at + 1);
+    }
+    return false;
+}
+
+std::string UnquotedString(const std::string& literal) {
+    if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return literal;
+    std::string text;
+    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+        text += literal[i];
+        if (literal[i] == '\'' && literal[i + 1] == '\'') ++i;
+    }
+    return text;
+}
+
+TGrammarStage::TGrammarStage(TPascalGrammar& grammar)
+    : G(grammar),
+      Engine(grammar.Engine),
+      W(grammar.Engine.Writer),
+      S(grammar.Engine.Scanner),
+      Opt(grammar.Engine.Options),
+      State(grammar.State) {}
+
+TGrammarStage::TDepthGuard::TDepthGuard(TGrammarStage& stage) : State(stage.State) {
+    if (++State.RecursionDepth > kMaxRecursionDepth) {
+        --State.RecursionDepth;
+        stage.W.ReportError("*Nesting too deep to parse");
+    }
+}
+
+TGrammarStage::TDepthGuard::~TDepthGuard() {
+    --State.RecursionDepth;
+}
+
+// --- Looking ahead ---------------------------------------------------------
+
+const std::string& TGrammarStage::Peek() {
+    S.PeekNext();
+    return S.PeekToken;
+}
+
+bool TGrammarStage::PeekIn(std::string_view list) {
+    return IsWordIn(Peek(), list);
+}
+
+std::string TGrammarStage::PeekAt(int n) {
+    std::string token;
+    S.SkipTokens(n, token);
+    return token;
+}
+
+bool TGrammarStage::CommentAhead() {
+    Peek();
+    return !S.PeekedComments.empty();
+}
+
+// --- Reading -----------------------------------------------------------------
+
+void TGrammarStage::Keyword(const std::string& expected) {
+    W.ExpectKeyword(expected);
+}
+
+void TGrammarStage::Token(const std::string& expected) {
+    W.NextToken();
+    if (!expected.empty()) W.ReportError(expected);
+}
+
+void TGrammarStage::Identifier() {
+    W.EmitIdentifier();
+}
+
+void TGrammarStage::JoinNext() {
+    if (!CommentAhead()) DropBlank();
+}
+
+void TGrammarStage::DropBlank() {
+    const TMyStream* output = W.Output;
+    if (output && output->Size() > 0 && (output->Text().back() == ' ' || W.LineIsBlank()))
+        W.DeleteLastChar();
+}
+
+void TGrammarStage::ExpectSemicolon() {
+    JoinNext();
+    Token(";");
+}
+
+void TGrammarStage::TakeBackJoined(std::size_t position, bool joined) {
+    if (joined)
+        W.ReplaceSince(position, " ");
+    else
+        W.GoBackTo(position);
+}
+
+void TGrammarStage::ReadSeparator() {
+    const bool comma = PeekIs(",");
+    if (comma ? !Opt.SpaceBeforeComma : !Opt.SpaceBeforeDeclare) JoinNext();
+    Token();
+    if (comma && !Opt.SpaceAfterComma) JoinNext();
+}
+
+void TGrammarStage::ReadJoined() {
+    JoinNext();
+    Token();
+    JoinNext();
+}
+
+// --- Layout --------------------------------------------------------------------
+
+void TGrammarStage::IndentStep() {
+    W.IndentColumn += Opt.IndentSize;
+}
+
+void TGrammarStage::UnindentStep() {
+    W.IndentColumn -= Opt.IndentSize;
+}
+
+void TGrammarStage::ReduceBlankLine() {
+    W.Unindent();
+}
+
+void TGrammarStage::NewLine() {
+    W.NewLine();
+}
+
+void TGrammarStage::EndLine() {
+    std::string comment;
+    if (!S.LineBreakFollows) {
+        S.PeekComment(comment);
+        if (!comment.empty()) W.PlaceNextComment();
+    }
+    if (!W.LineIsBlank()) W.NewLine();
+}
+
+void TGrammarStage::NewLineAt(int column) {
+    const int indent = W.IndentColumn;
+    W.IndentColumn = column;
+    W.NewLine();
+    W.IndentColumn = indent;
+}
+
+void TGrammarStage::KeepBlankLines() {
+    if (Opt.Keep_EmptyLines == 0 || S.FormattingOff) return;
+    const int breaks = S.CountBlankLines();
+    for (int i = 0; i < std::min<int>(Opt.Keep_EmptyLines, breaks - 1); ++i)
+        W.NewLine();
+}
+
+void TGrammarStage::WriteLeadingComments() {
+    while (W.PlaceNextComment()) {
+    }
+}
+
+std::string TGrammarStage::TextSince(std::size_t position) const {
+    std::string text;
+    if (W.Output && position <= W.Output->Size()) W.ReadBackSince(position, text);
+    return text;
+}
+
+std::size_t TGrammarStage::OutputPosition() const {
+    return W.Output ? W.Output->Size() : 0;
+}
+
+// --- The action --------------------------------------------------------------
+
+bool TGrammarStage::Acting(TIA action) const {
+    return Engine.InstrumentAction == action;
+}
+
+bool TGrammarStage::Scrambling() const {
+    return W.Scramble;
+}
+
+// --- Hosts -----------------------------------------------------------------------
+
+ISymbolTree& TGrammarStage::Symbols() {
+    return Engine.SymbolTree ? *Engine.SymbolTree : NoSymbolTree;
+}
+
+IChartSink& TGrammarStage::Charts() {
+    return Acting(tia_structo) && Engine.Charts ? *Engine.Charts : NoCharts;
+}
+
+ICallGraphSink& TGrammarStage::CallGraph() {
+    return Engine.CallGraph ? *Engine.CallGraph : NoCallGraph;
+}
+
+IMetricsStore& TGrammarStage::Metrics() {
+    return Engine.Metrics ? *Engine.Metrics : NoMetrics;
+}
+
+ICodePatterns& TGrammarStage::Patterns() {
+    return Engine.Patterns ? *Engine.Patterns : NoPatterns;
+}
+
+ITableUsageScanner& TGrammarStage::TableScanner() {
+    return Engine.TableScanner ? *Engine.TableScanner : NoTableScanner;
+}
+
+IStringExtraction& TGrammarStage::Strings() {
+    return Engine.Strings ? *Engine.Strings : NoStrings;
+}
+
+IInstrumentation& TGrammarStage::Probes() {
+    return Engine.Probes ? *Engine.Probes : NoProbes;
+}
+
+void TGrammarStage::AddPatternToken(const std::string& token) {
+    if (Acting(tia_checkscope)) Engine.PatternTokens.emplace_back(token, W.OutputLine + 1);
+}

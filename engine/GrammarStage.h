@@ -1,0 +1,143 @@
+#pragma once
+// The common ground of the grammar's stages: each stage (unit, routine,
+// declaration, statement, expression) derives from TGrammarStage, which gives
+// it the engine, the writer, the scanner, the options, the shared per-parse
+// state and the small steps every rule is made of: looking at the next code
+// token, reading a token in one of the writer's ways, joining a token to the
+// one before, indentation steps and the hosts the rules call.
+//
+// Token protocol (see TOutputWriter): reading a token writes it at once,
+// followed by one blank. "Indent step" adds IndentSize to IndentColumn (the
+// indentation of the lines to come); ReduceBlankLine() takes one step back on
+// a line that holds only its indentation.
+
+#include <string>
+#include <string_view>
+
+#include "EngineHost.h"
+#include "EngineTypes.h"
+#include "GrammarState.h"
+
+class TPasPPrint;
+class TOutputWriter;
+class TPascalScanner;
+class TPascalGrammar;
+struct TEngineOptions;
+
+// Words that the statement and section rules stop at.
+inline constexpr std::string_view kBlockEnds = " except end finally initialization finalization ";
+inline constexpr std::string_view kSectionEnds =
+    " var threadvar type const label resourcestring procedure function constructor destructor "
+    "property asm begin end class public private protected published automated implementation "
+    "initialization finalization ";
+
+// Hint directives after a declaration or a routine heading ("deprecated" may
+// carry a message).
+inline constexpr std::string_view kHintDirectives = " deprecated platform experimental library ";
+
+class TGrammarStage {
+  public:
+    explicit TGrammarStage(TPascalGrammar& grammar);
+    TGrammarStage(const TGrammarStage&) = delete;
+    TGrammarStage& operator=(const TGrammarStage&) = delete;
+
+  protected:
+    // Counts one nesting level of the rules for the life of the guard; a
+    // nesting too deep to parse is a fatal error, never a stack overflow.
+    class TDepthGuard {
+      public:
+        explicit TDepthGuard(TGrammarStage& stage);
+        ~TDepthGuard();
+        TDepthGuard(const TDepthGuard&) = delete;
+        TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+      private:
+        TGrammarState& State;
+    };
+
+    // --- Looking ahead (nothing is read) --------------------------------------
+    // The next code token in lower case; empty at the end of the input.
+    const std::string& Peek();
+    bool PeekIs(std::string_view word) { return Peek() == word; }
+    // The next code token is one of `list` (" word word ").
+    bool PeekIn(std::string_view list);
+    bool AtEnd() { return Peek().empty(); }
+    // The code token `n` tokens ahead, lower case (1 is the next one).
+    std::string PeekAt(int n);
+    // A comment lies before the next code token.
+    bool CommentAhead();
+
+    // --- Reading ---------------------------------------------------------------
+    // The next token as a reserved word; `expected` (lower case) is checked.
+    void Keyword(const std::string& expected = {});
+    // The next token unchanged; `expected` is checked.
+    void Token(const std::string& expected = {});
+    // The next token as an identifier (dictionary spelling).
+    void Identifier();
+    // Removes the blank after the last token, so that the next one joins it
+    // (not when a comment lies between).
+    void JoinNext();
+    // Removes the blank after the last token (or a line holding only
+    // indentation); never anything else.
+    void DropBlank();
+    // Reads an expected ";" with the blank before it removed.
+    void ExpectSemicolon();
+    // Takes back everything written since `position` (just after the token
+    // before it was joined to what followed) and gives that token its blank
+    // again, so that the text reads as if nothing had followed it.
+    void TakeBackJoined(std::size_t position, bool joined);
+    // Reads a "," or ":" of a list with the spacing of the separator options.
+    void ReadSeparator();
+    // Reads a "." or ".." with no blanks around it.
+    void ReadJoined();
+
+    // --- Layout -------------------------------------------------------------------
+    void IndentStep();
+    void UnindentStep();
+    // Takes one indentation step back on a line that holds only indentation.
+    void ReduceBlankLine();
+    void NewLine();
+    // Ends the line after a ";": a comment that stands after it on the same
+    // source line stays on this line; then a new line, unless the comment
+    // already started one.
+    void EndLine();
+    // A new line that starts at `column` instead of IndentColumn.
+    void NewLineAt(int column);
+    // With Keep_EmptyLines K > 0: up to K of the blank lines that follow in the
+    // source (one less than the line breaks before the next token).
+    void KeepBlankLines();
+    // Writes the comments ahead, each on its own line.
+    void WriteLeadingComments();
+    // The output text written since `position`, trimmed.
+    std::string TextSince(std::size_t position) const;
+    std::size_t OutputPosition() const;
+
+    // --- The action ------------------------------------------------------------
+    bool Acting(TIA action) const;
+    bool Scrambling() const;
+
+    // --- Hosts (a do-nothing stand-in when none is attached) -------------------
+    ISymbolTree& Symbols();
+    IChartSink& Charts();  // only under tia_structo
+    ICallGraphSink& CallGraph();
+    IMetricsStore& Metrics();
+    ICodePatterns& Patterns();
+    ITableUsageScanner& TableScanner();
+    IStringExtraction& Strings();
+    IInstrumentation& Probes();
+    // Adds `token` with the next output line to PatternTokens (tia_checkscope).
+    void AddPatternToken(const std::string& token);
+
+    TPascalGrammar& G;
+    TPasPPrint& Engine;
+    TOutputWriter& W;
+    TPascalScanner& S;
+    const TEngineOptions& Opt;
+    TGrammarState& State;
+};
+
+// " word " lists: `word` (lower case) is one of them.
+bool IsWordIn(std::string_view word, std::string_view list);
+// Strips the quotes of a simple string literal ('it''s' -> it's); other
+// tokens come back unchanged.
+std::string UnquotedString(const std::string& literal);

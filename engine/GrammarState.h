@@ -1,0 +1,52 @@
+#pragma once
+// The per-parse state that the stages of the Object Pascal grammar share:
+// routine metrics, nesting, the flags of the section being parsed and the names
+// the rules pass on to each other. Owned by TPascalGrammar for one parse; the
+// unit totals that outlive the parse go to TPasPPrint::UnitMetrics.
+
+#include <set>
+#include <string>
+#include <vector>
+
+struct TGrammarState {
+    // --- Metrics of the routine body being parsed -----------------------------
+    int Complexity = 1;  // 1 + decisions (if, loops, case branches, and/or/xor)
+    int Nesting = 0;     // structured statements open around the current one
+    int MaxNesting = 0;  // deepest Nesting in the routine body
+
+    // --- Layout ----------------------------------------------------------------
+    bool ConditionLayout =
+        false;                // a condition of if/while/until is parsed with OneConditionPerLine
+    int ExpressionDepth = 0;  // 1 for the outermost expression of a statement
+    int RecursionDepth = 0;   // nested rules on the stack (guarded)
+
+    // --- Where the parse is ------------------------------------------------------
+    bool InInterfacePart = false;
+    bool InConstSection = false;   // string literals here are never extracted
+    bool InTypedConstant = false;  // the value of a typed constant is parsed
+    bool InInlineRoutine = false;  // "<" and ">" are prefix operators of inline code
+    // The last statement parsed ends in an "if" without "else", so an "else"
+    // after it would belong to that "if" once an enclosing begin/end went.
+    bool OpenIf = false;
+    bool LastStatementIsIf = false;  // the last statement parsed is an "if"
+    // The indentation a plain statement would have where the next compound
+    // statement stands; its begin and end may then be removed (be_remove).
+    // -1: never remove there.
+    int PlainIndent = -1;
+
+    // --- Names passed between rules ------------------------------------------------
+    // The end comment of the last structured statement, written where the
+    // statement list around it goes on (so that its line break comes at the
+    // list's indentation).
+    std::string PendingEndComment;
+    std::string RoutineName;                     // routine whose body is parsed, as written
+    std::string CurrentClassName;                // type being declared, lower case
+    std::string QualifierPrefix;                 // type prefix ("Type.") of the last qualified name
+    std::string LastStringValue;                 // string value of the last assignment or argument
+    std::string SqlText;                         // SQL text built by "add" calls (tia_dbreport)
+    bool SqlAddPending = false;                  // the next argument list extends SqlText
+    bool CallsInherited = false;                 // the routine body calls the inherited method
+    std::vector<std::string> HeadingParameters;  // parameter names of the heading
+    // "class.method" in lower case for every method declared with override.
+    std::set<std::string> OverrideMethods;
+};

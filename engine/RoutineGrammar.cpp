@@ -1,0 +1,442 @@
+#include "RoutineGrammar.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "PasPPrint.h"
+#include "PascalGrammar.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDirectives =
+    " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
+    "name dispid near dynamic register export override overload reintroduce resident ";
+constexpr std::string_view kRoutineWords = " procedure constructor destructor function ";
+// A generated comment block starts with this (in lower case).
+const std::string kGeneratedBlockStart = "{wk" + std::string(71, '-');
+constexpr int kQuiteComplex = 8;
+constexpr int kVeryComplex = 11;
+constexpr int kTooComplex = 20;
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::string Formatted(const char* format, const std::string& text, int a, const char* b, int c) {
+    char line[512];
+    std::snprintf(line, sizeof line, format, text.c_str(), a, b, c);
+    return line;
+}
+
+}  // namespace
+
+// --- Declarations of routines ---------------------------------------------------
+
+void TRoutineGrammar::ParseProcedure(int startLine) {
+    ParseRoutine(false, startLine);
+}
+
+void TRoutineGrammar::ParseFunction(int startLine) {
+    ParseRoutine(true, startLine);
+}
+
+void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
+    State.CallsInherited = false;
+    const int headingIndent = W.IndentColumn;
+    const std::string name = G.Expressions.ParseQualifiedIdent();
+    if (!isFunction) Symbols().AddIdentifier(name, "procedure", W.OutputLine + 1);
+    Symbols().OpenScope(TScopeKind::Routine, name);
+    const bool classScope = Symbols().BindMethodScope(name);
+    State.HeadingParameters.clear();
+    if (PeekIs("(")) ParseFormalParameters(")");
+    std::string resultType;
+    if (isFunction && PeekIs(":")) {
+        ReadSeparator();
+        resultType = G.Declarations.ParseTypeIdent();
+        Symbols().AddToEnclosingScope(name, resultType, W.OutputLine + 1);
+    }
+    if (PeekIs(";")) ExpectSemicolon();
+    bool override = false;
+    const bool noBody = ParseRoutineDirectives(override);
+    NewLine();
+    if (noBody) {
+        Symbols().CloseScope(false);
+        if (classScope) Symbols().CloseScope(false);
+        return;
+    }
+    TFunctionDefinitionBlock* block = nullptr;
+    const bool nested = headingIndent > 0;
+    if (!S.InInclude() && (isFunction || !nested || Opt.ProcessNestedProcs)) {
+        auto made = std::make_unique<TFunctionDefinitionBlock>(headingIndent);
+        made->StartLine = startLine;
+        made->Name = name;
+        made->Parameters = State.HeadingParameters;
+        if (isFunction) made->ResultType = resultType;
+        block = made.get();
+        Engine.FunctionDefinitions.push_back(std::move(made));
+    }
+    const std::string outerRoutine = State.RoutineName;
+    ParseLocalDeclarations();
+    ParseRoutineBody(name, block);
+    State.RoutineName = outerRoutine;
+    if (block && !State.CallsInherited && Engine.Anomalies.test(1) &&
+        State.OverrideMethods.count(LowerCase(name))) {
+        Engine.ScopeResults.emplace_back();
+        Engine.ScopeResults.push_back(DisplayFileName(Engine.OutFile) + ", line " +
+                                      std::to_string(startLine + 1) + ",");
+        Engine.ScopeResults.push_back("   " + name + " does not call inherited.");
+    }
+    Symbols().CloseScope(Acting(tia_checkscope));
+    if (classScope) Symbols().CloseScope(false);
+    if (!resultType.empty()) Symbols().MarkUsed(LowerCase(resultType));
+}
+
+void TRoutineGrammar::ParseFormalParameters(const std::string& closing) {
+    const bool routine = closing == ")";
+    JoinNext();
+    Token(routine ? "(" : "[");
+    JoinNext();
+    const int wrapColumn = W.WrapColumn;
+    W.WrapColumn = W.Column;
+    while (!PeekIs(closing) && !AtEnd()) {
+        // "out" is a parameter kind when a name follows it ("out A, B: T", the
+        // untyped "out Buffer"); before a separator it is a name itself.
+        if (PeekIn(" var const ") || (PeekIs("out") && !IsWordIn(PeekAt(2), " : , ; ) ] = ")))
+            Keyword();
+        std::vector<std::string> names;
+        for (;;) {
+            Identifier();
+            names.push_back(W.CurrentToken);
+            if (!PeekIs(",")) break;
+            ReadSeparator();
+        }
+        std::string type;
+        if (PeekIs(":")) {
+            ReadSeparator();
+            if (PeekIs("array")) {
+                Keyword();
+                Keyword("of");
+                if (PeekIs("const"))
+                    Keyword();
+                else
+                    G.Declarations.ParseTypeIdent();
+            } else {
+                G.Declarations.ParseTypeIdent();
+            }
+            type = W.CurrentToken;
+        }
+        if (PeekIs("=")) {
+            Token();
+            G.Expressions.ParseExpression();
+        }
+        if (routine) {
+            for (const std::string& name : names) {
+                Symbols().AddIdentifier(name, type, W.OutputLine + 1);
+                State.HeadingParameters.push_back(name);
+                if (Acting(tia_postmortem)) Probes().AddTracedParameter(name, LowerCase(type));
+            }
+        }
+        if (PeekIs(";")) {
+            ExpectSemicolon();
+            continue;
+        }
+        if (PeekIs(closing)) break;
+        W.ReportError("!Either \";\" or \")\" in formal parameter declaration expected.");
+    }
+    JoinNext();
+    Token(closing);
+    W.WrapColumn = wrapColumn;
+}
+
+bool TRoutineGrammar::ParseRoutineDirectives(bool& override) {
+    bool noBody = false;
+    bool first = true;
+    while (DirectiveAhead()) {
+        if (first && Opt.NLBeforeFirstProcModifier) {
+            NewLine();
+            W.Indent();
+        }
+        first = false;
+        const std::string directive = Peek();
+        Keyword();
+        if (directive == "external" || directive == "forward") noBody = true;
+        if (directive == "override") override = true;
+        if (directive == "external") {
+            if (!PeekIn(" ; name index ")) G.Expressions.ParseExpression();
+            while (PeekIn(" index name ")) {
+                Keyword();
+                G.Expressions.ParseExpression();
+            }
+        } else if (IsWordIn(directive, " message dispid index name ") ||
+                   (directive == "deprecated" && !PeekIs(";"))) {
+            G.Expressions.ParseExpression();
+        }
+        if (!PeekIn(" = procedure function begin ") && PeekIs(";")) ExpectSemicolon();
+    }
+    return noBody;
+}
+
+bool TRoutineGrammar::DirectiveAhead() {
+    const std::string& next = Peek();
+    // Without a value list inline is a directive; with one it is the old
+    // machine-code body.
+    if (next == "inline") return PeekAt(2) == ";";
+    // A field or property named like a directive ("Name: string") is none.
+    return (IsWordIn(next, kDirectives) || IsWordIn(next, kHintDirectives)) &&
+           !IsWordIn(PeekAt(2), " : , ");
+}
+
+void TRoutineGrammar::ParseLocalDeclarations() {
+    while (!AtEnd() && !PeekIn(" begin inline asm ")) {
+        if (PeekIn(kRoutineWords)) {
+            IndentStep();
+            NewLine();
+            const int startLine = W.OutputLine;
+            const bool isFunction = PeekIs("function");
+            Keyword();
+            ParseRoutine(isFunction, startLine);
+            UnindentStep();
+            ReduceBlankLine();
+        } else {
+            G.Units.ParseDeclarationSection();
+        }
+    }
+}
+
+// --- Bodies ------------------------------------------------------------------------
+
+void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinitionBlock* block) {
+    CallGraph().AddFunction(name);
+    State.RoutineName = name;
+    if (block) {
+        W.CommentLines = &block->Comments;
+        Probes().SetRoutineName(Engine, name);
+    }
+    Engine.PatternTokens.clear();
+    const int bodyLine = W.OutputLine;
+    State.Complexity = 1;
+    State.MaxNesting = 0;
+    W.Checksum = 0;
+    W.CommentCount = 0;
+    if (PeekIs("begin")) {
+        Keyword("begin");
+        const TChartBlockId chart = Charts().AddChart(name);
+        IndentStep();
+        WriteEndComment(name);
+        int branch = 0;
+        Probes().EmitInstrumentation(Engine, 'i', branch, true);
+        G.Statements.ParseStatementList(chart);
+        Probes().EmitInstrumentation(Engine, 'e', branch, true);
+        if (!W.LineIsBlank()) NewLine();
+        G.Statements.ParseBlockEnd();
+    } else if (PeekIs("inline")) {
+        Keyword();
+        State.InInlineRoutine = true;
+        G.Expressions.ParseArgumentList();
+        State.InInlineRoutine = false;
+    } else {
+        Keyword("asm");
+        IndentStep();
+        WriteEndComment(name);
+        if (!W.LineIsBlank()) NewLine();
+        G.Statements.ParseAsmBody();
+        NewLine();
+        G.Statements.ParseBlockEnd();
+    }
+    if (PeekIs(";")) ExpectSemicolon();
+    WriteEndComment(name);
+    if (block) MeasureRoutine(name, *block, bodyLine);
+    if (!W.LineIsBlank()) NewLine();
+    if (Opt.NLBetweenDeclarations) NewLine();
+    if (Acting(tia_checkscope))
+        Patterns().CheckAllRules(DisplayFileName(Engine.OutFile), Engine.PatternTokens,
+                                 Engine.ScopeResults);
+    W.CommentLines = nullptr;
+}
+
+void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block,
+                                     int bodyLine) {
+    TPasPPrint::TUnitMetrics& unit = Engine.UnitMetrics;
+    const int complexity = State.Complexity;
+    unit.MaxComplexity = std::max(unit.MaxComplexity, complexity);
+    block.Complexity = complexity;
+    const int lines = std::max(1, W.OutputLine - bodyLine - 1);
+    const int share = W.CommentCount * 100 / lines;
+    if (!Scrambling())
+        Engine.SummaryLines.insert(Formatted("  %-61s %2d%s %3d", name, share, "%", complexity));
+    const char* level = complexity >= kTooComplex     ? "Error:"
+                        : complexity >= kVeryComplex  ? "Warn.:"
+                        : complexity >= kQuiteComplex ? "Style:"
+                                                      : nullptr;
+    if (level) {
+        const char* words = complexity >= kTooComplex    ? " too complex"
+                            : complexity >= kVeryComplex ? " very complex"
+                                                         : " quite complex";
+        char line[512];
+        std::snprintf(line, sizeof line, "  %s Function %-53s", level,
+                      ("\"" + name + "\"" + words).c_str());
+        Engine.ComplexityWarnings.emplace_back(line);
+    }
+    unit.Lines += lines;
+    ++unit.RoutineCount;
+    unit.MaxLines = std::max(unit.MaxLines, lines);
+    block.Lines = lines;
+    block.Checksum = W.Checksum;
+    block.CommentCount = W.CommentCount;
+    if (Scrambling()) return;
+    char checksum[4];
+    std::snprintf(checksum, sizeof checksum, "%02X", W.Checksum & 0xFF);
+    Metrics().StoreFunctionInfo({fs::path(Engine.FileName()).filename().string(), name, Today(),
+                                 checksum, complexity, lines, State.MaxNesting, share});
+}
+
+// --- End comments --------------------------------------------------------------------
+
+std::string TRoutineGrammar::EndCommentText(const std::string& text) const {
+    std::string prepared = text;
+    if (Opt.LimitComments == 0) {
+        prepared = prepared.substr(0, prepared.find_first_of("\r\n"));
+    } else if (Opt.LimitComments > 0) {
+        const std::size_t cut = prepared.find_first_of(";,:.@^!'%()[]=+#-*/<>{}",
+                                                       static_cast<std::size_t>(Opt.LimitComments));
+        if (cut != std::string::npos) prepared.resize(cut);
+    }
+    // No delimiter of any kind may end or open a comment inside the one written.
+    prepared = TOutputWriter::StripCommentDelimiters(prepared);
+    ReplaceAll(prepared, "\r\n", " ");
+    return Trim(prepared);
+}
+
+void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicolon) {
+    if (Scrambling()) return;
+    const std::string prepared = Opt.CommentBeginEnd ? EndCommentText(text) : text;
+    int semicolons = 0;
+    std::string comment;
+    S.CountSemicolons(semicolons, comment);
+    if (!readsSemicolon && semicolons > 0) comment.clear();
+    const std::string lower = LowerCase(comment);
+    bool semicolonRead = false;
+    if (!comment.empty() && lower.find(kGeneratedBlockStart) == std::string::npos &&
+        lower.find(std::string(" ").append(LowerCase(prepared))) != std::string::npos) {
+        for (int i = 0; i < semicolons; ++i)
+            ExpectSemicolon();
+        semicolonRead = semicolons > 0;
+        W.PlaceNextComment();
+    } else {
+        if (readsSemicolon && PeekIs(";")) {
+            ExpectSemicolon();
+            semicolonRead = true;
+        }
+        if (Opt.CommentBeginEnd && !prepared.empty()) {
+            // Placed as the comment will be when the output is read again.
+            W.EmitText("{ " + prepared + " }");
+            NewLine();
+        }
+    }
+    if (!readsSemicolon || PeekIn(" else except finally until ") || W.LineIsBlank()) return;
+    if (PeekIn(kSectionEnds)) {
+        // A comment on the line of the end stays there.
+        std::string trailing;
+        S.PeekComment(trailing);
+        if (!S.LineBreakFollows && !trailing.empty()) W.PlaceNextComment();
+        return;
+    }
+    EndLine();
+    if (semicolonRead) KeepBlankLines();
+}
+
+// --- Uses, label and exports clauses ------------------------------------------------
+
+void TRoutineGrammar::ProcessUsesClause() {
+    IndentStep();
+    NewLine();
+    if (Engine.ExtendsUses) {
+        Probes().WriteFirstUsesEntry(Engine);
+        Engine.ExtendsUses = false;
+    }
+    while (!AtEnd()) {
+        std::string entry = G.Expressions.ParseQualifiedIdent();
+        if (PeekIs("in")) {
+            Keyword("in");
+            Token();
+            entry = W.CurrentToken;
+            const std::string joined = Engine.SourceFolder + UnquotedString(entry);
+            if (!Engine.SourceFolder.empty() && FileExists(joined) && W.LastTokenPos >= 0 &&
+                W.GoBackTo(static_cast<std::size_t>(W.LastTokenPos))) {
+                std::string quoted = joined;
+                ReplaceAll(quoted, "'", "''");
+                W.EmitText("'" + quoted + "'");
+            }
+        }
+        const std::string key = LowerCase(UnquotedString(entry));
+        const std::string file = FindUnitSource(entry);
+        Engine.UsedUnits.emplace(file, W.OutputLine + 1);
+        if (!CgiMode) {
+            const std::string symbols = fs::path(file).replace_extension(".wks").string();
+            if (FileExists(symbols)) Symbols().ReadUsedUnit(symbols);
+        }
+        if (!Probes().DropsUsesEntry(Engine, key) && !Strings().DropsUsesEntry(key)) JoinNext();
+        if (!PeekIn(" , ; ")) {
+            Token(";");
+            break;
+        }
+        const bool last = PeekIs(";");
+        Token();
+        if (last) break;
+        if (Engine.ParsingProjectFile || Opt.NLAfterEachUnit) NewLine();
+    }
+    UnindentStep();
+    NewLine();
+    if (Engine.ParsingProjectFile && Acting(tia_instrument)) Engine.InstrumentAction = tia_nothing;
+}
+
+std::string TRoutineGrammar::FindUnitSource(const std::string& entry) const {
+    std::string name = UnquotedString(entry);
+    ReplaceAll(name, "\\", "/");
+    if (fs::path(name).extension().empty()) name += ".pas";
+    std::string result = name;
+    if (Engine.ParsingProjectFile) {
+        const std::string folder = fs::absolute(Engine.FileName()).parent_path().string() + "/";
+        const std::string bare = fs::path(name).filename().string();
+        if (FileExists(folder + name)) {
+            result = folder + name;
+        } else if (!FileExists(name)) {
+            result = folder + bare;
+            if (!FileExists(result) && FileExists(bare)) result = bare;
+        }
+    }
+    return FileExists(result) ? result : "(" + result + ")";
+}
+
+void TRoutineGrammar::ParseLabelSection() {
+    IndentStep();
+    NewLine();
+    for (;;) {
+        Token();
+        if (!PeekIs(",")) break;
+        ReadSeparator();
+    }
+    ExpectSemicolon();
+    UnindentStep();
+    NewLine();
+}
+
+void TRoutineGrammar::ParseExportsSection() {
+    for (;;) {
+        NewLine();
+        G.Expressions.ParseQualifiedIdent();
+        if (PeekIs("(")) ParseFormalParameters(")");
+        while (PeekIn(" index name ")) {
+            Keyword();
+            G.Expressions.ParseExpression();
+        }
+        if (PeekIs("resident")) Keyword();
+        if (!PeekIs(",") || AtEnd()) break;
+        ReadSeparator();
+    }
+    ExpectSemicolon();
+}

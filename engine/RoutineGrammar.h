@@ -1,0 +1,50 @@
+#pragma once
+// Routines and the clauses around them: procedure and function declarations
+// with their formal parameters, directives, local declarations and bodies,
+// the measurements of each body (complexity, lines, nesting, comment share,
+// checksum) with its summary line, complexity warning, definition block and
+// metrics row; uses, label and exports clauses; the end comments after begin
+// and end.
+//
+// The routine keyword has been read when ParseProcedure/ParseFunction start;
+// `startLine` is the output line where it stands.
+
+#include <string>
+
+#include "GrammarStage.h"
+
+class TFunctionDefinitionBlock;
+
+class TRoutineGrammar : public TGrammarStage {
+  public:
+    using TGrammarStage::TGrammarStage;
+
+    void ParseProcedure(int startLine);
+    void ParseFunction(int startLine);
+    void ParseLocalDeclarations();
+    void ParseRoutineBody(const std::string& name, TFunctionDefinitionBlock* block);
+    // True when no body follows (forward, external); `override` is set by
+    // the override directive.
+    bool ParseRoutineDirectives(bool& override);
+    // `closing` is ")" for routines, "]" for indexed properties (whose
+    // names are not parameters of a routine).
+    void ParseFormalParameters(const std::string& closing);
+    // The uses clause after its keyword.
+    void ProcessUsesClause();
+    // The source file of a uses entry (a name or a quoted file name); "("
+    // name ")" when no such file exists.
+    std::string FindUnitSource(const std::string& entry) const;
+    void ParseLabelSection();
+    void ParseExportsSection();
+    // After begin and end of routines and compound statements: keeps a
+    // comment that names `text`, writes "{ text }" with CommentBeginEnd.
+    // `readsSemicolon`: the ";" after the end belongs to this statement.
+    void WriteEndComment(const std::string& text, bool readsSemicolon = true);
+
+  private:
+    // The next code token is a routine directive.
+    bool DirectiveAhead();
+    void ParseRoutine(bool isFunction, int startLine);
+    void MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block, int bodyLine);
+    std::string EndCommentText(const std::string& text) const;
+};

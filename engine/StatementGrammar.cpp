@@ -1,0 +1,808 @@
+#include "StatementGrammar.h"
+
+#include <algorithm>
+
+#include "GrammarReplay.h"
+#include "PasPPrint.h"
+#include "PascalGrammar.h"
+#include "Utilities.h"
+
+namespace {
+
+constexpr std::string_view kStructured = " begin if case repeat while for with try ";
+// What may follow an empty statement.
+constexpr std::string_view kEmptyStatementEnds =
+    " ; end else except finally initialization finalization ";
+
+bool IsWordStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+// --- Statement lists -------------------------------------------------------------
+
+int TStatementGrammar::ParseStatementList(TChartBlockId chart) {
+    int count = 0;
+    for (;;) {
+        SkipSeparators();
+        if (AtEnd() || PeekIn(kBlockEnds)) return count;
+        ++count;
+        ParseStatement(chart);
+        FlushEndComment();
+    }
+}
+
+void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
+    if (State.PendingEndComment.empty()) return;
+    const std::string text = std::move(State.PendingEndComment);
+    State.PendingEndComment.clear();
+    const bool openIf = State.OpenIf;
+    G.Routines.WriteEndComment(text, readsSemicolon);
+    State.OpenIf = openIf;
+}
+
+void TStatementGrammar::SkipSeparators() {
+    if (!PeekIs(";")) return;
+    const std::size_t unjoined = OutputPosition();
+    JoinNext();
+    const std::size_t before = OutputPosition();
+    const bool joined = before < unjoined;
+    int semicolons = 0;
+    while (PeekIs(";")) {
+        if (semicolons++ > 0) JoinNext();
+        Token(";");
+    }
+    // Only semicolons and blanks since `before` may be rewritten; a comment
+    // between them stays where it is.
+    const std::string written = TextSince(before);
+    const bool onlySemicolons = written.find_first_not_of("; ") == std::string::npos;
+    const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
+    if (PeekIn(kBlockEnds)) {
+        if (rewrite) TakeBackJoined(before, joined);
+        return;
+    }
+    if (rewrite && semicolons > 1 && W.GoBackTo(before)) W.EmitText(";");
+    EndLine();
+    KeepBlankLines();
+}
+
+void TStatementGrammar::StartCapture(std::string& saved, bool& wasCapturing) {
+    saved = W.CaptureText;
+    wasCapturing = W.Capturing;
+    W.Capturing = true;
+    W.CaptureText.clear();
+}
+
+std::string TStatementGrammar::EndCapture(const std::string& saved, bool wasCapturing) {
+    std::string captured = Trim(W.CaptureText);
+    W.CaptureText = wasCapturing ? saved + W.CaptureText : saved;
+    W.Capturing = wasCapturing;
+    return captured;
+}
+
+// --- One statement ----------------------------------------------------------------
+
+void TStatementGrammar::ParseStatement(TChartBlockId chart) {
+    TDepthGuard guard(*this);
+    State.OpenIf = false;
+    bool marked = false;
+    int markedBranch = 0;
+    if (Acting(tia_instrument)) {
+        WriteLeadingComments();
+        std::string special;
+        if (S.PeekSpecialComment(special, 255) &&
+            LowerCase(special).find(".in") != std::string::npos) {
+            marked = true;
+            Probes().EmitInstrumentation(Engine, 'i', markedBranch, true);
+        }
+    }
+    if (PeekAt(2) == ":" && !PeekIn(kStructured)) {
+        if (Opt.Label_Unindent) ReduceBlankLine();
+        Token();
+        JoinNext();
+        Token(":");
+        if (PeekIs(";")) {
+            const std::size_t unjoined = OutputPosition();
+            DropBlank();
+            const std::size_t beforeSemicolon = OutputPosition();
+            Token(";");
+            if (Opt.EmptyStatements) TakeBackJoined(beforeSemicolon, beforeSemicolon < unjoined);
+            if (Opt.Label_in_separate_line) NewLine();
+            return;
+        }
+        if (PeekIn(kBlockEnds)) return;
+        if (Opt.Label_in_separate_line) NewLine();
+    }
+    if (PeekIn(kStructured)) {
+        ParseStructuredStatement(chart);
+    } else if (PeekIs("asm")) {
+        ++State.Nesting;
+        State.MaxNesting = std::max(State.MaxNesting, State.Nesting);
+        Engine.UnitMetrics.MaxNesting = std::max(Engine.UnitMetrics.MaxNesting, State.Nesting);
+        Keyword("asm");
+        IndentStep();
+        NewLine();
+        ParseAsmBody();
+        NewLine();
+        ParseBlockEnd();
+        --State.Nesting;
+    } else {
+        ParseSimpleStatement(chart);
+    }
+    if (marked) {
+        FlushEndComment();
+        if (PeekIs(";"))
+            ExpectSemicolon();
+        else if (PeekIn(kBlockEnds))
+            W.EmitText(";");
+        Probes().EmitInstrumentation(Engine, 'E', markedBranch, true);
+        NewLine();
+    }
+}
+
+void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
+    ++State.Nesting;
+    State.MaxNesting = std::max(State.MaxNesting, State.Nesting);
+    Engine.UnitMetrics.MaxNesting = std::max(Engine.UnitMetrics.MaxNesting, State.Nesting);
+    const std::string keyword = Peek();
+    if (keyword == "with")
+        ParseWith(chart);
+    else if (keyword == "for")
+        ParseFor(chart);
+    else if (keyword == "try")
+        ParseTry(chart);
+    else if (keyword == "while")
+        ParseWhile(chart);
+    else if (keyword == "case")
+        ParseCase(chart);
+    else if (keyword == "begin")
+        ParseCompoundStatement(chart);
+    else if (keyword == "repeat")
+        ParseRepeat(chart);
+    else
+        ParseIf(chart);
+    if (Opt.NLAfterEachCodeBlock) {
+        const bool openIf = State.OpenIf;
+        SkipSeparators();
+        State.OpenIf = openIf;
+        const bool keptBlankLine = Opt.Keep_EmptyLines != 0 && S.CountBlankLines() > 1;
+        const bool elseFollows = Opt.Format_Style == fs_modula2 && PeekIs("else");
+        if (!PeekIn(kBlockEnds) && !AtEnd() && !keptBlankLine && !elseFollows) NewLine();
+    }
+    --State.Nesting;
+}
+
+// --- Compound statements --------------------------------------------------------
+
+void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
+    const int plainIndent = State.PlainIndent;
+    State.PlainIndent = -1;
+    WriteLeadingComments();
+    const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
+    const std::size_t beforeBegin = OutputPosition();
+    const std::size_t lineStart = beforeBegin - static_cast<std::size_t>(std::max(W.Column, 0));
+    const int conditionals = W.ConditionalCount;
+    Keyword("begin");
+    IndentStep();
+    const bool commentAfterBegin = CommentAhead();
+    NewLine();
+    const std::size_t bodyStart =
+        OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
+    int branch = 0;
+    Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    const int statements = ParseStatementList(chart);
+    const bool openIf = State.OpenIf || State.LastStatementIsIf;
+    // The pair goes only where nothing but layout changes: one statement, no
+    // conditional directive or comment inside, and no "else" after it that
+    // an inner "if" would take over.
+    const bool removable =
+        Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
+        W.ConditionalCount == conditionals && (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
+        !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
+    if (removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
+                                 !beginStartsLine, plainIndent)) {
+        const std::size_t beforeEnd = OutputPosition();
+        Keyword("end");
+        W.GoBackTo(beforeEnd);
+        UnindentStep();
+        State.OpenIf = openIf;
+        return;
+    }
+    Probes().EmitInstrumentation(Engine, 'e', branch, false);
+    if (!W.LineIsBlank()) NewLine();
+    ParseBlockEnd();
+    State.OpenIf = false;
+    State.LastStatementIsIf = false;
+}
+
+bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
+                                    int plainIndent) {
+    const int delta = W.IndentColumn - plainIndent;
+    if (delta < 0 || !W.Output) return false;
+    const std::string body(W.Output->Since(bodyStart));
+    if (body.find_first_of("{}") != std::string::npos || body.find("(*") != std::string::npos ||
+        body.find("//") != std::string::npos)
+        return false;
+    std::string moved;
+    std::size_t at = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t end = body.find("\r\n", at);
+        const std::string line = body.substr(at, end == std::string::npos ? end : end - at);
+        const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
+        std::size_t drop = first && joinFirstLine ? blanks : static_cast<std::size_t>(delta);
+        if (blanks < drop) {
+            if (blanks < line.size()) return false;
+            drop = blanks;
+        }
+        moved += line.substr(drop);
+        if (end == std::string::npos) break;
+        moved += "\r\n";
+        at = end + 2;
+    }
+    return W.ReplaceSince(cutFrom, moved);
+}
+
+void TStatementGrammar::ParseBlockEnd() {
+    WriteLeadingComments();
+    ReduceBlankLine();
+    Keyword("end");
+    UnindentStep();
+}
+
+void TStatementGrammar::EndDeclaration() {
+    if (PeekIs(";")) ExpectSemicolon();
+    if (!PeekIs("end")) EndLine();
+}
+
+// --- Bodies of then, else and do --------------------------------------------------
+
+void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId chart,
+                                          bool elsePart) {
+    const TFormatStyle style = Opt.Format_Style;
+    const bool sameLineStyle = style == fs_c || style == fs_modula2;
+    if (PeekIs("begin")) {
+        if (style == fs_np) IndentStep();
+        if (!sameLineStyle && style != fs_zelbo) NewLine();
+        State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;
+        if (style == fs_np) State.PlainIndent = W.IndentColumn;
+        ParseStatement(chart);
+        State.PlainIndent = -1;
+        if (style == fs_np) UnindentStep();
+        State.PendingEndComment = text;
+        return;
+    }
+    const bool insert = !Scrambling() && (Opt.BeginEnd_Style == be_add ||
+                                          (Acting(tia_instrument) && Opt.InstrumentType == 0));
+    if (insert) {
+        if (!sameLineStyle && style != fs_zelbo) NewLine();
+        ParseWrapped(chart);
+        return;
+    }
+    const bool elseIf = elsePart && PeekIs("if") && !Opt.IndentElsIf;
+    const bool step = !sameLineStyle && !elseIf;
+    if (step) IndentStep();
+    if (!sameLineStyle) NewLine();
+    if (!PeekIn(kEmptyStatementEnds) && !AtEnd())
+        ParseStatement(chart);
+    else
+        State.OpenIf = false;
+    if (step) UnindentStep();
+}
+
+void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
+    // The pair encloses the conditional directives around the statement
+    // (begin before the ones that open a region, end after the ones that
+    // close it), so that it never straddles a conditional region.
+    const std::size_t depth = S.Symbols.SaveState().Levels.size();
+    W.EmitWord("begin");
+    IndentStep();
+    NewLine();
+    int branch = 0;
+    Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    while (S.PeekIsConditional() && W.PlaceNextComment()) {
+    }
+    if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) ParseStatement(chart);
+    // The ";" after the statement follows the inserted end.
+    FlushEndComment(false);
+    while (S.Symbols.SaveState().Levels.size() > depth && S.PeekIsConditional() &&
+           W.PlaceNextComment()) {
+    }
+    Probes().EmitInstrumentation(Engine, 'e', branch, false);
+    const bool blank = W.LineIsBlank();
+    UnindentStep();
+    if (blank)
+        ReduceBlankLine();
+    else
+        NewLine();
+    W.EmitWord("end");
+    State.OpenIf = false;
+    State.LastStatementIsIf = false;
+}
+
+// --- if, while, for, with, repeat -----------------------------------------------
+
+std::string TStatementGrammar::ParseCondition(const std::string& keyword, const std::string& ending,
+                                              TChartBlockId chart, TChartBlockKind kind,
+                                              TChartBlockId& block) {
+    Keyword(keyword);
+    ++State.Complexity;
+    State.ConditionLayout = Opt.OneConditionPerLine;
+    const std::size_t start = OutputPosition();
+    G.Expressions.ParseExpression();
+    State.ConditionLayout = false;
+    const std::string condition = TextSince(start);
+    Keyword(ending);
+    block = chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, kind);
+    if (block != kNoChartBlock) Charts().SetText(block, condition);
+    return condition;
+}
+
+void TStatementGrammar::ParseIf(TChartBlockId chart) {
+    TChartBlockId block = kNoChartBlock;
+    const std::string condition =
+        ParseCondition("if", "then", chart, TChartBlockKind::IfThen, block);
+    const TChartBlockId thenPart =
+        block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Then, {});
+    ParseSubStatement(condition, thenPart, false);
+    if (PeekIs("else")) FlushEndComment();
+    if (!PeekIs("else")) {
+        State.OpenIf = true;
+        State.LastStatementIsIf = true;
+        return;
+    }
+    if (Opt.Format_Style != fs_modula2 && !W.LineIsBlank()) NewLine();
+    Keyword("else");
+    const TChartBlockId elsePart =
+        block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Else, {});
+    ParseSubStatement("not (" + condition + ")", elsePart, true);
+    State.LastStatementIsIf = true;
+}
+
+void TStatementGrammar::ParseWhile(TChartBlockId chart) {
+    TChartBlockId block = kNoChartBlock;
+    const std::string condition =
+        ParseCondition("while", "do", chart, TChartBlockKind::While, block);
+    ParseSubStatement(
+        condition,
+        block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Body, {}),
+        false);
+    State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::ParseFor(TChartBlockId chart) {
+    std::string saved;
+    bool wasCapturing = false;
+    if (chart != kNoChartBlock) StartCapture(saved, wasCapturing);
+    Keyword("for");
+    ++State.Complexity;
+    if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
+    const std::string variable = G.Expressions.ParseQualifiedIdent();
+    AddPatternToken(variable);
+    G.Expressions.ReadAssignment();
+    G.Expressions.ParseExpression();
+    if (PeekIn(" to downto ")) {
+        AddPatternToken(Peek());
+        Keyword();
+    } else {
+        W.ReportError("!\"to\" or \"downto\" expected!");
+    }
+    G.Expressions.ParseExpression();
+    Keyword("do");
+    TChartBlockId body = kNoChartBlock;
+    if (chart != kNoChartBlock) {
+        const std::string header = EndCapture(saved, wasCapturing);
+        const TChartBlockId block = Charts().AddBlock(chart, TChartBlockKind::For);
+        if (block != kNoChartBlock) {
+            Charts().SetText(block, header);
+            body = Charts().AddPart(block, TChartPart::Body, {});
+        }
+    }
+    ParseSubStatement("for " + variable, body, false);
+    State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::ParseWith(TChartBlockId chart) {
+    const TFormatStyle style = Opt.Format_Style;
+    const bool shift = !Opt.IndentWith && style != fs_c && style != fs_modula2 &&
+                       IsWordIn(W.LastKeyword, " then else do ") && W.LineIsBlank();
+    if (shift) {
+        ReduceBlankLine();
+        UnindentStep();
+    }
+    Keyword("with");
+    const std::size_t start = OutputPosition();
+    int scopes = 0;
+    for (;;) {
+        if (!Symbols().OpenMemberScope(Peek()).empty()) ++scopes;
+        G.Expressions.ParseExpression();
+        if (!PeekIs(",")) break;
+        ReadSeparator();
+    }
+    const std::string objects = TextSince(start);
+    Keyword("do");
+    const TChartBlockId block =
+        chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::With);
+    if (block != kNoChartBlock) Charts().SetText(block, objects);
+    ParseSubStatement(
+        "with " + objects,
+        block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Body, {}),
+        false);
+    for (; scopes > 0; --scopes)
+        Symbols().CloseScope(false);
+    if (shift) IndentStep();
+    State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::ParseRepeat(TChartBlockId chart) {
+    Keyword("repeat");
+    ++State.Complexity;
+    IndentStep();
+    NewLine();
+    const TChartBlockId block =
+        chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Repeat);
+    const TChartBlockId body =
+        block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Body, {});
+    for (;;) {
+        SkipSeparators();
+        if (AtEnd() || PeekIs("until")) break;
+        ParseStatement(body);
+        FlushEndComment();
+    }
+    if (!W.LineIsBlank()) NewLine();
+    UnindentStep();
+    ReduceBlankLine();
+    Keyword("until");
+    std::string saved;
+    bool wasCapturing = false;
+    StartCapture(saved, wasCapturing);
+    State.ConditionLayout = Opt.OneConditionPerLine;
+    G.Expressions.ParseExpression();
+    State.ConditionLayout = false;
+    const std::string condition = EndCapture(saved, wasCapturing);
+    if (block != kNoChartBlock) Charts().SetText(block, condition);
+    State.OpenIf = false;
+    State.LastStatementIsIf = false;
+}
+
+// --- case --------------------------------------------------------------------------
+
+void TStatementGrammar::ParseCase(TChartBlockId chart) {
+    Keyword("case");
+    const std::size_t start = OutputPosition();
+    G.Expressions.ParseExpression();
+    const std::string selector = TextSince(start);
+    Keyword("of");
+    const TChartBlockId block =
+        chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Case);
+    if (block != kNoChartBlock) Charts().SetText(block, selector);
+    if (Opt.IndentEachSwitch) IndentStep();
+    NewLine();
+    std::vector<int> widths;
+    if (!Opt.RightAlignCases) {
+        ParseCaseBranches(block, {}, widths);
+    } else {
+        TGrammarReplay replay(Engine, State);
+        ParseCaseBranches(block, {}, widths);
+        if (!widths.empty() && replay.Possible()) {
+            replay.Rewind();
+            std::vector<int> again;
+            ParseCaseBranches(kNoChartBlock, widths, again);
+            replay.Finish();
+        }
+    }
+    ParseCaseElse(block);
+    while (PeekIs(";"))
+        ExpectSemicolon();
+    Keyword("end");
+    State.PendingEndComment = "case " + selector;
+    State.OpenIf = false;
+    State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::ParseCaseBranches(TChartBlockId chart, const std::vector<int>& pad,
+                                          std::vector<int>& widths) {
+    const int maxWidth = pad.empty() ? 0 : *std::max_element(pad.begin(), pad.end());
+    while (!AtEnd() && !PeekIn(" else end ")) {
+        const std::size_t index = widths.size();
+        const int padding = index < pad.size() ? maxWidth - pad[index] : 0;
+        widths.push_back(ParseCaseBranch(chart, padding, pad.empty() ? 0 : maxWidth));
+    }
+}
+
+int TStatementGrammar::ParseCaseBranch(TChartBlockId chart, int pad, int maxWidth) {
+    if (pad > 0) W.ReplaceSince(OutputPosition(), std::string(static_cast<std::size_t>(pad), ' '));
+    std::string saved;
+    bool wasCapturing = false;
+    StartCapture(saved, wasCapturing);
+    const int labelStart = W.Column;
+    ParseCaseLabels();
+    const int width = W.Column - labelStart;
+    const std::string label = EndCapture(saved, wasCapturing);
+    const TChartBlockId branch =
+        chart == kNoChartBlock ? kNoChartBlock : Charts().AddPart(chart, TChartPart::Case, label);
+    ++State.Complexity;
+
+    W.IndentColumn += maxWidth;
+    const bool compound = PeekIs("begin");
+    const bool empty = PeekIn(" ; else end ") || AtEnd();
+    // An inserted pair is laid out as a written one would be, so that the
+    // next run, which finds it written, changes nothing.
+    const bool insert =
+        !empty && !compound &&
+        (Opt.BeginEnd_Style == be_add || (Acting(tia_instrument) && Opt.InstrumentType == 0));
+    const bool sameLine = Opt.Format_Style == fs_c || Opt.Format_Style == fs_modula2;
+    bool stepped = false;
+    if (!Opt.RightAlignCases && (compound || insert)) {
+        IndentStep();
+        stepped = true;
+        if (!sameLine) NewLine();
+    } else if (Opt.NLAfterEachSwitch && Opt.BeginEnd_Style != be_add) {
+        IndentStep();
+        stepped = true;
+        NewLine();
+    }
+    if (insert) {
+        ParseWrapped(branch);
+    } else if (!empty) {
+        if (compound && stepped && !Opt.RightAlignCases && Opt.NLAfterEachSwitch && !sameLine)
+            State.PlainIndent = W.IndentColumn;
+        ParseStatement(branch);
+        State.PlainIndent = -1;
+    }
+    if (stepped) UnindentStep();
+    W.IndentColumn -= maxWidth;
+    FlushEndComment();
+    while (PeekIs(";"))
+        ExpectSemicolon();
+    if (!W.LineIsBlank()) NewLine();
+    return width;
+}
+
+void TStatementGrammar::ParseCaseLabels() {
+    const int labelStart = W.Column;
+    for (;;) {
+        G.Expressions.ParseExpression();
+        if (PeekIs("..")) {
+            ReadJoined();
+            G.Expressions.ParseExpression();
+        }
+        if (PeekIs(",")) {
+            ReadSeparator();
+            NewLineAt(labelStart);
+            continue;
+        }
+        if (!PeekIs(":")) W.ReportError("!Either , .. or : expected in case-statement.");
+        break;
+    }
+    JoinNext();
+    Token(":");
+}
+
+void TStatementGrammar::ParseCaseElse(TChartBlockId chart) {
+    if (!PeekIs("else")) {
+        if (Opt.IndentEachSwitch) {
+            UnindentStep();
+            ReduceBlankLine();
+        }
+        return;
+    }
+    const TChartBlockId part =
+        chart == kNoChartBlock ? kNoChartBlock : Charts().AddPart(chart, TChartPart::Case, "else");
+    if (Opt.IndentEachSwitch) {
+        UnindentStep();
+        ReduceBlankLine();
+    }
+    if (Opt.Format_Style == fs_max) W.Indent();
+    Keyword("else");
+    const bool stepped = !PeekIs("begin") && Opt.NLAfterEachSwitch;
+    if (stepped) {
+        IndentStep();
+        NewLine();
+    }
+    ++State.Complexity;
+    ParseStatementList(part);
+    while (PeekIs(";"))
+        ExpectSemicolon();
+    if (stepped) UnindentStep();
+    NewLine();
+}
+
+// --- try --------------------------------------------------------------------------
+
+void TStatementGrammar::ParseTry(TChartBlockId chart) {
+    Keyword("try");
+    IndentStep();
+    NewLine();
+    const TChartBlockId block =
+        chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Try);
+    const auto part = [&](TChartPart which) {
+        return block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, which, {});
+    };
+    ParseStatementList(part(TChartPart::TryPart));
+    if (PeekIs("except")) {
+        if (block != kNoChartBlock) Charts().SetHandlerKeyword(block, "except");
+        ParseExceptPart(part(TChartPart::HandlerPart));
+    } else if (PeekIs("finally")) {
+        if (block != kNoChartBlock) Charts().SetHandlerKeyword(block, "finally");
+        UnindentStep();
+        NewLine();
+        Keyword("finally");
+        IndentStep();
+        NewLine();
+        ParseStatementList(part(TChartPart::HandlerPart));
+    } else {
+        W.ReportError("!\"except\" or \"finally\" expected.");
+    }
+    NewLine();
+    if (Opt.Format_Style == fs_max) W.Indent();
+    ParseBlockEnd();
+    State.PendingEndComment = "try";
+    State.OpenIf = false;
+    State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::ParseExceptPart(TChartBlockId chart) {
+    UnindentStep();
+    NewLine();
+    Keyword("except");
+    IndentStep();
+    NewLine();
+    if (!PeekIs("on")) {
+        ParseStatementList(chart);
+        return;
+    }
+    while (PeekIs("on"))
+        ParseExceptionHandler(chart);
+    if (!PeekIs("else")) return;
+    if (!W.LineIsBlank()) NewLine();
+    Keyword("else");
+    IndentStep();
+    NewLine();
+    ParseStatementList(chart);
+    UnindentStep();
+}
+
+void TStatementGrammar::ParseExceptionHandler(TChartBlockId chart) {
+    Keyword("on");
+    if (PeekAt(2) == ":") {
+        Identifier();
+        ReadSeparator();
+    }
+    G.Expressions.ParseQualifiedIdent();
+    Keyword("do");
+    const bool stepped = Opt.Format_Style != fs_modula2;
+    if (stepped) {
+        IndentStep();
+        NewLine();
+    }
+    if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) ParseStatement(chart);
+    if (stepped) UnindentStep();
+    FlushEndComment();
+    EndDeclaration();
+}
+
+// --- Simple statements ------------------------------------------------------------
+
+void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
+    State.LastStatementIsIf = false;
+    if (PeekIs("goto")) {
+        Keyword();
+        Token();
+    } else if (PeekIs("raise")) {
+        Keyword();
+        if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) G.Expressions.ParseExpression();
+        if (PeekIs("at")) {
+            Keyword();
+            G.Expressions.ParseExpression();
+        }
+    } else {
+        const bool block = chart != kNoChartBlock && !Peek().starts_with("__e_");
+        std::string saved;
+        bool wasCapturing = false;
+        if (block) StartCapture(saved, wasCapturing);
+        const TChartBlockId plain =
+            block ? Charts().AddBlock(chart, TChartBlockKind::Plain) : kNoChartBlock;
+        G.Expressions.ParseDesignator();
+        if (PeekIs(":=")) {
+            const std::string target = W.LastIdentifier;
+            AddPatternToken(":=");
+            G.Expressions.ReadAssignment();
+            W.WrapColumn = W.Column;
+            State.LastStringValue = G.Expressions.ParseExpression();
+            if (Acting(tia_dbreport)) {
+                if (target == "tablename") TableScanner().AddTableUsage(State.LastStringValue);
+                TableScanner().ScanSqlText(State.LastStringValue);
+            }
+        }
+        if (block) {
+            const std::string text = EndCapture(saved, wasCapturing);
+            if (plain != kNoChartBlock) Charts().SetText(plain, text);
+        }
+    }
+    AddPatternToken(";");
+}
+
+// --- Assembler --------------------------------------------------------------------
+
+void TStatementGrammar::ParseAsmBody() {
+    const bool scramble = W.Scramble;
+    W.Scramble = false;
+    std::string next;
+    for (;;) {
+        S.PeekEnabledToken(next);
+        if (next.empty() || next == "end" || S.EndOfInput) break;
+        const std::size_t position = S.Position();
+        const int level = S.Level();
+        AsmLine();
+        // A line that read nothing ("else" where no instruction may stand)
+        // still moves on by one token.
+        if (S.Position() == position && S.Level() == level) W.NextTokenRaw();
+    }
+    W.Scramble = scramble;
+}
+
+// One assembler line: an optional label, the instruction at the line's
+// indentation and its operands from the operand column on. Operand tokens are
+// joined, except two words (a size and "ptr", "shl" and "shr"), which keep
+// their blank.
+void TStatementGrammar::AsmLine() {
+    constexpr int kOperandColumn = 8;
+    std::string next;
+    S.PeekEnabledToken(next);
+    if (next == "@") {
+        W.NextTokenRaw();
+        while (W.CurrentToken == "@" || W.CurrentToken == "@@") {
+            DropBlank();
+            W.NextTokenRaw();
+        }
+        S.PeekEnabledToken(next);
+        if (next == ":") {
+            DropBlank();
+            W.NextTokenRaw();
+        }
+        if (Opt.Label_in_separate_line || S.LineBreakFollows) {
+            S.PeekEnabledToken(next);
+            if (next != "end") {
+                DropBlank();
+                NewLine();
+            }
+            return;
+        }
+    }
+    bool first = true;
+    bool afterOpcode = false;  // the operand column is written: no join
+    std::string previous;
+    for (;;) {
+        S.PeekEnabledToken(next);
+        if (next.empty() || next == "end" || next == "else") return;
+        if (next.starts_with(";")) {
+            W.NextTokenRaw();
+            break;
+        }
+        if (next.starts_with("{") || next.starts_with("(*") || next.starts_with("//")) {
+            W.NextTokenRaw();
+            if (S.LineBreakFollows) break;
+            continue;
+        }
+        if (!first && !afterOpcode && !(IsWordStart(previous.back()) && IsWordStart(next.front())))
+            DropBlank();
+        afterOpcode = false;
+        W.NextTokenRaw();
+        previous = W.CurrentToken.empty() ? std::string(" ") : W.CurrentToken;
+        if (S.LineBreakFollows) break;
+        if (first) {
+            const int blanks = kOperandColumn - (W.Column - W.IndentColumn);
+            if (blanks > 0)
+                W.ReplaceSince(OutputPosition(),
+                               std::string(static_cast<std::size_t>(blanks), ' '));
+            afterOpcode = true;
+        }
+        first = false;
+    }
+    S.PeekEnabledToken(next);
+    if (next != "end") {
+        DropBlank();
+        NewLine();
+    }
+}

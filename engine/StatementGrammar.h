@@ -1,0 +1,72 @@
+#pragma once
+// The statement half of the grammar: statement lists and separators, labels,
+// every structured statement, simple statements and assembler bodies. Lays
+// statements out by the options (styles, begin/end removal and insertion,
+// empty statements, kept blank lines, case labels), counts complexity and
+// nesting for the routine metrics, builds structure-chart blocks under
+// tia_structo and calls the probes where a block is entered and left.
+//
+// Structured rules take the chart block their chart goes into
+// (kNoChartBlock outside tia_structo).
+
+#include <string>
+#include <vector>
+
+#include "GrammarStage.h"
+
+class TStatementGrammar : public TGrammarStage {
+  public:
+    using TGrammarStage::TGrammarStage;
+
+    // Statements up to a block end; returns how many were read.
+    int ParseStatementList(TChartBlockId chart);
+    void SkipSeparators();
+    void ParseStatement(TChartBlockId chart);
+    void ParseStructuredStatement(TChartBlockId chart);
+    void ParseCompoundStatement(TChartBlockId chart);
+    // The statement after then, else or do; `text` names it in end comments.
+    void ParseSubStatement(const std::string& text, TChartBlockId chart, bool elsePart);
+    void ParseIf(TChartBlockId chart);
+    void ParseCase(TChartBlockId chart);
+    void ParseRepeat(TChartBlockId chart);
+    void ParseWhile(TChartBlockId chart);
+    void ParseFor(TChartBlockId chart);
+    void ParseWith(TChartBlockId chart);
+    void ParseTry(TChartBlockId chart);
+    void ParseExceptPart(TChartBlockId chart);
+    void ParseExceptionHandler(TChartBlockId chart);
+    void ParseSimpleStatement(TChartBlockId chart);
+    // Comments before "end" on their own lines, then "end" one step left.
+    void ParseBlockEnd();
+    void ParseAsmBody();
+    // An optional ";" and a new line unless "end" follows.
+    void EndDeclaration();
+
+  private:
+    // One pass over the branches of a case, recording each label's width;
+    // `pad` (pass 2 of right-aligned labels) holds the widths of pass 1.
+    void ParseCaseBranches(TChartBlockId chart, const std::vector<int>& pad,
+                           std::vector<int>& widths);
+    int ParseCaseBranch(TChartBlockId chart, int pad, int maxWidth);
+    void ParseCaseLabels();
+    void ParseCaseElse(TChartBlockId chart);
+    // Wraps the statement ahead in an inserted begin and end (with probes).
+    void ParseWrapped(TChartBlockId chart);
+    // Takes the begin of a one-statement compound out of the output, from
+    // `cutFrom` to `bodyStart` (where the statement's line begins), and moves
+    // the statement's lines left to `plainIndent`; `joinFirstLine`: the
+    // statement continues the line where begin stood. False, with nothing
+    // changed, where that could touch more than layout (comments, raw text).
+    bool RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
+                     int plainIndent);
+    // "if"/"while", the condition and "then"/"do"; the chart block of the
+    // statement goes to `block`. Returns the condition as written.
+    std::string ParseCondition(const std::string& keyword, const std::string& ending,
+                               TChartBlockId chart, TChartBlockKind kind, TChartBlockId& block);
+    // Writes the end comment that the last structured statement left;
+    // `readsSemicolon` as for WriteEndComment.
+    void FlushEndComment(bool readsSemicolon = true);
+    void StartCapture(std::string& saved, bool& wasCapturing);
+    std::string EndCapture(const std::string& saved, bool wasCapturing);
+    void AsmLine();
+};

@@ -1,0 +1,83 @@
+#include "ProfileData.h"
+
+#include <memory>
+
+#include "BranchNameFile.h"
+#include "Trace.h"
+
+namespace {
+
+std::unique_ptr<TProfileData>& Store() {
+    static std::unique_ptr<TProfileData> store;
+    return store;
+}
+
+}  // namespace
+
+std::string CouldNotOpenText(const std::string& fileName) {
+    return "Error: Could not open \"" + fileName + "\".";
+}
+
+void TProfileData::Import(const std::vector<std::string>& resultFiles,
+                          const std::string& branchNames, IBranchOwners& owners,
+                          IProfileReadReport& report) {
+    Clear();
+    TBranchNameFile names;
+    names.Open(branchNames);
+    for (const std::string& file : resultFiles) {
+        TProfileResult result;
+        switch (ReadProfileResultFile(file, result)) {
+            case TProfileReadStatus::CannotOpen:
+                report.ShowReadError(CouldNotOpenText(file));
+                break;
+            case TProfileReadStatus::Damaged:
+                report.ShowReadError(kProfileDamaged);
+                break;
+            case TProfileReadStatus::Read:
+                for (const TProfileThread& thread : result.Threads)
+                    AddThread(thread, names, owners);
+                break;
+        }
+    }
+}
+
+void TProfileData::AddThread(const TProfileThread& thread, const TBranchNameFile& names,
+                             IBranchOwners& owners) {
+    for (std::size_t index = 0; index < thread.Branches.size(); ++index) {
+        const auto branch = static_cast<std::int32_t>(index + 1);
+        const std::optional<std::string> unit = owners.UnitOfBranch(branch, branchCache_);
+        if (!unit) continue;
+        const TBranchCounts& counts = thread.Branches[index];
+        entries_.push_back({*unit, names.RoutineName(branch), thread.ThreadId, branch, counts.Hits,
+                            counts.Time, counts.Excepts, counts.ExceptTarget});
+    }
+}
+
+void TProfileData::Clear() {
+    entries_.clear();
+    branchCache_ = 0;
+}
+
+bool TProfileData::InfoAboutBranch(std::int32_t branch, std::int64_t& hits,
+                                   std::int64_t& timeMs) const {
+    NoteLastAction("TFrmProfile.InfoAboutBranch " + std::to_string(branch));
+    hits = 0;
+    timeMs = 0;
+    bool found = false;
+    for (const TProfileEntry& entry : entries_) {
+        if (entry.BranchNo != branch) continue;
+        hits += entry.HitCount;
+        timeMs += entry.TimeMs;
+        found = true;
+    }
+    return found;
+}
+
+TProfileData& ProfileResults() {
+    if (!Store()) Store() = std::make_unique<TProfileData>();
+    return *Store();
+}
+
+bool ProfileResultsExist() {
+    return Store() != nullptr;
+}

@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QProcess>
+
+#include "ProfileData.h"
+#include "ProfileFiles.h"
+#include "ProfileResultFile.h"
+#include "RunsTestSupport.h"
+#include "RuntimeUnit.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TBranchTable = std::array<std::int32_t, 12>;
+
+// The hit counts of ProfiledDemo's branches 1 to 12 in each of its threads.
+constexpr TBranchTable kMainHits{0, 5, 1, 4, 2, 2, 0, 0, 1, 2, 1, 0};
+constexpr TBranchTable kThreeStepHits{0, 3, 1, 2, 0, 0, 1, 3, 0, 0, 0, 1};
+constexpr TBranchTable kSixStepHits{0, 3, 1, 2, 0, 0, 1, 6, 0, 0, 0, 3};
+
+class InstrumentedRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    }
+
+    // Copies the fixtures into the folder, writes the runtime unit for
+    // `maxHit` and compiles `source` into `exe`.
+    std::string Build(const std::string& source, const std::string& exe, std::int32_t maxHit,
+                      const std::vector<std::string>& units = {}) {
+        for (const std::string& file : units)
+            fs::copy_file(Fixture(file), folder.File(file));
+        fs::copy_file(Fixture(source), folder.File(source), fs::copy_options::overwrite_existing);
+        WriteRuntimeUnit(folder.Path(), maxHit, 0);
+        std::string output;
+        EXPECT_TRUE(CompileProgram(folder.Path(), source, exe, output)) << output;
+        return folder.File(exe);
+    }
+
+    TProfileResult ReadResult(int number) const {
+        TProfileResult result;
+        EXPECT_EQ(ReadProfileResultFile(ProfileFileName(folder.Path(), number), result),
+                  TProfileReadStatus::Read)
+            << number;
+        return result;
+    }
+
+    bool Exists(int number) const { return fs::exists(ProfileFileName(folder.Path(), number)); }
+
+    TTempFolder folder;
+};
+
+TBranchTable Hits(const TProfileThread& thread) {
+    TBranchTable hits{};
+    for (std::size_t index = 0; index < hits.size() && index < thread.Branches.size(); ++index)
+        hits[index] = thread.Branches[index].Hits;
+    return hits;
+}
+
+// Every branch closed only by its own exit, except those named.
+void ExpectAbnormalExits(const TProfileThread& thread,
+                         const std::vector<std::array<std::int32_t, 3>>& branchCountTarget) {
+    for (std::size_t index = 0; index < thread.Branches.size(); ++index) {
+        const auto branch = static_cast<std::int32_t>(index + 1);
+        std::int32_t count = 0;
+        std::int32_t target = 0;
+        for (const auto& [b, c, t] : branchCountTarget)
+            if (b == branch) count = c, target = t;
+        EXPECT_EQ(thread.Branches[index].Excepts, count) << "branch " << branch;
+        EXPECT_EQ(thread.Branches[index].ExceptTarget, target) << "branch " << branch;
+    }
+}
+
+class TOneUnit : public IBranchOwners {
+  public:
+    std::optional<std::string> UnitOfBranch(std::int32_t, int&) override {
+        return "ProfiledDemo.dpr";
+    }
+};
+
+class TNoReport : public IProfileReadReport {
+  public:
+    void ShowReadError(const std::string& text) override { ADD_FAILURE() << text; }
+};
+
+}  // namespace
+
+TEST_F(InstrumentedRunTest, CountsEveryBranchPerThread) {
+    const std::string exe = Build("ProfiledDemo.dpr", "ProfiledDemo.exe", 12);
+    WriteBytes(ProfileFileName(folder.Path(), 2), "stale");
+    const TCapturedRun run = RunCaptured(QString::fromStdString(exe), {});
+    ASSERT_TRUE(run.Started);
+    EXPECT_EQ(run.ExitCode, 3) << run.Output;
+    EXPECT_FALSE(Exists(2));
+
+    const TProfileResult result = ReadResult(1);
+    EXPECT_EQ(result.MaxHit, 12);
+    EXPECT_EQ(result.ProgramPath, exe);
+    EXPECT_EQ(result.ProgramDate, FileDate(exe));
+    ASSERT_EQ(result.Threads.size(), 3u);
+    const TProfileThread& main = result.Threads[0];
+    EXPECT_EQ(main.ThreadId, run.ProcessId);
+    EXPECT_EQ(main.FirstBranch, 11);
+    EXPECT_EQ(Hits(main), kMainHits);
+    // Branch 5 is left by its exception and closed by branch 6's exit; branch 9
+    // is still open when Halt ends the program.
+    ExpectAbnormalExits(main, {{5, 2, 6}, {9, 1, -1}});
+    EXPECT_GE(main.Branches[10].Time, 20) << "branch 11 sleeps 30 ms";
+
+    std::vector<TProfileThread> workers(result.Threads.begin() + 1, result.Threads.end());
+    std::sort(workers.begin(), workers.end(),
+              [](const auto& a, const auto& b) { return a.Branches[7].Hits < b.Branches[7].Hits; });
+    EXPECT_EQ(Hits(workers[0]), kThreeStepHits);
+    EXPECT_EQ(Hits(workers[1]), kSixStepHits);
+    std::set<std::int32_t> ids{main.ThreadId};
+    for (const TProfileThread& worker : workers) {
+        EXPECT_EQ(worker.FirstBranch, 7);
+        ExpectAbnormalExits(worker, {});
+        ids.insert(worker.ThreadId);
+    }
+    EXPECT_EQ(ids.size(), 3u);
+
+    WriteBytes(
+        folder.File("__n_.qv"),
+        BranchNameBytes({"Uncalled", "Factorial", "Factorial", "Factorial", "Fails", "Guarded",
+                         "TWorker.Execute", "Step", "Finish", "(Unit-Init)", "Pause", "Step"}));
+    TOneUnit owners;
+    TNoReport report;
+    TProfileData data;
+    data.Import({ProfileFileName(folder.Path(), 1)}, folder.File("__n_.qv"), owners, report);
+    std::int64_t hits = 0;
+    std::int64_t time = 0;
+    EXPECT_TRUE(data.InfoAboutBranch(2, hits, time));
+    EXPECT_EQ(hits, 11);
+    EXPECT_TRUE(data.InfoAboutBranch(1, hits, time));
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(data.Entries()[6].RoutineName, "TWorker.Execute");
+}
+
+TEST_F(InstrumentedRunTest, EmptyProjectIgnoresEveryProbe) {
+    const std::string exe = Build("ProfiledDemo.dpr", "ProfiledDemo.exe", -1);
+    const TCapturedRun run = RunCaptured(QString::fromStdString(exe), {});
+    EXPECT_EQ(run.ExitCode, 3) << run.Output;
+    const TProfileResult result = ReadResult(1);
+    EXPECT_EQ(result.MaxHit, -1);
+    EXPECT_TRUE(result.Threads.empty());
+}
+
+TEST_F(InstrumentedRunTest, TakesTheFirstFreeNumberAndDeletesTheNext) {
+    const std::string exe = Build("Together.dpr", "Together.exe", 1);
+    WriteBytes(folder.File("go"), "");
+    WriteBytes(ProfileFileName(folder.Path(), 1), "one");
+    WriteBytes(ProfileFileName(folder.Path(), 3), "three");
+    const QStringList go{QString::fromStdString(folder.File("go"))};
+    EXPECT_EQ(RunCaptured(QString::fromStdString(exe), go).ExitCode, 0);
+    EXPECT_EQ(ReadResult(2).Threads.size(), 1u);
+    EXPECT_FALSE(Exists(3));
+
+    WriteBytes(ProfileFileName(folder.Path(), 4), "four");
+    EXPECT_EQ(RunCaptured(QString::fromStdString(exe), go).ExitCode, 0);
+    EXPECT_EQ(ReadResult(3).Threads.size(), 1u);
+    EXPECT_FALSE(Exists(4));
+    EXPECT_EQ(ReadBytes(ProfileFileName(folder.Path(), 1)), "one");
+}
+
+TEST_F(InstrumentedRunTest, ProgramsEndingTogetherGetTheirOwnNumbers) {
+    const std::string exe = Build("Together.dpr", "Together.exe", 1);
+    std::vector<std::unique_ptr<QProcess>> copies;
+    std::set<std::int32_t> pids;
+    for (int copy = 0; copy < 6; ++copy) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(QString::fromStdString(exe),
+                             {QString::fromStdString(folder.File("go"))});
+        ASSERT_TRUE(copies.back()->waitForStarted());
+        pids.insert(static_cast<std::int32_t>(copies.back()->processId()));
+    }
+    WriteBytes(folder.File("go"), "");
+    for (auto& copy : copies)
+        EXPECT_TRUE(copy->waitForFinished());
+
+    std::set<std::int32_t> writers;
+    for (int number = 1; number <= 6; ++number) {
+        const TProfileResult result = ReadResult(number);
+        if (result.Threads.size() == 1) writers.insert(result.Threads[0].ThreadId);
+    }
+    EXPECT_EQ(writers, pids);
+    EXPECT_FALSE(Exists(7));
+}
+
+TEST_F(InstrumentedRunTest, PostMortemCallsReachTheHistoryUnit) {
+    const std::string exe = Build("TracedDemo.dpr", "TracedDemo.exe", -1, {"FHistory.pas"});
+    EXPECT_EQ(RunCaptured(QString::fromStdString(exe), {}).ExitCode, 0);
+    EXPECT_EQ(ReadBytes(folder.File("FHistory.log")),
+              "enter Twice(21, x, True)\nleave Twice\nenter Quiet()\n"
+              "enter Twice(1, inner, False)\nleave Twice\nleave Quiet\n");
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The surface the structure charts of one parse lie on: it stands for the
+// chart window's paint box and its two parallel lists, the chart names and
+// the chart roots (same order; names may repeat, as overloaded routines share
+// theirs, so a chart is always chosen by its index).
+//
+// The board owns every block created on it and frees them all with itself.
+// It lends blocks the canvas they measure with, the client width a new chart
+// or continuation chart starts at, and the output line a new block records.
+// It also keeps the layout's depth guard and the switch that holds back
+// continuation charts while a chart is drawn on a temporary canvas.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IChartCanvas;
+class TCompoundBlock;
+class TNassiBlock;
+
+class TChartBoard {
+  public:
+    TChartBoard(IChartCanvas& canvas, int clientWidth);
+    ~TChartBoard();
+    TChartBoard(const TChartBoard&) = delete;
+    TChartBoard& operator=(const TChartBoard&) = delete;
+
+    IChartCanvas& Canvas() const { return *Surface; }
+    void SetCanvas(IChartCanvas& canvas) { Surface = &canvas; }
+    int ClientWidth() const { return ClientWidthValue; }
+    void SetClientWidth(int width) { ClientWidthValue = width; }
+
+    // The engine's output-line counter while a parse runs; null outside one.
+    void SetLineSource(const int* line) { LineSource = line; }
+    // The current output line, -1 when no parse runs.
+    int CurrentLine() const { return LineSource ? *LineSource : -1; }
+
+    // A new block of type T lying in `container` (null: on the board).
+    template <class T>
+    T& Create(TNassiBlock* container) {
+        auto block = std::make_unique<T>(*this, container);
+        T& made = *block;
+        Blocks.push_back(std::move(block));
+        return made;
+    }
+
+    // A new chart root named `name`, appended to both lists.
+    TCompoundBlock& AddChart(const std::string& name);
+    // Appends an existing root (a continuation chart) to both lists.
+    void AppendChart(TCompoundBlock& root, const std::string& name);
+    // Empties both lists; the blocks stay until the board is destroyed.
+    void ClearCharts();
+    std::size_t ChartCount() const { return Roots.size(); }
+    TCompoundBlock& Chart(std::size_t index) const { return *Roots.at(index); }
+    const std::string& ChartName(std::size_t index) const { return Names.at(index); }
+    // First chart whose name equals `name` ignoring letter case; -1 when none.
+    int IndexOfName(const std::string& name) const;
+    // Index of the chart whose root is `root`; -1 when it is no chart.
+    int IndexOfChart(const TCompoundBlock* root) const;
+
+    // --- Continuation charts ------------------------------------------------
+    bool ContinuationsAllowed() const { return ContinuationPauses == 0; }
+    // Holds back new continuation charts for its lifetime.
+    class TContinuationPause {
+      public:
+        explicit TContinuationPause(TChartBoard& board) : Board(board) {
+            ++Board.ContinuationPauses;
+        }
+        ~TContinuationPause() { --Board.ContinuationPauses; }
+        TContinuationPause(const TContinuationPause&) = delete;
+        TContinuationPause& operator=(const TContinuationPause&) = delete;
+
+      private:
+        TChartBoard& Board;
+    };
+
+    // --- Layout depth guard ---------------------------------------------------
+    // Counts one nested layout step for its lifetime; Allowed() is false once
+    // the nesting passes the limit.
+    class TLayoutDepth {
+      public:
+        explicit TLayoutDepth(TChartBoard& board) : Board(board) { ++Board.LayoutNesting; }
+        ~TLayoutDepth() { --Board.LayoutNesting; }
+        TLayoutDepth(const TLayoutDepth&) = delete;
+        TLayoutDepth& operator=(const TLayoutDepth&) = delete;
+        bool Allowed() const { return Board.LayoutNesting <= kMaxLayoutNesting; }
+
+      private:
+        TChartBoard& Board;
+    };
+    // Nested layout steps allowed at once; a few frames each, far below any
+    // thread's stack, and deep enough for the grammar's deepest statements.
+    static constexpr int kMaxLayoutNesting = 4000;
+
+  private:
+    IChartCanvas* Surface;
+    int ClientWidthValue;
+    const int* LineSource = nullptr;
+    std::vector<std::unique_ptr<TNassiBlock>> Blocks;
+    std::vector<TCompoundBlock*> Roots;
+    std::vector<std::string> Names;
+    int ContinuationPauses = 0;
+    int LayoutNesting = 0;
+};

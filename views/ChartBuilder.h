@@ -1,0 +1,45 @@
+#pragma once
+// Builds the structure charts of a tia_structo parse on a board: the engine's
+// chart sink. Each chart the grammar starts becomes a root on the board;
+// blocks and parts are created with the builder operations of their kinds in
+// the order the grammar reports them, and every chart is finished and laid
+// out again when the parse ends.
+//
+// The comment-block pass, when it reaches the charts, calls ShiftLines after
+// it inserted lines and DescribeNextChart for each purpose text it reads.
+
+#include <string>
+#include <vector>
+
+#include "EngineHost.h"
+
+class TChartBoard;
+class TNassiBlock;
+
+class TChartBuilder : public IChartSink {
+  public:
+    explicit TChartBuilder(TChartBoard& board) : Board(board) {}
+
+    void parseStarted(const int* outputLine) override;
+    void parseEnded() override;
+    TChartBlockId AddChart(const std::string& name) override;
+    TChartBlockId AddBlock(TChartBlockId parent, TChartBlockKind kind) override;
+    TChartBlockId AddPart(TChartBlockId owner, TChartPart part, const std::string& label) override;
+    void SetText(TChartBlockId block, const std::string& text) override;
+    void SetHandlerKeyword(TChartBlockId block, const std::string& keyword) override;
+
+    // Adds `delta` to the line of every block of every chart that starts at
+    // or below `fromLine`.
+    void ShiftLines(int fromLine, int delta);
+    // Stores `text` as the description of the next chart, in chart order.
+    void DescribeNextChart(const std::string& text);
+
+  private:
+    TNassiBlock* At(TChartBlockId id) const;
+    TChartBlockId Remember(TNassiBlock& block);
+    TNassiBlock& MakeBlock(TChartBlockKind kind, TNassiBlock& parent);
+
+    TChartBoard& Board;
+    std::vector<TNassiBlock*> Blocks;  // by id
+    std::size_t DescribedCharts = 0;
+};

@@ -1,0 +1,42 @@
+#include "ChartImage.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include "ChartBoard.h"
+#include "ChartPainter.h"
+#include "ChartTree.h"
+#include "CompoundBlock.h"
+#include "QtChartCanvas.h"
+
+namespace {
+
+// Puts the chart's geometry and canvases back when the rendering ends.
+class TRestoreOnExit {
+  public:
+    explicit TRestoreOnExit(TNassiBlock& root) : Snapshot(root) {}
+    ~TRestoreOnExit() { Snapshot.Restore(); }
+    TRestoreOnExit(const TRestoreOnExit&) = delete;
+    TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
+
+  private:
+    TChartSnapshot Snapshot;
+};
+
+}  // namespace
+
+QImage RenderChartToImage(TCompoundBlock& root, const QFont& font, const IBranchInfo& branches,
+                          const TProfileTexts& texts) {
+    QImage image(std::max(root.Width(), 1), root.Height() + 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const TRestoreOnExit restore(root);
+    TQtChartCanvas canvas(font, &image);
+    {
+        const TChartBoard::TContinuationPause pause(root.Board());
+        MeasureWith(root, canvas);
+    }
+    QPainter painter(&image);
+    TChartPainter(painter, font, branches, texts).Paint(root);
+    return image;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Draws one chart into an image, for the clipboard, the HTML page and the
+// chart report. The chart is measured again with the image's font metrics
+// while it is drawn; afterwards every block has exactly the geometry and the
+// canvas it had before, also when painting throws (the exception then passes
+// to the caller). No continuation chart is made while the chart is drawn.
+
+#include <QFont>
+#include <QImage>
+
+#include "BranchInfo.h"
+#include "ProfileAnnotation.h"
+
+class TCompoundBlock;
+
+// An image of Width x (Height + 1) pixels with the chart on white.
+QImage RenderChartToImage(TCompoundBlock& root, const QFont& font, const IBranchInfo& branches,
+                          const TProfileTexts& texts = {});

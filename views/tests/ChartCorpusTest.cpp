@@ -1,0 +1,84 @@
+// Builds the structure charts of a few real units of the Free Pascal sources
+// with the real engine (action tia_structo) and checks that every chart is
+// laid out: each block has a width, its children lie inside it, and the hit
+// test finds each plain statement. Units that the grammar refuses are
+// skipped, counted and printed.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ChartBoard.h"
+#include "ChartBuilder.h"
+#include "ChartTree.h"
+#include "CompoundBlock.h"
+#include "EngineTestKit.h"
+#include "FakeChartCanvas.h"
+#include "PascalScanner.h"
+#include "ScannerCorpus.h"
+
+namespace {
+
+const char* const kUnits[] = {
+    "packages/fcl-base/src/inifiles.pp",  "packages/fcl-base/src/contnrs.pp",
+    "packages/fcl-base/src/base64.pp",    "packages/fcl-base/src/avl_tree.pp",
+    "packages/fcl-base/src/custapp.pp",   "packages/fcl-base/src/uriparser.pp",
+    "packages/fcl-base/src/maskutils.pp", "packages/fcl-base/src/csvreadwrite.pp",
+};
+
+// Every block below a container starts inside it and has a width; a plain
+// statement is what the hit test finds at its own top-left corner or below it.
+void ExpectLaidOut(TCompoundBlock& root, const std::string& where) {
+    ForEachBlock(root, [&](TNassiBlock& block) {
+        EXPECT_GT(block.Width(), 0) << where << " line " << block.LineNumber();
+        const TNassiBlock* container = block.Container();
+        if (container) {
+            EXPECT_GE(block.Left(), 0) << where << " line " << block.LineNumber();
+            EXPECT_LT(block.Left(), container->Width()) << where << " line " << block.LineNumber();
+        }
+        if (block.Kind() == TNassiKind::Plain && block.AbsTop() < root.Height() &&
+            block.AbsLeft() < root.Width()) {
+            const TNassiBlock* hit = BlockAt(root, block.AbsLeft(), block.AbsTop());
+            EXPECT_NE(hit, nullptr) << where << " line " << block.LineNumber();
+        }
+    });
+}
+
+}  // namespace
+
+TEST(ChartCorpus, ChartsOfRealUnitsBuildAndLayOut) {
+    const std::string root = FpcSourceRoot();
+    if (root.empty()) GTEST_SKIP() << "no Free Pascal sources (fpc-source or WK_FPC_SOURCE)";
+    int checked = 0;
+    int refused = 0;
+    int charts = 0;
+    for (const char* unit : kUnits) {
+        const std::string file = (std::filesystem::path(root) / unit).string();
+        if (!std::filesystem::exists(file)) continue;
+        TTempFolder folder;
+        TScopedDictionary dictionary;
+        InitScannerGlobals(folder.Path());
+        TFakeChartCanvas canvas;
+        TChartBoard board(canvas, 600);
+        TChartBuilder builder(board);
+        TPasPPrint engine;
+        engine.InstrumentAction = tia_structo;
+        engine.Charts = &builder;
+        engine.SetFileName(file);
+        if (!engine.ParserExecute()) {
+            ++refused;
+            std::printf("refused by the grammar: %s\n", unit);
+            continue;
+        }
+        ++checked;
+        EXPECT_GT(board.ChartCount(), 0u) << unit;
+        for (std::size_t i = 0; i < board.ChartCount(); ++i)
+            ExpectLaidOut(board.Chart(i), std::string(unit) + " " + board.ChartName(i));
+        charts += static_cast<int>(board.ChartCount());
+    }
+    std::printf("%d units charted (%d charts), %d refused\n", checked, charts, refused);
+    EXPECT_GT(checked, 0);
+}

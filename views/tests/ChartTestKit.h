@@ -1,0 +1,29 @@
+#pragma once
+// Drives a chart builder the way the engine's grammar does, on a board of its
+// own: the test names the output line of every call.
+
+#include <memory>
+#include <string>
+
+#include "ChartBoard.h"
+#include "ChartBuilder.h"
+#include "ChartCanvas.h"
+
+class TChartHarness {
+  public:
+    // A parse has started on a board of `clientWidth` measured with `canvas`.
+    TChartHarness(std::unique_ptr<IChartCanvas> canvas, int clientWidth);
+
+    // A plain statement with `text` in `parent`, created on `line`.
+    TChartBlockId Statement(TChartBlockId parent, int line, const std::string& text);
+    // A block of `kind` in `parent` with its header text (none when empty).
+    TChartBlockId Block(TChartBlockId parent, int line, TChartBlockKind kind,
+                        const std::string& text);
+    TChartBlockId Part(TChartBlockId owner, int line, TChartPart part,
+                       const std::string& label = {});
+
+    std::unique_ptr<IChartCanvas> Canvas;
+    TChartBoard Board;
+    TChartBuilder Builder;
+    int Line = 0;
+};
