@@ -18,7 +18,9 @@
 #include "MessageClient.h"
 #include "MessageEndpoint.h"
 #include "MonitorWindow.h"
+#include "ProjectDatabase.h"
 #include "QSettingsStore.h"
+#include "SelfUpdate.h"
 #include "StatusWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
@@ -216,7 +218,18 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
     MonitorLog("Done: " + (result.empty() ? QString() : text(result) + ", ") + commandLine);
+    if (CgiMode) SelfUpdateAfterRequest();
     return {0, text(result)};
+}
+
+void TFrmMainWickamNormal::SelfUpdateAfterRequest() {
+    // Only the server restarts itself: a user's own instance never quits
+    // because a command line carried a formatter-options token.
+    if (!ServerMode || !Settings.CgiSelfUpdate) return;
+    const TSelfUpdate update(QCoreApplication::applicationFilePath(),
+                             [this](const QString& line) { MonitorLog(line); });
+    if (update.Run())
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TFrmMainWickamNormal::synchronize() {
@@ -233,6 +246,11 @@ bool TFrmMainWickamNormal::show(qint64 windowId) {
     raise();
     activateWindow();
     return true;
+}
+
+bool TFrmMainWickamNormal::ProjectIsCurrent() const {
+    const TProjectDatabase* database = ProjectDatabase();
+    return database && database->CurrentProjectID() != -1;
 }
 
 void TFrmMainWickamNormal::requestFailed(const QString& message) {

@@ -74,7 +74,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void LoadSourceFile(const std::string& fileName) override;
     TEngineOptions& FormatterOptions() override { return PasPPrint1.Options; }
     TAnomalies& Anomalies() override { return Settings.Anomalies; }
-    bool ProjectIsCurrent() const override { return false; }
+    bool ProjectIsCurrent() const override;
     std::string Run(TShellCommand command, const std::string& fileName) override;
 
     // IMessageReceiver
@@ -100,6 +100,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     std::string NotAvailable();
     void MonitorLog(const QString& text) const;
     void PostSynchronizeToOtherInstance() const;
+    // After a request of the formatting service: the self-update, when it is on.
+    void SelfUpdateAfterRequest();
 
     TCommandInterpreter Interpreter{*this};
     IOptionsEditor* OptionsEditor = nullptr;

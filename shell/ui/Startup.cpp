@@ -18,6 +18,7 @@
 #include "MonitorReceiver.h"
 #include "MonitorWindow.h"
 #include "PascalScanner.h"
+#include "ProjectDatabase.h"
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
 #include "StartupGuard.h"
@@ -32,8 +33,10 @@ void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
 }
 
-// The windows of one run, destroyed newest first.
+// The modules and windows of one run, destroyed newest first: the database's
+// windows, the main window, the monitor, then the database module.
 struct TStartedWindows {
+    std::unique_ptr<TProjectDatabase> Database;
     std::unique_ptr<TFrmMonitorBrindlewick> Monitor;
     std::unique_ptr<TMonitorReceiver> MonitorReceiver;
     std::unique_ptr<TFrmMainWickamNormal> Main;
@@ -41,14 +44,46 @@ struct TStartedWindows {
 
     ~TStartedWindows() {
         MonitorEndpoint.reset();
+        if (Database) Database->Detach();
         Main.reset();
         SetFrmMonitorBrindlewick(nullptr);
         SetToolWindowOwner(nullptr);
     }
 };
 
+// A database that cannot be opened leaves the program without it: its
+// commands stay disabled, and the user is told why.
+void reportDatabaseFailure(const std::exception& error) {
+    const QString text = QString::fromStdString(error.what());
+    NoteLastAction(std::string("WK_DataCreate failed: ") + error.what());
+    if (ServerMode) {
+        if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->MonitorLog(text);
+    } else {
+        Dialogs().error(nullptr, DMStrings().GetText("@error"), text);
+    }
+}
+
+void openDatabase(TStartedWindows& windows) {
+    try {
+        windows.Database = std::make_unique<TProjectDatabase>(AppPaths::dataDir(), ServerMode);
+    } catch (const std::exception& error) {
+        reportDatabaseFailure(error);
+    }
+}
+
+void attachDatabase(TStartedWindows& windows) {
+    if (!windows.Database) return;
+    try {
+        windows.Database->Attach(*windows.Main);
+    } catch (const std::exception& error) {
+        windows.Database.reset();
+        reportDatabaseFailure(error);
+    }
+}
+
 void createWindows(TStartedWindows& windows) {
     DMStrings();
+    openDatabase(windows);
     if (ServerMode) {
         windows.Monitor = std::make_unique<TFrmMonitorBrindlewick>();
         SetFrmMonitorBrindlewick(windows.Monitor.get());
@@ -58,6 +93,7 @@ void createWindows(TStartedWindows& windows) {
         windows.Main = std::make_unique<TFrmMainWickamNormal>();
         SetToolWindowOwner(windows.Main.get());
     }
+    attachDatabase(windows);
 }
 
 void listen(TStartedWindows& windows, TRequestQueue& queue) {

@@ -2,12 +2,14 @@
 // The program's start-up and shutdown. RunWickam() decides the mode ("-srv"
 // first: the hidden server instance of the IDE plug-in; else a normal
 // instance), lets the single-instance guard forward a second start to the
-// running instance, creates the windows in their fixed order (the about box as
-// a splash in normal mode, the message catalogue, in server mode the monitor
-// window and then the main window), hands the start's command line to the main
-// window's interpreter and runs the event loop. At the end the windows go
-// newest first (the main window writes the settings), then the guard lets go
-// of its lock.
+// running instance, creates the modules and windows in their fixed order (the
+// about box as a splash in normal mode, the message catalogue, the project
+// database, in server mode the monitor window and then the main window; then
+// the lookup table and the hidden projects window), hands the start's command
+// line to the main window's interpreter and runs the event loop. At the end
+// the windows go newest first (the database's windows, the main window, which
+// writes the settings, the monitor), then the database module, and the guard
+// lets go of its lock.
 //
 // The program never changes its working folder: relative names of its command
 // line are read against it, and a forwarded command line carries them absolute.

@@ -46,9 +46,10 @@ QString TWickamSandbox::writeFile(const QString& name, const QByteArray& content
     return path;
 }
 
-TWickamProcess::TWickamProcess(const QStringList& arguments, const QString& workingFolder) {
+TWickamProcess::TWickamProcess(const QStringList& arguments, const QString& workingFolder,
+                               const QString& program) {
     if (!workingFolder.isEmpty()) process_.setWorkingDirectory(workingFolder);
-    process_.start(WK_WICKAM_BINARY, arguments);
+    process_.start(program, arguments);
     EXPECT_TRUE(process_.waitForStarted(kProcessMilliseconds))
         << process_.errorString().toStdString();
 }

@@ -46,8 +46,10 @@ class TWickamSandbox {
 
 class TWickamProcess {
   public:
-    // Starts wickam with `arguments` in `workingFolder` (the test's own when empty).
-    explicit TWickamProcess(const QStringList& arguments, const QString& workingFolder = {});
+    // Starts wickam with `arguments` in `workingFolder` (the test's own when
+    // empty); `program` replaces the built wickam (a copy of it elsewhere).
+    explicit TWickamProcess(const QStringList& arguments, const QString& workingFolder = {},
+                            const QString& program = WK_WICKAM_BINARY);
     ~TWickamProcess();
 
     // Waits until a window of `className` is published with a title.

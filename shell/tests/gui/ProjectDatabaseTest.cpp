@@ -1,0 +1,187 @@
+// The project database in the program: the question when an unknown project
+// is opened, the projects window and the routine-metrics window on the
+// offscreen platform (sort, column layout kept, jump to the routine's line).
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "DBFuncsWindow.h"
+#include "DBProjectsWindow.h"
+#include "FunctionsModel.h"
+#include "MainWindow.h"
+#include "MetricsRecorder.h"
+#include "ProjectDatabase.h"
+#include "ProjectSession.h"
+#include "ProjectsModel.h"
+#include "ScriptedDialogs.h"
+#include "WK_Data.h"
+
+namespace {
+
+class RecordingTarget : public IRoutineSourceTarget {
+  public:
+    void ShowFileAt(const QString& path, int line) override { shown.push_back({path, line}); }
+    std::vector<std::pair<QString, int>> shown;
+};
+
+// No settings of an earlier test, before and after the test.
+struct TFreshSettings {
+    TFreshSettings() { remove(); }
+    ~TFreshSettings() { remove(); }
+    static void remove() { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
+};
+
+// A main window with the database on a fresh data folder, attached as at start-up.
+class ProjectDatabaseTest : public ::testing::Test {
+  protected:
+    ProjectDatabaseTest() { database.Attach(main); }
+    ~ProjectDatabaseTest() override { database.Detach(); }
+
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    void writeFile(const QString& name, const QByteArray& content) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    // Opens the project `name` (a file in the folder), answering the question Yes.
+    std::int32_t openProject(const QString& name) {
+        scripted.answerQuestion(true);
+        database.Session().CheckForProject(path(name).toStdString());
+        return database.CurrentProjectID();
+    }
+    QStringList column(const QTableView& view, int column) const {
+        QStringList texts;
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            texts << view.model()->index(row, column).data().toString();
+        return texts;
+    }
+
+    TFreshSettings settings;
+    QTemporaryDir folder;
+    TScriptedDialogs scripted;
+    TFrmMainWickamNormal main;
+    TProjectDatabase database{folder.path() + "/data", false};
+};
+
+TEST_F(ProjectDatabaseTest, OpeningAnUnknownProjectAsksAndAddsItOnlyOnYes) {
+    scripted.answerQuestion(false);
+    database.Session().CheckForProject(path("first.dpr").toStdString());
+    EXPECT_EQ(database.CurrentProjectID(), -1);
+    EXPECT_FALSE(main.ProjectIsCurrent());
+    ASSERT_EQ(scripted.shown().size(), 1u);
+    EXPECT_EQ(scripted.shown()[0].caption, "Project-specific Settings");
+    EXPECT_TRUE(scripted.shown()[0].text.startsWith("The project database does not contain"));
+
+    const std::int32_t id = openProject("first.dpr");
+    EXPECT_NE(id, -1);
+    EXPECT_TRUE(main.ProjectIsCurrent());
+    database.FrmDBProjects()->Reload();
+    EXPECT_EQ(column(*database.FrmDBProjects()->DBGrid1, 0), QStringList{"first.dpr"});
+}
+
+TEST_F(ProjectDatabaseTest, WithTakeProjectsAnUnknownProjectIsAddedWithoutAQuestion) {
+    main.Settings.TakeProjects = true;
+    database.Session().CheckForProject(path("silent.dpr").toStdString());
+    EXPECT_NE(database.CurrentProjectID(), -1);
+    EXPECT_TRUE(scripted.shown().empty());
+}
+
+TEST_F(ProjectDatabaseTest, TheProjectsListSortsByTheClickedColumn) {
+    for (const char* name : {"beta.dpr", "Alpha.dpr", "gamma.dpr"})
+        openProject(name);
+    TFrmDBProjects& window = *database.FrmDBProjects();
+    window.show();
+    window.DBGrid1->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    EXPECT_EQ(column(*window.DBGrid1, 0), (QStringList{"gamma.dpr", "beta.dpr", "Alpha.dpr"}));
+    window.DBGrid1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    EXPECT_EQ(column(*window.DBGrid1, 0), (QStringList{"Alpha.dpr", "beta.dpr", "gamma.dpr"}));
+}
+
+TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
+    main.Menu.item("ProjectsOverview1")->trigger();
+    EXPECT_TRUE(database.FrmDBProjects()->isVisible());
+    ASSERT_TRUE(main.Menu.item("FunctionsOverview1")->isEnabled());
+    main.Menu.item("FunctionsOverview1")->trigger();
+    ASSERT_NE(database.FrmDBFuncs(), nullptr);
+    EXPECT_TRUE(database.FrmDBFuncs()->isVisible());
+}
+
+class RoutineWindowTest : public ProjectDatabaseTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(openProject("app.dpr"), -1);
+        TMetricsRecorder(database.Data())
+            .StoreParse(database.CurrentProjectID(),
+                        {{"main.pas", "Run", "2024-05-17", "3C", 4, 25, 2, 12},
+                         {"main.pas", "Apply", "2024-05-17", "A0", 1, 3, 1, 0},
+                         {"gone.pas", "Lost", "2024-05-17", "01", 1, 3, 1, 0}});
+        window = database.FrmDBFuncs();
+        window->Reload();
+    }
+    void select(const QString& routine) {
+        const int row = column(*window->DBSrchGrid1, 1).indexOf(routine);
+        ASSERT_GE(row, 0);
+        window->DBSrchGrid1->selectRow(row);
+    }
+
+    TFrmDBFuncs* window = nullptr;
+    RecordingTarget target;
+};
+
+TEST_F(RoutineWindowTest, OpenJumpsToTheRoutinesLineInTheProjectsFolder) {
+    writeFile("main.pas", "unit main;\nprocedure Run;\nbegin\nend;\n{ Run }\nend.\n");
+    EXPECT_FALSE(window->BtnOpen->isEnabled()) << "no source viewer attached yet";
+    window->SetSourceTarget(&target);
+    select("Run");
+    window->BtnOpen->click();
+    ASSERT_EQ(target.shown.size(), 1u);
+    EXPECT_EQ(target.shown[0], std::make_pair(path("main.pas"), 5));
+}
+
+TEST_F(RoutineWindowTest, AMissingUnitIsReportedWithThePathTried) {
+    window->SetSourceTarget(&target);
+    select("Lost");
+    window->DBSrchGrid1DblClick();
+
+    EXPECT_TRUE(target.shown.empty());
+    ASSERT_EQ(scripted.shown().size(), 2u);
+    EXPECT_EQ(scripted.shown()[1].kind, TScriptedDialogs::TKind::Error);
+    EXPECT_EQ(scripted.shown()[1].caption, path("gone.pas"));
+    EXPECT_TRUE(scripted.shown()[1].text.startsWith("The file could not be found"));
+}
+
+TEST_F(RoutineWindowTest, SearchFindsTheNextRoutineBeginningWithTheText) {
+    scripted.answerInput(QString("ap"));
+    window->BtnSearchClick();
+    EXPECT_EQ(window->DBSrchGrid1->currentIndex().data().toString(), "main.pas");
+    EXPECT_EQ(window->Model->record(window->DBSrchGrid1->currentIndex().row()).textOr("FuncName"),
+              "Apply");
+}
+
+TEST_F(RoutineWindowTest, TheColumnLayoutAndSortAreKeptForTheNextWindow) {
+    QHeaderView* header = window->DBSrchGrid1->horizontalHeader();
+    header->resizeSection(1, 211);
+    header->moveSection(4, 0);
+    header->setSortIndicator(1, Qt::DescendingOrder);
+    window->close();
+    database.Detach();
+    database.Attach(main);
+    database.Session().CheckForProject(path("app.dpr").toStdString());
+
+    TFrmDBFuncs* next = database.FrmDBFuncs();
+    next->Reload();
+    QHeaderView* restored = next->DBSrchGrid1->horizontalHeader();
+    EXPECT_EQ(restored->sectionSize(1), 211);
+    EXPECT_EQ(restored->visualIndex(4), 0);
+    EXPECT_EQ(column(*next->DBSrchGrid1, 1), (QStringList{"Run", "Lost", "Apply"}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "DBProjectsWindow.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "DialogService.h"
+#include "FormPlacement.h"
+#include "FormTexts.h"
+#include "Help.h"
+#include "ListLayout.h"
+#include "ProjectSession.h"
+#include "ProjectsModel.h"
+#include "Trace.h"
+#include "WK_Data.h"
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name) {
+    auto* made = new QPushButton(parent);
+    made->setObjectName(name);
+    return made;
+}
+
+}  // namespace
+
+TFrmDBProjects::TFrmDBProjects(QWidget* owner, TWK_Data& data, TProjectSession& session,
+                               TProjectsWindowHost host)
+    : TFrmChildWin(owner, "TFrmDBProjects"),
+      BtnTake(button(this, "BtnTake")),
+      BtnLoad(button(this, "BtnLoad")),
+      Button2(button(this, "Button2")),
+      HelpBtn(button(this, "HelpBtn")),
+      DBGrid1(new QTableView(this)),
+      Model(new TProjectsModel(data.texts(), this)),
+      data_(data),
+      session_(session),
+      host_(std::move(host)) {
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* each : {BtnTake, BtnLoad, Button2, HelpBtn})
+        buttons->addWidget(each);
+    buttons->addStretch();
+    auto* note = new QLabel(this);
+    note->setObjectName("LNote");
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setModel(Model);
+    DBGrid1->setSortingEnabled(true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(DBGrid1);
+    layout->addWidget(note);
+    resize(640, 360);
+    Reload();
+    connect(BtnTake, &QPushButton::clicked, this, &TFrmDBProjects::BtnTakeClick);
+    connect(BtnLoad, &QPushButton::clicked, this, &TFrmDBProjects::BtnLoadClick);
+    connect(Button2, &QPushButton::clicked, this, &TFrmDBProjects::Button2Click);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelp(this, "index"); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (Model->columnName(index.column()) == "ProjectFile") ChooseProjectFile();
+    });
+    texts_ = new TFormTexts(this, objectName());
+    new TFrmSize(this);
+    layout_ = new TListLayout(this, DBGrid1, "DBProjectsGrid");
+}
+
+TFrmDBProjects::~TFrmDBProjects() {
+    layout_->Save();
+}
+
+void TFrmDBProjects::showEvent(QShowEvent* event) {
+    Reload();
+    TFrmChildWin::showEvent(event);
+}
+
+void TFrmDBProjects::Reload() {
+    const std::int32_t selected = SelectedProjectID();
+    Model->reload(data_);
+    SelectProject(selected);
+}
+
+std::int32_t TFrmDBProjects::SelectedProjectID() const {
+    const QModelIndex current = DBGrid1->currentIndex();
+    return current.isValid() ? Model->projectID(current.row()) : -1;
+}
+
+void TFrmDBProjects::SelectProject(std::int32_t id) {
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        if (Model->projectID(row) != id) continue;
+        DBGrid1->selectRow(row);
+        return;
+    }
+}
+
+QString TFrmDBProjects::selectedProjectFile() const {
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (!current.isValid()) return {};
+    return QString::fromStdString(Model->record(current.row()).textOr("ProjectFile"));
+}
+
+void TFrmDBProjects::BtnTakeClick() {
+    const std::string projectFile = host_.CurrentProjectFile ? host_.CurrentProjectFile() : "";
+    try {
+        const std::int32_t id = session_.TakeProject(projectFile);
+        Reload();
+        SelectProject(id);
+    } catch (const std::exception& error) {
+        Dialogs().error(this, windowTitle(), QString::fromStdString(error.what()));
+    }
+}
+
+void TFrmDBProjects::BtnLoadClick() {
+    NoteLastAction("TFrmDBProjects.BtnLoadClick");
+    const QString projectFile = selectedProjectFile();
+    if (!projectFile.isEmpty() && host_.LoadSourceFile)
+        host_.LoadSourceFile(projectFile.toStdString());
+}
+
+void TFrmDBProjects::Button2Click() {
+    const std::int32_t id = SelectedProjectID();
+    if (id == -1) return;
+    if (session_.DeleteProject(id)) Reload();
+}
+
+void TFrmDBProjects::ChooseProjectFile() {
+    NoteLastAction("TFrmDBProjects.DBGrid1DblClick");
+    const std::int32_t id = SelectedProjectID();
+    if (id == -1) return;
+    const QString chosen = Dialogs().openFile(this, texts_->GetText("@selectdpr"),
+                                              QFileInfo(selectedProjectFile()).absolutePath(),
+                                              texts_->GetText("@dprfilter"));
+    if (chosen.isEmpty()) return;
+    try {
+        session_.ChooseProjectFile(id, chosen.toStdString());
+    } catch (const std::exception& error) {
+        Dialogs().error(this, windowTitle(), QString::fromStdString(error.what()));
+    }
+    Reload();
+}

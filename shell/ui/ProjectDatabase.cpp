@@ -1,0 +1,132 @@
+#include "ProjectDatabase.h"
+
+#include <QAction>
+
+#include "DBFuncsWindow.h"
+#include "DBProjectsWindow.h"
+#include "DialogService.h"
+#include "EngineMetricsStore.h"
+#include "ErrorList.h"
+#include "Language.h"
+#include "MainWindow.h"
+#include "MessageCatalogue.h"
+#include "MonitorWindow.h"
+#include "ProjectSession.h"
+#include "ToolWindow.h"
+#include "WK_Data.h"
+
+namespace {
+
+TProjectDatabase* projectDatabase = nullptr;
+
+TDataSetup setupOf(const QString& dataDir, bool serverMode) {
+    TDataSetup setup;
+    setup.DataDir = dataDir.toStdString();
+    setup.ServerMode = serverMode;
+    setup.Texts =
+        LanguageSwitch().current() == kGerman ? TDataTexts::German() : TDataTexts::English();
+    setup.Texts.NoName = DMStrings().GetText("@noname").toStdString();
+    return setup;
+}
+
+void showWindow(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+TProjectDatabase* ProjectDatabase() {
+    return projectDatabase;
+}
+
+TProjectDatabase::TProjectDatabase(const QString& dataDir, bool serverMode)
+    : serverMode_(serverMode), data_(std::make_unique<TWK_Data>(setupOf(dataDir, serverMode))) {
+    projectDatabase = this;
+    // The server's monitor does not exist yet: its notices wait for Attach().
+    if (!serverMode_) reportNotices();
+}
+
+TProjectDatabase::~TProjectDatabase() {
+    Detach();
+    projectDatabase = nullptr;
+}
+
+void TProjectDatabase::Attach(TFrmMainWickamNormal& main) {
+    data_->setUserNameLong(main.Settings.UserNameLong);
+    data_->OpenLookup();
+    reportNotices();
+    main_ = &main;
+    session_ = std::make_unique<TProjectSession>(
+        *data_, TEngineSettingsRef::Of(main.PasPPrint1), dialogs_,
+        [&main] { return main.Settings.TakeProjects; }, [&main] { main.PasPPrint1.SaveOptions(); });
+    metrics_ = std::make_unique<TEngineMetricsStore>(
+        *data_, [this] { return CurrentProjectID(); },
+        [this](const TMetricsResult& result) { reportMetrics(result); });
+    main.PasPPrint1.Metrics = metrics_.get();
+    projects_ = new TFrmDBProjects(
+        ToolWindowOwner(), *data_, *session_,
+        {[&main] {
+             return main.PasPPrint1.ProjectHost ? main.PasPPrint1.ProjectHost->CurrentProjectFile()
+                                                : std::string();
+         },
+         [&main](const std::string& file) { main.LoadSourceFile(file); }});
+    connectMenu(main);
+}
+
+void TProjectDatabase::Detach() {
+    delete functions_;
+    functions_ = nullptr;
+    delete projects_;
+    projects_ = nullptr;
+    if (main_ && main_->PasPPrint1.Metrics == metrics_.get()) main_->PasPPrint1.Metrics = nullptr;
+    main_ = nullptr;
+    metrics_.reset();
+    session_.reset();
+}
+
+std::int32_t TProjectDatabase::CurrentProjectID() const {
+    return session_ ? session_->CurrentProjectID() : -1;
+}
+
+TFrmDBFuncs* TProjectDatabase::FrmDBFuncs() {
+    if (!functions_ && session_)
+        functions_ =
+            new TFrmDBFuncs(ToolWindowOwner(), *data_, [this] { return CurrentProjectID(); });
+    return functions_;
+}
+
+void TProjectDatabase::connectMenu(TFrmMainWickamNormal& main) {
+    const auto connectItem = [&main](const char* name, auto handler) {
+        QAction* action = main.Menu.item(name);
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, &main, handler);
+    };
+    connectItem("ProjectsOverview1", [this] {
+        if (projects_) showWindow(projects_);
+    });
+    connectItem("FunctionsOverview1", [this] {
+        if (TFrmDBFuncs* window = FrmDBFuncs()) showWindow(window);
+    });
+    main.Menu.UpdateSubmenus();
+}
+
+void TProjectDatabase::reportNotices() {
+    const auto& notices = data_->notices();
+    for (; noticesReported_ < notices.size(); ++noticesReported_) {
+        const QString notice = QString::fromStdString(notices[noticesReported_]);
+        if (serverMode_) {
+            if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick())
+                monitor->MonitorLog(notice);
+        } else {
+            Dialogs().information(nullptr, DMStrings().GetText("@error"), notice);
+        }
+    }
+}
+
+void TProjectDatabase::reportMetrics(const TMetricsResult& result) {
+    for (const std::string& problem : result.Problems)
+        FrmErrors()->addLine(QString::fromStdString(problem));
+    if (functions_ && functions_->isVisible()) functions_->Reload();
+}

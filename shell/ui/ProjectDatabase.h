@@ -1,0 +1,70 @@
+#pragma once
+// The project database inside the running program: the data module
+// `TWK_Data`, the current project (TProjectSession) on the main window's
+// engine, the engine's metrics store and the two windows.
+//
+// Caller protocol (Startup): make it after the message catalogue and before
+// the windows (it opens the projects, bugs and routine tables in `dataDir`);
+// Attach() once the main window exists (the user's name is known then: it
+// opens the lookup table, puts the session and the metrics store on the main
+// window's engine, makes the projects window hidden and enables the menu's
+// two overview commands); Detach() before the main window goes. What the
+// tables report (a file set aside, a backup that failed) reaches the user
+// through the dialog service, in server mode through the monitor's log (a box
+// would stop the hidden server). Routines that could not be stored go to the
+// error list.
+
+#include <cstdint>
+#include <memory>
+
+#include <QString>
+
+#include "ProjectDialogs.h"
+
+class TEngineMetricsStore;
+class TFrmDBFuncs;
+class TFrmDBProjects;
+class TFrmMainWickamNormal;
+class TProjectSession;
+class TWK_Data;
+struct TMetricsResult;
+
+class TProjectDatabase {
+  public:
+    // `serverMode`: no backups, notices to the monitor. Throws when the tables
+    // cannot be opened at all.
+    TProjectDatabase(const QString& dataDir, bool serverMode);
+    ~TProjectDatabase();
+    TProjectDatabase(const TProjectDatabase&) = delete;
+    TProjectDatabase& operator=(const TProjectDatabase&) = delete;
+
+    void Attach(TFrmMainWickamNormal& main);
+    void Detach();
+
+    TWK_Data& Data() { return *data_; }
+    // Valid between Attach() and Detach().
+    TProjectSession& Session() { return *session_; }
+    std::int32_t CurrentProjectID() const;
+
+    TFrmDBProjects* FrmDBProjects() const { return projects_; }
+    // The routine-metrics window, made on first use.
+    TFrmDBFuncs* FrmDBFuncs();
+
+  private:
+    void reportNotices();
+    void reportMetrics(const TMetricsResult& result);
+    void connectMenu(TFrmMainWickamNormal& main);
+
+    bool serverMode_;
+    std::unique_ptr<TWK_Data> data_;
+    std::size_t noticesReported_ = 0;
+    TProjectDialogs dialogs_;
+    std::unique_ptr<TProjectSession> session_;
+    std::unique_ptr<TEngineMetricsStore> metrics_;
+    TFrmMainWickamNormal* main_ = nullptr;
+    TFrmDBProjects* projects_ = nullptr;
+    TFrmDBFuncs* functions_ = nullptr;
+};
+
+// The program's project database; nullptr when it could not be opened.
+TProjectDatabase* ProjectDatabase();
