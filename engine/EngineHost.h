@@ -95,6 +95,11 @@ class IChartSink {
     virtual void SetText(TChartBlockId /*block*/, const std::string& /*text*/) {}
     // The keyword after the protected statements of a try block.
     virtual void SetHandlerKeyword(TChartBlockId /*block*/, const std::string& /*keyword*/) {}
+    // The comment-block pass inserted `delta` lines (negative: removed) at
+    // `fromLine`: blocks that start at or below it move with their text.
+    virtual void ShiftLines(int /*fromLine*/, int /*delta*/) {}
+    // The comment-block pass read the purpose text of the next chart, in chart order.
+    virtual void DescribeNextChart(const std::string& /*text*/) {}
 };
 
 // Receives routines and calls of a parse (kept under tia_callgraph).

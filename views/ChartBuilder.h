@@ -4,9 +4,6 @@
 // blocks and parts are created with the builder operations of their kinds in
 // the order the grammar reports them, and every chart is finished and laid
 // out again when the parse ends.
-//
-// The comment-block pass, when it reaches the charts, calls ShiftLines after
-// it inserted lines and DescribeNextChart for each purpose text it reads.
 
 #include <string>
 #include <vector>
@@ -28,11 +25,8 @@ class TChartBuilder : public IChartSink {
     void SetText(TChartBlockId block, const std::string& text) override;
     void SetHandlerKeyword(TChartBlockId block, const std::string& keyword) override;
 
-    // Adds `delta` to the line of every block of every chart that starts at
-    // or below `fromLine`.
-    void ShiftLines(int fromLine, int delta);
-    // Stores `text` as the description of the next chart, in chart order.
-    void DescribeNextChart(const std::string& text);
+    void ShiftLines(int fromLine, int delta) override;
+    void DescribeNextChart(const std::string& text) override;
 
   private:
     TNassiBlock* At(TChartBlockId id) const;

@@ -5,15 +5,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "DataError.h"
 #include "DialogService.h"
 #include "FormPlacement.h"
 #include "FormTexts.h"
 #include "Help.h"
 #include "ListLayout.h"
+#include "ProjectRowEdit.h"
 #include "ProjectSession.h"
+#include "ProjectSettingsPanel.h"
 #include "ProjectsModel.h"
 #include "Trace.h"
 #include "WK_Data.h"
@@ -37,6 +41,7 @@ TFrmDBProjects::TFrmDBProjects(QWidget* owner, TWK_Data& data, TProjectSession& 
       HelpBtn(button(this, "HelpBtn")),
       DBGrid1(new QTableView(this)),
       Model(new TProjectsModel(data.texts(), this)),
+      Settings(new TProjectSettingsPanel(this)),
       data_(data),
       session_(session),
       host_(std::move(host)) {
@@ -53,11 +58,28 @@ TFrmDBProjects::TFrmDBProjects(QWidget* owner, TWK_Data& data, TProjectSession& 
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(DBGrid1);
+    splitter->addWidget(Settings);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(splitter);
     layout->addWidget(note);
-    resize(640, 360);
+    resize(720, 600);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFrmDBProjects::showCurrentRow);
+    connect(Settings, &TProjectSettingsPanel::textEdited, this,
+            [this](const QString& column, const QString& text) {
+                postColumn(column, [&] {
+                    return ProjectColumnValue(column.toStdString(), text.toStdString());
+                });
+            });
+    connect(Settings, &TProjectSettingsPanel::valueChosen, this,
+            [this](const QString& column, qint64 value) {
+                postColumn(column, [value] { return TFieldValue{std::int64_t{value}}; });
+            });
+    connect(Settings, &TProjectSettingsPanel::projectFileDoubleClicked, this,
+            &TFrmDBProjects::ChooseProjectFile);
     Reload();
     connect(BtnTake, &QPushButton::clicked, this, &TFrmDBProjects::BtnTakeClick);
     connect(BtnLoad, &QPushButton::clicked, this, &TFrmDBProjects::BtnLoadClick);
@@ -67,6 +89,8 @@ TFrmDBProjects::TFrmDBProjects(QWidget* owner, TWK_Data& data, TProjectSession& 
         if (Model->columnName(index.column()) == "ProjectFile") ChooseProjectFile();
     });
     texts_ = new TFormTexts(this, objectName());
+    applyTexts();
+    connect(texts_, &TFormTexts::retranslated, this, &TFrmDBProjects::applyTexts);
     new TFrmSize(this);
     layout_ = new TListLayout(this, DBGrid1, "DBProjectsGrid");
 }
@@ -84,6 +108,31 @@ void TFrmDBProjects::Reload() {
     const std::int32_t selected = SelectedProjectID();
     Model->reload(data_);
     SelectProject(selected);
+    showCurrentRow();
+}
+
+void TFrmDBProjects::showCurrentRow() {
+    const QModelIndex current = DBGrid1->currentIndex();
+    Settings->ShowRow(current.isValid() ? &Model->record(current.row()) : nullptr);
+}
+
+void TFrmDBProjects::postColumn(const QString& column, const std::function<TFieldValue()>& value) {
+    const std::int32_t id = SelectedProjectID();
+    if (id == -1) return;
+    try {
+        PostProjectColumn(data_, id, column.toStdString(), value());
+    } catch (const TDataError& error) {
+        Dialogs().error(this, windowTitle(), QString::fromStdString(error.what()));
+    }
+    Reload();
+}
+
+void TFrmDBProjects::applyTexts() {
+    const auto items = [this](const char* key) { return texts_->GetText(key).split(u'|'); };
+    Settings->SetTexts(items("@formatstyles"), items("@casestyles"),
+                       {{"CompilerSyms", texts_->GetText("@hintsyms")},
+                        {"DataModSpecific", texts_->GetText("@hintspecific")},
+                        {"DataModShared", texts_->GetText("@hintshared")}});
 }
 
 std::int32_t TFrmDBProjects::SelectedProjectID() const {

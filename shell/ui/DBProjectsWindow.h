@@ -10,12 +10,16 @@
 //   Help    the help index.
 // A double click on a row's project file chooses the file anew. The list's
 // column layout is kept in the settings subkey "DBProjectsGrid".
+// Below the list, the settings panel shows the current row's settings; every
+// change the user makes there is posted at once (a value that does not fit its
+// column is refused with a message and the panel shows the row as stored).
 // Made hidden at start-up with the application's main form as owner.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "Record.h"
 #include "ToolWindow.h"
 
 class QPushButton;
@@ -23,6 +27,7 @@ class QTableView;
 class TFormTexts;
 class TListLayout;
 class TProjectSession;
+class TProjectSettingsPanel;
 class TProjectsModel;
 class TWK_Data;
 
@@ -58,12 +63,18 @@ class TFrmDBProjects : public TFrmChildWin {
     QPushButton* HelpBtn;
     QTableView* DBGrid1;
     TProjectsModel* Model;
+    TProjectSettingsPanel* Settings;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     QString selectedProjectFile() const;
+    // Shows the current row in the settings panel.
+    void showCurrentRow();
+    // Posts `value()` into `column` of the current row; refusals are shown.
+    void postColumn(const QString& column, const std::function<TFieldValue()>& value);
+    void applyTexts();
 
     TWK_Data& data_;
     TProjectSession& session_;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "AboutBox.h"
@@ -18,6 +19,7 @@
 #include "MessageClient.h"
 #include "MessageEndpoint.h"
 #include "MonitorWindow.h"
+#include "ProgressPanel.h"
 #include "ProjectDatabase.h"
 #include "QSettingsStore.h"
 #include "SelfUpdate.h"
@@ -61,11 +63,15 @@ TFrmMainWickamNormal* FrmMainWickamNormal() {
     return mainWindow;
 }
 
-TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent) : QMainWindow(parent) {
+TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
+    : QMainWindow(parent), ProgressPanel(new TProgressPanel(this)) {
     setObjectName("TFrmMainWickamNormal");
     mainWindow = this;
     Menu = BuildMainMenu(this);
-    statusBar();
+    statusBar()->addPermanentWidget(ProgressPanel);
+    PasPPrint1.Progress = ProgressPanel;
+    connect(ProgressPanel->BtnStop, &QPushButton::clicked, this,
+            [this] { PasPPrint1.ConfirmStop(); });
     setMinimumWidth(762);
     // The main instance's engine starts from the main form's own settings
     // before the stored options are read over them.

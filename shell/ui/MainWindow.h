@@ -11,6 +11,8 @@
 // the engine's options that the other instance changed. Commands that later
 // parts of the program provide are present in the menu as disabled items and
 // answer a command line with a "not available" result instead of doing nothing.
+// While the engine parses, the progress panel shows how far it got, and its
+// stop button asks whether to interrupt the parse.
 //
 // Caller protocol: create the window after the message catalogue; call
 // listen() once the event loop runs requests (Startup does both).
@@ -30,6 +32,7 @@
 
 class TFormTexts;
 class TMessageEndpoint;
+class TProgressPanel;
 class TQSettingsStore;
 class TRequestQueue;
 
@@ -69,6 +72,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     TPasPPrint PasPPrint1;
     TShellSettings Settings;
     TMainMenu Menu;
+    // The progress bars and the stop button, in the status bar; the engine's
+    // progress host.
+    TProgressPanel* ProgressPanel;
 
     // IShellCommands
     void LoadSourceFile(const std::string& fileName) override;

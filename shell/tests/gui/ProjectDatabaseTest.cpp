@@ -5,9 +5,15 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -16,13 +22,17 @@
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
 #include "FunctionsModel.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "MetricsRecorder.h"
 #include "ProjectDatabase.h"
+#include "ProjectRowEdit.h"
 #include "ProjectSession.h"
+#include "ProjectSettingsPanel.h"
 #include "ProjectsModel.h"
 #include "ScriptedDialogs.h"
 #include "WK_Data.h"
+#include "WordList.h"
 
 namespace {
 
@@ -112,6 +122,98 @@ TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
     main.Menu.item("FunctionsOverview1")->trigger();
     ASSERT_NE(database.FrmDBFuncs(), nullptr);
     EXPECT_TRUE(database.FrmDBFuncs()->isVisible());
+}
+
+// The projects window on the row of a project that is not current, with the
+// user's edits made as a user makes them.
+class ProjectSettingsPanelTest : public ProjectDatabaseTest {
+  protected:
+    void SetUp() override {
+        id = openProject("app.dpr");
+        ASSERT_NE(id, -1);
+        database.Session().CloseProject();
+        window().show();
+        window().SelectProject(id);
+    }
+    TFrmDBProjects& window() { return *database.FrmDBProjects(); }
+    TProjectSettingsPanel& panel() { return *window().Settings; }
+    TRecord row() { return *database.Data().FindProject(id); }
+    // Types `text` into the edit of `column` and presses Enter.
+    void type(const std::string& column, const QString& text) {
+        QLineEdit* edit = panel().edit(column);
+        edit->setText(text);
+        edit->setModified(true);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+    }
+    void choose(QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    std::int32_t id = -1;
+};
+
+TEST_F(ProjectSettingsPanelTest, EditsArePostedAtOnceAppliedOnOpeningAndTakenBackOnClosing) {
+    const bool renamed = *row().boolean("RenameIDs");
+    type("IndentSize", "5");
+    panel().checkBox("RenameIDs")->click();
+    choose(panel().LBCase, rw_upper);
+    choose(panel().LBFormat, fs_c);
+    panel().DBMemo1->setPlainText("(c) us");
+    panel().DBMemo1->document()->setModified(true);
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(panel().DBMemo1, &leave);
+    EXPECT_EQ(row().integer("IndentSize"), 5);
+    EXPECT_EQ(row().boolean("RenameIDs"), !renamed);
+    EXPECT_EQ(row().integer("PasWordStyle"), rw_upper);
+    EXPECT_EQ(row().integer("FormatStyle"), fs_c);
+    EXPECT_EQ(row().text("CopyrightText"), "(c) us");
+
+    TEngineOptions& engine = main.PasPPrint1.Options;
+    engine.IndentSize = 9;
+    engine.Pascal_word_style = rw_lower;
+    database.Session().CheckForProject(path("app.dpr").toStdString());
+    EXPECT_EQ(engine.IndentSize, 5);
+    EXPECT_EQ(engine.RenameIds, !renamed);
+    EXPECT_EQ(engine.Pascal_word_style, rw_upper);
+    EXPECT_EQ(engine.Format_Style, fs_c);
+    EXPECT_EQ(engine.CopyrightText, "(c) us");
+
+    engine.IndentSize = 7;
+    database.Session().CloseProject();
+    EXPECT_EQ(row().integer("IndentSize"), 7);
+    window().Reload();
+    EXPECT_EQ(panel().edit("IndentSize")->text(), "7");
+}
+
+TEST_F(ProjectSettingsPanelTest, AValueThatDoesNotFitIsRefusedAndTheStoredOneShown) {
+    const auto before = row().integer("IndentSize");
+    type("IndentSize", "wide");
+    EXPECT_EQ(row().integer("IndentSize"), before);
+    ASSERT_EQ(scripted.shown().size(), 2u);
+    EXPECT_EQ(scripted.shown()[1].kind, TScriptedDialogs::TKind::Error);
+    EXPECT_TRUE(scripted.shown()[1].text.contains("whole number"));
+    EXPECT_EQ(panel().edit("IndentSize")->text(), QString::number(*before));
+}
+
+TEST_F(ProjectSettingsPanelTest, ALayoutStyleTheListDoesNotOfferShowsNoEntry) {
+    EXPECT_TRUE(PostProjectColumn(database.Data(), id, "FormatStyle", std::int64_t{fs_np}));
+    window().Reload();
+    EXPECT_EQ(panel().LBFormat->currentIndex(), -1);
+    choose(panel().LBFormat, fs_pascal);
+    EXPECT_EQ(row().integer("FormatStyle"), fs_pascal);
+}
+
+TEST_F(ProjectSettingsPanelTest, ThePanelSpeaksBothLanguages) {
+    for (int language = 0; language < kLanguageCount; ++language)
+        EXPECT_EQ(TWordList::load("TFrmDBProjects").apply(&window(), language), QStringList());
+    LanguageSwitch().setLanguage(kGerman);
+    EXPECT_EQ(panel().checkBox("KeepEmptyLines")->text(), "Leerzeilen beibehalten");
+    EXPECT_EQ(panel().LBCase->itemText(rw_upper), "GROSSBUCHSTABEN");
+    EXPECT_EQ(panel().edit("CompilerSyms")->toolTip(), "Definierte Compiler-Symbole");
+    LanguageSwitch().setLanguage(kEnglish);
+    EXPECT_EQ(panel().LBFormat->itemText(fs_pascal), "Pascal style");
 }
 
 class RoutineWindowTest : public ProjectDatabaseTest {

@@ -1,0 +1,115 @@
+// The main window's progress bars and stop button during a parse of a real
+// file: what the user sees while the engine works and how the stop button
+// interrupts it. The click is delivered by a queued event, which the engine
+// lets through while it parses, exactly as a real click would arrive.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "ErrorList.h"
+#include "MainWindow.h"
+#include "ProgressPanel.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+const char kUnit[] =
+    "unit sample;\ninterface\nconst A = 1;\ntype T = integer;\nvar V: T;\nprocedure P;\n"
+    "implementation\nprocedure P;\nbegin\nV := A;\nend;\nend.\n";
+
+class StopButtonTest : public ::testing::Test {
+  protected:
+    StopButtonTest() {
+        QFile::remove(QSettings("quorvan", "wickam").fileName());
+        QFile file(folder.filePath("sample.pas"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kUnit);
+        unitFile = file.fileName();
+        window.setVisible(true);
+        FrmErrors()->clear();
+    }
+    ~StopButtonTest() override { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
+
+    // Formats the unit in place; `during` runs once from inside the parse.
+    std::string formatWhile(std::function<void()> during) {
+        QMetaObject::invokeMethod(
+            &window,
+            [this, during] {
+                ranDuringParse = true;
+                during();
+            },
+            Qt::QueuedConnection);
+        return window.FormatFileInPlace(unitFile.toStdString());
+    }
+    QString unitText() const {
+        QFile file(unitFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QStringList errorLines() const {
+        QStringList lines;
+        for (int row = 0; row < FrmErrors()->LBErrors->count(); ++row)
+            lines << FrmErrors()->LBErrors->item(row)->text();
+        return lines;
+    }
+    void clickStop() { window.ProgressPanel->BtnStop->click(); }
+
+    QTemporaryDir folder;
+    QString unitFile;
+    TScriptedDialogs dialogs;
+    TFrmMainWickamNormal window;
+    bool ranDuringParse = false;
+};
+
+TEST_F(StopButtonTest, TheLowerBarAndTheStopButtonShowOnlyWhileAParseRuns) {
+    TProgressPanel& panel = *window.ProgressPanel;
+    EXPECT_FALSE(panel.Gauge2->isVisible());
+    EXPECT_FALSE(panel.BtnStop->isVisible());
+    EXPECT_EQ(panel.BtnStop->text(), "Stop!");
+    bool barShown = false;
+    bool buttonShown = false;
+    EXPECT_EQ(formatWhile([&] {
+                  barShown = panel.Gauge2->isVisible();
+                  buttonShown = panel.BtnStop->isVisible();
+              }),
+              "");
+    ASSERT_TRUE(ranDuringParse);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(buttonShown);
+    EXPECT_FALSE(panel.Gauge2->isVisible());
+    EXPECT_FALSE(panel.BtnStop->isVisible());
+    EXPECT_FALSE(panel.Gauge1->isVisible()) << "no command over several files ran";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StopButtonTest, AConfirmedStopEndsTheParseAndLeavesTheFileAsItWas) {
+    dialogs.answerQuestion(true);
+    const std::string result = formatWhile([this] { clickStop(); });
+    ASSERT_TRUE(ranDuringParse);
+    EXPECT_TRUE(QString::fromStdString(result).startsWith(unitFile + " was not formatted"))
+        << result;
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Please confirm");
+    EXPECT_EQ(dialogs.shown()[0].text, "Do you really want to interrupt this process?");
+    ASSERT_FALSE(errorLines().isEmpty());
+    EXPECT_EQ(errorLines().last(), "Parsing interrupted by user.");
+    EXPECT_EQ(unitText(), kUnit);
+    EXPECT_FALSE(window.ProgressPanel->BtnStop->isVisible());
+}
+
+TEST_F(StopButtonTest, ADeclinedStopLetsTheParseFinish) {
+    dialogs.answerQuestion(false);
+    EXPECT_EQ(formatWhile([this] { clickStop(); }), "");
+    ASSERT_TRUE(ranDuringParse);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_FALSE(errorLines().contains("Parsing interrupted by user."));
+    EXPECT_NE(unitText(), kUnit) << "the unit was formatted";
+}
+
+}  // namespace

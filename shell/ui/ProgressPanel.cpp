@@ -1,0 +1,61 @@
+#include "ProgressPanel.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "DialogService.h"
+#include "MessageCatalogue.h"
+
+namespace {
+
+QProgressBar* gauge(QWidget* parent, const char* name) {
+    auto* made = new QProgressBar(parent);
+    made->setObjectName(name);
+    made->setRange(0, 100);
+    made->setMaximumHeight(10);
+    made->setTextVisible(false);
+    made->hide();
+    return made;
+}
+
+}  // namespace
+
+TProgressPanel::TProgressPanel(QWidget* parent)
+    : QWidget(parent),
+      Gauge1(gauge(this, "Gauge1")),
+      Gauge2(gauge(this, "Gauge2")),
+      BtnStop(new QPushButton(this)) {
+    setObjectName("ProgressPanel");
+    BtnStop->setObjectName("BtnStop");
+    BtnStop->hide();
+    auto* bars = new QVBoxLayout;
+    bars->addWidget(Gauge1);
+    bars->addWidget(Gauge2);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bars, 1);
+    layout->addWidget(BtnStop);
+    setMinimumWidth(240);
+}
+
+void TProgressPanel::showProgress(bool on) {
+    Gauge2->setValue(0);
+    Gauge2->setVisible(on);
+    BtnStop->setVisible(on);
+}
+
+void TProgressPanel::setPosition(int percent) {
+    Gauge2->setValue(percent);
+}
+
+void TProgressPanel::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+bool TProgressPanel::confirmStop() {
+    return Dialogs().question(window(), DMStrings().GetText("@confirm"),
+                              DMStrings().GetText("@abort"));
+}
