@@ -92,7 +92,7 @@ void Compare(const char* title, const std::vector<std::string>& files, const std
     std::printf("%s: %zu files, %.2f MB%s\n", title, files.size(), megabytes,
                 formatted ? "" : " (a file failed to format)");
     std::printf("  wickam: %.3f s, %.1f MB/s\n", ours, megabytes / ours);
-    // The rest of the time waits for the disk (each output is flushed once).
+    // The rest of the time is the kernel's: reading sources, writing outputs.
     std::printf("  wickam processor time: %.3f s, %.1f MB/s\n", processor, megabytes / processor);
     std::printf("  ptop:   %.3f s, %.1f MB/s\n", ptop, megabytes / ptop);
     std::printf("  ratio:  %.1f times ptop's throughput\n", ptop / ours);

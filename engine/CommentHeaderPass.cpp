@@ -1,7 +1,5 @@
 #include "CommentHeaderPass.h"
 
-#include "LineBreaks.h"
-
-std::string CommentHeaderPass(TPasPPrint& /*engine*/, const std::string& firstPassText) {
-    return ConvertLineBreaks(firstPassText, TLineBreakStyle::CrLf);
+std::string CommentHeaderPass(TPasPPrint& /*engine*/, std::string firstPassText) {
+    return firstPassText;
 }

@@ -45,6 +45,39 @@ std::string UnquotedString(const std::string& literal) {
     return text;
 }
 
+std::string CodeOnly(std::string_view text) {
+    constexpr std::string_view kWhiteSpace = " \t\r\n";
+    std::string code;
+    std::size_t i = 0;
+    // Moves past the next `closing` (to the end when there is none).
+    const auto passNext = [&](std::string_view closing, std::size_t from) {
+        const std::size_t at = text.find(closing, from);
+        i = at == std::string_view::npos ? text.size() : at + closing.size();
+    };
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with('{') || rest.starts_with("(*") || rest.starts_with("//")) {
+            if (rest.starts_with('{'))
+                passNext("}", i);
+            else if (rest.starts_with("(*"))
+                passNext("*)", i + 2);
+            else
+                passNext("\n", i);
+            // The white space that separated the comment goes with it.
+            if (code.empty() || kWhiteSpace.find(code.back()) != std::string_view::npos)
+                i = std::min(text.find_first_not_of(kWhiteSpace, i), text.size());
+        } else if (rest.front() == '\'') {
+            const std::size_t start = i;
+            passNext("'", i + 1);
+            code.append(text.substr(start, i - start));
+        } else {
+            code += rest.front();
+            ++i;
+        }
+    }
+    return Trim(code);
+}
+
 TGrammarStage::TGrammarStage(TPascalGrammar& grammar)
     : G(grammar),
       Engine(grammar.Engine),
@@ -200,6 +233,10 @@ bool TGrammarStage::Acting(TIA action) const {
 
 bool TGrammarStage::Scrambling() const {
     return W.Scramble;
+}
+
+void TGrammarStage::FormatOnlyAfterUses() {
+    if (Engine.ParsingProjectFile && Acting(tia_instrument)) Engine.InstrumentAction = tia_nothing;
 }
 
 // --- Hosts -----------------------------------------------------------------------

@@ -115,6 +115,9 @@ class TGrammarStage {
     // --- The action ------------------------------------------------------------
     bool Acting(TIA action) const;
     bool Scrambling() const;
+    // A project file only receives the runtime unit in its uses clause: once
+    // its first clause is written, the rest is only formatted.
+    void FormatOnlyAfterUses();
 
     // --- Hosts (a do-nothing stand-in when none is attached) -------------------
     ISymbolTree& Symbols();
@@ -138,6 +141,9 @@ class TGrammarStage {
 
 // " word " lists: `word` (lower case) is one of them.
 bool IsWordIn(std::string_view word, std::string_view list);
+// `text` (written output) without its comments and compiler directives, white
+// space collapsed to single blanks: the code of a statement or condition.
+std::string CodeOnly(std::string_view text);
 // Strips the quotes of a simple string literal ('it''s' -> it's); other
 // tokens come back unchanged.
 std::string UnquotedString(const std::string& literal);

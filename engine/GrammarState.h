@@ -47,6 +47,14 @@ struct TGrammarState {
     bool SqlAddPending = false;                  // the next argument list extends SqlText
     bool CallsInherited = false;                 // the routine body calls the inherited method
     std::vector<std::string> HeadingParameters;  // parameter names of the heading
+    // The lower-case type of each of HeadingParameters ("" untyped, "array of
+    // ..." for open arrays).
+    std::vector<std::string> HeadingParameterTypes;
+    // The last uses clause read held only entries that the action drops and
+    // was taken out of the output whole.
+    bool UsesClauseRemoved = false;
+    // The next statement is the only one inside an inserted begin/end pair.
+    bool StatementWrapped = false;
     // "class.method" in lower case for every method declared with override.
     std::set<std::string> OverrideMethods;
 };

@@ -3,6 +3,7 @@
 // line break the same way whatever its convention, and writes each output file
 // in the convention of its source.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,20 @@ int CountLineBreaks(std::string_view text);
 
 // `text` with every line break (CR LF, CR, LF) written in `style`.
 std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style);
+// Converts `text` in place; a text whose line breaks are all written in
+// `style` already is left as it is, without a copy.
+void NormalizeLineBreaks(std::string& text, TLineBreakStyle style);
 
 // The characters of one line break in `style`.
 std::string_view LineBreakText(TLineBreakStyle style);
 
 // Length of the text after the last line break (the whole length when none).
 std::size_t LengthAfterLastLineBreak(std::string_view text);
+
+// Where the first CR or LF at or after `from` is; npos when there is none.
+std::size_t FindLineBreak(std::string_view text, std::size_t from = 0);
+// Where the last CR or LF before `end` is; npos when there is none.
+std::size_t FindLastLineBreak(std::string_view text, std::size_t end);
+inline bool HasLineBreak(std::string_view text) {
+    return FindLineBreak(text) != std::string_view::npos;
+}

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 void TMyStream::WriteLn(std::string_view text) {
     Buffer.append(text);
     Buffer.append("\r\n");
+}
+
+std::string TMyStream::TakeText() {
+    ProtectedLength = 0;
+    return std::move(Buffer);
 }
 
 std::string_view TMyStream::Since(std::size_t position) const {

@@ -26,6 +26,8 @@ class TMyStream {
 
     std::size_t Size() const { return Buffer.size(); }
     const std::string& Text() const { return Buffer; }
+    // Hands the text over without a copy; the stream is empty afterwards.
+    std::string TakeText();
     // Text written since `position`.
     std::string_view Since(std::size_t position) const;
 

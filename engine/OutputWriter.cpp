@@ -25,13 +25,10 @@ bool IsCommentText(std::string_view text) {
     return text.starts_with("{") || text.starts_with("(*") || text.starts_with("//");
 }
 
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
 // `token` is a part of `text` (an empty token is part of nothing).
 bool OccursIn(std::string_view token, std::string_view text) {
-    return !token.empty() && text.find(token) != std::string_view::npos;
+    return !token.empty() && token.size() <= text.size() &&
+           text.find(token) != std::string_view::npos;
 }
 
 // Length of the line break that ends just before `end` in `text` (0 for none).
@@ -44,8 +41,8 @@ std::size_t LineBreakBefore(const std::string& text, std::size_t end) {
 
 // Where the line that runs up to `end` begins.
 std::size_t LineStartBefore(const std::string& text, std::size_t end) {
-    const std::size_t lineBreak = end == 0 ? std::string::npos : text.find_last_of("\r\n", end - 1);
-    return lineBreak == std::string::npos ? 0 : lineBreak + 1;
+    const std::size_t lineBreak = FindLastLineBreak(text, end);
+    return lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
 }
 
 bool IsBlankRun(const std::string& text, std::size_t from, std::size_t to) {
@@ -98,7 +95,11 @@ bool TOutputWriter::FormattingOff() const {
 // --- Writing into the stream ---------------------------------------------
 
 void TOutputWriter::Put(std::string_view text) {
-    if (HasLineBreak(text))
+    Put(text, HasLineBreak(text));
+}
+
+void TOutputWriter::Put(std::string_view text, bool lineBreaks) {
+    if (lineBreaks)
         Output->Write(ConvertLineBreaks(text, TLineBreakStyle::CrLf));
     else
         Output->Write(text);
@@ -227,18 +228,22 @@ std::string TOutputWriter::CopyRestOfInput() {
 
 void TOutputWriter::EmitText(const std::string& token) {
     const bool comment = IsCommentText(token);
+    const bool lineBreaks = HasLineBreak(token);
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
         for (const unsigned char c : token)
             Checksum = (Checksum + c) % 256;
     }
-    if (Capturing) CaptureText += token + " ";
+    if (Capturing) {
+        CaptureText += token;
+        CaptureText += ' ';
+    }
     if (CommentLines && comment) CommentLines->push_back(StripCommentDelimiters(token));
 
     // Formatting-off regions keep their own layout; a comment running over
     // several lines and a closing or separating token never start a line.
-    const bool mayWrap = WrapAllowed && !FormattingOff() && !(comment && HasLineBreak(token)) &&
+    const bool mayWrap = WrapAllowed && !FormattingOff() && !(comment && lineBreaks) &&
                          !OccursIn(token, kNeverWrapped);
     if (mayWrap) {
         const int limit =
@@ -255,25 +260,25 @@ void TOutputWriter::EmitText(const std::string& token) {
             NewLine();
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
-    Put(token);
+    Put(token, lineBreaks);
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();
     }
     PreviousToken = token;
-    if (HasLineBreak(token))
+    if (lineBreaks)
         Column = static_cast<int>(LengthAfterLastLineBreak(token));
     else
         Column += static_cast<int>(token.size());
     if (!FormattingOff()) {
-        Put(" ");
+        Output->Write(" ");
         ++Column;
     }
 }
 
 bool TOutputWriter::LineCommentOpen() const {
     if (Output != LineCommentOutput || Output->Size() < LineCommentEnd) return false;
-    return Output->Text().find_first_of("\r\n", LineCommentEnd) == std::string::npos;
+    return FindLineBreak(Output->Text(), LineCommentEnd) == std::string_view::npos;
 }
 
 void TOutputWriter::PutLineBreak() {
@@ -321,13 +326,13 @@ void TOutputWriter::ApplyWordStyle(std::string& word) {
     }
     switch (Engine.Options.Pascal_word_style) {
         case rw_lower:
-            word = LowerCase(word);
+            LowerCaseInPlace(word);
             break;
         case rw_upper:
             word = UpperCase(word);
             break;
         case rw_upperfirst:
-            word = LowerCase(word);
+            LowerCaseInPlace(word);
             if (!word.empty()) word[0] = UpperCase(word.substr(0, 1))[0];
             break;
         case rw_none:
@@ -380,7 +385,8 @@ bool TOutputWriter::ReadCodeToken(bool checkStop) {
 }
 
 void TOutputWriter::SetLowerToken() {
-    CurrentTokenLower = LowerCase(CurrentToken.substr(0, kShortStringLength));
+    CurrentTokenLower.assign(CurrentToken, 0, kShortStringLength);
+    LowerCaseInPlace(CurrentTokenLower);
 }
 
 void TOutputWriter::NextToken() {
@@ -409,19 +415,17 @@ void TOutputWriter::ExpectKeyword(const std::string& word) {
 
 void TOutputWriter::EmitIdentifier() {
     if (!ReadCodeToken(false)) return;
-    std::string token = CurrentToken;
     if (Scramble) {
-        if (!FormattingOff()) RandomCase(token);
+        if (!FormattingOff()) RandomCase(CurrentToken);
     } else if (const std::string* stored = IdentifierDictionary->find(CurrentTokenLower)) {
-        if (Engine.LearnSpellings && *stored != token)
-            Engine.LearnedSpellings.emplace_back(token, *stored);
+        if (Engine.LearnSpellings && *stored != CurrentToken)
+            Engine.LearnedSpellings.emplace_back(CurrentToken, *stored);
         else if (Engine.Options.RenameIds && !FormattingOff())
-            token = *stored;
+            CurrentToken = *stored;
     } else {
-        IdentifierDictionary->insert(CurrentTokenLower, token);
+        IdentifierDictionary->insert(CurrentTokenLower, CurrentToken);
     }
-    CurrentToken = token;
-    EmitText(token);
+    EmitText(CurrentToken);
     LastIdentifier = CurrentTokenLower;
 }
 

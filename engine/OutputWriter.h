@@ -211,6 +211,8 @@ class TOutputWriter {
     void SetLowerToken();
     // Writes `text` into the output, line breaks as CR LF.
     void Put(std::string_view text);
+    // The same, for a caller that knows whether `text` holds a line break.
+    void Put(std::string_view text, bool lineBreaks);
     void PutBlanks(int count);
     // A run of `blanks` blanks from LineStart, with CR LF before it when asked;
     // LineStart grows to any length needed.

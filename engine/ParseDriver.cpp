@@ -56,6 +56,14 @@ bool IsReadOnlyFile(const std::string& file) {
     return ::access(file.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
 }
 
+// The bytes of an output file: `text` with its line breaks in the convention
+// of its source, after a byte-order mark when the source had one.
+std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
+    NormalizeLineBreaks(text, style);
+    if (bom) text.insert(0, Utf8Bom);
+    return text;
+}
+
 // Gives `target` the file date of `source` when both exist.
 void CopyFileDate(const std::string& source, const std::string& target) {
     std::error_code error;
@@ -197,10 +205,9 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    const std::string text = CommentHeaderPass(*this, FirstPass->Text());
+    std::string text = CommentHeaderPass(*this, FirstPass->TakeText());
     FirstPass.reset();
-    std::string bytes = OutputHasBom ? std::string(Utf8Bom) : std::string();
-    bytes += ConvertLineBreaks(text, OutputLineBreaks);
+    const std::string bytes = OutputBytes(std::move(text), OutputLineBreaks, OutputHasBom);
     SafeWriteFile(OutFile, bytes,
                   CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
     UpdateProject();
@@ -239,9 +246,9 @@ void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const 
 // the whole name, so that "defs.inc" and a unit "defs.pas" keep separate backups.
 void TPasPPrint::CommitIncludes() {
     for (const TIncludeOutput& include : IncludeOutputs) {
-        const TMyStream& output = *include.Output;
-        std::string bytes = output.HasBom ? std::string(Utf8Bom) : std::string();
-        bytes += ConvertLineBreaks(output.Text(), output.LineBreakStyle);
+        TMyStream& output = *include.Output;
+        const std::string bytes =
+            OutputBytes(output.TakeText(), output.LineBreakStyle, output.HasBom);
         SafeWriteFile(include.Target, bytes, CgiMode ? std::string() : include.Target + ".bak");
         if (IncludeReload) IncludeReload->Reload(include.Target);
     }

@@ -17,7 +17,8 @@
 // 5. Read the results: OutFile, ErrorCount(), BranchCounter, the result lists.
 //
 // The grammar attached at construction is the Object Pascal grammar
-// (PascalGrammar); tests may attach another.
+// (PascalGrammar), and the probes are the engine's own (TInstrumentation);
+// tests may attach others.
 //
 // Options are read from and written to SettingsStore only on request
 // (LoadOptions/SaveOptions); the destructor saves them only when
@@ -41,6 +42,7 @@
 #include "EngineOptions.h"
 #include "EngineTypes.h"
 #include "FunctionDefinitionBlock.h"
+#include "Instrumentation.h"
 #include "OutputWriter.h"
 #include "PascalScanner.h"
 #include "SettingsStore.h"
@@ -93,7 +95,7 @@ class TPasPPrint {
     ICodePatterns* Patterns = nullptr;
     ITableUsageScanner* TableScanner = nullptr;
     IStringExtraction* Strings = nullptr;
-    IInstrumentation* Probes = nullptr;
+    IInstrumentation* Probes = &OwnProbes;
     ISettingsStore* SettingsStore = nullptr;
 
     // The scope checks that are on, by element of the options dialog's
@@ -175,6 +177,7 @@ class TPasPPrint {
                                const std::string& includeFile);
 
   private:
+    TInstrumentation OwnProbes;  // attached as Probes at construction
     // An include output waiting for the end of the parse.
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;

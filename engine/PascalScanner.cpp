@@ -112,10 +112,10 @@ void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const 
         IncludeNotFollowed("Too deeply nested includes", savedOutputLine);
         return;
     }
-    const std::string found = FindSourceFile(name, LibPath, FolderOf(S.FileName()));
-    std::shared_ptr<const TSourceText> source;
+    const std::string found = FindInclude(name, FolderOf(S.FileName()));
+    const TSourceText* source = nullptr;
     try {
-        if (!found.empty()) source = LoadSourceText(found);
+        if (!found.empty()) source = Load(found);
     } catch (const std::runtime_error&) {
         // An include that cannot be read is reported like a missing one.
     }
@@ -125,7 +125,20 @@ void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const 
                            savedOutputLine);
         return;
     }
-    EnterInclude(std::move(source), savedOutputLine);
+    EnterInclude(*source, savedOutputLine);
+}
+
+const TSourceText* TPascalScanner::Impl::Load(const std::string& fileName) {
+    for (const auto& source : Sources)
+        if (source->Name == fileName) return source.get();
+    Sources.push_back(LoadSourceText(fileName));
+    return Sources.back().get();
+}
+
+std::string TPascalScanner::Impl::FindInclude(const std::string& name, const std::string& folder) {
+    const auto [entry, isNew] = FoundIncludes.try_emplace(name + '\n' + folder);
+    if (isNew) entry->second = FindSourceFile(name, LibPath, folder);
+    return entry->second;
 }
 
 // A warning line, no error; reading goes on after the directive.
@@ -136,11 +149,10 @@ void TPascalScanner::Impl::IncludeNotFollowed(const std::string& line, int saved
     Client->SetOutputLine(savedOutputLine + 1);
 }
 
-void TPascalScanner::Impl::EnterInclude(std::shared_ptr<const TSourceText> source,
-                                        int savedOutputLine) {
-    Levels.push_back({source, source->Start, 0});
+void TPascalScanner::Impl::EnterInclude(const TSourceText& source, int savedOutputLine) {
+    Levels.push_back({&source, source.Start, 0});
     if (Peeking) return;
-    const std::string& file = source->Name;
+    const std::string& file = source.Name;
     const bool toResults = !Client->OverwritePAS() && !IsInResultsDir(file);
     TIncludeOutput entry;
     entry.Outer = Client->CurrentOutput();
@@ -148,8 +160,8 @@ void TPascalScanner::Impl::EnterInclude(std::shared_ptr<const TSourceText> sourc
     entry.Target = toResults ? ResultsDir + FileNameOnly(file) : file;
     entry.IncludeFile = file;
     entry.Stream = std::make_unique<TMyStream>(entry.Target + ".i");
-    entry.Stream->LineBreakStyle = source->LineBreakStyle;
-    entry.Stream->HasBom = source->HasBom;
+    entry.Stream->LineBreakStyle = source.LineBreakStyle;
+    entry.Stream->HasBom = source.HasBom;
     Client->SetCurrentOutput(entry.Stream.get());
     Client->SetOutputLine(0);
     Outputs.push_back(std::move(entry));
@@ -199,7 +211,9 @@ void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) 
         if (S.EndOfInput) return;
         const bool skipped = S.IsComment || !IsActiveState(S.Symbols.State);
         if (S.IsComment && comments) {
-            comments->append(LowerCase(s));
+            const std::size_t start = comments->size();
+            comments->append(s);
+            LowerCaseFrom(*comments, start);
             comments->append("\r\n");
         }
         S.AdvanceEnableState();
@@ -234,7 +248,9 @@ void TPascalScanner::Open() {
     D->IncludeEnded = false;
     D->Copying = false;
     D->Outputs.clear();
-    D->Levels.assign(1, {source, source->Start, 0});
+    D->Sources.assign(1, source);
+    D->FoundIncludes.clear();
+    D->Levels.assign(1, {source.get(), source->Start, 0});
     D->MainSource = source;
     FormattingOff = false;
     EndOfInput = false;
@@ -252,6 +268,8 @@ void TPascalScanner::Open() {
 void TPascalScanner::Close() {
     D->Outputs.clear();
     D->Levels.clear();
+    D->Sources.clear();
+    D->FoundIncludes.clear();
     D->IncludeEnded = false;
     D->Cache.Valid = false;
     D->RawCache.Valid = false;

@@ -143,7 +143,9 @@ class TPascalScanner {
     // The comments passed by the last uncached PeekNext/PeekNextCode, lower case,
     // each followed by CR LF.
     std::string PeekedComments;
-    // The result of PeekNext, lower case.
+    // The result of PeekNext, lower case. It is also the look-ahead's memory of
+    // that result, which a later peek at the same place hands out again:
+    // callers read it and never change it.
     std::string PeekToken;
 
     // Convention and byte-order mark of the main file (valid after Open).

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Instrumentation.h"
 #include "PasPPrint.h"
 #include "PascalGrammar.h"
 #include "Utilities.h"
@@ -52,6 +53,7 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
     Symbols().OpenScope(TScopeKind::Routine, name);
     const bool classScope = Symbols().BindMethodScope(name);
     State.HeadingParameters.clear();
+    State.HeadingParameterTypes.clear();
     if (PeekIs("(")) ParseFormalParameters(")");
     std::string resultType;
     if (isFunction && PeekIs(":")) {
@@ -80,7 +82,13 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
         Engine.FunctionDefinitions.push_back(std::move(made));
     }
     const std::string outerRoutine = State.RoutineName;
+    // Nested routines read headings of their own; the body is traced with
+    // this routine's parameters.
+    const std::vector<std::string> parameters = State.HeadingParameters;
+    const std::vector<std::string> types = State.HeadingParameterTypes;
     ParseLocalDeclarations();
+    State.HeadingParameters = parameters;
+    State.HeadingParameterTypes = types;
     ParseRoutineBody(name, block);
     State.RoutineName = outerRoutine;
     if (block && !State.CallsInherited && Engine.Anomalies.test(1) &&
@@ -115,9 +123,11 @@ void TRoutineGrammar::ParseFormalParameters(const std::string& closing) {
             ReadSeparator();
         }
         std::string type;
+        std::string tracedType;  // open arrays are never traced as their element type
         if (PeekIs(":")) {
             ReadSeparator();
-            if (PeekIs("array")) {
+            const bool openArray = PeekIs("array");
+            if (openArray) {
                 Keyword();
                 Keyword("of");
                 if (PeekIs("const"))
@@ -128,6 +138,7 @@ void TRoutineGrammar::ParseFormalParameters(const std::string& closing) {
                 G.Declarations.ParseTypeIdent();
             }
             type = W.CurrentToken;
+            if (openArray) tracedType = "array of " + type;
         }
         if (PeekIs("=")) {
             Token();
@@ -137,7 +148,8 @@ void TRoutineGrammar::ParseFormalParameters(const std::string& closing) {
             for (const std::string& name : names) {
                 Symbols().AddIdentifier(name, type, W.OutputLine + 1);
                 State.HeadingParameters.push_back(name);
-                if (Acting(tia_postmortem)) Probes().AddTracedParameter(name, LowerCase(type));
+                State.HeadingParameterTypes.push_back(
+                    LowerCase(tracedType.empty() ? type : tracedType));
             }
         }
         if (PeekIs(";")) {
@@ -212,9 +224,13 @@ void TRoutineGrammar::ParseLocalDeclarations() {
 void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinitionBlock* block) {
     CallGraph().AddFunction(name);
     State.RoutineName = name;
-    if (block) {
-        W.CommentLines = &block->Comments;
-        Probes().SetRoutineName(Engine, name);
+    if (block) W.CommentLines = &block->Comments;
+    // Every routine names its own branches, measured or not (nested routines,
+    // routines in include files).
+    Probes().SetRoutineName(Engine, name);
+    if (Acting(tia_postmortem)) {
+        for (std::size_t i = 0; i < State.HeadingParameters.size(); ++i)
+            Probes().AddTracedParameter(State.HeadingParameters[i], State.HeadingParameterTypes[i]);
     }
     Engine.PatternTokens.clear();
     const int bodyLine = W.OutputLine;
@@ -327,7 +343,9 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
         semicolonRead = semicolons > 0;
         W.PlaceNextComment();
     } else {
-        if (readsSemicolon && PeekIs(";")) {
+        // A ";" that an inserted exit call brought is left to the statement
+        // list, which reads it as it would without the call.
+        if (readsSemicolon && PeekIs(";") && !IsInsertedCall(Engine.InstrumentAction, PeekAt(2))) {
             ExpectSemicolon();
             semicolonRead = true;
         }
@@ -351,14 +369,34 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
 
 // --- Uses, label and exports clauses ------------------------------------------------
 
+// The action's own unit is written first and an entry that the action drops
+// is taken out with one separator, so that the clause stays a valid list;
+// comments and conditional text in the clause always stay, and the clause
+// goes as a whole only when nothing else is left in it.
 void TRoutineGrammar::ProcessUsesClause() {
+    const std::size_t clauseStart =
+        W.KeywordPos >= 0 ? static_cast<std::size_t>(W.KeywordPos) : OutputPosition();
+    const std::size_t afterKeyword = OutputPosition();
+    State.UsesClauseRemoved = false;
     IndentStep();
     NewLine();
+    const bool entryPerLine = Engine.ParsingProjectFile || Opt.NLAfterEachUnit;
+    int kept = 0;  // entries in the output, the action's own included
+    std::size_t separatorAt = std::string::npos;  // before the last "," written
     if (Engine.ExtendsUses) {
+        const std::size_t before = OutputPosition();
         Probes().WriteFirstUsesEntry(Engine);
         Engine.ExtendsUses = false;
+        if (OutputPosition() > before) {
+            ++kept;
+            separatorAt = W.Output->Text().rfind(',');
+            if (entryPerLine) NewLine();
+        }
     }
     while (!AtEnd()) {
+        WriteLeadingComments();
+        const std::size_t entryStart = OutputPosition();
+        const bool textBefore = !TextSince(afterKeyword).empty();
         std::string entry = G.Expressions.ParseQualifiedIdent();
         if (PeekIs("in")) {
             Keyword("in");
@@ -379,19 +417,60 @@ void TRoutineGrammar::ProcessUsesClause() {
             const std::string symbols = fs::path(file).replace_extension(".wks").string();
             if (FileExists(symbols)) Symbols().ReadUsedUnit(symbols);
         }
-        if (!Probes().DropsUsesEntry(Engine, key) && !Strings().DropsUsesEntry(key)) JoinNext();
+        const bool last = PeekIs(";");
+        // The only entry of a clause that also holds comments or conditional
+        // text stays: without it that text would stand in no clause.
+        const bool mayDrop = !(last && kept == 0 && (textBefore || CommentAhead()));
+        const bool dropped =
+            mayDrop && (Probes().DropsUsesEntry(Engine, key) || Strings().DropsUsesEntry(key));
+        if (!dropped) {
+            JoinNext();
+            ++kept;
+        } else {
+            W.GoBackTo(entryStart);
+            WriteLeadingComments();
+        }
         if (!PeekIn(" , ; ")) {
             Token(";");
             break;
         }
-        const bool last = PeekIs(";");
+        if (dropped && !last) {
+            SkipTokenUnwritten();
+            continue;
+        }
+        if (dropped && kept == 0) {
+            SkipTokenUnwritten();
+            W.GoBackTo(clauseStart);
+            UnindentStep();
+            State.UsesClauseRemoved = true;
+            return;
+        }
+        if (dropped) RemoveSeparator(separatorAt);
+        if (!last) separatorAt = OutputPosition();
         Token();
         if (last) break;
-        if (Engine.ParsingProjectFile || Opt.NLAfterEachUnit) NewLine();
+        if (entryPerLine) NewLine();
     }
     UnindentStep();
     NewLine();
-    if (Engine.ParsingProjectFile && Acting(tia_instrument)) Engine.InstrumentAction = tia_nothing;
+    FormatOnlyAfterUses();
+}
+
+void TRoutineGrammar::SkipTokenUnwritten() {
+    const std::size_t before = OutputPosition();
+    Token();
+    W.GoBackTo(before);
+}
+
+// The "," at `at` goes; the blanks and line break after it go too unless a
+// comment stands between it and the end of the output.
+void TRoutineGrammar::RemoveSeparator(std::size_t at) {
+    if (at == std::string::npos || at >= OutputPosition()) return;
+    const std::string after(W.Output->Since(at + 1));
+    if (after.find_first_not_of(" \r\n") == std::string::npos)
+        W.GoBackTo(at);
+    else
+        W.ReplaceSince(at, after);
 }
 
 std::string TRoutineGrammar::FindUnitSource(const std::string& entry) const {

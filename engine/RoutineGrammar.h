@@ -47,4 +47,8 @@ class TRoutineGrammar : public TGrammarStage {
     void ParseRoutine(bool isFunction, int startLine);
     void MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block, int bodyLine);
     std::string EndCommentText(const std::string& text) const;
+    // Reads the next token and takes back what it wrote.
+    void SkipTokenUnwritten();
+    // Takes a "," written at `at` out of the output (an entry after it was dropped).
+    void RemoveSeparator(std::size_t at);
 };

@@ -3,11 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +17,17 @@ namespace {
 [[noreturn]] void Fail(const std::string& what, const std::string& file, int error) {
     throw std::runtime_error(what + " " + file + ": " + std::strerror(error));
 }
+
+// A file descriptor that is closed when it goes out of scope.
+struct TDescriptor {
+    int Value;
+    explicit TDescriptor(int value) : Value(value) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() {
+        if (Value >= 0) ::close(Value);
+    }
+};
 
 // A temporary file that is closed and removed unless it was renamed into place.
 struct TTemporaryFile {
@@ -65,16 +75,14 @@ void WriteAll(int descriptor, std::string_view bytes, const std::string& target)
     }
 }
 
-// Writes `bytes` into a new temporary file beside `target`, flushed to disk
-// when `durable`. `mode` gives the permissions; without one the process's
-// defaults (0666 less the umask) apply.
+// Writes `bytes` into a new temporary file beside `target`. `mode` gives the
+// permissions; without one the process's defaults (0666 less the umask) apply.
 void WriteBeside(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode,
-                 bool durable, TTemporaryFile& temporary) {
+                 TTemporaryFile& temporary) {
     CreateBeside(target, temporary);
     if (mode && ::fchmod(temporary.Descriptor, *mode) != 0)
         Fail("Cannot set the permissions of", target.string(), errno);
     WriteAll(temporary.Descriptor, bytes, target.string());
-    if (durable && ::fsync(temporary.Descriptor) != 0) Fail("Cannot write", target.string(), errno);
     const int descriptor = temporary.Descriptor;
     temporary.Descriptor = -1;
     if (::close(descriptor) != 0) Fail("Cannot write", target.string(), errno);
@@ -94,7 +102,7 @@ void KeepAsBackup(const fs::path& file, const fs::path& backup, std::optional<mo
         Fail("Cannot replace the backup", backup.string(), errno);
     if (::link(file.c_str(), backup.c_str()) == 0) return;
     TTemporaryFile temporary;
-    WriteBeside(backup, ReadWholeFile(file.string()), mode, false, temporary);
+    WriteBeside(backup, ReadWholeFile(file.string()), mode, temporary);
     RenameOver(temporary, backup);
 }
 
@@ -116,20 +124,33 @@ std::optional<mode_t> PermissionsOf(const fs::path& file) {
 
 }  // namespace
 
+// One read of the size the file has now; a file that grows meanwhile is read
+// on to its end.
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot read the file " + path);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Cannot read the file " + path);
+    const auto fail = [&path] { throw std::runtime_error("Cannot read the file " + path); };
+    TDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info {};
+    if (file.Value < 0 || ::fstat(file.Value, &info) != 0 || S_ISDIR(info.st_mode)) fail();
+    std::string content(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == content.size()) content.resize(content.size() * 2);
+        const ssize_t got = ::read(file.Value, content.data() + length, content.size() - length);
+        if (got == 0) break;
+        if (got < 0 && errno != EINTR) fail();
+        if (got > 0) length += static_cast<std::size_t>(got);
+    }
+    content.resize(length);
     return content;
 }
 
 void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {
     const fs::path resolved = ResolvedTarget(target);
     const std::optional<mode_t> oldMode = PermissionsOf(resolved);
-    // The new text is complete on disk before anything else changes.
+    // The new text is complete under its temporary name before anything else
+    // changes; the old text keeps a name (target or backup) until the rename.
     TTemporaryFile temporary;
-    WriteBeside(resolved, bytes, oldMode, true, temporary);
+    WriteBeside(resolved, bytes, oldMode, temporary);
     if (oldMode && !backup.empty()) KeepAsBackup(resolved, ResolvedTarget(backup), oldMode);
     RenameOver(temporary, resolved);
 }

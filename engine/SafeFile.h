@@ -3,9 +3,11 @@
 // (formatted units and includes, their backups, copied form files).
 //
 // Contract: at every moment the target holds either its complete old content
-// or its complete new content. The new text goes to a temporary file created
-// exclusively in the target's folder (with the old file's permissions when
-// there is one), is flushed to disk and then renamed over the target. A target
+// or its complete new content, so that at no moment is neither the old nor the
+// new text present. The new text goes to a temporary file created exclusively
+// in the target's folder (with the old file's permissions when there is one)
+// and is then renamed over the target. Nothing is forced to disk: the promise
+// is against a failing or interrupted program, not against a power loss. A target
 // that is a symbolic link is written through to the file it names. Every
 // failure throws std::runtime_error naming the file; the target is then as it
 // was, and no temporary file is left behind. A backup is a hard link to the

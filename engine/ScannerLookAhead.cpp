@@ -21,25 +21,41 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     auto& cache = d.Cache;
     const Impl::TPeekPlace place = d.PlaceNow();
     if (!cache.Valid || !(cache.Place == place)) {
-        d.LookAhead([&] {
-            PeekedComments.clear();
-            d.ReadCodeToken(cache.Token, &PeekedComments);
-            LowerCaseInPlace(cache.Token);
-        });
+        PeekedComments.clear();
+        std::size_t position = place.Position;
+        if (!d.PlainTokenAt(position, PeekToken))
+            d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
+        LowerCaseInPlace(PeekToken);
         cache.Valid = true;
         cache.Place = place;
     }
-    if (&s != &PeekToken) s = cache.Token;
-    PeekToken = cache.Token;
+    if (&s != &PeekToken) s = PeekToken;
+}
+
+bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& token) const {
+    if (!IsActiveState(S.Symbols.State)) return false;
+    const std::string_view text = Levels.back().Source->Text;
+    int lines = 0;
+    const std::size_t start = SkipWhiteSpace(text, position, lines);
+    if (start == text.size()) return false;
+    const TLexedToken lexed = LexToken(text, start);
+    if (lexed.Comment != ck_none) return false;
+    token.assign(text.data() + start, lexed.End - start);
+    position = lexed.End;
+    return true;
 }
 
 const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
     const TPeekPlace place = PlaceNow();
     if (RawCache.Valid && RawCache.Place == place) return RawCache;
-    LookAhead([&] {
-        S.ReadToken(RawCache.Token);
-        RawCache.IsComment = S.IsComment;
-    });
+    std::size_t position = place.Position;
+    RawCache.IsComment = false;
+    if (!PlainTokenAt(position, RawCache.Token)) {
+        LookAhead([&] {
+            S.ReadToken(RawCache.Token);
+            RawCache.IsComment = S.IsComment;
+        });
+    }
     RawCache.Valid = true;
     RawCache.Place = place;
     return RawCache;
@@ -57,6 +73,16 @@ void TPascalScanner::PeekEnabledToken(std::string& s) {
 }
 
 void TPascalScanner::SkipTokens(int n, std::string& s) {
+    if (IsActive) {
+        std::size_t position = D->Current().Position;
+        int plain = 0;
+        while (plain < n && D->PlainTokenAt(position, s))
+            ++plain;
+        if (plain == n && n > 0) {
+            LowerCaseInPlace(s);
+            return;
+        }
+    }
     s = D->LookAhead([this, n] {
         std::string token;
         for (int i = 0; i < n && !EndOfInput; ++i)

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ranges>
-#include <stdexcept>
 
 #include "PascalScanner.h"
+#include "SafeFile.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -67,14 +65,9 @@ std::string ResolveIgnoringCase(const fs::path& folder, const std::string& relat
 }  // namespace
 
 std::shared_ptr<const TSourceText> LoadSourceText(const std::string& fileName) {
-    std::error_code error;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in || fs::is_directory(fileName, error))
-        throw std::runtime_error("Cannot read the file " + fileName);
     auto source = std::make_shared<TSourceText>();
     source->Name = fileName;
-    source->Text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Cannot read the file " + fileName);
+    source->Text = ReadWholeFile(fileName);
     source->HasBom = source->Text.starts_with(kBom);
     source->Start = source->HasBom ? kBom.size() : 0;
     source->LineBreakStyle =

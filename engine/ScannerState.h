@@ -4,8 +4,11 @@
 // PascalScanner.cpp (reading, includes) and ScannerLookAhead.cpp (the Peek*
 // family); nothing outside the scanner includes it.
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "PascalScanner.h"
@@ -20,9 +23,10 @@ struct TPascalScanner::TReadingState {
 };
 
 struct TPascalScanner::Impl {
-    // Where reading stands in one file of the include stack.
+    // Where reading stands in one file of the include stack. The file is
+    // owned by Sources.
     struct TLevel {
-        std::shared_ptr<const TSourceText> Source;
+        const TSourceText* Source = nullptr;
         std::size_t Position = 0;
         int Lines = 0;  // line breaks read so far
     };
@@ -44,6 +48,14 @@ struct TPascalScanner::Impl {
     // The main file of the last Open; its convention stays known after Close.
     std::shared_ptr<const TSourceText> MainSource;
     std::vector<TLevel> Levels;  // [0] is the main file
+    // Every file read since Open, each loaded once: look-ahead and reading
+    // enter the same include, and an include may be read more than once.
+    std::vector<std::shared_ptr<const TSourceText>> Sources;
+    // Include names already looked up since Open (the name, a line break and
+    // the including file's folder), with the file found; empty when none.
+    std::unordered_map<std::string, std::string> FoundIncludes;
+    const TSourceText* Load(const std::string& fileName);
+    std::string FindInclude(const std::string& name, const std::string& folder);
     // One entry per include level entered outside look-ahead; look-ahead never
     // touches it, so that the levels it pushes and pops need no outputs.
     std::vector<TIncludeOutput> Outputs;
@@ -64,14 +76,14 @@ struct TPascalScanner::Impl {
         bool operator==(const TPeekPlace&) const = default;
     };
     TPeekPlace PlaceNow() const {
-        return {Levels.size(), Levels.back().Source.get(), Levels.back().Position};
+        return {Levels.size(), Levels.back().Source, Levels.back().Position};
     }
 
-    // The result of the last uncached PeekNext/PeekNextCode.
+    // Where the last uncached PeekNext/PeekNextCode looked; its token is
+    // PeekToken.
     struct {
         bool Valid = false;
         TPeekPlace Place;
-        std::string Token;
     } Cache;
 
     // The next token, comments included, as the last uncached PeekRaw read it.
@@ -82,17 +94,20 @@ struct TPascalScanner::Impl {
         bool IsComment = false;
     } RawCache;
     const TRawPeek& PeekRaw();
+    // The token that `position` of the current file reaches when it is plain
+    // compiled code: no comment before it or in it, not the file's end.
+    // Reading such a token changes nothing but the place, so look-ahead needs
+    // no snapshot for it. Advances `position` past the token; false (and
+    // nothing changed) for any other token.
+    bool PlainTokenAt(std::size_t& position, std::string& token) const;
 
-    // What reading changes, for look-ahead. A small record: the top level's
-    // place (the whole include stack only while inside an include), the
-    // flags, and the conditional state copied only when a directive comes
-    // (TCompilerSymbols::TGuard). The white space before the current token
-    // is parked in SpareLeading meanwhile.
+    // What reading changes, for look-ahead. A small record that needs no
+    // allocation: the include stack's places, the flags, and the conditional
+    // state copied only when a directive comes (TCompilerSymbols::TGuard). The
+    // white space before the current token is parked in SpareLeading meanwhile.
     struct TSnapshot {
         std::size_t Depth = 0;
-        std::size_t Position = 0;
-        int Lines = 0;
-        std::vector<TLevel> Levels;
+        std::array<TLevel, MaxIncludeLevel + 1> Levels;
         bool EndOfInput = false, LineBreakFollows = false, IsComment = false, FormattingOff = false,
              IncludeEnded = false;
         TCommentKind CommentKind = ck_none;
@@ -106,12 +121,7 @@ struct TPascalScanner::Impl {
 
     void Save(TSnapshot& saved) {
         saved.Depth = Levels.size();
-        if (saved.Depth == 1) {
-            saved.Position = Current().Position;
-            saved.Lines = Current().Lines;
-        } else {
-            saved.Levels = Levels;
-        }
+        std::copy(Levels.begin(), Levels.end(), saved.Levels.begin());
         saved.EndOfInput = S.EndOfInput;
         saved.LineBreakFollows = S.LineBreakFollows;
         saved.IsComment = S.IsComment;
@@ -127,13 +137,7 @@ struct TPascalScanner::Impl {
         S.Leading.swap(SpareLeading);
         S.Symbols.EndGuard(saved.Symbols);
         S.Symbols.State = saved.SymbolsState;
-        if (saved.Depth == 1) {
-            Levels.resize(1);
-            Current().Position = saved.Position;
-            Current().Lines = saved.Lines;
-        } else {
-            Levels = std::move(saved.Levels);
-        }
+        Levels.assign(saved.Levels.begin(), saved.Levels.begin() + saved.Depth);
         S.EndOfInput = saved.EndOfInput;
         S.LineBreakFollows = saved.LineBreakFollows;
         S.IsComment = saved.IsComment;
@@ -171,7 +175,7 @@ struct TPascalScanner::Impl {
     void WriteLeadingRaw();
     void IncludeDirective(const std::string& directive, const std::string& name);
     void IncludeNotFollowed(const std::string& line, int savedOutputLine);
-    void EnterInclude(std::shared_ptr<const TSourceText> source, int savedOutputLine);
+    void EnterInclude(const TSourceText& source, int savedOutputLine);
     void EndOfInclude();
     void FinishInclude(bool newLine);
     void CopyRawSinceStart();

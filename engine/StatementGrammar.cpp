@@ -1,8 +1,10 @@
 #include "StatementGrammar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "GrammarReplay.h"
+#include "Instrumentation.h"
 #include "PasPPrint.h"
 #include "PascalGrammar.h"
 #include "Utilities.h"
@@ -27,6 +29,10 @@ int TStatementGrammar::ParseStatementList(TChartBlockId chart) {
     for (;;) {
         SkipSeparators();
         if (AtEnd() || PeekIn(kBlockEnds)) return count;
+        if (OldCallAhead()) {
+            G.Expressions.ParseDesignator();
+            continue;
+        }
         ++count;
         ParseStatement(chart);
         FlushEndComment();
@@ -42,6 +48,9 @@ void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
     State.OpenIf = openIf;
 }
 
+// Calls that an earlier run inserted between the separators are taken out
+// before the separators are laid out, so that the text around them reads as
+// it did before they were inserted.
 void TStatementGrammar::SkipSeparators() {
     if (!PeekIs(";")) return;
     const std::size_t unjoined = OutputPosition();
@@ -49,7 +58,11 @@ void TStatementGrammar::SkipSeparators() {
     const std::size_t before = OutputPosition();
     const bool joined = before < unjoined;
     int semicolons = 0;
-    while (PeekIs(";")) {
+    while (PeekIs(";") || OldCallAhead()) {
+        if (!PeekIs(";")) {
+            G.Expressions.ParseDesignator();
+            continue;
+        }
         if (semicolons++ > 0) JoinNext();
         Token(";");
     }
@@ -67,6 +80,34 @@ void TStatementGrammar::SkipSeparators() {
     KeepBlankLines();
 }
 
+bool TStatementGrammar::InsertedCallAhead() {
+    return IsInsertedCall(Engine.InstrumentAction, Peek());
+}
+
+bool TStatementGrammar::OldCallAhead() {
+    return InsertedCallAhead() && !MarkerAhead();
+}
+
+bool TStatementGrammar::MarkerAhead() {
+    if (!Acting(tia_instrument)) return false;
+    Peek();
+    const std::string& comments = S.PeekedComments;
+    return comments.find("{.in") != std::string::npos ||
+           comments.find("(*.in") != std::string::npos ||
+           comments.find("//.in") != std::string::npos;
+}
+
+bool TStatementGrammar::PlaceCommentsFindingMarker() {
+    bool marked = false;
+    for (;;) {
+        std::string special;
+        if (S.PeekSpecialComment(special, 255) &&
+            LowerCase(special).find(".in") != std::string::npos)
+            marked = true;
+        if (!W.PlaceNextComment()) return marked;
+    }
+}
+
 void TStatementGrammar::StartCapture(std::string& saved, bool& wasCapturing) {
     saved = W.CaptureText;
     wasCapturing = W.Capturing;
@@ -75,7 +116,7 @@ void TStatementGrammar::StartCapture(std::string& saved, bool& wasCapturing) {
 }
 
 std::string TStatementGrammar::EndCapture(const std::string& saved, bool wasCapturing) {
-    std::string captured = Trim(W.CaptureText);
+    std::string captured = CodeOnly(W.CaptureText);
     W.CaptureText = wasCapturing ? saved + W.CaptureText : saved;
     W.Capturing = wasCapturing;
     return captured;
@@ -86,16 +127,15 @@ std::string TStatementGrammar::EndCapture(const std::string& saved, bool wasCapt
 void TStatementGrammar::ParseStatement(TChartBlockId chart) {
     TDepthGuard guard(*this);
     State.OpenIf = false;
+    const bool wrapped = std::exchange(State.StatementWrapped, false);
     bool marked = false;
     int markedBranch = 0;
-    if (Acting(tia_instrument)) {
-        WriteLeadingComments();
-        std::string special;
-        if (S.PeekSpecialComment(special, 255) &&
-            LowerCase(special).find(".in") != std::string::npos) {
-            marked = true;
-            Probes().EmitInstrumentation(Engine, 'i', markedBranch, true);
-        }
+    if (Acting(tia_instrument) && PlaceCommentsFindingMarker()) {
+        marked = true;
+        // The probes of an earlier run go before the new ones are written.
+        while (InsertedCallAhead())
+            G.Expressions.ParseDesignator();
+        Probes().EmitInstrumentation(Engine, 'i', markedBranch, true);
     }
     if (PeekAt(2) == ":" && !PeekIn(kStructured)) {
         if (Opt.Label_Unindent) ReduceBlankLine();
@@ -132,12 +172,16 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
     }
     if (marked) {
         FlushEndComment();
-        if (PeekIs(";"))
+        // Inside an inserted pair the ";" that follows belongs to the
+        // statement around the pair.
+        if (PeekIs(";") && !wrapped)
             ExpectSemicolon();
-        else if (PeekIn(kBlockEnds))
+        else if (wrapped || PeekIn(kBlockEnds)) {
+            DropBlank();
             W.EmitText(";");
+        }
         Probes().EmitInstrumentation(Engine, 'E', markedBranch, true);
-        NewLine();
+        if (!wrapped) NewLine();
     }
 }
 
@@ -261,7 +305,10 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
                                           bool elsePart) {
     const TFormatStyle style = Opt.Format_Style;
     const bool sameLineStyle = style == fs_c || style == fs_modula2;
-    if (PeekIs("begin")) {
+    // A marked statement gets its probes inside a pair of its own, so that
+    // the then, else or do still governs the whole of it.
+    const bool marked = MarkerAhead();
+    if (PeekIs("begin") && !marked) {
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;
@@ -272,8 +319,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
         State.PendingEndComment = text;
         return;
     }
-    const bool insert = !Scrambling() && (Opt.BeginEnd_Style == be_add ||
-                                          (Acting(tia_instrument) && Opt.InstrumentType == 0));
+    const bool insert =
+        marked || (!Scrambling() && (Opt.BeginEnd_Style == be_add ||
+                                     (Acting(tia_instrument) && Opt.InstrumentType == 0)));
     if (insert) {
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         ParseWrapped(chart);
@@ -302,7 +350,10 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
     while (S.PeekIsConditional() && W.PlaceNextComment()) {
     }
-    if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) ParseStatement(chart);
+    if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) {
+        State.StatementWrapped = true;
+        ParseStatement(chart);
+    }
     // The ";" after the statement follows the inserted end.
     FlushEndComment(false);
     while (S.Symbols.SaveState().Levels.size() > depth && S.PeekIsConditional() &&
@@ -331,7 +382,7 @@ std::string TStatementGrammar::ParseCondition(const std::string& keyword, const 
     const std::size_t start = OutputPosition();
     G.Expressions.ParseExpression();
     State.ConditionLayout = false;
-    const std::string condition = TextSince(start);
+    const std::string condition = CodeOnly(TextSince(start));
     Keyword(ending);
     block = chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, kind);
     if (block != kNoChartBlock) Charts().SetText(block, condition);
@@ -371,10 +422,10 @@ void TStatementGrammar::ParseWhile(TChartBlockId chart) {
 }
 
 void TStatementGrammar::ParseFor(TChartBlockId chart) {
+    Keyword("for");
     std::string saved;
     bool wasCapturing = false;
     if (chart != kNoChartBlock) StartCapture(saved, wasCapturing);
-    Keyword("for");
     ++State.Complexity;
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
     const std::string variable = G.Expressions.ParseQualifiedIdent();
@@ -419,7 +470,7 @@ void TStatementGrammar::ParseWith(TChartBlockId chart) {
         if (!PeekIs(",")) break;
         ReadSeparator();
     }
-    const std::string objects = TextSince(start);
+    const std::string objects = CodeOnly(TextSince(start));
     Keyword("do");
     const TChartBlockId block =
         chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::With);
@@ -471,7 +522,7 @@ void TStatementGrammar::ParseCase(TChartBlockId chart) {
     Keyword("case");
     const std::size_t start = OutputPosition();
     G.Expressions.ParseExpression();
-    const std::string selector = TextSince(start);
+    const std::string selector = CodeOnly(TextSince(start));
     Keyword("of");
     const TChartBlockId block =
         chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Case);
@@ -524,13 +575,14 @@ int TStatementGrammar::ParseCaseBranch(TChartBlockId chart, int pad, int maxWidt
     ++State.Complexity;
 
     W.IndentColumn += maxWidth;
-    const bool compound = PeekIs("begin");
+    const bool marked = MarkerAhead();
+    const bool compound = PeekIs("begin") && !marked;
     const bool empty = PeekIn(" ; else end ") || AtEnd();
     // An inserted pair is laid out as a written one would be, so that the
     // next run, which finds it written, changes nothing.
-    const bool insert =
-        !empty && !compound &&
-        (Opt.BeginEnd_Style == be_add || (Acting(tia_instrument) && Opt.InstrumentType == 0));
+    const bool insert = !empty && !compound &&
+                        (marked || Opt.BeginEnd_Style == be_add ||
+                         (Acting(tia_instrument) && Opt.InstrumentType == 0));
     const bool sameLine = Opt.Format_Style == fs_c || Opt.Format_Style == fs_modula2;
     bool stepped = false;
     if (!Opt.RightAlignCases && (compound || insert)) {
@@ -676,7 +728,10 @@ void TStatementGrammar::ParseExceptionHandler(TChartBlockId chart) {
         IndentStep();
         NewLine();
     }
-    if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) ParseStatement(chart);
+    if (MarkerAhead())
+        ParseWrapped(chart);
+    else if (!PeekIn(kEmptyStatementEnds) && !AtEnd())
+        ParseStatement(chart);
     if (stepped) UnindentStep();
     FlushEndComment();
     EndDeclaration();

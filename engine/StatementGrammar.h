@@ -66,6 +66,16 @@ class TStatementGrammar : public TGrammarStage {
     // Writes the end comment that the last structured statement left;
     // `readsSemicolon` as for WriteEndComment.
     void FlushEndComment(bool readsSemicolon = true);
+    // A call inserted by an earlier run of the action is the next token.
+    bool InsertedCallAhead();
+    // The same, unless a marker stands before it (the marked statement
+    // removes it and writes its own).
+    bool OldCallAhead();
+    // An instrumentation marker stands before the next statement.
+    bool MarkerAhead();
+    // Places the comments before the next code token; true when one of them
+    // is an instrumentation marker.
+    bool PlaceCommentsFindingMarker();
     void StartCapture(std::string& saved, bool& wasCapturing);
     std::string EndCapture(const std::string& saved, bool wasCapturing);
     void AsmLine();

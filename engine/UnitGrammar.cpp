@@ -1,6 +1,7 @@
 #include "UnitGrammar.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "PasPPrint.h"
 #include "PascalGrammar.h"
@@ -64,7 +65,7 @@ void TUnitGrammar::ParseInterfaceSection() {
     NewLine();
     while (!AtEnd() && !PeekIs("implementation")) {
         ParseDeclarationSection();
-        NewLine();
+        if (!std::exchange(State.UsesClauseRemoved, false)) NewLine();
         W.Progress();
     }
     WriteSymbolFile();
@@ -109,7 +110,10 @@ void TUnitGrammar::ParseDeclarationSection() {
 }
 
 void TUnitGrammar::ParseProgramBlock(bool writeSymbols) {
-    if (Engine.ExtendsUses && !PeekIs("uses")) Probes().InsertUsesClause(Engine);
+    if (Engine.ExtendsUses && !PeekIs("uses")) {
+        Probes().InsertUsesClause(Engine);
+        FormatOnlyAfterUses();
+    }
     while (!AtEnd() && !PeekIn(" begin end ")) {
         if (ParseImplementationItem()) NewLine();
         W.Progress();
@@ -196,6 +200,8 @@ bool TUnitGrammar::ParseImplementationItem() {
         W.GoBackTo(before);
     } else if (IsWordIn(keyword, " uses const label resourcestring type var threadvar exports ")) {
         ParseDeclarationSection();
+        // A clause taken out whole leaves no lines behind.
+        return !std::exchange(State.UsesClauseRemoved, false);
     } else {
         Keyword();
         W.ReportError("!Unexpected keyword: " + W.CurrentToken);

@@ -165,8 +165,12 @@ std::string LowerCase(std::string_view text) {
 }
 
 void LowerCaseInPlace(std::string& text) {
-    for (char& c : text)
-        c = LowerAscii(c);
+    LowerCaseFrom(text, 0);
+}
+
+void LowerCaseFrom(std::string& text, std::size_t start) {
+    for (std::size_t i = start; i < text.size(); ++i)
+        text[i] = LowerAscii(text[i]);
 }
 
 std::string UpperCase(std::string_view text) {

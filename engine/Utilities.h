@@ -42,5 +42,7 @@ void SplitAt(std::string& text, char separator, std::string& head);
 // Case helpers for the ASCII letters that Pascal words use.
 std::string LowerCase(std::string_view text);
 void LowerCaseInPlace(std::string& text);
+// Lower-cases `text` from `start` on.
+void LowerCaseFrom(std::string& text, std::size_t start);
 std::string UpperCase(std::string_view text);
 std::string Trim(std::string_view text);

@@ -46,4 +46,44 @@ TEST(LineBreaks, ConvertingKeepsTheCountInEveryStyle) {
     EXPECT_EQ(LineBreakText(TLineBreakStyle::Cr), "\r");
 }
 
+struct FindCase {
+    const char* name;
+    std::string text;
+    std::size_t from;   // FindLineBreak searches from here
+    std::size_t first;  // its answer
+    std::size_t end;    // FindLastLineBreak searches before here
+    std::size_t last;   // its answer
+};
+
+constexpr std::size_t kNone = std::string_view::npos;
+const FindCase kFindCases[] = {
+    {"none", "abc", 0, kNone, 3, kNone},
+    {"empty", "", 0, kNone, 0, kNone},
+    {"lf", "a\nb", 0, 1, 3, 1},
+    {"cr lf is found at its cr", "ab\r\nc", 0, 2, 5, 3},
+    {"search starts at from", "a\nb\nc", 2, 3, 3, 1},
+    {"from past the end", "a\n", 5, kNone, 99, 1},
+    {"end before every break", "ab\ncd", 0, 2, 2, kNone},
+};
+
+TEST(LineBreaks, FindFirstAndLast) {
+    for (const auto& c : kFindCases) {
+        EXPECT_EQ(FindLineBreak(c.text, c.from), c.first) << c.name;
+        EXPECT_EQ(FindLastLineBreak(c.text, c.end), c.last) << c.name;
+    }
+}
+
+TEST(LineBreaks, NormalizingConvertsOnlyWhatDiffers) {
+    std::string mixed = "x\ny\r\nz\r";
+    NormalizeLineBreaks(mixed, TLineBreakStyle::Lf);
+    EXPECT_EQ(mixed, "x\ny\nz\n");
+    // A text already in the style keeps its own buffer: nothing was copied.
+    std::string conforming = std::string(100, 'a') + "\r\n" + std::string(100, 'b') + "\r\n";
+    const std::string expected = conforming;
+    const char* const buffer = conforming.data();
+    NormalizeLineBreaks(conforming, TLineBreakStyle::CrLf);
+    EXPECT_EQ(conforming, expected);
+    EXPECT_EQ(conforming.data(), buffer);
+}
+
 }  // namespace

@@ -394,6 +394,20 @@ TEST_F(ParseDriver, TheBackupIsTheOldFileItself) {
     EXPECT_EQ(ReadTextFile(target), "new");
 }
 
+// A file is read whole whatever its size; a folder or a missing file is no
+// text and says so.
+TEST_F(ParseDriver, AFileIsReadWholeOrNotAtAll) {
+    const std::string empty = Folder / "empty.pas";
+    const std::string large = Folder / "large.pas";
+    WriteTextFile(empty, "");
+    const std::string text(100000, 'x');
+    WriteTextFile(large, text + "\r\nend.");
+    EXPECT_EQ(ReadWholeFile(empty), "");
+    EXPECT_EQ(ReadWholeFile(large), text + "\r\nend.");
+    EXPECT_THROW(ReadWholeFile(Folder.Path()), std::runtime_error);
+    EXPECT_THROW(ReadWholeFile(Folder / "missing.pas"), std::runtime_error);
+}
+
 TEST_F(ParseDriver, ALinkedOutputIsWrittenThroughTheLink) {
     const std::string real = Folder / "real.pas";
     const std::string link = Folder / "link.pas";

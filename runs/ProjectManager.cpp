@@ -1,0 +1,264 @@
+#include "ProjectManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PasPPrint.h"
+#include "ProfileFiles.h"
+#include "RuntimeUnit.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileNamePart(const std::string& file) {
+    std::string name = file;
+    ReplaceAll(name, "\\", "/");
+    return fs::path(name).filename().string();
+}
+
+std::string LowerFileNamePart(const std::string& file) {
+    return LowerCase(FileNamePart(file));
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string TProjectRow::BranchesText() const {
+    if (!Instrumented) return {};
+    const std::int32_t first = Module.FirstBranch;
+    const std::int32_t last = Module.LastBranch;
+    return std::to_string(first) + " - " + std::to_string(last) + " = " +
+           std::to_string(last - first + 1);
+}
+
+TProjectManager::TProjectManager(TPasPPrint& engine)
+    : Engine(engine), PreviousHost(engine.ProjectHost) {
+    Engine.ProjectHost = this;
+}
+
+TProjectManager::~TProjectManager() {
+    Engine.ProjectHost = PreviousHost;
+}
+
+// --- The list ------------------------------------------------------------------
+
+void TProjectManager::OpenProject(const std::string& projectFile,
+                                  const std::vector<std::string>& units, bool runtimeUnitAdded) {
+    ClearProject();
+    DprFile = fs::absolute(projectFile).lexically_normal().string();
+    DprDir = fs::path(DprFile).parent_path().string() + "/";
+    // Known before the runtime unit is written, so that a project file that
+    // already names it is not parsed again.
+    RuntimeUnitAdded = runtimeUnitAdded;
+    for (const std::string& unit : units)
+        AddUnit(unit);
+    if (max_hit >= 0) WriteInstrUnit();
+    std::stable_sort(Rows.begin(), Rows.end(), [](const TProjectRow& a, const TProjectRow& b) {
+        if (a.Missing() != b.Missing()) return b.Missing();
+        return a.Caption < b.Caption;
+    });
+}
+
+void TProjectManager::ClearProject() {
+    DprFile.clear();
+    DprDir.clear();
+    Rows.clear();
+    max_hit = -1;
+    RuntimeUnitAdded = false;
+}
+
+int TProjectManager::AddUnit(const std::string& file) {
+    if (IsExcludedUnit(file)) return -1;
+    std::string name = file;
+    ReplaceAll(name, "\\", "/");
+    const fs::path path = fs::path(name).is_absolute() ? fs::path(name) : fs::path(DprDir) / name;
+    TProjectRow& row = Rows.emplace_back(path.string());
+    const std::string relative =
+        fs::path(row.Module.ModuleFile).lexically_relative(DprDir).generic_string();
+    if (!IsFile(row.Module.ModuleFile) || name.starts_with("(")) {
+        row.Caption = name.starts_with("(") ? name : "(" + relative + ")";
+        return static_cast<int>(Rows.size()) - 1;
+    }
+    row.Caption = relative;
+    const TDetectedRange range = DetectBranchRange(ReadWholeFile(row.Module.ModuleFile));
+    if (range.Instrumented) {
+        row.Instrumented = true;
+        row.Module.FirstBranch = range.FirstBranch;
+        row.Module.LastBranch = range.LastBranch;
+        max_hit = std::max(max_hit, range.LastBranch);
+    }
+    return static_cast<int>(Rows.size()) - 1;
+}
+
+void TProjectManager::SelectAll() {
+    for (TProjectRow& row : Rows)
+        row.Selected = !row.Missing();
+}
+
+// --- Branch ranges ----------------------------------------------------------------
+
+TProjectRow* TProjectManager::FindRow(const std::string& file) {
+    const std::string wanted = LowerFileNamePart(file);
+    for (TProjectRow& row : Rows)
+        if (LowerFileNamePart(row.Caption) == wanted) return &row;
+    return nullptr;
+}
+
+void TProjectManager::RecomputeMaxHit() {
+    max_hit = -1;
+    for (const TProjectRow& row : Rows)
+        max_hit = std::max(max_hit, row.Module.LastBranch);
+}
+
+void TProjectManager::SetUnitBranches(const std::string& file, int mode, std::int32_t first,
+                                      std::int32_t last) {
+    if (TProjectRow* row = FindRow(file)) {
+        if (mode == 0) {
+            row->Instrumented = true;
+            row->Module.FirstBranch = first;
+            row->Module.LastBranch = last;
+            max_hit = std::max(max_hit, last);
+        } else if (mode == 1) {
+            row->Instrumented = false;
+            row->Module.FirstBranch = -1;
+            row->Module.LastBranch = -1;
+            RecomputeMaxHit();
+        }
+    }
+    WriteInstrUnit();
+}
+
+void TProjectManager::UpdateUnitMetrics() {
+    TProjectRow* row = FindRow(Engine.FileName());
+    if (!row) return;
+    const TPasPPrint::TUnitMetrics& unit = Engine.UnitMetrics;
+    row->Metrics = {std::to_string(unit.MaxComplexity), std::to_string(unit.MaxNesting),
+                    std::to_string(unit.RoutineCount), std::to_string(unit.Lines),
+                    std::to_string(unit.MaxLines)};
+}
+
+void TProjectManager::WriteInstrUnit() {
+    if (DprDir.empty()) return;
+    if (!RuntimeUnitAdded && !DprFile.empty()) {
+        const std::string file = Engine.FileName();
+        const TIA action = Engine.InstrumentAction;
+        Engine.SetFileName(DprFile);
+        Engine.InstrumentAction = tia_instrument;
+        try {
+            RuntimeUnitAdded = Engine.ParserExecute();
+        } catch (const std::exception&) {
+            RuntimeUnitAdded = false;
+        }
+        Engine.SetFileName(file);
+        Engine.InstrumentAction = action;
+    }
+    WriteRuntimeUnit(DprDir, max_hit, ProfilerRes);
+}
+
+// --- Jobs ------------------------------------------------------------------------------
+
+void TProjectManager::ProcessSelected(TIA action) {
+    Busy = true;
+    for (TProjectRow& row : Rows) {
+        if (!row.Selected || row.Missing() || !IsFile(row.Module.ModuleFile)) continue;
+        const bool unchanged = (action == tia_instrument && row.Instrumented) ||
+                               (action == tia_deinstrument && !row.Instrumented) ||
+                               LowerFileNamePart(row.Caption) == LowerCase(kRuntimeUnitFile);
+        if (unchanged) continue;
+        ProcessRow(row, action);
+        if (Engine.StopRequested) break;
+    }
+    if (action == tia_instrument || action == tia_deinstrument) DeleteProfileFiles(DprDir);
+    Busy = false;
+}
+
+// A failed parse ends only this unit's part of the job.
+bool TProjectManager::ProcessRow(TProjectRow& row, TIA action) {
+    const std::string file = row.Module.ModuleFile;
+    Engine.SetFileName(file);
+    Engine.InstrumentAction = action;
+    Engine.SetFirstRoutineNumber(max_hit);
+    const std::int32_t first = Engine.FirstRoutineNumber() + 1;
+    bool done = false;
+    try {
+        done = Engine.ParserExecute();
+    } catch (const std::exception&) {
+        done = false;
+    }
+    if (!done) return false;
+    UpdateUnitMetrics();
+    if (action == tia_instrument) SetUnitBranches(file, 0, first, Engine.BranchCounter);
+    if (action == tia_deinstrument) SetUnitBranches(file, 1, 0, 0);
+    return true;
+}
+
+// --- Lookups ---------------------------------------------------------------------------
+
+std::pair<std::int32_t, std::int32_t> TProjectManager::GetBranchRange(
+    const std::string& file) const {
+    const std::string wanted = LowerFileNamePart(file);
+    for (const TProjectRow& row : Rows)
+        if (LowerFileNamePart(row.Caption) == wanted)
+            return {row.Module.FirstBranch, row.Module.LastBranch};
+    return {-2, -2};
+}
+
+std::optional<std::string> TProjectManager::UnitOfBranch(std::int32_t branch, int& cache) {
+    const int count = static_cast<int>(Rows.size());
+    cache = std::clamp(cache, count == 0 ? -1 : 0, count - 1);
+    if (cache < 0) return std::nullopt;
+    const auto contains = [branch](const TProjectRow& row) {
+        return row.Module.FirstBranch <= branch && branch <= row.Module.LastBranch;
+    };
+    if (contains(Rows[static_cast<std::size_t>(cache)]))
+        return Rows[static_cast<std::size_t>(cache)].Caption;
+    for (int index = 0; index < count; ++index) {
+        if (contains(Rows[static_cast<std::size_t>(index)])) {
+            cache = index;
+            return Rows[static_cast<std::size_t>(index)].Caption;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TProjectManager::ResolveUnitFile(const std::string& name) const {
+    std::string answer = (fs::path(DprDir) / name).lexically_normal().string();
+    if (!IsFile(answer)) answer = (fs::path(DprDir) / LowerFileNamePart(name)).string();
+    const std::string wanted = LowerFileNamePart(name);
+    for (const TProjectRow& row : Rows)
+        if (LowerFileNamePart(row.Module.ModuleFile) == wanted) return row.Module.ModuleFile;
+    return answer;
+}
+
+std::string TProjectManager::UnitNameOf(const std::string& file) {
+    const std::string name = LowerFileNamePart(file);
+    return name.substr(0, name.find('.'));
+}
+
+bool TProjectManager::IsExcludedUnit(const std::string& file) const {
+    std::string name = LowerFileNamePart(file);
+    for (const std::string_view ending : {".pas)", ".pas"}) {
+        if (name.ends_with(ending)) {
+            name.resize(name.size() - ending.size());
+            break;
+        }
+    }
+    if (name.starts_with("(")) name.erase(0, 1);
+    if (name == "_instr_") return true;
+    return IgnoreVCLSource && LowerCase(ExcludeUnits).find(" " + name + " ") != std::string::npos;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The project manager's logic (its window, TFrmProject, only shows it): the
+// units of the current project with their branch ranges and size figures, and
+// the one owner of the project's branch numbering. It knows the highest branch
+// number handed out (max_hit), lets the engine continue from there when units
+// are instrumented, and rewrites the runtime unit "_Instr_.pas" beside the
+// project file whenever a range changes.
+//
+// Works with the main window's engine, lent at construction; it attaches
+// itself as the engine's project host so that the branch-name file lies
+// beside the project file. Folders are never made current: relative names are
+// resolved against the project file's folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineHost.h"
+#include "EngineTypes.h"
+#include "ModuleInfo.h"
+#include "ProfileData.h"
+
+class TPasPPrint;
+
+// One list row: the unit, its caption and figures.
+struct TProjectRow {
+    explicit TProjectRow(const std::string& file) : Module(file) {}
+
+    // The unit's file relative to the project folder; "(" name ")" for a unit
+    // whose file was not found, which is never scanned or processed.
+    std::string Caption;
+    TModuleInfo Module;
+    bool Instrumented = false;  // the row shows the instrumented icon
+    bool Selected = false;
+    // "# Cycl", "Nesting", "# Proc", "# Code", "max.Proc"; empty until measured.
+    std::vector<std::string> Metrics = std::vector<std::string>(5);
+
+    bool Missing() const { return Caption.starts_with("("); }
+    // "%d - %d = %d" for an instrumented unit, else empty.
+    std::string BranchesText() const;
+};
+
+class TProjectManager : public IProjectHost, public IBranchOwners {
+  public:
+    explicit TProjectManager(TPasPPrint& engine);
+    ~TProjectManager() override;
+    TProjectManager(const TProjectManager&) = delete;
+    TProjectManager& operator=(const TProjectManager&) = delete;
+
+    // Lists `units` (in order) of the project file `projectFile`; rewrites the
+    // runtime unit when a listed unit is instrumented.
+    void OpenProject(const std::string& projectFile, const std::vector<std::string>& units,
+                     bool runtimeUnitAdded);
+    void ClearProject();
+    // Adds a row for `file`; nothing (and -1) for an excluded unit.
+    int AddUnit(const std::string& file);
+
+    // Mode 0: the unit is instrumented with branches first..last; mode 1: it is
+    // not instrumented. The runtime unit is rewritten in every case.
+    void SetUnitBranches(const std::string& file, int mode, std::int32_t first, std::int32_t last);
+    // Takes the engine's unit figures after a parse of one of the units.
+    void UpdateUnitMetrics();
+
+    // Runs the engine with `action` over the selected rows in list order.
+    void ProcessSelected(TIA action);
+    // Selects every row whose unit file was found.
+    void SelectAll();
+
+    // The branch range of `file`; (-2, -2) for a file that is not listed.
+    std::pair<std::int32_t, std::int32_t> GetBranchRange(const std::string& file) const;
+    std::optional<std::string> UnitOfBranch(std::int32_t branch, int& cache) override;
+    // The full name of a unit file named `name` (a listed unit's file first).
+    std::string ResolveUnitFile(const std::string& name) const;
+    // The file-name part of `file` in lower case, cut before its first ".".
+    static std::string UnitNameOf(const std::string& file);
+    // "_Instr_" and, when IgnoreVCLSource is on, the names in ExcludeUnits.
+    bool IsExcludedUnit(const std::string& file) const;
+
+    // Writes "_Instr_.pas" for max_hit beside the project file; before the
+    // first write the engine adds "_Instr_" to the project file's uses clause.
+    void WriteInstrUnit();
+
+    std::string CurrentProjectFile() const override { return DprFile; }
+
+    // --- State ------------------------------------------------------------------
+    std::string DprDir;   // the project file's folder with "/"; empty without project
+    std::string DprFile;  // the project file; empty without project
+    bool RuntimeUnitAdded = false;
+    bool Busy = false;
+    std::int32_t max_hit = -1;  // highest LastBranch of the instrumented units
+    int ProfilerRes = 0;        // the timer resolution setting for the runtime unit
+    bool IgnoreVCLSource = false;
+    std::string ExcludeUnits;  // " name name " (see IsExcludedUnit)
+    std::vector<TProjectRow> Rows;
+
+  private:
+    TProjectRow* FindRow(const std::string& file);
+    void RecomputeMaxHit();
+    // True when the engine processed `row` with `action`.
+    bool ProcessRow(TProjectRow& row, TIA action);
+
+    TPasPPrint& Engine;
+    IProjectHost* PreviousHost;
+};

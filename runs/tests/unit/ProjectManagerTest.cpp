@@ -1,0 +1,133 @@
+// The project manager's logic without a window: branch ranges read from unit
+// texts, numbering that continues from unit to unit, and the lookups.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PasPPrint.h"
+#include "ProjectManager.h"
+#include "RunsTestSupport.h"
+#include "RuntimeUnit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRangeCase {
+    const char* Name;
+    std::string Text;
+    TDetectedRange Expected;
+};
+
+const std::string kUnit =
+    "unit %s;\ninterface\nimplementation\n"
+    "procedure A;\nbegin\n  if x then y;\nend;\n"
+    "procedure B;\nbegin\nend;\nend.\n";
+
+std::string UnitText(const std::string& name) {
+    std::string text = kUnit;
+    text.replace(text.find("%s"), 2, name);
+    return text;
+}
+
+class ProjectManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.Options.OverwritePAS = true;
+        WriteBytes(folder.File("p.dpr"), "program p;\nuses\n  u1, u2;\nbegin\nend.\n");
+        WriteBytes(folder.File("u1.pas"), UnitText("u1"));
+        WriteBytes(folder.File("u2.pas"), UnitText("u2"));
+        manager.OpenProject(folder.File("p.dpr"),
+                            {folder.File("u2.pas"), "u1.pas", "missing.pas", "_Instr_.pas"}, false);
+    }
+
+    TTempFolder folder;
+    TPasPPrint engine;
+    TProjectManager manager{engine};
+};
+
+}  // namespace
+
+TEST(ProjectManagerRanges, AreReadFromTheProbesAfterTheRuntimeUnit) {
+    const TRangeCase cases[] = {
+        {"plain unit", "unit a;\n  __i_ (3);\n", {false, -1, -1}},
+        {"runtime unit without probes", "uses\n  _Instr_;\n", {true, -1, -1}},
+        {"first and last probe",
+         "uses _INSTR_;\n  __i_ (58);\n__i_ (59); \n  __i_ (61);\n",
+         {true, 58, 61}},
+        {"a probe on the runtime unit's line is not counted",
+         "uses _Instr_; __i_ (1);\n__i_ (2);\n",
+         {true, 2, 2}},
+        {"a number that cannot be read is passed over",
+         "_instr_\n__i_ (x);\n__i_ (4);\n",
+         {true, 4, 4}},
+    };
+    for (const TRangeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDetectedRange range = DetectBranchRange(c.Text);
+        EXPECT_EQ(range.Instrumented, c.Expected.Instrumented);
+        EXPECT_EQ(range.FirstBranch, c.Expected.FirstBranch);
+        EXPECT_EQ(range.LastBranch, c.Expected.LastBranch);
+    }
+    TProjectRow row("a.pas");
+    row.Instrumented = true;
+    EXPECT_EQ(row.BranchesText(), "-1 - -1 = 1");
+}
+
+TEST_F(ProjectManagerTest, ListsTheUnitsSortedWithMissingOnesLast) {
+    std::vector<std::string> captions;
+    for (const TProjectRow& row : manager.Rows)
+        captions.push_back(row.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"u1.pas", "u2.pas", "(missing.pas)"}));
+    EXPECT_EQ(manager.max_hit, -1);
+    EXPECT_EQ(manager.GetBranchRange("elsewhere.pas"), std::make_pair(-2, -2));
+}
+
+TEST_F(ProjectManagerTest, NumberingContinuesFromUnitToUnit) {
+    manager.max_hit = 57;
+    manager.SelectAll();
+    manager.ProcessSelected(tia_instrument);
+    EXPECT_EQ(manager.GetBranchRange("u1.pas"), std::make_pair(58, 60));
+    EXPECT_EQ(manager.GetBranchRange(folder.File("u2.pas")), std::make_pair(61, 63));
+    EXPECT_EQ(manager.max_hit, 63);
+    EXPECT_EQ(ReadBytes(folder.File("_Instr_.pas")), RuntimeUnitText(63, 0));
+    EXPECT_TRUE(manager.RuntimeUnitAdded);
+    EXPECT_NE(ReadBytes(folder.File("p.dpr")).find("_Instr_"), std::string::npos);
+
+    int cache = 0;
+    EXPECT_EQ(manager.UnitOfBranch(62, cache), "u2.pas");
+    EXPECT_EQ(cache, 1);
+    EXPECT_EQ(manager.UnitOfBranch(10, cache), std::nullopt);
+
+    // Instrumenting an instrumented unit again changes nothing.
+    const std::string text = ReadBytes(folder.File("u1.pas"));
+    manager.ProcessSelected(tia_instrument);
+    EXPECT_EQ(ReadBytes(folder.File("u1.pas")), text);
+    EXPECT_EQ(manager.max_hit, 63);
+
+    // Opening the project again reads the same ranges from the texts.
+    manager.OpenProject(folder.File("p.dpr"), {"u1.pas", "u2.pas"}, true);
+    EXPECT_EQ(manager.GetBranchRange("u2.pas"), std::make_pair(61, 63));
+    EXPECT_EQ(manager.max_hit, 63);
+
+    // De-instrumenting the unit with the highest range lowers max_hit.
+    manager.Rows[0].Selected = false;
+    manager.Rows[1].Selected = true;
+    manager.ProcessSelected(tia_deinstrument);
+    EXPECT_EQ(manager.GetBranchRange("u2.pas"), std::make_pair(-1, -1));
+    EXPECT_EQ(manager.max_hit, 60);
+    EXPECT_EQ(ReadBytes(folder.File("_Instr_.pas")), RuntimeUnitText(60, 0));
+}
+
+TEST_F(ProjectManagerTest, LooksUpUnitFilesAndExcludedUnits) {
+    EXPECT_EQ(fs::path(manager.ResolveUnitFile("U1.PAS")), fs::path(folder.File("u1.pas")));
+    EXPECT_EQ(TProjectManager::UnitNameOf("/x/Main.Form.pas"), "main");
+    EXPECT_TRUE(manager.IsExcludedUnit("(_instr_.pas)"));
+    EXPECT_FALSE(manager.IsExcludedUnit("Forms.pas"));
+    manager.IgnoreVCLSource = true;
+    manager.ExcludeUnits = " forms classes ";
+    EXPECT_TRUE(manager.IsExcludedUnit("Forms.pas"));
+}
