@@ -200,6 +200,8 @@ class ITableUsageScanner {
     virtual ~ITableUsageScanner() = default;
     virtual void AddTableUsage(const std::string& /*tableName*/) {}
     virtual void ScanSqlText(const std::string& /*text*/) {}
+    // After a tia_dbreport parse: the unit's form file (which may not exist).
+    virtual void ScanDfmTables(const std::string& /*formFile*/) {}
 };
 
 // Moves string literals into a language data module (tia_multilang).

@@ -64,13 +64,6 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     return text;
 }
 
-// Gives `target` the file date of `source` when both exist.
-void CopyFileDate(const std::string& source, const std::string& target) {
-    std::error_code error;
-    if (!fs::exists(source, error) || !fs::exists(target, error)) return;
-    fs::last_write_time(target, fs::last_write_time(source));
-}
-
 }  // namespace
 
 bool TPasPPrint::ParserExecute() {
@@ -88,6 +81,8 @@ bool TPasPPrint::ParserExecute() {
         BeginProgress();
         RunGrammar();
         FinishFirstPass();
+        if (InstrumentAction == tia_dbreport && TableScanner)
+            TableScanner->ScanDfmTables(WithExtension(FileName(), ".dfm"));
         if (ErrorCount() == 0 && InstrumentAction != tia_package) {
             PutOutputInPlace();
             written = true;

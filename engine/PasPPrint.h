@@ -47,6 +47,7 @@
 #include "PascalScanner.h"
 #include "SettingsStore.h"
 #include "SymbolDefinitionBlocks.h"
+#include "TableUsageScanner.h"
 
 // Orders names as Pascal compares them: letter case does not count.
 struct TNoCaseLess {
@@ -93,7 +94,7 @@ class TPasPPrint {
     IMetricsStore* Metrics = nullptr;
     ISymbolTree* SymbolTree = nullptr;
     ICodePatterns* Patterns = nullptr;
-    ITableUsageScanner* TableScanner = nullptr;
+    ITableUsageScanner* TableScanner = &OwnTableScanner;
     IStringExtraction* Strings = nullptr;
     IInstrumentation* Probes = &OwnProbes;
     ISettingsStore* SettingsStore = nullptr;
@@ -177,7 +178,8 @@ class TPasPPrint {
                                const std::string& includeFile);
 
   private:
-    TInstrumentation OwnProbes;  // attached as Probes at construction
+    TInstrumentation OwnProbes;                 // attached as Probes at construction
+    TTableUsageScanner OwnTableScanner{*this};  // attached as TableScanner at construction
     // An include output waiting for the end of the parse.
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "EngineTestKit.h"
+#include "FormFile.h"
+#include "FormFileBinary.h"
+#include "FormFileText.h"
+
+namespace {
+
+// Writes resource-form bytes by hand, so that the tests check the reader
+// against the format itself rather than against our own writer.
+struct TFormBytes {
+    std::string Bytes;
+
+    TFormBytes& Raw(std::string_view text) {
+        Bytes += text;
+        return *this;
+    }
+    TFormBytes& Number(std::uint64_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            Bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    TFormBytes& Short(std::string_view text) { return Number(text.size(), 1).Raw(text); }
+    TFormBytes& Type(TFormValueType type) { return Number(static_cast<std::uint8_t>(type), 1); }
+    TFormBytes& End() { return Number(0, 1); }
+    // The designer's resource header in front of what was built so far.
+    TFormBytes& WithHeader(std::string_view resourceName) {
+        TFormBytes header;
+        header.Number(0xFF, 1).Number(10, 2).Raw(resourceName).End().Number(0x1030, 2);
+        header.Number(Bytes.size(), 4);
+        Bytes = header.Bytes + Bytes;
+        return *this;
+    }
+};
+
+// A form with a query whose SQL is a string list, a table, and a value of
+// every other kind.
+std::string SampleResourceForm() {
+    TFormBytes f;
+    f.Raw("TPF0").Short("TFrmOrders").Short("FrmOrders");
+    f.Short("Left").Type(TFormValueType::Int16).Number(300, 2);
+    f.Short("Tag").Type(TFormValueType::Int8).Number(static_cast<std::uint8_t>(-2), 1);
+    f.Short("Caption").Type(TFormValueType::String).Short("It's\r\nmine");
+    f.Short("Font.Style").Type(TFormValueType::Set).Short("fsBold").Short("fsItalic").End();
+    f.Short("Color").Type(TFormValueType::Ident).Short("clBtnFace");
+    f.Short("Visible").Type(TFormValueType::False);
+    f.Short("Hint").Type(TFormValueType::WString).Number(2, 4).Number(0x20AC, 2).Number('x', 2);
+    f.Short("Icon.Data").Type(TFormValueType::Binary).Number(3, 4).Raw("\x01\xAB\xFF");
+    f.Short("Ratio").Type(TFormValueType::Extended);
+    f.Number(0xC000000000000000ull, 8).Number(0x3FFF, 2);  // 1.5
+    f.Short("Columns").Type(TFormValueType::Collection);
+    f.Type(TFormValueType::List).Short("FieldName").Type(TFormValueType::String).Short("ID").End();
+    f.Type(TFormValueType::Int8).Number(7, 1).Type(TFormValueType::List).End();
+    f.End();
+    f.End();  // properties
+    f.Short("TQuery").Short("Query1");
+    f.Short("Active").Type(TFormValueType::True);
+    f.Short("SQL.Strings").Type(TFormValueType::List);
+    f.Type(TFormValueType::String).Short("select *");
+    f.Type(TFormValueType::String).Short("from Orders");
+    f.End().End().End();  // list, properties, children of Query1
+    f.Number(0xF2, 1).Type(TFormValueType::Int8).Number(1, 1);  // child position 1
+    f.Short("TTable").Short("Table1");
+    f.Short("TableName").Type(TFormValueType::String).Short("CUSTOMER.DB");
+    f.End().End();
+    f.End();  // children of the form
+    return f.WithHeader("TFRMORDERS").Bytes;
+}
+
+const char* const kSampleText =
+    "object FrmOrders: TFrmOrders\r\n"
+    "  Left = 300\r\n"
+    "  Tag = -2\r\n"
+    "  Caption = 'It''s'#13#10'mine'\r\n"
+    "  Font.Style = [fsBold, fsItalic]\r\n"
+    "  Color = clBtnFace\r\n"
+    "  Visible = False\r\n"
+    "  Hint = #8364'x'\r\n"
+    "  Icon.Data = {\r\n"
+    "    01ABFF}\r\n"
+    "  Ratio = 1.5\r\n"
+    "  Columns = <\r\n"
+    "    item\r\n"
+    "      FieldName = 'ID'\r\n"
+    "    end\r\n"
+    "    item [7]\r\n"
+    "    end>\r\n"
+    "  object Query1: TQuery\r\n"
+    "    Active = True\r\n"
+    "    SQL.Strings = (\r\n"
+    "      'select *'\r\n"
+    "      'from Orders')\r\n"
+    "  end\r\n"
+    "  object Table1: TTable [1]\r\n"
+    "    TableName = 'CUSTOMER.DB'\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+TEST(FormFile, ResourceFormReadsAsText) {
+    const std::string bytes = SampleResourceForm();
+    ASSERT_TRUE(IsResourceForm(bytes));
+    EXPECT_EQ(WriteFormText(ReadFormBinary(bytes)), kSampleText);
+    // The header is optional.
+    EXPECT_EQ(WriteFormText(ReadFormBinary(bytes.substr(bytes.find("TPF0")))), kSampleText);
+}
+
+TEST(FormFile, BothFormsRoundTrip) {
+    const std::string bytes = SampleResourceForm();
+    EXPECT_EQ(WriteFormBinary(ReadFormBinary(bytes)), bytes);
+    EXPECT_EQ(WriteFormText(ReadFormText(kSampleText)), kSampleText);
+    EXPECT_EQ(WriteFormBinary(ReadFormText(kSampleText)), bytes);
+}
+
+// Texts the designer writes that our writer writes differently.
+TEST(FormFile, ReadsTheDesignersTextForms) {
+    const struct {
+        const char* input;
+        const char* written;
+    } cases[] = {
+        {"object A: T\n  S = 'ab' +\n    'cd'\nend\n", "  S = 'abcd'\r\n"},
+        {"object A: T\n  N = $10\nend\n", "  N = 16\r\n"},
+        {"object A: T\n  N = -70000\nend\n", "  N = -70000\r\n"},
+        {"object A: T\n  L = ()\nend\n", "  L = ()\r\n"},
+        {"\xEF\xBB\xBFobject A: T\n  B = {\n    0a 0B\n  }\nend\n", "  B = {\r\n    0A0B}\r\n"},
+        {"inherited A: T\n  C = 15000c\n  D = 2.5d\n  S = 0.25s\nend\n",
+         "  C = 15000c\r\n  D = 2.5d\r\n  S = 0.25s\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = WriteFormText(ReadFormText(c.input));
+        EXPECT_NE(text.find(c.written), std::string::npos) << c.input << "\n---\n" << text;
+    }
+}
+
+// Every cut of a valid form is refused with TFormFileError, never read past.
+TEST(FormFile, TruncatedResourceFormIsRefused) {
+    const std::string bytes = SampleResourceForm();
+    const std::size_t start = bytes.find("TPF0");
+    for (std::size_t length = start; length < bytes.size(); ++length)
+        EXPECT_THROW(ReadFormBinary(bytes.substr(0, length)), TFormFileError) << length;
+}
+
+TEST(FormFile, BrokenFormsAreRefused) {
+    TFormBytes hugeString;
+    hugeString.Raw("TPF0").Short("T").Short("A").Short("S").Type(TFormValueType::LString);
+    hugeString.Number(0xFFFFFFF0u, 4).Raw("xy");
+    TFormBytes unknownType;
+    unknownType.Raw("TPF0").Short("T").Short("A").Short("S").Number(99, 1);
+    TFormBytes deepList;
+    deepList.Raw("TPF0").Short("T").Short("A").Short("S");
+    for (int i = 0; i < MaxFormNesting + 5; ++i)
+        deepList.Type(TFormValueType::List);
+    std::string deepText = "object A: T\n";
+    for (int i = 0; i < MaxFormNesting + 5; ++i)
+        deepText += "object B: T\n";
+
+    const struct {
+        const char* name;
+        std::string input;
+        int line;  // of the text form, 0 for the resource form
+    } cases[] = {
+        {"length beyond the data", hugeString.Bytes, 0},
+        {"unknown value type", unknownType.Bytes, 0},
+        {"lists nested too deeply", deepList.Bytes, 0},
+        {"objects nested too deeply", deepText, MaxFormNesting + 2},
+        {"header without signature", TFormBytes().WithHeader("X").Raw("TPF1").Bytes, 0},
+        {"string not closed", "object A: T\n  S = 'abc\nend\n", 2},
+        {"no end", "object A: T\n  S = 1\n", 3},
+        {"text after the end", "object A: T\nend\nobject B: T\nend\n", 3},
+        {"odd binary digits", "object A: T\n  B = {ABC}\nend\n", 2},
+        {"bad number", "object A: T\n  N = 12x\nend\n", 2},
+        {"no value", "object A: T\n  N = )\nend\n", 2},
+        {"not a form at all", "just some words", 1},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadForm(c.input);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const TFormFileError& error) {
+            EXPECT_EQ(error.Line, c.line) << c.name << ": " << error.what();
+        }
+    }
+}
+
+TEST(FormFile, ConvertDfmTextWritesBesideTheUnit) {
+    TTempFolder folder;
+    WriteTextFile(folder / "Orders.DFM", SampleResourceForm());
+    ASSERT_TRUE(ConvertDfmText(folder / "Orders.pas", dc_ToText));
+    EXPECT_EQ(ReadTextFile(folder / "Orders.txt"), kSampleText);
+
+    WriteTextFile(folder / "Other.txt", kSampleText);
+    ASSERT_TRUE(ConvertDfmText(folder / "Other.pas", dc_ToResource));
+    EXPECT_EQ(ReadTextFile(folder / "Other.dfm"), SampleResourceForm());
+
+    EXPECT_FALSE(ConvertDfmText(folder / "Missing.pas", dc_ToText));
+    WriteTextFile(folder / "Broken.dfm", "object A: T\n");
+    EXPECT_THROW(ConvertDfmText(folder / "Broken.pas", dc_ToText), TFormFileError);
+    EXPECT_FALSE(FileExists(folder / "Broken.txt"));
+}
+
+}  // namespace
