@@ -54,9 +54,7 @@ TFileOutcome CheckFile(const std::string& file) {
     InitScannerGlobals(folder.Path());
     TPasPPrint engine;
     TRecordingWarningList warnings;
-    engine.WarningListbox = &warnings;
-    engine.Options.IndentSize = 2;
-    engine.Options.Pascal_word_style = rw_lower;
+    UseMainEngineLayout(engine, warnings);
     engine.SetFileName(file);
     if (!engine.ParserExecute()) {
         if (FileExists(engine.OutFile)) {

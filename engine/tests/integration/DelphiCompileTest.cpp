@@ -59,9 +59,7 @@ TEST(DelphiCompile, FormattedUnitsStillCompile) {
         InitScannerGlobals(folder.Path());
         TPasPPrint engine;
         TRecordingWarningList warnings;
-        engine.WarningListbox = &warnings;
-        engine.Options.IndentSize = 2;
-        engine.Options.Pascal_word_style = rw_lower;
+        UseMainEngineLayout(engine, warnings);
         engine.SetFileName(file);
         if (!engine.ParserExecute()) continue;
         ++checked;

@@ -57,11 +57,15 @@ std::string TRecordingWarningList::AllText() const {
     return text;
 }
 
-void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings) {
+void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings) {
     engine.Options.IndentSize = 2;
     engine.Options.Pascal_word_style = rw_lower;
-    engine.Grammar = EchoGrammar;
     engine.WarningListbox = &warnings;
+}
+
+void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings) {
+    UseMainEngineLayout(engine, warnings);
+    engine.Grammar = EchoGrammar;
 }
 
 std::vector<std::string> TokensOf(const std::string& file,
@@ -103,12 +107,6 @@ TFormatRun RunFormat(const TTempFolder& folder, const std::string& input,
     return run;
 }
 
-void UsePascalGrammar(TPasPPrint& engine, TRecordingWarningList& warnings) {
-    engine.Options.IndentSize = 2;
-    engine.Options.Pascal_word_style = rw_lower;
-    engine.WarningListbox = &warnings;
-}
-
 }  // namespace
 
 TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
@@ -118,7 +116,7 @@ TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
 
 TFormatRun FormatWithGrammar(const TTempFolder& folder, const std::string& input,
                              const TEngineSetup& setup) {
-    return RunFormat(folder, input, UsePascalGrammar, setup);
+    return RunFormat(folder, input, UseMainEngineLayout, setup);
 }
 
 std::vector<std::string> ComparableTokens(const std::string& file, const TEngineOptions& options) {

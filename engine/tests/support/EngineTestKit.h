@@ -86,6 +86,9 @@ class TScopedDictionary {
 
 // Sets an engine up as the main window's (indentation 2, lower-case reserved
 // words) with the echo grammar and `warnings` attached.
+// The main window's form values (indentation 2, lower-case reserved words),
+// with the warning lines recorded in `warnings`.
+void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings);
 void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings);
 
 // The tokens of `file` in lower case, as a scanner without engine reads them;

@@ -49,9 +49,7 @@ TRunResult Process(const TTempFolder& folder, const std::string& input, const TR
     WriteTextFile(source, input);
     TRecordingWarningList warnings;
     TPasPPrint engine;
-    engine.Options.IndentSize = 2;
-    engine.Options.Pascal_word_style = rw_lower;
-    engine.WarningListbox = &warnings;
+    UseMainEngineLayout(engine, warnings);
     engine.InstrumentAction = setup.Action;
     engine.Options.InstrumentType = static_cast<std::uint8_t>(setup.Type);
     engine.SetFirstRoutineNumber(setup.First);
