@@ -20,7 +20,7 @@
 #include "PasPPrint.h"
 #include "PascalScanner.h"
 #include "ScannerCorpus.h"
-#include "SpellingDictionary.h"
+#include "TernaryTree.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     const std::string work = (fs::temp_directory_path() / "wk_format_corpus/").string();
     fs::create_directories(work + "ptop");
     InitScannerGlobals(work);
-    TMapSpellingDictionary dictionary;
+    TTernaryTree dictionary;
     IdentifierDictionary = &dictionary;
 
     // The set: units that format without error, taken in a fixed order.

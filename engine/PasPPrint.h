@@ -17,7 +17,9 @@
 // 5. Read the results: OutFile, ErrorCount(), BranchCounter, the result lists.
 //
 // The grammar attached at construction is the Object Pascal grammar
-// (PascalGrammar), and the probes are the engine's own (TInstrumentation);
+// (PascalGrammar), and the probes, the table-usage scanner and the code
+// patterns are the engine's own (TInstrumentation, TTableUsageScanner,
+// TCodePatterns);
 // tests may attach others.
 //
 // Options are read from and written to SettingsStore only on request
@@ -38,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodePatterns.h"
 #include "EngineHost.h"
 #include "EngineOptions.h"
 #include "EngineTypes.h"
@@ -93,7 +96,7 @@ class TPasPPrint {
     ICallGraphSink* CallGraph = nullptr;
     IMetricsStore* Metrics = nullptr;
     ISymbolTree* SymbolTree = nullptr;
-    ICodePatterns* Patterns = nullptr;
+    ICodePatterns* Patterns = &OwnPatterns;
     ITableUsageScanner* TableScanner = &OwnTableScanner;
     IStringExtraction* Strings = nullptr;
     IInstrumentation* Probes = &OwnProbes;
@@ -180,6 +183,7 @@ class TPasPPrint {
   private:
     TInstrumentation OwnProbes;                 // attached as Probes at construction
     TTableUsageScanner OwnTableScanner{*this};  // attached as TableScanner at construction
+    TCodePatterns OwnPatterns;                  // attached as Patterns at construction
     // An include output waiting for the end of the parse.
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;

@@ -5,7 +5,6 @@
 // it.
 
 #include <string>
-#include <unordered_map>
 
 class ISpellingDictionary {
   public:
@@ -16,19 +15,6 @@ class ISpellingDictionary {
     virtual void insert(const std::string& lowerCase, const std::string& spelling) = 0;
 };
 
-// A dictionary held in memory only.
-class TMapSpellingDictionary : public ISpellingDictionary {
-  public:
-    const std::string* find(const std::string& lowerCase) const override;
-    void insert(const std::string& lowerCase, const std::string& spelling) override;
-
-    std::size_t size() const { return Spellings.size(); }
-
-  private:
-    std::unordered_map<std::string, std::string> Spellings;
-};
-
-// The dictionary the writer uses; never null. It points at a process-wide
-// in-memory instance until the program attaches the dictionary it loads from
-// its file.
+// The dictionary the writer uses; never null. It points at IdentifierTree
+// (IdentifierDictionary.h) unless a test or a benchmark attaches its own.
 extern ISpellingDictionary* IdentifierDictionary;

@@ -21,6 +21,7 @@
 #include "MonitorWindow.h"
 #include "ProgressPanel.h"
 #include "ProjectDatabase.h"
+#include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
@@ -90,6 +91,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
     Endpoint.reset();
+    delete ProjectWindow;
     SaveSettings();
 }
 
@@ -278,6 +280,18 @@ void TFrmMainWickamNormal::Exit1Click() {
 void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
     OptionsEditor = editor;
     Menu.item("Setup1")->setEnabled(editor != nullptr);
+}
+
+void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
+    ProjectWindow = window;
+    QAction* action = Menu.item("ProjectManager1");
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, window, [window] {
+        NoteLastAction("ProjectManager1");
+        window->show();
+        window->raise();
+    });
+    Menu.UpdateSubmenus();
 }
 
 void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {

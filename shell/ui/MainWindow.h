@@ -22,6 +22,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "CommandInterpreter.h"
 #include "MainMenu.h"
@@ -31,6 +32,7 @@
 #include "ShellSettings.h"
 
 class TFormTexts;
+class TFrmProject;
 class TMessageEndpoint;
 class TProgressPanel;
 class TQSettingsStore;
@@ -62,6 +64,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void Setup1Click(std::optional<int> page = {});
     // Attaches the options dialog (not owned); until then Setup is disabled.
     void SetOptionsEditor(IOptionsEditor* editor);
+    // Attaches the project manager's window, which View > Project Manager then
+    // shows. The window works with PasPPrint1, so this window deletes it first
+    // when it goes.
+    void AttachProjectManager(TFrmProject* window);
     void English1Click();
     void German1Click();
 
@@ -111,6 +117,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
 
     TCommandInterpreter Interpreter{*this};
     IOptionsEditor* OptionsEditor = nullptr;
+    QPointer<TFrmProject> ProjectWindow;
     TFormTexts* Texts = nullptr;
     QString CurrentFile_;
     // Last: the endpoint stops answering before anything it calls goes.

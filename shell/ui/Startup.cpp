@@ -19,6 +19,7 @@
 #include "MonitorWindow.h"
 #include "PascalScanner.h"
 #include "ProjectDatabase.h"
+#include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
 #include "StartupGuard.h"
@@ -93,6 +94,10 @@ void createWindows(TStartedWindows& windows) {
         windows.Main = std::make_unique<TFrmMainWickamNormal>();
         SetToolWindowOwner(windows.Main.get());
     }
+    TFrmMainWickamNormal* main = windows.Main.get();
+    main->AttachProjectManager(
+        new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
+                        [main](const std::string& file) { main->LoadSourceFile(file); }));
     attachDatabase(windows);
 }
 

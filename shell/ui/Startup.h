@@ -5,9 +5,10 @@
 // running instance, creates the modules and windows in their fixed order (the
 // about box as a splash in normal mode, the message catalogue, the project
 // database, in server mode the monitor window and then the main window; then
-// the lookup table and the hidden projects window), hands the start's command
-// line to the main window's interpreter and runs the event loop. At the end
-// the windows go newest first (the database's windows, the main window, which
+// the hidden project manager, the lookup table and the hidden projects
+// window), hands the start's command line to the main window's interpreter
+// and runs the event loop. At the end the windows go newest first (the
+// database's windows, the main window, which deletes the project manager and
 // writes the settings, the monitor), then the database module, and the guard
 // lets go of its lock.
 //

@@ -11,7 +11,7 @@
 
 #include "EngineHost.h"
 #include "PasPPrint.h"
-#include "SpellingDictionary.h"
+#include "TernaryTree.h"
 
 // A new empty folder below the system's temporary folder, removed with
 // everything in it at the end of its scope.
@@ -78,17 +78,16 @@ class TScopedDictionary {
     TScopedDictionary(const TScopedDictionary&) = delete;
     TScopedDictionary& operator=(const TScopedDictionary&) = delete;
 
-    TMapSpellingDictionary Dictionary;
+    TTernaryTree Dictionary;
 
   private:
     ISpellingDictionary* Previous;
 };
 
-// Sets an engine up as the main window's (indentation 2, lower-case reserved
-// words) with the echo grammar and `warnings` attached.
 // The main window's form values (indentation 2, lower-case reserved words),
 // with the warning lines recorded in `warnings`.
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings);
+// UseMainEngineLayout with the echo grammar.
 void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings);
 
 // The tokens of `file` in lower case, as a scanner without engine reads them;

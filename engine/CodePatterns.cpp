@@ -1,0 +1,247 @@
+#include "CodePatterns.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "Trace.h"
+#include "Utilities.h"
+
+std::vector<std::string> AllRules;
+std::vector<std::string> EnabledRules;
+std::int32_t PatternsFound = 0;
+std::int32_t PatternsDamaged = 0;
+
+namespace {
+
+using TTokens = std::vector<std::pair<std::string, int>>;
+
+bool IsPlaceholder(const std::string& token) {
+    return !token.empty() && token[0] == '@';
+}
+
+bool IsWordStart(char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '\'';
+}
+
+bool IsNameStart(char ch) {
+    return std::isalpha(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
+// An identifier or a literal of the code, which a placeholder may stand for.
+bool IsIdentifierOrLiteral(const std::string& token) {
+    return !token.empty() && IsWordStart(token[0]);
+}
+
+// True when `code` is one of the alternatives of `ruleToken` (without regard to
+// case); `alternative` is then that alternative as the rule writes it.
+bool MatchAlternative(const std::string& ruleToken, const std::string& code,
+                      std::string& alternative) {
+    for (std::size_t start = 0;;) {
+        std::size_t bar = ruleToken.find('|', start);
+        if (bar == std::string::npos) bar = ruleToken.size();
+        alternative = ruleToken.substr(start, bar - start);
+        if (LowerCase(alternative) == LowerCase(code)) return true;
+        if (bar == ruleToken.size()) return false;
+        start = bar + 1;
+    }
+}
+
+// `number` right-aligned in four places.
+std::string Padded(int number) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%4d", number);
+    return buffer;
+}
+
+// The pattern text of a report: tokens of a statement joined by blanks, one
+// statement per line.
+class TPatternText {
+  public:
+    void Append(const std::string& token) {
+        if (LineDone) {
+            Lines.emplace_back();
+            LineDone = false;
+        }
+        std::string& line = Lines.back();
+        if (token != ";" && !line.empty()) line += ' ';
+        line += token;
+        LineDone = token == ";";
+    }
+    std::vector<std::string> Lines;
+
+  private:
+    bool LineDone = true;
+};
+
+// One rule matched against one routine.
+class TRuleMatch {
+  public:
+    TRuleMatch(const std::string& file, const TTokens& code) : File(file), Code(code) {}
+
+    void Run(const std::string& rule, std::vector<std::string>& results) {
+        const int words = SplitRule(rule, Rule);
+        for (std::size_t i = 0; i < Rule.size();)
+            i = MatchToken(i);
+        const bool found = words > 0 && 2 * Matched >= words;
+        if (!found) return;
+        ++PatternsFound;
+        if (Missing == 0) return;
+        ++PatternsDamaged;
+        results.emplace_back();
+        results.push_back(File + ", lines " + std::to_string(FirstLine) + " - " +
+                          std::to_string(LastLine) + ", Incomplete Code Pattern");
+        for (const std::string& line : Pattern.Lines)
+            results.push_back("     " + line);
+        results.insert(results.end(), Problems.begin(), Problems.end());
+    }
+
+  private:
+    struct TBacktrackPoint {
+        std::size_t Token = 0;
+        char Digit = '0';
+        int Missing = 0;
+        int Matched = 0;
+    };
+
+    const std::string& File;
+    const TTokens& Code;
+    std::vector<std::string> Rule;
+    std::map<char, std::string> Values;  // placeholder digit -> bound code token
+    char Digit = '0';
+    std::size_t Position = 0;  // the next code token to examine
+    int Missing = 0;
+    int Matched = 0;
+    TBacktrackPoint Backtrack;
+    int FirstLine = -1, LastLine = -1;
+    TPatternText Pattern;
+    std::vector<std::string> Problems;
+
+    // A placeholder at rule token `i` may take code token `j` only when a
+    // neighbouring rule token that is no placeholder equals the neighbouring
+    // code token exactly.
+    bool Anchored(std::size_t i, std::size_t j) const {
+        if (i + 1 < Rule.size() && !IsPlaceholder(Rule[i + 1]) && j + 1 < Code.size() &&
+            Rule[i + 1] == Code[j + 1].first)
+            return true;
+        return i > 0 && j > 0 && !IsPlaceholder(Rule[i - 1]) && Rule[i - 1] == Code[j - 1].first;
+    }
+
+    // Matches rule token `i`; returns the index of the rule token to match next.
+    std::size_t MatchToken(std::size_t i) {
+        const std::string& t = Rule[i];
+        const bool placeholder = IsPlaceholder(t);
+        if (placeholder) Digit = t.size() == 2 ? t[1] : '0';
+        bool counted = false;
+        std::string shown = t;
+        for (std::size_t j = Position; j < Code.size(); ++j) {
+            const std::string& c = Code[j].first;
+            LastLine = Code[j].second;
+            if (i == 0) FirstLine = LastLine;
+            if (placeholder && IsIdentifierOrLiteral(c)) {
+                if (!Anchored(i, j)) continue;
+                counted = Bind(t, c, Code[j].second, i);
+                Position = j + 1;
+                break;
+            }
+            std::string alternative;
+            const bool isAlternative = MatchAlternative(t, c, alternative);
+            if (i > 0 && Rule[i - 1] == ":=" && IsNameStart(t[0]) && !isAlternative) {
+                // The assignment's source is not the one the rule wants: the
+                // placeholder bound before it was the wrong one.
+                Values[Backtrack.Digit].clear();
+                Missing = Backtrack.Missing;
+                Matched = Backtrack.Matched;
+                Position = j + 1;
+                return Backtrack.Token;
+            }
+            if (isAlternative) {
+                counted = true;
+                shown = alternative;
+                if (!alternative.empty() && IsWordStart(alternative[0])) ++Matched;
+                Position = j + 1;
+                break;
+            }
+        }
+        Pattern.Append(shown);
+        if (!counted) {
+            ++Missing;
+            if (!placeholder) Problems.push_back(File + ", missing:   " + t);
+        }
+        return i + 1;
+    }
+
+    // Binds or checks the placeholder `t` against code token `c`; true when it counts.
+    bool Bind(const std::string& t, const std::string& c, int line, std::size_t i) {
+        std::string& value = Values[Digit];
+        if (value.empty()) {
+            value = c;
+            Backtrack = {i, Digit, Missing, Matched};
+            return true;
+        }
+        if (LowerCase(value) == LowerCase(c)) return true;
+        Problems.push_back(File + ", line " + Padded(line) + ", expected " + t + "=\"" + value +
+                           "\", but got \"" + c + "\"");
+        return false;
+    }
+};
+
+}  // namespace
+
+int SplitRule(const std::string& rule, std::vector<std::string>& tokens) {
+    NoteLastAction("SplitRule " + rule);
+    tokens.clear();
+    int words = 0;
+    std::string rest = Trim(rule);
+    while (!rest.empty()) {
+        std::string token;
+        const char first = rest[0];
+        if (first == ':') {
+            token = ":=";
+            rest.erase(0, 2);
+        } else if (first == '"' || first == '\'') {
+            const std::size_t close = rest.find(first, 1);
+            const std::size_t length = close == std::string::npos ? rest.size() : close + 1;
+            token = rest.substr(0, length);
+            rest.erase(0, length);
+            ++words;
+        } else if (first == '@' || first == ';' || first == '(' || first == ')') {
+            const std::size_t length = first == '@' ? 2 : 1;
+            token = rest.substr(0, length);
+            rest.erase(0, length);
+        } else {
+            std::size_t length = rest.find(' ');
+            if (length == std::string::npos) length = rest.size();
+            // Punctuation glued to the end of a word is read again as tokens of its own.
+            while (length > 1 &&
+                   std::string_view("():;=").find(rest[length - 1]) != std::string_view::npos)
+                --length;
+            token = rest.substr(0, length);
+            rest.erase(0, length);
+            ++words;
+        }
+        tokens.push_back(token);
+        rest = Trim(rest);
+    }
+    return words;
+}
+
+void ResetPatternStatistic() {
+    NoteLastAction("ResetPatternStatistic");
+    PatternsFound = 0;
+    PatternsDamaged = 0;
+}
+
+void DumpPatternStatistic(std::vector<std::string>& lines) {
+    NoteLastAction("DumpPatternStatistic");
+    lines.emplace_back();
+    lines.push_back("--- " + std::to_string(PatternsFound) + " code patterns found; " +
+                    std::to_string(PatternsDamaged) + " were damaged ---");
+}
+
+void TCodePatterns::CheckAllRules(const std::string& displayFile, const TTokens& tokens,
+                                  std::vector<std::string>& results) {
+    NoteLastAction("CheckAllRules " + displayFile);
+    for (const std::string& rule : EnabledRules)
+        TRuleMatch(displayFile, tokens).Run(rule, results);
+}

@@ -1,0 +1,245 @@
+#include "ProjectWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPointer>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "DialogService.h"
+#include "ErrorList.h"
+#include "FormPlacement.h"
+#include "FormTexts.h"
+#include "ListLayout.h"
+#include "PasPPrint.h"
+#include "Trace.h"
+
+namespace {
+
+QPointer<TFrmProject> projectWindow;
+
+constexpr int kColumnCount = 7;
+constexpr int kRowRole = Qt::UserRole;
+constexpr int kSortRole = Qt::UserRole + 1;
+
+// A list cell that sorts by its sort key: names with missing files after the
+// others, ranges by their first branch, figures by value (empty ones lowest).
+class TUnitItem : public QTableWidgetItem {
+  public:
+    TUnitItem(const QString& text, const QVariant& sortKey) : QTableWidgetItem(text) {
+        setData(kSortRole, sortKey);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return QVariant::compare(data(kSortRole), other.data(kSortRole)) < 0;
+    }
+};
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+// The cells of one row, column 0 first.
+QList<TUnitItem*> rowItems(const TProjectRow& row) {
+    QList<TUnitItem*> items;
+    items.append(
+        new TUnitItem(text(row.Caption), QString(row.Missing() ? "1" : "0") + text(row.Caption)));
+    items.append(new TUnitItem(text(row.BranchesText()), row.Module.FirstBranch));
+    for (const std::string& figure : row.Metrics) {
+        auto* item = new TUnitItem(text(figure), figure.empty() ? -1 : std::stoi(figure));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        items.append(item);
+    }
+    return items;
+}
+
+}  // namespace
+
+TFrmProject* FrmProject() {
+    return projectWindow;
+}
+
+TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
+                         std::function<void(const std::string&)> loadSourceFile)
+    : TFrmChildWin(owner, "TFrmProject"),
+      Manager(engine),
+      ToolBar1(new QToolBar(this)),
+      ToolForm(command("ToolForm", "Ctrl+Shift+F", tia_nothing)),
+      ToolInst(command("ToolInst", "", tia_instrument)),
+      ToolDeIn(command("ToolDeIn", "", tia_deinstrument)),
+      PostMortemCode1(command("PostMortemCode1", "Ctrl+Shift+M", tia_postmortem)),
+      RemovePostMortemCode1(command("RemovePostMortemCode1", "Ctrl+Shift+P", tia_removepostmortem)),
+      SelectAll1(new QAction(this)),
+      ListView1(new QTableWidget(0, kColumnCount, this)),
+      engine_(engine),
+      loadSourceFile_(std::move(loadSourceFile)) {
+    projectWindow = this;
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->addActions({ToolForm, ToolInst, ToolDeIn});
+    SelectAll1->setObjectName("SelectAll1");
+    SelectAll1->setShortcut(QKeySequence("Ctrl+Shift+A"));
+    SelectAll1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(SelectAll1, &QAction::triggered, this, &TFrmProject::SelectAll1Click);
+
+    ListView1->setObjectName("ListView1");
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->verticalHeader()->hide();
+    ListView1->horizontalHeader()->setSectionsMovable(true);
+    ListView1->setSortingEnabled(true);
+    ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListView1->addActions(
+        {ToolForm, ToolInst, ToolDeIn, PostMortemCode1, RemovePostMortemCode1, SelectAll1});
+    addAction(SelectAll1);
+    connect(ListView1, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { openRow(row); });
+    connect(ListView1, &QTableWidget::itemSelectionChanged, this, &TFrmProject::updateCommands);
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        NoteLastAction("ListView1.CustomSort " +
+                       ListView1->horizontalHeaderItem(column)->text().toStdString());
+    });
+    ListView1->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(ListView1);
+    resize(560, 360);
+    texts_ = new TFormTexts(this, objectName());
+    applyTexts();
+    connect(texts_, &TFormTexts::retranslated, this, &TFrmProject::applyTexts);
+    new TFrmSize(this);
+    layout_ = new TListLayout(this, ListView1, "ProjectDsp");
+    ClearProject();
+}
+
+TFrmProject::~TFrmProject() {
+    layout_->Save();
+}
+
+QAction* TFrmProject::command(const char* name, const char* shortcut, TIA action) {
+    auto* made = new QAction(this);
+    made->setObjectName(name);
+    made->setShortcut(QKeySequence(shortcut));
+    made->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(made);
+    connect(made, &QAction::triggered, this, [this, name, action] {
+        NoteLastAction(name);
+        ProcessSelected(action);
+    });
+    return made;
+}
+
+void TFrmProject::OpenProject(const std::string& projectFile, const std::vector<std::string>& units,
+                              bool runtimeUnitAdded) {
+    Manager.OpenProject(projectFile, units, runtimeUnitAdded);
+    NoteLastAction("ListView1.CustomSort 0");
+    ListView1->sortByColumn(0, Qt::AscendingOrder);
+    Refresh();
+    applyTexts();
+}
+
+void TFrmProject::ClearProject() {
+    Manager.ClearProject();
+    Refresh();
+    applyTexts();
+}
+
+void TFrmProject::SelectAll1Click() {
+    NoteLastAction("SelectAll1");
+    Manager.SelectAll();
+    Refresh();
+}
+
+void TFrmProject::ProcessSelected(TIA action) {
+    if (Manager.Busy) return;
+    takeSelection();
+    TFrmErrors* errors = FrmErrors();
+    errors->clear();
+    engine_.WarningListbox = &errors->warningList();
+    ToolBar1->setEnabled(false);
+    for (QAction* each : ListView1->actions())
+        each->setEnabled(false);
+    Manager.ProcessSelected(action);
+    for (QAction* each : ListView1->actions())
+        each->setEnabled(true);
+    ToolBar1->setEnabled(true);
+    Refresh();
+    if (errors->LBErrors->count() > 0) errors->show();
+}
+
+void TFrmProject::takeSelection() {
+    for (TProjectRow& row : Manager.Rows)
+        row.Selected = false;
+    for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
+        const int row = ListView1->item(index.row(), 0)->data(kRowRole).toInt();
+        Manager.Rows[static_cast<std::size_t>(row)].Selected = true;
+    }
+}
+
+void TFrmProject::Refresh() {
+    const QIcon instrumented = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    ListView1->setSortingEnabled(false);
+    ListView1->clearContents();
+    ListView1->setRowCount(static_cast<int>(Manager.Rows.size()));
+    for (int row = 0; row < ListView1->rowCount(); ++row) {
+        const TProjectRow& unit = Manager.Rows[static_cast<std::size_t>(row)];
+        const QList<TUnitItem*> items = rowItems(unit);
+        items.front()->setData(kRowRole, row);
+        if (unit.Instrumented) items.front()->setIcon(instrumented);
+        for (int column = 0; column < items.size(); ++column)
+            ListView1->setItem(row, column, items[column]);
+    }
+    ListView1->setSortingEnabled(true);
+    ListView1->clearSelection();
+    for (int row = 0; row < ListView1->rowCount(); ++row) {
+        const int unit = ListView1->item(row, 0)->data(kRowRole).toInt();
+        if (!Manager.Rows[static_cast<std::size_t>(unit)].Selected) continue;
+        ListView1->selectionModel()->select(
+            ListView1->model()->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    updateCommands();
+}
+
+void TFrmProject::updateCommands() {
+    const bool any = ListView1->selectionModel()->hasSelection();
+    for (QAction* each : {ToolForm, ToolInst, ToolDeIn})
+        each->setEnabled(any && !Manager.Busy);
+}
+
+void TFrmProject::openRow(int row) {
+    const int unit = ListView1->item(row, 0)->data(kRowRole).toInt();
+    const TProjectRow& chosen = Manager.Rows[static_cast<std::size_t>(unit)];
+    if (chosen.Missing()) {
+        Dialogs().information(this, windowTitle(), texts_->GetText("@nosource"));
+        return;
+    }
+    if (loadSourceFile_) loadSourceFile_(chosen.Module.ModuleFile);
+}
+
+bool TFrmProject::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && ListView1->currentRow() >= 0) {
+            openRow(ListView1->currentRow());
+            return true;
+        }
+    }
+    return TFrmChildWin::eventFilter(watched, event);
+}
+
+void TFrmProject::applyTexts() {
+    ListView1->setHorizontalHeaderLabels(texts_->GetText("@columns").split(u'|'));
+    if (Manager.DprFile.empty()) {
+        setWindowTitle(texts_->componentTexts("%Form%").value(0));
+        return;
+    }
+    setWindowTitle(texts_->GetText("@caption") + " " + QFileInfo(text(Manager.DprFile)).fileName());
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The project manager's window `TFrmProject`: the units of the current project
+// in a sortable list (unit, branch range, size figures) over TProjectManager,
+// which owns the numbering and runs the engine; the window only shows the rows
+// and turns its commands into one engine job over the selected units:
+//   Format, Instrument, De-Instrument (tool bar and pop-up menu),
+//   Add / Remove Post Mortem Code, Select All (pop-up menu).
+// The Format, Instrument and De-Instrument buttons are enabled exactly while
+// a row is selected; every command is disabled while a job runs. A job empties
+// the error list first, lets the engine write its warnings there and shows
+// the list when it holds lines afterwards. A double click or Enter on a row
+// opens the unit's file in the main window's file loader. The list's column
+// layout and sort are kept in the settings subkey "ProjectDsp".
+// One instance, made hidden at start-up with the application's main form as
+// owner; it must go before the engine it was lent (the main window deletes it
+// first).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineTypes.h"
+#include "ProjectManager.h"
+#include "ToolWindow.h"
+
+class QAction;
+class QTableWidget;
+class QToolBar;
+class TFormTexts;
+class TListLayout;
+class TPasPPrint;
+
+class TFrmProject : public TFrmChildWin {
+    Q_OBJECT
+  public:
+    // `loadSourceFile` is the main window's file loader.
+    TFrmProject(QWidget* owner, TPasPPrint& engine,
+                std::function<void(const std::string&)> loadSourceFile);
+    ~TFrmProject() override;
+
+    void OpenProject(const std::string& projectFile, const std::vector<std::string>& units,
+                     bool runtimeUnitAdded);
+    void ClearProject();
+    // Runs the engine with `action` over the selected rows; nothing while a
+    // job runs.
+    void ProcessSelected(TIA action);
+    // Selects every row whose unit file was found.
+    void SelectAll1Click();
+    // Shows the manager's rows again, keeping their selection.
+    void Refresh();
+
+    TProjectManager Manager;
+    QToolBar* ToolBar1;
+    QAction* ToolForm;
+    QAction* ToolInst;
+    QAction* ToolDeIn;
+    QAction* PostMortemCode1;
+    QAction* RemovePostMortemCode1;
+    QAction* SelectAll1;
+    QTableWidget* ListView1;
+
+  protected:
+    // Enter on a row opens it, as a double click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QAction* command(const char* name, const char* shortcut, TIA action);
+    // Copies the list's selection into the manager's rows.
+    void takeSelection();
+    void updateCommands();
+    void openRow(int row);
+    void applyTexts();
+
+    TPasPPrint& engine_;
+    std::function<void(const std::string&)> loadSourceFile_;
+    TFormTexts* texts_;
+    TListLayout* layout_;
+};
+
+// The project manager's window; nullptr while none exists.
+TFrmProject* FrmProject();
