@@ -12,6 +12,7 @@
 #include "AppPaths.h"
 #include "DialogService.h"
 #include "Help.h"
+#include "IdentifierDictionary.h"
 #include "MainWindow.h"
 #include "MessageCatalogue.h"
 #include "MessageEndpoint.h"
@@ -138,7 +139,9 @@ int RunWickam(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ServerMode = mode.Server;
     SetProgramFile(QCoreApplication::applicationFilePath().toStdString());
-    InitScannerGlobals(AppPaths::dataDir().toStdString() + "/");
+    const std::string dataFolder = AppPaths::dataDir().toStdString() + "/";
+    InitScannerGlobals(dataFolder);
+    LoadIdentifierDictionary(dataFolder);
     InitHelpDir(QCoreApplication::applicationDirPath(), TQSettingsStore());
     TDialogMessageSink messageSink;
     EngineMessageSink = &messageSink;
@@ -166,6 +169,9 @@ int RunWickam(int argc, char** argv) {
     else
         windows.Main->show(0);
     const int exitCode = QCoreApplication::exec();
+    // No parse runs any more: the spellings learned in this session are kept.
+    if (const std::string problem = SaveIdentifierDictionary(dataFolder); !problem.empty())
+        std::fprintf(stderr, "wickam: %s\n", problem.c_str());
     EngineMessageSink = nullptr;
     ClearHelpDir();
     return exitCode;

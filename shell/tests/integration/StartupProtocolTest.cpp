@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include "InstanceGuard.h"
-#include "PasPPrint.h"
 #include "QSettingsStore.h"
 #include "WickamProcess.h"
 #include "WindowEntry.h"
@@ -35,10 +34,6 @@ QByteArray contentOf(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
-}
-
-bool engineHasGrammar() {
-    return static_cast<bool>(TPasPPrint().Grammar);
 }
 
 TEST(StartupProtocol, ASecondNormalStartHandsItsCommandLineToTheFirstAndEnds) {
@@ -74,10 +69,7 @@ TEST(StartupProtocol, NormalAndServerInstancesRunSideBySideAndAnswerOnlyTheirOwn
     EXPECT_EQ(secondServer.exitCode, 0) << secondServer.errors.toStdString();
     EXPECT_TRUE(normal.running());
     EXPECT_TRUE(server.running());
-    if (engineHasGrammar())
-        EXPECT_NE(contentOf(file), kUnformatted) << "the server formatted the forwarded file";
-    else
-        GTEST_SKIP() << "the engine has no grammar yet: nothing to format";
+    EXPECT_NE(contentOf(file), kUnformatted) << "the server formatted the forwarded file";
 }
 
 TEST(StartupProtocol, TheServerFormatsAFileInPlaceAndAnswers) {
@@ -89,13 +81,11 @@ TEST(StartupProtocol, TheServerFormatsAFileInPlaceAndAnswers) {
     const TSendOutcome answer =
         sendTo(kServer, TMessageKind::Arguments, "wickam -srv -f \"" + file + "\"");
     ASSERT_EQ(answer.delivery, TDelivery::Answered) << answer.error.toStdString();
-    if (!engineHasGrammar()) {
-        EXPECT_FALSE(answer.reply.text.isEmpty()) << "a failure is reported";
-        GTEST_SKIP() << "the engine has no grammar yet: " << answer.reply.text.toStdString();
-    }
     EXPECT_EQ(answer.reply.text, "");
     EXPECT_NE(contentOf(file), kUnformatted);
     EXPECT_EQ(closeInstance(kMonitor, server), 0);
+    // The spellings met while formatting are kept for the next start.
+    EXPECT_TRUE(contentOf(sandbox.root() + "/data/Symbols.txt").contains("Crowded"));
 }
 
 TEST(StartupProtocol, AfterTheFirstInstanceWasKilledTheNextStartBecomesTheFirst) {
