@@ -115,21 +115,6 @@ void resetEngineGlobals() {
 
 }  // namespace
 
-const std::vector<std::string>& BuiltInRules() {
-    static const std::vector<std::string> rules = {
-        "Assign|AssignFile (@1,; Reset|Rewrite|Append (@1); "
-        "Read|Readln|Write|Writeln|BlockRead|BlockWrite (@1); CloseFile|Close (@1)",
-        "FileOpen|FileCreate (@1); FileRead|FileWrite|FileSeek (@1); FileClose (@1)",
-        "StartTransAction; Commit|RollBack; RollBack|Commit",
-        "FindFirst(,,@1); FindNext (@1); FindClose (@1)",
-        "@1 := CreateDC|CreateCompatibleDC; DeleteDC (@1)",
-        "@1 := GetDC|GetWindowDC (@2); ReleaseDC (@2, @1)",
-        "BeginPaint (@1); EndPaint (@1)",
-        "for @1 := 0 to Count - 1 do",
-    };
-    return rules;
-}
-
 TShellSettings::TShellSettings()
     : ExcludeUnits(DefaultExcludedUnits()), AllRules(BuiltInRules()), EnabledRules(BuiltInRules()) {
     const std::string user = userName();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePatternRules.h"
 #include "SettingsStore.h"
 
 // The enabled anomaly checks: 0 a dataset left active in a form file, 1 an
@@ -23,9 +24,6 @@
 // check reports it), 4 declared globally but used locally only, 5 declared more
 // than once; 2 and 6 have no check.
 using TAnomalies = std::bitset<7>;
-
-// The eight code-pattern rules of a first start, all enabled.
-const std::vector<std::string>& BuiltInRules();
 
 struct TShellSettings {
     std::string CompilerPath = "fpc";  // "DCC32": the command-line compiler

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 
 #include "AboutBox.h"
+#include "CodePatterns.h"
 #include "DialogService.h"
 #include "ErrorList.h"
 #include "FormTexts.h"
@@ -99,6 +100,9 @@ void TFrmMainWickamNormal::LoadSettings() {
     NoteLastAction("FormCreate");
     CurrentFile_.clear();
     Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
+    // The scope check matches the rules that the settings keep.
+    ::AllRules = Settings.AllRules;
+    ::EnabledRules = Settings.EnabledRules;
     ReloadEngineOptions();
     SetLanguage(Settings.Language);
     UpdateCaption();
