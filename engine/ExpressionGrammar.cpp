@@ -10,12 +10,12 @@ namespace {
 
 // Words that never name anything: reading one where a name is expected is an
 // error, so that a construct the grammar does not know is never accepted.
-constexpr std::string_view kIllegalIdentifiers =
+const TGrammarWordSet kIllegalIdentifiers{
     " var threadvar type const label resourcestring procedure function constructor destructor "
     "property asm begin end and array as case class div do downto else except exports file "
     "finalization finally for goto if implementation in initialization interface is library mod "
     "not of or packed program raise record repeat set shl shr then to try unit until uses while "
-    "with xor ";
+    "with xor "};
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -42,7 +42,8 @@ bool IsExponentStart(const std::string& token) {
 
 // --- Names -----------------------------------------------------------------
 
-void TExpressionGrammar::CheckIdentifier(const std::string& name) {
+void TExpressionGrammar::CheckIdentifier() {
+    const std::string& name = W.CurrentToken;
     if (name.empty()) {
         W.ReportError("!Identifier expected");
         return;
@@ -54,7 +55,7 @@ void TExpressionGrammar::CheckIdentifier(const std::string& name) {
         W.ReportError("!\"" + name + "\" (hex $" + hex + ") is not a valid identifier.");
     } else if (!IsLetter(name[0])) {
         W.ReportError("!\"" + name + "\" is not a valid identifier.");
-    } else if (IsWordIn(LowerCase(name), kIllegalIdentifiers)) {
+    } else if (IsWordIn(W.CurrentTokenLower, kIllegalIdentifiers)) {
         W.ReportError("!Illegal Identifier: " + name);
     }
 }
@@ -73,7 +74,7 @@ std::string TExpressionGrammar::ParseQualifiedIdent() {
     }
     Identifier();
     const std::string part = W.CurrentToken;
-    CheckIdentifier(part);
+    CheckIdentifier();
     if (!PeekIs(".")) return part;
     const std::string type = Symbols().OpenMemberScope(W.CurrentTokenLower);
     ReadJoined();
@@ -139,7 +140,7 @@ void TExpressionGrammar::ParseQualifiers() {
         if (next == ".") {
             ReadJoined();
             Identifier();
-            CheckIdentifier(W.CurrentToken);
+            CheckIdentifier();
         } else if (next == "^") {
             JoinNext();
             Token();

@@ -39,7 +39,8 @@ class TExpressionGrammar : public TGrammarStage {
     void ReadOperator(bool comparison);
 
   private:
-    void CheckIdentifier(const std::string& name);
+    // Reports the token just read when it cannot be a name.
+    void CheckIdentifier();
     void ReportCall();
     void ParseIndexList();
     // Expressions (or arguments) separated by commas up to `closing`, which

@@ -17,6 +17,7 @@
 #include "EngineHost.h"
 #include "EngineTypes.h"
 #include "GrammarState.h"
+#include "GrammarWordSet.h"
 
 class TPasPPrint;
 class TOutputWriter;
@@ -26,10 +27,10 @@ struct TEngineOptions;
 
 // Words that the statement and section rules stop at.
 inline constexpr std::string_view kBlockEnds = " except end finally initialization finalization ";
-inline constexpr std::string_view kSectionEnds =
+inline const TGrammarWordSet kSectionEnds{
     " var threadvar type const label resourcestring procedure function constructor destructor "
     "property asm begin end class public private protected published automated implementation "
-    "initialization finalization ";
+    "initialization finalization "};
 
 // Hint directives after a declaration or a routine heading ("deprecated" may
 // carry a message).
@@ -61,6 +62,7 @@ class TGrammarStage {
     bool PeekIs(std::string_view word) { return Peek() == word; }
     // The next code token is one of `list` (" word word ").
     bool PeekIn(std::string_view list);
+    bool PeekIn(const TGrammarWordSet& words) { return words.Contains(Peek()); }
     bool AtEnd() { return Peek().empty(); }
     // The code token `n` tokens ahead, lower case (1 is the next one).
     std::string PeekAt(int n);
@@ -141,6 +143,9 @@ class TGrammarStage {
 
 // " word " lists: `word` (lower case) is one of them.
 bool IsWordIn(std::string_view word, std::string_view list);
+inline bool IsWordIn(std::string_view word, const TGrammarWordSet& words) {
+    return words.Contains(word);
+}
 // `text` (written output) without its comments and compiler directives, white
 // space collapsed to single blanks: the code of a statement or condition.
 std::string CodeOnly(std::string_view text);

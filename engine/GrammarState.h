@@ -57,4 +57,8 @@ struct TGrammarState {
     bool StatementWrapped = false;
     // "class.method" in lower case for every method declared with override.
     std::set<std::string> OverrideMethods;
+    // The source's file name and the day of the parse, as the metrics of each
+    // routine record them; taken once, at the first routine measured.
+    std::string MetricsFileName;
+    double MetricsDay = 0;
 };

@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kDirectives =
+const TGrammarWordSet kDirectives{
     " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
-    "name dispid near dynamic register export override overload reintroduce resident ";
+    "name dispid near dynamic register export override overload reintroduce resident "};
 constexpr std::string_view kRoutineWords = " procedure constructor destructor function ";
 // A generated comment block starts with this (in lower case).
 const std::string kGeneratedBlockStart = "{wk" + std::string(71, '-');
@@ -306,8 +306,12 @@ void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitio
     if (Scrambling()) return;
     char checksum[4];
     std::snprintf(checksum, sizeof checksum, "%02X", W.Checksum & 0xFF);
-    Metrics().StoreFunctionInfo({fs::path(Engine.FileName()).filename().string(), name, Today(),
-                                 checksum, complexity, lines, State.MaxNesting, share});
+    if (State.MetricsFileName.empty()) {
+        State.MetricsFileName = fs::path(Engine.FileName()).filename().string();
+        State.MetricsDay = Today();
+    }
+    Metrics().StoreFunctionInfo({State.MetricsFileName, name, State.MetricsDay, checksum,
+                                 complexity, lines, State.MaxNesting, share});
 }
 
 // --- End comments --------------------------------------------------------------------
@@ -411,9 +415,10 @@ void TRoutineGrammar::ProcessUsesClause() {
             }
         }
         const std::string key = LowerCase(UnquotedString(entry));
-        const std::string file = FindUnitSource(entry);
-        Engine.UsedUnits.emplace(file, W.OutputLine + 1);
-        if (!CgiMode) {
+        const std::string file = ResolveUnitSource(entry);
+        Engine.UsedUnits.emplace(UsedUnitName(file, entry), W.OutputLine + 1);
+        // A unit not found has no symbol file beside it to look for.
+        if (!CgiMode && !file.empty()) {
             const std::string symbols = fs::path(file).replace_extension(".wks").string();
             if (FileExists(symbols)) Symbols().ReadUsedUnit(symbols);
         }
@@ -473,22 +478,42 @@ void TRoutineGrammar::RemoveSeparator(std::size_t at) {
         W.ReplaceSince(at, after);
 }
 
-std::string TRoutineGrammar::FindUnitSource(const std::string& entry) const {
+std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
     std::string name = UnquotedString(entry);
     ReplaceAll(name, "\\", "/");
     if (fs::path(name).extension().empty()) name += ".pas";
-    std::string result = name;
-    if (Engine.ParsingProjectFile) {
-        const std::string folder = fs::absolute(Engine.FileName()).parent_path().string() + "/";
-        const std::string bare = fs::path(name).filename().string();
-        if (FileExists(folder + name)) {
-            result = folder + name;
-        } else if (!FileExists(name)) {
-            result = folder + bare;
-            if (!FileExists(result) && FileExists(bare)) result = bare;
-        }
-    }
-    return FileExists(result) ? result : "(" + result + ")";
+    return name;
+}
+
+std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
+    const std::string name = UnitFileName(entry);
+    if (!Engine.ParsingProjectFile) return FileExists(name) ? name : std::string();
+    const std::string folder = fs::absolute(Engine.FileName()).parent_path().string() + "/";
+    const std::string bare = fs::path(name).filename().string();
+    if (FileExists(folder + name)) return folder + name;
+    if (FileExists(name)) return name;
+    if (FileExists(folder + bare)) return folder + bare;
+    return FileExists(bare) ? bare : std::string();
+}
+
+std::string TRoutineGrammar::FindUnitSource(const std::string& entry) const {
+    return UsedUnitName(ResolveUnitSource(entry), entry);
+}
+
+std::string TRoutineGrammar::UsedUnitName(const std::string& found,
+                                          const std::string& entry) const {
+    if (!found.empty()) return found;
+    const std::string name = UnitFileName(entry);
+    // The name a search that failed reports: the project's folder when the
+    // search looked there last.
+    std::string marker = "(";
+    if (Engine.ParsingProjectFile)
+        marker.append(fs::absolute(Engine.FileName()).parent_path().string())
+            .append("/")
+            .append(fs::path(name).filename().string());
+    else
+        marker.append(name);
+    return marker.append(")");
 }
 
 void TRoutineGrammar::ParseLabelSection() {

@@ -34,6 +34,13 @@ class TRoutineGrammar : public TGrammarStage {
     // The source file of a uses entry (a name or a quoted file name); "("
     // name ")" when no such file exists.
     std::string FindUnitSource(const std::string& entry) const;
+    // The source file of a uses entry; empty when no such file exists.
+    std::string ResolveUnitSource(const std::string& entry) const;
+    // `found` (from ResolveUnitSource), or the "(" name ")" marker of `entry`.
+    std::string UsedUnitName(const std::string& found, const std::string& entry) const;
+    // The file name a uses entry stands for: unquoted, "/" separators, ".pas"
+    // when it has no extension.
+    static std::string UnitFileName(const std::string& entry);
     void ParseLabelSection();
     void ParseExportsSection();
     // After begin and end of routines and compound statements: keeps a

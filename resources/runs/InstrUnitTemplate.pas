@@ -114,36 +114,48 @@ begin
   WaitForThreadTerminate(TimerThread, 0);
 end;
 
-procedure lock_it;
-begin
-  while InterlockedCompareExchange(signal, 1, 0) <> 0 do
-    ThreadSwitch;
+// Takes the lock word by an atomic exchange; while another thread holds it
+// the time slice is given up (the stack kept aligned for that call). Written
+// in assembler so the probes pay no call into the system unit.
+procedure lock_it; assembler; nostackframe;
+asm
+.Lretry:
+  movl $1, %eax
+  xchgl %eax, signal(%rip)
+  testl %eax, %eax
+  jz .Ltaken
+  subq $8, %rsp
+  call ThreadSwitch
+  addq $8, %rsp
+  jmp .Lretry
+.Ltaken:
 end;
 
-procedure unlock_it;
-begin
-  InterlockedDecrement(signal);
+// Releases the lock word with a plain store: on x86-64 a store is never
+// reordered before the loads and stores of the probe that precede it, and the
+// assembler block keeps the compiler from moving them past it either.
+procedure unlock_it; assembler; nostackframe;
+asm
+  movl $0, signal(%rip)
 end;
 
-function mapThreadblock(adr : longint) : PThreadBlock;
+// Gives the calling thread its block on its first probe; the probes read
+// `MyBlock` themselves so the common case costs no call.
+function NewThreadBlock(adr : longint) : PThreadBlock;
 var
   block : PThreadBlock;
 begin
-  block := MyBlock;
-  if block = nil then
-  begin
-    block := AllocMem(SizeOf(TThreadBlock));
-    block^.ThreadID := DWord(do_syscall(syscall_nr_gettid));
-    block^.tmStart := HiResClock;
-    block^.tmEnd := HiResClock;
-    block^.brStart := adr;
-    if ThreadCount = Length(ThreadList) then
-      SetLength(ThreadList, 2 * ThreadCount + 4);
-    ThreadList[ThreadCount] := block;
-    Inc(ThreadCount);
-    MyBlock := block;
-  end;
-  mapThreadblock := block;
+  block := AllocMem(SizeOf(TThreadBlock));
+  block^.ThreadID := DWord(do_syscall(syscall_nr_gettid));
+  block^.tmStart := HiResClock;
+  block^.tmEnd := HiResClock;
+  block^.brStart := adr;
+  if ThreadCount = Length(ThreadList) then
+    SetLength(ThreadList, 2 * ThreadCount + 4);
+  ThreadList[ThreadCount] := block;
+  Inc(ThreadCount);
+  MyBlock := block;
+  NewThreadBlock := block;
 end;
 
 procedure __i_(adr : longint);
@@ -155,7 +167,9 @@ begin
   lock_it;
   if not Finished then
   begin
-    block := mapThreadblock(adr);
+    block := MyBlock;
+    if block = nil then
+      block := NewThreadBlock(adr);
     with block^ do
     begin
       stack[stcktop] := adr;
@@ -196,7 +210,9 @@ begin
   lock_it;
   if not Finished then
   begin
-    block := mapThreadblock(0);
+    block := MyBlock;
+    if block = nil then
+      block := NewThreadBlock(0);
     block^.tmEnd := HiResClock;
     close_branches(block, adr, adr);
   end;
