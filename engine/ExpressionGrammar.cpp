@@ -88,23 +88,27 @@ std::string TExpressionGrammar::ParseQualifiedIdent() {
 
 // --- Designators -------------------------------------------------------------
 
+// "(" expression ")" and its qualifiers; a designator in parentheses may hold
+// an assignment (`(X := Y)`). Returns the text from "(" to ")".
+std::string TExpressionGrammar::ParseParenthesized(bool allowAssignment) {
+    const std::size_t start = OutputPosition();
+    Token();
+    JoinNext();
+    ParseExpression();
+    if (allowAssignment && PeekIs(":=")) {
+        ReadAssignment();
+        ParseExpression();
+    }
+    JoinNext();
+    Token(")");
+    const std::string text = TextSince(start);
+    ParseQualifiers();
+    return text;
+}
+
 std::string TExpressionGrammar::ParseDesignator() {
     TDepthGuard guard(*this);
-    if (PeekIs("(")) {
-        const std::size_t start = OutputPosition();
-        Token();
-        JoinNext();
-        ParseExpression();
-        if (PeekIs(":=")) {
-            ReadAssignment();
-            ParseExpression();
-        }
-        JoinNext();
-        Token(")");
-        const std::string text = TextSince(start);
-        ParseQualifiers();
-        return text;
-    }
+    if (PeekIs("(")) return ParseParenthesized(true);
     if (PeekIs("@")) {
         Token();
         JoinNext();
@@ -294,17 +298,7 @@ std::string TExpressionGrammar::ParseFactor() {
         W.ReportError("!Unexpected end of input");
         return {};
     }
-    if (next == "(") {
-        const std::size_t start = OutputPosition();
-        Token();
-        JoinNext();
-        ParseExpression();
-        JoinNext();
-        Token(")");
-        const std::string text = TextSince(start);
-        ParseQualifiers();
-        return text;
-    }
+    if (next == "(") return ParseParenthesized(false);
     if (next == "not") {
         Keyword();
         ParseFactor();

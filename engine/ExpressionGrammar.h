@@ -23,6 +23,7 @@ class TExpressionGrammar : public TGrammarStage {
     // A name with its dots; returns it as written.
     std::string ParseQualifiedIdent();
     std::string ParseDesignator();
+    std::string ParseParenthesized(bool allowAssignment);
     void ParseQualifiers();
     void ParseArgumentList();
     std::string ParseExpression();

@@ -1,23 +1,19 @@
 #pragma once
-// A fresh, empty data folder per test, removed with everything in it at the end.
+// A fresh, empty data folder per test, removed with everything in it at the
+// end: the engine tests' temporary folder, named the way the data module takes
+// its folder (without a trailing "/"). WriteTextFile and ReadTextFile come with it.
 
 #include <string>
 
+#include "EngineTestKit.h"
+
 class TTempDataFolder {
   public:
-    TTempDataFolder();
-    ~TTempDataFolder();
-    TTempDataFolder(const TTempDataFolder&) = delete;
-    TTempDataFolder& operator=(const TTempDataFolder&) = delete;
-
     const std::string& path() const { return path_; }
     // The path of `name` inside the folder.
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const { return Folder / name; }
 
   private:
-    std::string path_;
+    TTempFolder Folder;
+    std::string path_ = Folder.Path().substr(0, Folder.Path().size() - 1);
 };
-
-// Writes `content` to `path`, replacing the file.
-void WriteTextFile(const std::string& path, const std::string& content);
-std::string ReadTextFile(const std::string& path);
