@@ -36,6 +36,8 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+IUnitsProgress NoUnitsProgress;
+
 }  // namespace
 
 std::string TProjectRow::BranchesText() const {
@@ -65,8 +67,13 @@ void TProjectManager::OpenProject(const std::string& projectFile,
     // Known before the runtime unit is written, so that a project file that
     // already names it is not parsed again.
     RuntimeUnitAdded = runtimeUnitAdded;
-    for (const std::string& unit : units)
+    IUnitsProgress& progress = UnitsProgress ? *UnitsProgress : NoUnitsProgress;
+    progress.beginUnits(static_cast<int>(units.size()));
+    for (const std::string& unit : units) {
         AddUnit(unit);
+        progress.unitDone();
+    }
+    progress.endUnits();
     if (max_hit >= 0) WriteInstrUnit();
     std::stable_sort(Rows.begin(), Rows.end(), [](const TProjectRow& a, const TProjectRow& b) {
         if (a.Missing() != b.Missing()) return b.Missing();
@@ -174,16 +181,28 @@ void TProjectManager::WriteInstrUnit() {
 
 void TProjectManager::ProcessSelected(TIA action) {
     Busy = true;
+    const auto selected = std::count_if(Rows.begin(), Rows.end(),
+                                        [](const TProjectRow& row) { return row.Selected; });
+    IUnitsProgress& progress = UnitsProgress && selected > 1 ? *UnitsProgress : NoUnitsProgress;
+    progress.beginUnits(static_cast<int>(selected));
     for (TProjectRow& row : Rows) {
-        if (!row.Selected || row.Missing() || !IsFile(row.Module.ModuleFile)) continue;
+        if (!row.Selected) continue;
+        if (row.Missing() || !IsFile(row.Module.ModuleFile)) {
+            progress.unitDone();
+            continue;
+        }
         const bool unchanged = (action == tia_instrument && row.Instrumented) ||
                                (action == tia_deinstrument && !row.Instrumented) ||
                                LowerFileNamePart(row.Caption) == LowerCase(kRuntimeUnitFile);
         if (unchanged) continue;
         ProcessRow(row, action);
+        // A stop clicked during the parse or while the step lets events
+        // through ends the job (the next parse would clear the flag).
+        progress.unitDone();
         if (Engine.StopRequested) break;
     }
     if (action == tia_instrument || action == tia_deinstrument) DeleteProfileFiles(DprDir);
+    progress.endUnits();
     Busy = false;
 }
 

@@ -41,6 +41,17 @@ struct TProjectRow {
     std::string BranchesText() const;
 };
 
+// The progress over the units of a job (the main window's upper progress
+// bar). Each step also lets pending window events through, so that the stop
+// button stays usable between units.
+class IUnitsProgress {
+  public:
+    virtual ~IUnitsProgress() = default;
+    virtual void beginUnits(int /*count*/) {}
+    virtual void unitDone() {}
+    virtual void endUnits() {}
+};
+
 class TProjectManager : public IProjectHost, public IBranchOwners {
   public:
     explicit TProjectManager(TPasPPrint& engine);
@@ -62,7 +73,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // Takes the engine's unit figures after a parse of one of the units.
     void UpdateUnitMetrics();
 
-    // Runs the engine with `action` over the selected rows in list order.
+    // Runs the engine with `action` over the selected rows in list order. The
+    // progress shows only when more than one row is selected; a row that is
+    // left as it is (already in the wanted state) takes no step.
     void ProcessSelected(TIA action);
     // Selects every row whose unit file was found.
     void SelectAll();
@@ -93,6 +106,7 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     bool IgnoreVCLSource = false;
     std::string ExcludeUnits;  // " name name " (see IsExcludedUnit)
     std::vector<TProjectRow> Rows;
+    IUnitsProgress* UnitsProgress = nullptr;  // optional
 
   private:
     TProjectRow* FindRow(const std::string& file);

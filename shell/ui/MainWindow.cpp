@@ -288,6 +288,7 @@ void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
 
 void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     ProjectWindow = window;
+    window->Manager.UnitsProgress = ProgressPanel;
     QAction* action = Menu.item("ProjectManager1");
     action->setEnabled(true);
     connect(action, &QAction::triggered, window, [window] {

@@ -59,3 +59,19 @@ bool TProgressPanel::confirmStop() {
     return Dialogs().question(window(), DMStrings().GetText("@confirm"),
                               DMStrings().GetText("@abort"));
 }
+
+void TProgressPanel::beginUnits(int count) {
+    Gauge1->setRange(0, count);
+    Gauge1->setValue(0);
+    Gauge1->show();
+}
+
+void TProgressPanel::unitDone() {
+    Gauge1->setValue(Gauge1->value() + 1);
+    QCoreApplication::processEvents();
+}
+
+void TProgressPanel::endUnits() {
+    Gauge1->hide();
+    Gauge1->setRange(0, 100);
+}

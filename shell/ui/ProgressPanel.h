@@ -8,16 +8,18 @@
 // stop button, moves the bar and lets pending events through, so that a click
 // on the stop button reaches the engine while the parse runs; the stop question
 // goes through the dialog service. The owner binds the button's click to the
-// engine's ConfirmStop. Hidden while nothing runs.
+// engine's ConfirmStop. Hidden while nothing runs. As the project manager's
+// IUnitsProgress it moves the upper bar over the units of a job.
 
 #include <QWidget>
 
 #include "EngineHost.h"
+#include "ProjectManager.h"
 
 class QProgressBar;
 class QPushButton;
 
-class TProgressPanel : public QWidget, public IProgressHost {
+class TProgressPanel : public QWidget, public IProgressHost, public IUnitsProgress {
     Q_OBJECT
   public:
     explicit TProgressPanel(QWidget* parent);
@@ -31,4 +33,9 @@ class TProgressPanel : public QWidget, public IProgressHost {
     void setPosition(int percent) override;
     void processEvents() override;
     bool confirmStop() override;
+
+    // IUnitsProgress
+    void beginUnits(int count) override;
+    void unitDone() override;
+    void endUnits() override;
 };

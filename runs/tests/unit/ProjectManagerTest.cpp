@@ -131,3 +131,53 @@ TEST_F(ProjectManagerTest, LooksUpUnitFilesAndExcludedUnits) {
     manager.ExcludeUnits = " forms classes ";
     EXPECT_TRUE(manager.IsExcludedUnit("Forms.pas"));
 }
+
+namespace {
+
+// Records the progress calls; a stop clicked at a given step sets the engine's
+// stop flag as the stop button does.
+class TRecordingProgress : public IUnitsProgress {
+  public:
+    explicit TRecordingProgress(TPasPPrint& engine) : Engine(engine) {}
+    void beginUnits(int count) override { Calls.push_back("begin " + std::to_string(count)); }
+    void unitDone() override {
+        Calls.push_back("step");
+        if (--StepsBeforeStop == 0) Engine.StopRequested = true;
+    }
+    void endUnits() override { Calls.push_back("end"); }
+
+    std::vector<std::string> Calls;
+    int StepsBeforeStop = -1;  // no stop while negative
+
+  private:
+    TPasPPrint& Engine;
+};
+
+}  // namespace
+
+TEST_F(ProjectManagerTest, ShowsProgressOverUnitsAndStopsBetweenThem) {
+    TRecordingProgress progress(engine);
+    manager.UnitsProgress = &progress;
+    manager.OpenProject(folder.File("p.dpr"), {"u1.pas", "u2.pas", "missing.pas"}, true);
+    EXPECT_EQ(progress.Calls, (std::vector<std::string>{"begin 3", "step", "step", "step", "end"}));
+
+    // One selected row shows no progress; a missing unit steps too.
+    progress.Calls.clear();
+    manager.Rows[0].Selected = true;
+    manager.ProcessSelected(tia_nothing);
+    EXPECT_TRUE(progress.Calls.empty());
+    manager.Rows[0].Selected = false;
+    manager.Rows[1].Selected = manager.Rows[2].Selected = true;
+    manager.ProcessSelected(tia_nothing);
+    EXPECT_EQ(progress.Calls, (std::vector<std::string>{"begin 2", "step", "step", "end"}));
+
+    // A stop after the first unit leaves the second one as it was.
+    const std::string second = ReadBytes(folder.File("u2.pas"));
+    progress.Calls.clear();
+    progress.StepsBeforeStop = 1;
+    manager.SelectAll();
+    manager.ProcessSelected(tia_instrument);
+    EXPECT_EQ(progress.Calls, (std::vector<std::string>{"begin 2", "step", "end"}));
+    EXPECT_EQ(manager.GetBranchRange("u1.pas"), std::make_pair(1, 3));
+    EXPECT_EQ(ReadBytes(folder.File("u2.pas")), second);
+}
