@@ -1,7 +1,16 @@
 #pragma once
 // The second pass of a parse: turns the first-pass text into the final text of
-// the output. For now it hands the first-pass text on unchanged; the generated
-// comment blocks come with the comment-block pass.
+// the output. Under tia_nothing and tia_structo it replaces the generated file
+// header and the generated block in front of each routine with fresh ones,
+// keeping what the user wrote into the old blocks; under every action but
+// tia_scramble it aligns the separators of declaration runs. It moves the
+// structure charts' line numbers by the lines it inserts and removes, so that
+// each still names the line of the final text that it named in the first-pass
+// text, and hands the routines' purpose texts to the charts.
+//
+// Reads the engine's options and the results of the first pass
+// (FunctionDefinitions, DefinitionBlocks, SummaryLines, ComplexityWarnings);
+// FunctionDefinitions and DefinitionBlocks are empty afterwards.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "CompilerSymbols.h"
 #include "PascalScanner.h"
+#include "UserNames.h"
 
 TOptionsTransfer TOptionsTransfer::From(const TEngineOptions& engine,
                                         const TShellSettings& settings) {
@@ -36,4 +37,6 @@ void TOptionsTransfer::ApplyTo(TEngineOptions& engine, TShellSettings& settings)
     ::PredefSyms = PredefSyms;
     settings.UserNameShort = UserNameShort.substr(0, TShellSettings::UserNameShortLength);
     settings.UserNameLong = UserNameLong.substr(0, TShellSettings::UserNameLongLength);
+    ::UserNameShort = settings.UserNameShort;
+    ::UserNameLong = settings.UserNameLong;
 }

@@ -9,6 +9,7 @@
 #include "CompilerSymbols.h"
 #include "ExcludedUnits.h"
 #include "PascalScanner.h"
+#include "UserNames.h"
 
 namespace {
 
@@ -138,6 +139,8 @@ void TShellSettings::Load(const ISettingsStore& key, const ISettingsStore& rules
     UserNameShort.resize(std::min(UserNameShort.size(), UserNameShortLength));
     readText(key, "UserNameLong", UserNameLong);
     UserNameLong.resize(std::min(UserNameLong.size(), UserNameLongLength));
+    ::UserNameShort = UserNameShort;
+    ::UserNameLong = UserNameLong;
     for (const BoolValue& value : kBoolValues)
         if (const std::optional<bool> on = readBool(key, value.Name)) this->*value.Field = *on;
     for (const NumberValue& value : kNumberValues) {

@@ -60,6 +60,10 @@ std::string TRecordingWarningList::AllText() const {
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings) {
     engine.Options.IndentSize = 2;
     engine.Options.Pascal_word_style = rw_lower;
+    engine.Options.ArrangeDecls = false;
+    // Layout cases show the code; the generated blocks have their own tests.
+    engine.Options.Header = false;
+    engine.Options.FHeader = false;
     engine.WarningListbox = &warnings;
 }
 

@@ -84,8 +84,10 @@ class TScopedDictionary {
     ISpellingDictionary* Previous;
 };
 
-// The main window's form values (indentation 2, lower-case reserved words),
-// with the warning lines recorded in `warnings`.
+// The main window's form values (indentation 2, lower-case reserved words, no
+// alignment of declarations), without generated comment blocks (the layout
+// cases show code; the comment-block tests switch them on), with the warning
+// lines recorded in `warnings`.
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings);
 // UseMainEngineLayout with the echo grammar.
 void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings);
@@ -108,8 +110,8 @@ struct TFormatRun {
 using TEngineSetup = std::function<void(TPasPPrint&)>;
 TFormatRun FormatWithEcho(const TTempFolder& folder, const std::string& input,
                           const TEngineSetup& setup = {});
-// The same with the Object Pascal grammar, the engine set up as the main
-// window's (indentation 2, lower-case reserved words) before `setup`.
+// The same with the Object Pascal grammar, the engine set up by
+// UseMainEngineLayout before `setup`.
 TFormatRun FormatWithGrammar(const TTempFolder& folder, const std::string& input,
                              const TEngineSetup& setup = {});
 

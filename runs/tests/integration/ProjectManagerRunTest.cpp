@@ -70,11 +70,14 @@ class ProjectManagerRunTest : public ::testing::Test {
         return branches;
     }
 
-    // The texts of the units formatted from the fixtures without instrumentation.
+    // The texts of the units formatted from the fixtures without instrumentation
+    // (and without the generated comment blocks, which only formatting writes).
     std::map<std::string, std::string> FormattedOriginals() {
         TTempFolder plain;
         TPasPPrint formatter;
         formatter.Options.OverwritePAS = true;
+        formatter.Options.Header = false;
+        formatter.Options.FHeader = false;
         std::map<std::string, std::string> texts;
         for (const std::string& unit : kUnits) {
             fs::copy_file(Fixture("ProfProject/" + unit), plain.File(unit));

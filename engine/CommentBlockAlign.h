@@ -1,0 +1,15 @@
+#pragma once
+// Aligns the separators of declaration runs in the second pass: in a run of
+// declarations the grammar recorded (TSymbolDefinitionBlock), blanks after
+// each name bring every separator (":" or "=") to one column, and continuation
+// lines of a declaration move with their separator.
+
+#include <string>
+
+#include "SymbolDefinitionBlocks.h"
+
+// Aligns `line` (one line of the first-pass text, `lineNumber` in it) within
+// `runs`: drops the runs that end before the line and works on the run that
+// holds it. Only lines that start with a name are touched; such a line that
+// fits the run neither as a declaration nor as a continuation ends the run.
+void AlignDeclarationLine(std::string& line, int lineNumber, TSymbolDefinitionBlockList& runs);

@@ -1,0 +1,264 @@
+#include "CommentBlockRoutine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CommentBlockText.h"
+#include "UserNames.h"
+#include "Utilities.h"
+
+namespace {
+
+// Items of the block are indented this far below their label.
+const std::string kItemIndent(5, ' ');
+// A history line: "  " and the date (11 characters with the label's blanks),
+// the coder (8), a blank, the checksum (2), two blanks and the comment.
+constexpr std::size_t kHistoryCommentStart = 22;  // in the trimmed line
+constexpr std::size_t kHistoryChecksumColumn = 20;
+constexpr std::size_t kHistoryChecksumWidth = 4;
+const char* const kInitialVersion = "Initial version!";
+const char* const kUpdate = "Update";
+
+std::string SafeSubstr(const std::string& text, std::size_t from, std::size_t count) {
+    return from < text.size() ? text.substr(from, count) : std::string();
+}
+
+bool StartsWithEither(const std::string& line, const char* english, const char* german) {
+    const std::string text = Trim(line);
+    return text == Trim(english) || text == Trim(german);
+}
+
+// The routine's comments as the purpose shows them when the user wrote none.
+std::vector<std::string> CommentPurposeLines(const TFunctionDefinitionBlock& routine) {
+    std::vector<std::string> lines;
+    for (const std::string& comment : routine.Comments) {
+        const std::string text = StripDelimitersAndTrim(comment);
+        // Directives and generated blocks of nested routines are no description.
+        if (text.size() <= 1 || text.front() == '$' || text.find("--wk") != std::string::npos)
+            continue;
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            std::size_t end = text.find_first_of("\r\n", from);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = Trim(std::string_view(text).substr(from, end - from));
+            if (!line.empty()) lines.push_back(kItemIndent + CommentSafe(line));
+            from = end + 1;
+        }
+    }
+    return lines;
+}
+
+// Reads the lines after a label while they are the user's; returns the index
+// of the first line that is not.
+std::size_t UserLinesFrom(const std::vector<std::string>& body, std::size_t index,
+                          std::vector<std::string>& out) {
+    while (index < body.size() && IsUserCommentLine(body[index]))
+        out.push_back(body[index++]);
+    return index;
+}
+
+void KeepHistory(const std::vector<std::string>& lines, TUserBlockTexts& user) {
+    for (const std::string& line : lines) {
+        const std::string comment =
+            Trim(SafeSubstr(Trim(line), kHistoryCommentStart, std::string::npos));
+        if (comment == kInitialVersion || comment == kUpdate) continue;
+        user.History.push_back(line);
+        user.LastChecksum = Trim(SafeSubstr(line, kHistoryChecksumColumn, kHistoryChecksumWidth));
+    }
+}
+
+// The placeholder and the comment lines generated after it are no text of the
+// user's; whatever else stands there is.
+void KeepPurpose(const std::vector<std::string>& lines, const TFunctionDefinitionBlock& routine,
+                 TUserBlockTexts& user) {
+    const std::vector<std::string> generated = CommentPurposeLines(routine);
+    bool afterPlaceholder = false;
+    for (const std::string& line : lines) {
+        if (IsPurposePlaceholder(line)) {
+            afterPlaceholder = true;
+            continue;
+        }
+        if (afterPlaceholder &&
+            std::find(generated.begin(), generated.end(), line) != generated.end())
+            continue;
+        user.Purpose.push_back(line);
+    }
+    user.HasPurpose = !user.Purpose.empty();
+}
+
+// "     name description": the description of a parameter.
+void KeepParameterDescription(const std::string& line, TUserBlockTexts& user,
+                              const TFunctionDefinitionBlock& routine) {
+    if (line.compare(0, kItemIndent.size(), kItemIndent) != 0) return;
+    for (std::size_t i = 0; i < routine.Parameters.size(); ++i) {
+        const std::string& name = routine.Parameters[i];
+        const std::size_t after = kItemIndent.size() + name.size();
+        if (line.size() <= after || line[after] != ' ' ||
+            LowerCase(line.substr(kItemIndent.size(), name.size())) != LowerCase(name))
+            continue;
+        const std::size_t text = line.find_first_not_of(": ", after);
+        if (text != std::string::npos) user.Parameters[i] = name + " : " + line.substr(text);
+        return;
+    }
+}
+
+std::string Formatted(const char* format, int a, int b, int c) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+std::string CommentPercentage(const TFunctionDefinitionBlock& routine,
+                              const TCommentLabels& labels) {
+    const int lines = std::max(1, routine.Lines);
+    return Formatted(labels.CommentPercentage, routine.CommentCount, lines,
+                     routine.CommentCount * 100 / lines) +
+           "%";
+}
+
+// The complexity label and number, then the class word and a blank (14
+// blanks when there is none), for the lines that continue after it.
+std::string ComplexityWithClass(const TFunctionDefinitionBlock& routine,
+                                const TCommentLabels& labels) {
+    const std::string word = ComplexityClass(routine.Complexity);
+    return labels.Complexity + std::to_string(routine.Complexity) + " " +
+           (word.empty() ? std::string(14, ' ') : word + " ");
+}
+
+std::string HexChecksum(int checksum) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", checksum & 0xFF);
+    return text;
+}
+
+std::string HistoryLine(const std::string& checksum, const char* comment,
+                        const TCommentLabels& labels) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%-8s %s  %-49s", UserNameShort.c_str(), checksum.c_str(),
+                  comment);
+    // Without the padding of the comment: kept lines are read back without
+    // trailing blanks, so a kept line reads the same on every run.
+    const std::string line = FormatCommentTime(labels.HistoryDate) + text;
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+class TBlockWriter {
+  public:
+    TBlockWriter(const TFunctionDefinitionBlock& routine, const TUserBlockTexts& user,
+                 const TCommentLabels& labels)
+        : Routine(routine), User(user), Labels(labels) {}
+
+    void Item(TFunctionCommentOptions item);
+    std::vector<std::string> Lines;
+
+  private:
+    void Add(const std::string& line) { Lines.push_back(Routine.IndentText + line); }
+
+    const TFunctionDefinitionBlock& Routine;
+    const TUserBlockTexts& User;
+    const TCommentLabels& Labels;
+};
+
+void TBlockWriter::Item(TFunctionCommentOptions item) {
+    switch (item) {
+        case fco_Function_Name:
+            Add(CommentNameLabel + Routine.Name);
+            break;
+        case fco_Function_Parameters:
+            Add(Labels.Parameters);
+            for (const std::string& entry : User.Parameters)
+                Add(kItemIndent + entry);
+            break;
+        case fco_Return_Value:
+            Add(Labels.Result);
+            Add(kItemIndent + Routine.ResultType);
+            break;
+        case fco_Percentage_Comments:
+            Add(CommentPercentage(Routine, Labels));
+            break;
+        case fco_Purpose_Field:
+            Add(Labels.Purpose);
+            if (User.HasPurpose) {
+                for (const std::string& line : User.Purpose)
+                    Add(line);
+            } else {
+                Add(Labels.PurposePlaceholder);
+                for (const std::string& line : CommentPurposeLines(Routine))
+                    Add(line);
+            }
+            break;
+        case fco_Complexity_Line: {
+            const std::string word = ComplexityClass(Routine.Complexity);
+            Add(Labels.Complexity + std::to_string(Routine.Complexity) + " " + word);
+            break;
+        }
+        case fco_History_Field: {
+            Add(Labels.HistoryHeading);
+            for (const std::string& line : User.History)
+                Add(line);
+            const std::string checksum = HexChecksum(Routine.Checksum);
+            if (checksum != User.LastChecksum)
+                Add(HistoryLine(checksum, User.History.empty() ? kInitialVersion : kUpdate,
+                                Labels));
+            break;
+        }
+        case fco_NewLine:
+            Lines.emplace_back();
+            break;
+        case fco_ComplexityPercentage:
+            Add(ComplexityWithClass(Routine, Labels) + ", " +
+                Trim(CommentPercentage(Routine, Labels)));
+            break;
+        case fco_LOC:
+            Add(Labels.LinesOfCode + std::to_string(Routine.Lines));
+            break;
+        case fco_ComplexityLOC:
+            Add(ComplexityWithClass(Routine, Labels) + ", " + Trim(Labels.LinesOfCode) + " " +
+                std::to_string(Routine.Lines));
+            break;
+        case fco_Nothing:
+            break;
+    }
+}
+
+}  // namespace
+
+std::string Unindented(const std::string& line, std::size_t indent) {
+    const std::size_t blanks = std::min(indent, line.find_first_not_of(' '));
+    return line.substr(std::min(blanks, line.size()));
+}
+
+TUserBlockTexts ReadUserBlockTexts(const std::vector<std::string>& body,
+                                   const TFunctionDefinitionBlock& routine) {
+    TUserBlockTexts user;
+    user.Parameters = routine.Parameters;
+    const TCommentLabels& english = CommentLabels(0);
+    const TCommentLabels& german = CommentLabels(1);
+    std::size_t index = 0;
+    while (index < body.size()) {
+        const std::string& line = body[index++];
+        std::vector<std::string> texts;
+        if (StartsWithEither(line, english.HistoryHeading, german.HistoryHeading)) {
+            index = UserLinesFrom(body, index, texts);
+            KeepHistory(texts, user);
+        } else if (StartsWithEither(line, english.Purpose, german.Purpose)) {
+            index = UserLinesFrom(body, index, texts);
+            KeepPurpose(texts, routine, user);
+        } else {
+            KeepParameterDescription(line, user, routine);
+        }
+    }
+    return user;
+}
+
+std::vector<std::string> RoutineBlockLines(const TFunctionDefinitionBlock& routine,
+                                           const TUserBlockTexts& user,
+                                           const std::array<TFunctionCommentOptions, 31>& order,
+                                           int language) {
+    TBlockWriter writer(routine, user, CommentLabels(language));
+    writer.Lines.push_back(routine.IndentText + CommentBlockStart);
+    for (std::size_t position = 0; position < 30; ++position)
+        writer.Item(order[position]);
+    writer.Lines.push_back(routine.IndentText + CommentBlockEnd);
+    return writer.Lines;
+}

@@ -1,0 +1,151 @@
+#include "CommentBlockText.h"
+
+#include <array>
+
+#include "Utilities.h"
+
+const char* const CommentNameLabel = "  Name:       ";
+
+namespace {
+
+const TCommentLabels kEnglish{
+    "  Percentage of Comments/ Cyclometric Complexity Numbers by function:",
+    "  Errors/ Warnings/ Hints:",
+    "  Parameters:",
+    "  Returns:",
+    "  Date     Coder    CRC Comment",
+    "  %m/%d/%y ",
+    "  Purpose:",
+    "   (please describe the routine's purpose here, then add an empty line)",
+    "  %d comments in %d lines = %d",
+    "  Cyclometric Complexity: ",
+    "  Lines Of Code: ",
+};
+
+const TCommentLabels kGerman{
+    "  Prozent der Kommentare/ Zyklometrische Komplexität per Funktion:",
+    "  Fehler/ Warnungen/ Hinweise:",
+    "  Parameter:",
+    "  Rückgabewert:",
+    "  Datum    Progr.   CRC Kommentar",
+    "  %d.%m.%y ",
+    "  Zweck:",
+    "   (bitte beschreiben Sie hier den Zweck der Routine, Abschluß mit Leerzeile)",
+    "  %d Kommentare in %d Zeilen = %d",
+    "  Zyklometrische Komplexität: ",
+    "  Kodezeilen:    ",
+};
+
+bool Contains(std::string_view line, std::string_view text) {
+    return line.find(text) != std::string_view::npos;
+}
+
+// A label as a line holds it: without the blanks it ends with.
+std::string_view Label(const char* label) {
+    std::string_view text(label);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool HoldsLabelOf(std::string_view line, const TCommentLabels& labels) {
+    for (const char* label : {labels.HistoryHeading, labels.Purpose, labels.Complexity,
+                              labels.LinesOfCode, labels.Parameters, labels.Result})
+        if (Contains(line, Label(label))) return true;
+    return false;
+}
+
+std::time_t SystemTime() {
+    return std::time(nullptr);
+}
+
+}  // namespace
+
+TCommentClock CommentBlockClock = SystemTime;
+
+std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string>& lines,
+                                               std::size_t start) {
+    const std::string& first = lines[start];
+    const std::size_t opening = first.find_first_not_of(' ');
+    if (opening == std::string::npos ||
+        first.compare(opening, CommentBlockStart.size(), CommentBlockStart) != 0)
+        return std::nullopt;
+    std::size_t from = opening + CommentBlockStart.size();
+    for (std::size_t index = start; index < lines.size(); ++index, from = 0) {
+        const std::size_t closing = lines[index].find('}', from);
+        if (closing == std::string::npos) continue;
+        const std::size_t mark = closing + 1 - CommentBlockEndMark.size();
+        const bool atMark =
+            closing + 1 >= CommentBlockEndMark.size() &&
+            lines[index].compare(mark, CommentBlockEndMark.size(), CommentBlockEndMark) == 0;
+        if (atMark && mark >= from) return index;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find_first_of("\r\n", from);
+        lines.push_back(text.substr(from, end == std::string::npos ? end : end - from));
+        if (end == std::string::npos) return lines;
+        from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+const TCommentLabels& CommentLabels(int language) {
+    return language == 0 ? kEnglish : kGerman;
+}
+
+bool IsUserCommentLine(std::string_view line) {
+    if (line.substr(0, 2) != "  ") return false;
+    if (Contains(line, CommentBlockEndMark) || Contains(line, Label(CommentNameLabel)))
+        return false;
+    if (HoldsLabelOf(line, kEnglish) || HoldsLabelOf(line, kGerman)) return false;
+    if (Contains(line, " comments in ") && Contains(line, " lines = ")) return false;
+    return !(Contains(line, " Kommentare in ") && Contains(line, " Zeilen = "));
+}
+
+bool IsPurposePlaceholder(std::string_view line) {
+    const std::string text = Trim(line);
+    return text == Trim(kEnglish.PurposePlaceholder) || text == Trim(kGerman.PurposePlaceholder);
+}
+
+const char* ComplexityClass(int complexity) {
+    if (complexity >= 20) return "too complex";
+    if (complexity >= 11) return "very complex";
+    if (complexity >= 8) return "quite complex";
+    return "";
+}
+
+std::string StripDelimitersAndTrim(std::string_view comment) {
+    std::string_view text = comment;
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') {
+        text = text.substr(1, text.size() - 2);
+    } else if (text.substr(0, 2) == "//") {
+        text.remove_prefix(2);
+    } else if (text.size() >= 4 && text.substr(0, 2) == "(*" &&
+               text.substr(text.size() - 2) == "*)") {
+        text = text.substr(2, text.size() - 4);
+    }
+    return Trim(text);
+}
+
+std::string CommentSafe(std::string text) {
+    for (char& c : text) {
+        if (c == '{') c = '(';
+        if (c == '}') c = ')';
+    }
+    return text;
+}
+
+std::string FormatCommentTime(const char* format) {
+    const std::time_t now = CommentBlockClock();
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::array<char, 128> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), format, &local);
+    return std::string(text.data(), length);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The fixed texts of the generated comment blocks (the file header and the
+// block in front of each routine) and the tests that tell generated lines from
+// the lines a user wrote into a block. Labels come in English and German; the
+// German ones are written in UTF-8.
+
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "{wk" and 71 hyphens: the first line of every generated block.
+inline const std::string CommentBlockStart = "{wk" + std::string(71, '-');
+// 71 hyphens and "wk}": the last line of every generated block.
+inline const std::string CommentBlockEnd = std::string(71, '-') + "wk}";
+// What marks the end line of an existing block.
+constexpr std::string_view CommentBlockEndMark = "--wk}";
+
+// Where the generated block that starts on lines[start] ends: the index of
+// the line that holds its end mark. The block must start the line (blanks
+// aside) and its comment must close exactly at the end mark; otherwise (the
+// end mark was deleted or the comment closes elsewhere) there is no generated
+// block here and nothing is returned, so that no line of the user's is taken
+// for part of a block.
+std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string>& lines,
+                                               std::size_t start);
+
+// The lines of `text`; CR LF, LF and CR each end a line, and the text after
+// the last line end is a line too.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// The labels of one language. Texts start with their blanks as written.
+struct TCommentLabels {
+    const char* SummaryList;  // heading of the header's summary list (underlined)
+    const char* WarningList;  // heading of the header's warning list (underlined)
+    const char* Parameters;
+    const char* Result;
+    const char* HistoryHeading;
+    const char* HistoryDate;  // strftime format of the date that opens a history line
+    const char* Purpose;
+    const char* PurposePlaceholder;
+    const char* CommentPercentage;  // printf format: comments, lines, percent
+    const char* Complexity;
+    const char* LinesOfCode;
+};
+
+// The underlines of the header's two list headings.
+constexpr int SummaryUnderlineLength = 67;
+constexpr int WarningUnderlineLength = 24;
+
+// 0 English, any other value German (the engine's LabelLanguage).
+const TCommentLabels& CommentLabels(int language);
+extern const char* const CommentNameLabel;  // "  Name:       "
+
+// Lines of a block that only the pass writes: a block line is the user's when
+// it begins with two blanks and holds none of the generated labels of either
+// language (the name label included, so that no generated line is ever read
+// back as the user's).
+bool IsUserCommentLine(std::string_view line);
+// The purpose placeholder of either language (blanks around it aside).
+bool IsPurposePlaceholder(std::string_view line);
+
+// "too complex", "very complex", "quite complex", or empty below 8.
+const char* ComplexityClass(int complexity);
+
+// The text of a comment without its delimiters ("{ }", "(* *)" or a leading
+// "//"), trimmed.
+std::string StripDelimitersAndTrim(std::string_view comment);
+// `text` made safe inside a "{ }" comment: braces become parentheses, so that
+// copied text can neither end the block early nor open a nested comment.
+std::string CommentSafe(std::string text);
+
+// The clock of the comment blocks (dates of history lines and of the
+// header's placeholders); tests replace it to get fixed dates.
+using TCommentClock = std::time_t (*)();
+extern TCommentClock CommentBlockClock;
+// The clock's time as local time, formatted with strftime's `format`.
+std::string FormatCommentTime(const char* format);
