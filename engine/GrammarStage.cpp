@@ -150,10 +150,7 @@ void TGrammarStage::ExpectSemicolon() {
 }
 
 void TGrammarStage::TakeBackJoined(std::size_t position, bool joined) {
-    if (joined)
-        W.ReplaceSince(position, " ");
-    else
-        W.GoBackTo(position);
+    W.TakeBackCode(position, joined ? " " : "");
 }
 
 void TGrammarStage::ReadSeparator() {

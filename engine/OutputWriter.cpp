@@ -1,6 +1,7 @@
 #include "OutputWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "EngineTypes.h"
@@ -603,6 +604,14 @@ bool TOutputWriter::ReplaceSince(std::size_t position, const std::string& text) 
     OutputLine += CountLineBreaks(text);
     Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
     return true;
+}
+
+bool TOutputWriter::TakeBackCode(std::size_t position, const std::string& text) {
+    if (!Output || position > Output->Size() || position < Output->Protected()) return false;
+    if (ChecksumOn)
+        for (const unsigned char c : Output->Since(position))
+            if (!std::isspace(c)) Checksum = (Checksum + 256 - c) % 256;
+    return ReplaceSince(position, text);
 }
 
 TOutputWriter::TSavedState TOutputWriter::SaveState() const {

@@ -75,7 +75,7 @@ void TStatementGrammar::SkipSeparators() {
         if (rewrite) TakeBackJoined(before, joined);
         return;
     }
-    if (rewrite && semicolons > 1 && W.GoBackTo(before)) W.EmitText(";");
+    if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");
     EndLine();
     KeepBlankLines();
 }

@@ -3,7 +3,9 @@
 // crash or a hang names its file instead of ending the test. For every file:
 // no output is written after an error; a file that formats without error
 // keeps its tokens (apart from what the options change) and formatting the
-// output again gives the same text. Prints the share of files that format
+// output again gives the same text with the same routine checksums (the
+// comment blocks record them, so a changed checksum adds a history line to an
+// unchanged routine). Prints the share of files that format
 // without error.
 
 #include <gtest/gtest.h>
@@ -46,6 +48,15 @@ std::vector<std::string> SampleOfCorpus(const std::string& root) {
     return sample;
 }
 
+// The checksums of the routines of one parse, in order.
+class TChecksumRecorder : public IMetricsStore {
+  public:
+    void StoreFunctionInfo(const TRoutineMetrics& metrics) override {
+        Checksums.push_back(metrics.Routine + " " + metrics.Checksum);
+    }
+    std::vector<std::string> Checksums;
+};
+
 // Runs in the child: formats `file` (output to a fresh results folder), then
 // the output again, and checks what a run must keep. Prints what is wrong.
 TFileOutcome CheckFile(const std::string& file) {
@@ -55,6 +66,8 @@ TFileOutcome CheckFile(const std::string& file) {
     TPasPPrint engine;
     TRecordingWarningList warnings;
     UseMainEngineLayout(engine, warnings);
+    TChecksumRecorder firstRun;
+    engine.Metrics = &firstRun;
     engine.SetFileName(file);
     if (!engine.ParserExecute()) {
         if (FileExists(engine.OutFile)) {
@@ -73,10 +86,16 @@ TFileOutcome CheckFile(const std::string& file) {
     WriteTextFile(copy, first);
     // The copy finds its include files beside the original.
     LibPath = std::filesystem::path(file).parent_path().string();
+    TChecksumRecorder secondRun;
+    engine.Metrics = &secondRun;
     engine.SetFileName(copy);
     if (!engine.ParserExecute() || ReadTextFile(engine.OutFile) != first) {
         std::printf("%s: a second run changed the output\n%s", file.c_str(),
                     warnings.AllText().c_str());
+        return fo_broken;
+    }
+    if (secondRun.Checksums != firstRun.Checksums) {
+        std::printf("%s: a second run changed routine checksums\n", file.c_str());
         return fo_broken;
     }
     return fo_formatted;
