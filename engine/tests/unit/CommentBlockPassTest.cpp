@@ -159,7 +159,7 @@ TEST_F(CommentBlockPass, HeaderAndRoutineBlocksWithEveryItem) {
                   "  Cyclometric Complexity: 2 \n"
                   "  Date     Coder    CRC Comment\n" +
                   history +
-                  "28  Initial version!\n"
+                  "ED  Initial version!\n"
                   "\n"
                   "  Cyclometric Complexity: 2               , 1 comments in 3 lines = 33%\n"
                   "  Lines Of Code: 3\n"
