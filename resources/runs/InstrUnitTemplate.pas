@@ -10,8 +10,8 @@ const
   ProfileFile = '__p_.qv';
   max_hit = %d;
 
-procedure __i_(adr : longint);
-procedure __e_(adr : longint);
+procedure __i_(adr : longint); assembler;
+procedure __e_(adr : longint); assembler;
 
 implementation
 
@@ -24,10 +24,18 @@ const
   top_hit = (max_hit + abs(max_hit)) div 2;
   TIME_PERIODIC = 1;
   PR_SET_TIMERSLACK = 29;
+  syscall_nr_membarrier = 324;
+  MEMBARRIER_CMD_PRIVATE_EXPEDITED = 8;
+  MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED = 16;
 
 type
+  // Touched only by its own thread until the result file is written; the
+  // writer reads it only while `busy` is clear.
   PThreadBlock = ^TThreadBlock;
   TThreadBlock = record
+    stcktop : longint;
+    // Set by the owning thread for the length of each probe.
+    busy : longint;
     ThreadID : DWord;
     tmStart : longint;
     tmEnd : longint;
@@ -38,7 +46,6 @@ type
     total : packed array [0..top_hit] of longint;
     last : packed array [0..top_hit] of longint;
     stack : packed array [0..stacksize] of longint;
-    stcktop : integer;
   end;
 
   TTimeCallback = procedure(uTimerID, uMsg : DWord; dwUser, dw1, dw2 : PtrUInt); stdcall;
@@ -46,20 +53,27 @@ type
 var
   ThreadList : array of PThreadBlock;
   ThreadCount : integer;
+  // Guards `ThreadList`, `ThreadCount` and `Finished`; the probes themselves
+  // take it only when a thread meets its first probe.
   signal : longint;
   HiResClock : longint;
-  // Set under the lock once the result file is written: later probes of
-  // threads still running touch nothing, because their blocks are freed.
+  // Set under the lock when the result file is about to be written: from then
+  // on the probes touch nothing but their block's `busy`.
   Finished : boolean;
+  // The key under which every thread finds its block: pthread_getspecific
+  // costs a fraction of a Free Pascal threadvar access.
+  BlockKey : cuint;
+  // Whether the kernel has been asked to let `FlushOtherThreads` use membarrier.
+  BarrierReady : boolean;
   TimerID : DWord;
   TimerThread : TThreadID;
   TimerStop : longint;
   TimerProc : TTimeCallback;
   TimerSlack : DWord;
 
-threadvar
-  // The calling thread's block; a thread never sees another thread's entry.
-  MyBlock : PThreadBlock;
+function pthread_key_create(key : pcuint; destructor_ : pointer) : cint; cdecl; external 'pthread';
+function pthread_getspecific(key : cuint) : pointer; cdecl; external 'pthread';
+function pthread_setspecific(key : cuint; value : pointer) : cint; cdecl; external 'pthread';
 
 function MonotonicMs : int64;
 var
@@ -115,8 +129,7 @@ begin
 end;
 
 // Takes the lock word by an atomic exchange; while another thread holds it
-// the time slice is given up (the stack kept aligned for that call). Written
-// in assembler so the probes pay no call into the system unit.
+// the time slice is given up (the stack kept aligned for that call).
 procedure lock_it; assembler; nostackframe;
 asm
 .Lretry:
@@ -132,91 +145,145 @@ asm
 end;
 
 // Releases the lock word with a plain store: on x86-64 a store is never
-// reordered before the loads and stores of the probe that precede it, and the
+// reordered before the loads and stores of the locked section, and the
 // assembler block keeps the compiler from moving them past it either.
 procedure unlock_it; assembler; nostackframe;
 asm
   movl $0, signal(%rip)
 end;
 
-// Gives the calling thread its block on its first probe; the probes read
-// `MyBlock` themselves so the common case costs no call.
+// Gives the calling thread its block on its first probe; nil once the result
+// file is being written, or when no memory is left. The blocks are mapped
+// straight from the system and never released: a thread still running at
+// program end may set its `busy` after the file is written.
 function NewThreadBlock(adr : longint) : PThreadBlock;
 var
   block : PThreadBlock;
 begin
-  block := AllocMem(SizeOf(TThreadBlock));
-  block^.ThreadID := DWord(do_syscall(syscall_nr_gettid));
-  block^.tmStart := HiResClock;
-  block^.tmEnd := HiResClock;
-  block^.brStart := adr;
-  if ThreadCount = Length(ThreadList) then
-    SetLength(ThreadList, 2 * ThreadCount + 4);
-  ThreadList[ThreadCount] := block;
-  Inc(ThreadCount);
-  MyBlock := block;
+  block := nil;
+  lock_it;
+  if not Finished then
+  begin
+    block := fpmmap(nil, SizeOf(TThreadBlock), PROT_READ or PROT_WRITE,
+      MAP_PRIVATE or MAP_ANONYMOUS, -1, 0);
+    if block = MAP_FAILED then
+      block := nil
+    else
+    begin
+      block^.ThreadID := DWord(do_syscall(syscall_nr_gettid));
+      block^.tmStart := HiResClock;
+      block^.tmEnd := HiResClock;
+      block^.brStart := adr;
+      if ThreadCount = Length(ThreadList) then
+        SetLength(ThreadList, 2 * ThreadCount + 4);
+      ThreadList[ThreadCount] := block;
+      Inc(ThreadCount);
+      pthread_setspecific(BlockKey, block);
+    end;
+  end;
+  unlock_it;
   NewThreadBlock := block;
 end;
 
-procedure __i_(adr : longint);
-var
-  block : PThreadBlock;
-begin
-  if (adr < 1) or (adr > max_hit) then
-    exit;
-  lock_it;
-  if not Finished then
-  begin
-    block := MyBlock;
-    if block = nil then
-      block := NewThreadBlock(adr);
-    with block^ do
-    begin
-      stack[stcktop] := adr;
-      if stcktop < stacksize then
-        Inc(stcktop);
-      last[adr] := HiResClock;
-      Inc(cnts[adr]);
-    end;
-  end;
-  unlock_it;
+// Starts a probe of branch `adr` (%edi): answers the calling thread's block
+// with its `busy` set, in %rax, or nil when the probe is to count nothing. A
+// thread's first probe creates its block with `brStart` = `first` (%esi).
+// Keeps %edi. Sets `busy` before reading `Finished`; plain stores suffice
+// because the writer of the result file forces a memory barrier on every
+// thread before it waits for `busy` to clear (see `QuiesceThreads`).
+function OpenProbe(adr, first : longint) : PThreadBlock; assembler; nostackframe;
+asm
+  leal -1(%rdi), %eax
+  cmpl $top_hit, %eax
+  jae .Lnone
+  pushq %rdi
+  pushq %rsi
+  movl BlockKey(%rip), %edi
+  call pthread_getspecific
+  popq %rsi
+  popq %rdi
+  testq %rax, %rax
+  jz .Lfirst
+.Lopen:
+  movl $1, TThreadBlock.busy(%rax)
+  cmpb $0, Finished(%rip)
+  jne .Lfinished
+  ret
+.Lfirst:
+  pushq %rdi
+  subq $8, %rsp
+  movl %esi, %edi
+  call NewThreadBlock
+  addq $8, %rsp
+  popq %rdi
+  testq %rax, %rax
+  jnz .Lopen
+  ret
+.Lfinished:
+  movl $0, TThreadBlock.busy(%rax)
+.Lnone:
+  xorl %eax, %eax
 end;
 
-// Pops the open branches of a block down to `adr`; every branch popped on the
-// way was left without its own exit and is closed by `closer`.
-procedure close_branches(block : PThreadBlock; adr, closer : longint);
-var
-  b : longint;
-begin
-  with block^ do
-    while stcktop > 0 do
-    begin
-      Dec(stcktop);
-      b := stack[stcktop];
-      Inc(total[b], HiResClock - last[b]);
-      if b = adr then
-        break;
-      Inc(xcpts[b]);
-      xcpto[b] := closer;
-    end;
+// Pops the open branches of `block` (%rdi) down to `adr` (%esi); every branch
+// popped on the way was left without its own exit and is closed by `closer`
+// (%edx).
+procedure close_branches(block : PThreadBlock; adr, closer : longint); assembler; nostackframe;
+asm
+  movl HiResClock(%rip), %r8d
+  movl TThreadBlock.stcktop(%rdi), %ecx
+.Lpop:
+  testl %ecx, %ecx
+  jle .Lclosed
+  decl %ecx
+  movslq TThreadBlock.stack(%rdi,%rcx,4), %rax
+  movl %r8d, %r9d
+  subl TThreadBlock.last(%rdi,%rax,4), %r9d
+  addl %r9d, TThreadBlock.total(%rdi,%rax,4)
+  cmpl %esi, %eax
+  je .Lclosed
+  incl TThreadBlock.xcpts(%rdi,%rax,4)
+  movl %edx, TThreadBlock.xcpto(%rdi,%rax,4)
+  jmp .Lpop
+.Lclosed:
+  movl %ecx, TThreadBlock.stcktop(%rdi)
 end;
 
-procedure __e_(adr : longint);
-var
-  block : PThreadBlock;
-begin
-  if (adr < 1) or (adr > max_hit) then
-    exit;
-  lock_it;
-  if not Finished then
-  begin
-    block := MyBlock;
-    if block = nil then
-      block := NewThreadBlock(0);
-    block^.tmEnd := HiResClock;
-    close_branches(block, adr, adr);
-  end;
-  unlock_it;
+// The probes take no lock: a thread's block is touched by that thread alone
+// until the result file is written.
+procedure __i_(adr : longint); assembler; nostackframe;
+asm
+  movl %edi, %esi
+  call OpenProbe
+  testq %rax, %rax
+  jz .Lignored
+  movslq TThreadBlock.stcktop(%rax), %rcx
+  movl %edi, TThreadBlock.stack(%rax,%rcx,4)
+  // At the limit the entry overwrites the slot above the top.
+  cmpl $stacksize, %ecx
+  adcl $0, TThreadBlock.stcktop(%rax)
+  movslq %edi, %rdi
+  movl HiResClock(%rip), %ecx
+  movl %ecx, TThreadBlock.last(%rax,%rdi,4)
+  incl TThreadBlock.cnts(%rax,%rdi,4)
+  movl $0, TThreadBlock.busy(%rax)
+.Lignored:
+end;
+
+procedure __e_(adr : longint); assembler; nostackframe;
+asm
+  xorl %esi, %esi
+  call OpenProbe
+  testq %rax, %rax
+  jz .Lignored
+  movl HiResClock(%rip), %ecx
+  movl %ecx, TThreadBlock.tmEnd(%rax)
+  movl %edi, %esi
+  movl %edi, %edx
+  movq %rax, %rdi
+  call close_branches
+  movl $0, TThreadBlock.busy(%rdi)
+.Lignored:
 end;
 
 procedure __c_(threadid : longint);
@@ -225,6 +292,40 @@ begin
   if threadid < ThreadCount then
     close_branches(ThreadList[threadid], 0, -1);
   unlock_it;
+end;
+
+// Makes the stores of every other thread so far visible to this one: the
+// kernel has each running thread of the process pass a full memory barrier.
+// Without membarrier the same follows from revoking access to a written page,
+// which interrupts every processor that runs a thread of the process.
+procedure FlushOtherThreads;
+var
+  page : pointer;
+begin
+  if BarrierReady and (do_syscall(syscall_nr_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0) = 0) then
+    exit;
+  page := fpmmap(nil, 4096, PROT_READ or PROT_WRITE, MAP_PRIVATE or MAP_ANONYMOUS, -1, 0);
+  if page = MAP_FAILED then
+    exit;
+  plongint(page)^ := 1;
+  fpmprotect(page, 4096, PROT_NONE);
+  fpmunmap(page, 4096);
+end;
+
+// Stops the probes and waits until no thread is inside one, so that the
+// blocks hold whole probes only. Once `Finished` is set, a probe that read it
+// clear has its `busy` visible here after the flush.
+procedure QuiesceThreads;
+var
+  t : longint;
+begin
+  lock_it;
+  Finished := true;
+  unlock_it;
+  FlushOtherThreads;
+  for t := 0 to ThreadCount - 1 do
+    while InterlockedCompareExchange(ThreadList[t]^.busy, 0, 0) <> 0 do
+      ThreadSwitch;
 end;
 
 procedure TimerCallback(uTimerID, uMsg : DWord; dwUser, dw1, dw2 : PtrUInt); stdcall;
@@ -301,13 +402,11 @@ var
   exe : string;
   t, k : longint;
 begin
+  QuiesceThreads;
   exe := ParamStr(0);
   fd := ClaimResultFile(ExtractFilePath(exe));
   for t := 0 to ThreadCount - 1 do
     __c_(t);
-  lock_it;
-  Finished := true;
-  unlock_it;
   if fd >= 0 then
   begin
     put(fd, WK_THREADS); put(fd, ThreadCount);
@@ -330,14 +429,17 @@ begin
       end;
     fpClose(fd);
   end;
-  for t := 0 to ThreadCount - 1 do
-    FreeMem(ThreadList[t]);
-  ThreadCount := 0;
 end;
 
 initialization
   signal := 0;
   HiResClock := 0;
+  if pthread_key_create(@BlockKey, nil) <> 0 then
+  begin
+    writeln(ErrOutput, 'Unable to create a thread key.');
+    Halt(99);
+  end;
+  BarrierReady := do_syscall(syscall_nr_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0) = 0;
   TimerID := timeSetEvent(1, %d, lpTimerProc, 0, TIME_PERIODIC);
   if TimerID = 0 then
   begin

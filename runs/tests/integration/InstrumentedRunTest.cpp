@@ -196,6 +196,30 @@ TEST_F(InstrumentedRunTest, ProgramsEndingTogetherGetTheirOwnNumbers) {
     EXPECT_FALSE(Exists(7));
 }
 
+// The worker is still inside its branches, and most likely inside a probe,
+// when the main thread writes the result: the file holds whole probes only,
+// and the worker's later probes touch no released memory.
+TEST_F(InstrumentedRunTest, AThreadStillRunningAtTheEndIsClosedCleanly) {
+    const std::string exe = Build("Lingering.dpr", "Lingering.exe", 3);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(RunCaptured(QString::fromStdString(exe), {}).ExitCode, 0);
+        const TProfileResult result = ReadResult(run);
+        ASSERT_EQ(result.Threads.size(), 2u);
+        const TProfileThread& worker = result.Threads[1];
+        EXPECT_EQ(worker.FirstBranch, 1);
+        EXPECT_EQ(worker.Branches[0].Hits, 1);
+        EXPECT_EQ(worker.Branches[0].Excepts, 1);
+        EXPECT_EQ(worker.Branches[0].ExceptTarget, -1);
+        const TBranchCounts& tick = worker.Branches[1];
+        EXPECT_GE(tick.Hits, 1000);
+        // Tick is either closed by its own exit or still open and closed at the end.
+        EXPECT_EQ(tick.ExceptTarget, tick.Excepts == 0 ? 0 : -1);
+        EXPECT_LE(tick.Excepts, 1);
+        ExpectAbnormalExits(result.Threads[0], {});
+    }
+}
+
 TEST_F(InstrumentedRunTest, PostMortemCallsReachTheHistoryUnit) {
     const std::string exe = Build("TracedDemo.dpr", "TracedDemo.exe", -1, {"FHistory.pas"});
     EXPECT_EQ(RunCaptured(QString::fromStdString(exe), {}).ExitCode, 0);
