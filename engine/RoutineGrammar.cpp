@@ -488,12 +488,9 @@ std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
 std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
     const std::string name = UnitFileName(entry);
     const std::string folder = fs::absolute(Engine.FileName()).parent_path().string() + "/";
-    if (!Engine.ParsingProjectFile) {
-        // The program never makes the source's folder current: a relative
-        // name is looked for there first.
-        if (fs::path(name).is_relative() && FileExists(folder + name)) return folder + name;
-        return FileExists(name) ? name : std::string();
-    }
+    // The program never makes the source's folder current: a relative name is
+    // also looked for there, its letter case aside.
+    if (!Engine.ParsingProjectFile) return FindSourceFile(name, {}, folder);
     const std::string bare = fs::path(name).filename().string();
     if (FileExists(folder + name)) return folder + name;
     if (FileExists(name)) return name;
