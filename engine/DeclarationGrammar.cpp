@@ -26,17 +26,26 @@ void TDeclarationGrammar::EndSection(TSymbolDefinitionBlock& run) {
     ReduceBlankLine();
 }
 
-std::vector<std::string> TDeclarationGrammar::ParseNameList(TSymbolDefinitionBlock* run,
-                                                            bool lineAfterComma) {
-    std::vector<std::string> names;
+std::vector<TLineText> TDeclarationGrammar::ParseNameList(TSymbolDefinitionBlock* run,
+                                                          bool lineAfterComma) {
+    std::vector<TLineText> names;
     for (;;) {
         const std::string name = G.Expressions.ParseQualifiedIdent();
-        names.push_back(name);
+        names.emplace_back(name, W.OutputLine + 1);
         if (run) run->AddLine(W.OutputLine, name);
-        Symbols().CheckMultipleDefinitions(name, W.OutputLine + 1, Engine.ScopeResults);
         if (!PeekIs(",")) return names;
         ReadSeparator();
         if (lineAfterComma) NewLine();
+    }
+}
+
+// Declared once the type is known, and only then checked against the
+// declarations already visible, so that the check sees this one too.
+void TDeclarationGrammar::DeclareNames(const std::vector<TLineText>& names,
+                                       const std::string& type) {
+    for (const auto& [name, line] : names) {
+        Symbols().AddIdentifier(name, type, line);
+        Symbols().CheckMultipleDefinitions(name, line, Engine.ScopeResults);
     }
 }
 
@@ -61,7 +70,7 @@ void TDeclarationGrammar::ParseTypeSection() {
         ParseHints();
         if (!type.Procedural) ExpectSemicolon();
         EndLine();
-        Symbols().CloseScope(false);
+        Symbols().LeaveScope();
     }
     W.WrapColumn = wrapColumn;
     EndSection(run);
@@ -70,11 +79,10 @@ void TDeclarationGrammar::ParseTypeSection() {
 void TDeclarationGrammar::ParseVarSection(TSymbolDefinitionBlock* fields) {
     TSymbolDefinitionBlock& run = fields ? *fields : BeginSection(':');
     while (!AtEnd() && !PeekIn(kSectionEnds)) {
-        const std::vector<std::string> names = ParseNameList(&run, true);
+        const std::vector<TLineText> names = ParseNameList(&run, true);
         ExpectColon();
         const TTypeInfo type = ParseType();
-        for (const std::string& name : names)
-            Symbols().AddIdentifier(name, type.LastToken, W.OutputLine + 1);
+        DeclareNames(names, type.LastToken);
         if (PeekIs("absolute")) {
             Keyword();
             G.Expressions.ParseQualifiedIdent();
@@ -97,7 +105,8 @@ void TDeclarationGrammar::ParseConstSection() {
     while (!AtEnd() && !PeekIn(kSectionEnds)) {
         const std::string name = G.Expressions.ParseQualifiedIdent();
         run.AddLine(W.OutputLine, name);
-        Symbols().CheckMultipleDefinitions(name, W.OutputLine + 1, Engine.ScopeResults);
+        const int line = W.OutputLine + 1;
+        std::string type;
         if (PeekIs(":")) {
             run.Separator = ':';
             ExpectColon();
@@ -106,13 +115,14 @@ void TDeclarationGrammar::ParseConstSection() {
             State.InTypedConstant = true;
             ParseTypedConstantValue();
             State.InTypedConstant = false;
-            Symbols().AddIdentifier(name, "(typed const)", W.OutputLine + 1);
+            type = "(typed const)";
         } else {
             Token("=");
             const std::string value = G.Expressions.ParseExpression();
-            Symbols().AddIdentifier(name, "=" + value, W.OutputLine + 1);
+            type = "=" + value;
             if (Acting(tia_dbreport)) TableScanner().ScanSqlText(value);
         }
+        DeclareNames({{name, line}}, type);
         ParseHints();
         ExpectSemicolon();
         EndLine();
@@ -340,11 +350,10 @@ void TDeclarationGrammar::ParseRecordType() {
 
 void TDeclarationGrammar::ParseFieldList() {
     while (!AtEnd() && !PeekIn(" end case ) ")) {
-        const std::vector<std::string> names = ParseNameList(nullptr, false);
+        const std::vector<TLineText> names = ParseNameList(nullptr, false);
         ExpectColon();
         const TTypeInfo type = ParseType();
-        for (const std::string& name : names)
-            Symbols().AddIdentifier(name, type.LastToken, W.OutputLine + 1);
+        DeclareNames(names, type.LastToken);
         G.Statements.EndDeclaration();
     }
     if (!PeekIs("case")) return;
@@ -455,7 +464,7 @@ void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
     std::string name;
     if (kind != 0) {
         name = G.Expressions.ParseQualifiedIdent();
-        Symbols().AddIdentifier(name, isFunction ? std::string() : "procedure", W.OutputLine + 1);
+        if (!isFunction) Symbols().AddIdentifier(name, "procedure", W.OutputLine + 1);
         Symbols().OpenScope(TScopeKind::Routine, name);
         if (kind == 1 && PeekIs("=")) {
             Token();
@@ -485,7 +494,7 @@ void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
     }
     if (kind == 0) return;
     NewLine();
-    Symbols().CloseScope(false);
+    Symbols().LeaveScope();
 }
 
 void TDeclarationGrammar::ParseProperty() {

@@ -63,8 +63,11 @@ class TDeclarationGrammar : public TGrammarStage {
     void ParsePropertySpecifiers();
     void ParseRecordConstant();
     void ParseGuid();
-    // Names separated by commas; each goes into `run` when given.
-    std::vector<std::string> ParseNameList(TSymbolDefinitionBlock* run, bool lineAfterComma);
+    // Names separated by commas, each with its line (from 1); each goes into
+    // `run` when given.
+    std::vector<TLineText> ParseNameList(TSymbolDefinitionBlock* run, bool lineAfterComma);
+    // Enters `names` (each with its line) with `type` in the current scope.
+    void DeclareNames(const std::vector<TLineText>& names, const std::string& type);
     void ExpectColon();
     // The hint directives before the ";" of a declaration.
     void ParseHints();

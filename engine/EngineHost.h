@@ -46,6 +46,9 @@ class IProjectHost {
                                 const std::string& /*newUnitFile*/) {}
     // The current project file, empty when no project is open.
     virtual std::string CurrentProjectFile() const { return {}; }
+    // The full name of the unit file `name` (a unit of the project first);
+    // without a project the name as it stands.
+    virtual std::string ResolveUnitFile(const std::string& name) const { return name; }
 };
 
 // The source viewer, which reloads a file that the engine rewrote.
@@ -144,6 +147,8 @@ enum class TScopeKind { Unit = 0, Type = 2, Routine = 5, With = 6, UsedUnit = 7 
 class ISymbolTree {
   public:
     virtual ~ISymbolTree() = default;
+    // A parse begins: what an earlier parse left is dropped.
+    virtual void ParseStarted() {}
     // The unit's root scope: `name` empty for a file without heading.
     virtual void OpenUnit(const std::string& /*name*/, const std::string& /*file*/) {}
     virtual void AddIdentifier(const std::string& /*name*/, const std::string& /*typeText*/,
@@ -154,8 +159,11 @@ class ISymbolTree {
                                      int /*line*/) {}
     // A child scope of the current one becomes current.
     virtual void OpenScope(TScopeKind /*kind*/, const std::string& /*name*/) {}
-    // The current scope's parent becomes current again; `reportUnused` under
-    // the scope check.
+    // The current scope's parent becomes current again; the scope stays in
+    // the tree (a declared type, a routine heading).
+    virtual void LeaveScope() {}
+    // The current scope's parent becomes current again and the scope is
+    // dropped (a routine body, a with); `reportUnused` under the scope check.
     virtual void CloseScope(bool /*reportUnused*/) {}
     // For a method implementation "Class.Method": when Class is a known type, a
     // class scope is put between the routine scope and its parent; true then.
@@ -174,8 +182,9 @@ class ISymbolTree {
     virtual std::string OwnerTypeOf(const std::string& /*identifier*/) { return {}; }
     virtual void MarkUsed(const std::string& /*identifier*/) {}
     virtual void AddAncestor(const std::string& /*ancestor*/) {}
-    // Reads a used unit's symbol file into a child scope of the current one.
-    virtual void ReadUsedUnit(const std::string& /*symbolFile*/) {}
+    // Reads the symbol file of the used unit `unitFile` into a child scope of
+    // the current one.
+    virtual void ReadUsedUnit(const std::string& /*unitFile*/, const std::string& /*symbolFile*/) {}
     virtual void WriteSymbolFile(const std::string& /*fileName*/) {}
     // Adds the used units from which nothing is referenced to `results`.
     virtual void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& /*units*/,

@@ -1,10 +1,14 @@
 #pragma once
-// Enumerations and the exception type shared by every stage of the engine.
+// Enumerations, small types and the exception type shared by every stage of the engine.
 // Names and order are fixed: the ordinal values are what the settings store and
 // the command options keep.
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+// A text with the output line (from 1) it belongs to.
+using TLineText = std::pair<std::string, int>;
 
 // The action of one parse, held in TPasPPrint::InstrumentAction.
 enum TIA {

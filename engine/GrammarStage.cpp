@@ -23,18 +23,6 @@ IInstrumentation NoProbes;
 
 }  // namespace
 
-bool IsWordIn(std::string_view word, std::string_view list) {
-    if (word.empty()) return false;
-    std::size_t at = list.find(word);
-    while (at != std::string_view::npos) {
-        if (at > 0 && list[at - 1] == ' ' && at + word.size() < list.size() &&
-            list[at + word.size()] == ' ')
-            return true;
-        at = list.find(word, at + 1);
-    }
-    return false;
-}
-
 std::string UnquotedString(const std::string& literal) {
     if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return literal;
     std::string text;

@@ -18,6 +18,7 @@
 #include "EngineTypes.h"
 #include "GrammarState.h"
 #include "GrammarWordSet.h"
+#include "Utilities.h"
 
 class TPasPPrint;
 class TOutputWriter;
@@ -141,8 +142,7 @@ class TGrammarStage {
     TGrammarState& State;
 };
 
-// " word " lists: `word` (lower case) is one of them.
-bool IsWordIn(std::string_view word, std::string_view list);
+// IsWordIn (Utilities.h) for a word set.
 inline bool IsWordIn(std::string_view word, const TGrammarWordSet& words) {
     return words.Contains(word);
 }

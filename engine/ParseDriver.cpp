@@ -108,6 +108,7 @@ void TPasPPrint::ResetParseState() {
     IncludeOutputs.clear();
     RuntimeUnitInUses = false;
     Writer.ResetForParse();
+    if (SymbolTree) SymbolTree->ParseStarted();
     BranchNameRecord = BlankBranchNameRecord();
     ParsingProjectFile = IsProjectFile(FileName());
     StopRequested = false;

@@ -17,9 +17,9 @@
 // 5. Read the results: OutFile, ErrorCount(), BranchCounter, the result lists.
 //
 // The grammar attached at construction is the Object Pascal grammar
-// (PascalGrammar), and the probes, the table-usage scanner and the code
-// patterns are the engine's own (TInstrumentation, TTableUsageScanner,
-// TCodePatterns);
+// (PascalGrammar), and the probes, the table-usage scanner, the code
+// patterns and the symbol tree are the engine's own (TInstrumentation,
+// TTableUsageScanner, TCodePatterns, TSymbolTree);
 // tests may attach others.
 //
 // Options are read from and written to SettingsStore only on request
@@ -50,6 +50,7 @@
 #include "PascalScanner.h"
 #include "SettingsStore.h"
 #include "SymbolDefinitionBlocks.h"
+#include "SymbolTree.h"
 #include "TableUsageScanner.h"
 
 // Orders names as Pascal compares them: letter case does not count.
@@ -60,9 +61,6 @@ struct TNoCaseLess {
             [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
     }
 };
-
-// A text with the output line (from 1) it belongs to.
-using TLineText = std::pair<std::string, int>;
 
 class TPasPPrint {
   public:
@@ -95,7 +93,7 @@ class TPasPPrint {
     IChartSink* Charts = nullptr;
     ICallGraphSink* CallGraph = nullptr;
     IMetricsStore* Metrics = nullptr;
-    ISymbolTree* SymbolTree = nullptr;
+    ISymbolTree* SymbolTree = &OwnSymbols;
     ICodePatterns* Patterns = &OwnPatterns;
     ITableUsageScanner* TableScanner = &OwnTableScanner;
     IStringExtraction* Strings = nullptr;
@@ -184,6 +182,7 @@ class TPasPPrint {
     TInstrumentation OwnProbes;                 // attached as Probes at construction
     TTableUsageScanner OwnTableScanner{*this};  // attached as TableScanner at construction
     TCodePatterns OwnPatterns;                  // attached as Patterns at construction
+    TSymbolTree OwnSymbols{*this};              // attached as SymbolTree at construction
     // An include output waiting for the end of the parse.
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;

@@ -420,7 +420,7 @@ void TRoutineGrammar::ProcessUsesClause() {
         // A unit not found has no symbol file beside it to look for.
         if (!CgiMode && !file.empty()) {
             const std::string symbols = fs::path(file).replace_extension(".wks").string();
-            if (FileExists(symbols)) Symbols().ReadUsedUnit(symbols);
+            if (FileExists(symbols)) Symbols().ReadUsedUnit(file, symbols);
         }
         const bool last = PeekIs(";");
         // The only entry of a clause that also holds comments or conditional
@@ -487,8 +487,10 @@ std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
 
 std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
     const std::string name = UnitFileName(entry);
-    if (!Engine.ParsingProjectFile) return FileExists(name) ? name : std::string();
     const std::string folder = fs::absolute(Engine.FileName()).parent_path().string() + "/";
+    // The program never makes the source's folder current: a relative name is
+    // also looked for there, its letter case aside.
+    if (!Engine.ParsingProjectFile) return FindSourceFile(name, {}, folder);
     const std::string bare = fs::path(name).filename().string();
     if (FileExists(folder + name)) return folder + name;
     if (FileExists(name)) return name;

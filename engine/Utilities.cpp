@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -162,6 +163,24 @@ std::string LowerCase(std::string_view text) {
     std::string result(text);
     LowerCaseInPlace(result);
     return result;
+}
+
+bool IsWordIn(std::string_view word, std::string_view list) {
+    if (word.empty()) return false;
+    std::size_t at = list.find(word);
+    while (at != std::string_view::npos) {
+        if (at > 0 && list[at - 1] == ' ' && at + word.size() < list.size() &&
+            list[at + word.size()] == ' ')
+            return true;
+        at = list.find(word, at + 1);
+    }
+    return false;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 void LowerCaseInPlace(std::string& text) {

@@ -45,4 +45,8 @@ void LowerCaseInPlace(std::string& text);
 // Lower-cases `text` from `start` on.
 void LowerCaseFrom(std::string& text, std::size_t start);
 std::string UpperCase(std::string_view text);
+// " word " lists (one blank before and after each word): `word` is one of them.
+bool IsWordIn(std::string_view word, std::string_view list);
+// Equal apart from the letter case of A to Z.
+bool SameText(std::string_view a, std::string_view b);
 std::string Trim(std::string_view text);

@@ -84,7 +84,7 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     std::pair<std::int32_t, std::int32_t> GetBranchRange(const std::string& file) const;
     std::optional<std::string> UnitOfBranch(std::int32_t branch, int& cache) override;
     // The full name of a unit file named `name` (a listed unit's file first).
-    std::string ResolveUnitFile(const std::string& name) const;
+    std::string ResolveUnitFile(const std::string& name) const override;
     // The file-name part of `file` in lower case, cut before its first ".".
     static std::string UnitNameOf(const std::string& file);
     // "_Instr_" and, when IgnoreVCLSource is on, the names in ExcludeUnits.

@@ -26,6 +26,7 @@
 #include "QSettingsStore.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
+#include "SymbolReports.h"
 #include "TempFactory.h"
 #include "Trace.h"
 #include "Utilities.h"
@@ -103,6 +104,8 @@ void TFrmMainWickamNormal::LoadSettings() {
     // The scope check matches the rules that the settings keep.
     ::AllRules = Settings.AllRules;
     ::EnabledRules = Settings.EnabledRules;
+    // The unreferenced-unit check passes over the excluded units.
+    ::ExcludeUnits = Settings.ExcludeUnits;
     ReloadEngineOptions();
     SetLanguage(Settings.Language);
     UpdateCaption();

@@ -64,6 +64,24 @@ class TRecordingProjectHost : public IProjectHost {
     std::string ProjectFile;
 };
 
+// Records the engine's message boxes while it lives; the previous sink is
+// attached again at the end of its scope.
+class TScopedMessageSink : public IMessageSink {
+  public:
+    TScopedMessageSink() : Previous(EngineMessageSink) { EngineMessageSink = this; }
+    ~TScopedMessageSink() override { EngineMessageSink = Previous; }
+    TScopedMessageSink(const TScopedMessageSink&) = delete;
+    TScopedMessageSink& operator=(const TScopedMessageSink&) = delete;
+
+    void showMessage(const std::string&, const std::string& text) override {
+        Messages.push_back(text);
+    }
+    std::vector<std::string> Messages;
+
+  private:
+    IMessageSink* Previous;
+};
+
 class TRecordingIncludeReload : public IIncludeReload {
   public:
     void Reload(const std::string& fullPath) override { Reloaded.push_back(fullPath); }

@@ -1,0 +1,103 @@
+#pragma once
+// The scopes of the symbol tree: one TSymbolBlock per unit, type, routine,
+// bound class or with statement, each with the identifiers declared in it.
+//
+// A block owns its children and its identifiers; Parent and Link only point.
+// A root is made with CreateRoot and owned by its caller; every other block is
+// made by AddChild (or InsertParent) and owned by its parent. Names compare
+// as Pascal compares them: letter case does not count.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Stored as one byte in the symbol file; KindName gives the display names.
+enum class TSymbolBlockKind : std::uint8_t {
+    Unit = 0,   // the parsed unit, or a used unit read from its symbol file
+    Class = 1,  // the class scope bound above a method implementation
+    Type = 2,   // a declared type with its fields and methods
+    Var = 3,
+    Const = 4,
+    Proc = 5,     // a routine
+    With = 6,     // a with statement (or a qualified name) over a known type
+    Unknown = 7,  // made to be filled from a symbol file
+};
+constexpr std::uint8_t kLastSymbolBlockKind = 7;
+
+// "unit", "class", "type", "var", "const", "proc", "with", "unknown".
+const char* KindName(TSymbolBlockKind kind);
+
+// One declared identifier.
+struct TIdentifier {
+    // 0 never referenced, 1 referenced only from other scopes than the
+    // declaring one, 2 referenced from the declaring scope itself. Only grows.
+    std::uint8_t Level = 0;
+    std::string Name;       // as written
+    std::string TypeName;   // the declared type text; "procedure" for routines
+    std::int32_t Line = 0;  // from 1
+
+    void SetLevel(std::uint8_t level) {
+        if (level > Level) Level = level;
+    }
+};
+
+// An ordered list that owns its identifiers.
+class TIdentifierList {
+  public:
+    TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
+    // The first identifier in list order named `name` (letter case ignored).
+    TIdentifier* Find(std::string_view name) const;
+    void Clear() { Items.clear(); }
+
+    std::size_t Count() const { return Items.size(); }
+    const TIdentifier& operator[](std::size_t index) const { return *Items[index]; }
+    TIdentifier& operator[](std::size_t index) { return *Items[index]; }
+
+  private:
+    std::vector<std::unique_ptr<TIdentifier>> Items;
+};
+
+class TSymbolBlock {
+  public:
+    TSymbolBlock(const TSymbolBlock&) = delete;
+    TSymbolBlock& operator=(const TSymbolBlock&) = delete;
+
+    static std::unique_ptr<TSymbolBlock> CreateRoot(TSymbolBlockKind kind, std::string fileName,
+                                                    std::string name);
+    // A new block appended to Children.
+    TSymbolBlock& AddChild(TSymbolBlockKind kind, std::string fileName, std::string name);
+    // Takes `child` out of Children and hands it to the caller; null when it
+    // is no child of this block.
+    std::unique_ptr<TSymbolBlock> RemoveChild(const TSymbolBlock& child);
+    // Puts a new block in this block's place in its parent's Children and
+    // makes this block the new block's only child; returns the new block.
+    // The block must have a parent.
+    TSymbolBlock& InsertParent(TSymbolBlockKind kind, std::string name);
+
+    // Ancestors := name, or Ancestors + "," + name.
+    void AddAncestor(const std::string& name);
+    // Appends an identifier of level 0; an empty type is stored as "(untyped)".
+    void AddIdentifier(std::string name, std::string typeName, std::int32_t line);
+    // Appends a copy (level 0) of every identifier of `typeBlock` and links to it.
+    void LinkTo(const TSymbolBlock& typeBlock);
+
+    // The file of the unit this block belongs to: up through Link where set,
+    // else Parent, to the first unit block; ".pas" appended to a name without
+    // extension; empty when no unit block (or no file name) is reached.
+    std::string UnitFileName() const;
+
+    TSymbolBlock* Parent = nullptr;
+    std::vector<std::unique_ptr<TSymbolBlock>> Children;
+    TSymbolBlockKind Kind = TSymbolBlockKind::Unknown;
+    std::string Ancestors;  // comma list without blanks
+    std::string Name;
+    std::string FileName;  // set on unit blocks only
+    TIdentifierList Identifiers;
+    const TSymbolBlock* Link = nullptr;  // the type block copied by LinkTo
+
+  private:
+    TSymbolBlock(TSymbolBlock* parent, TSymbolBlockKind kind, std::string fileName,
+                 std::string name);
+};

@@ -1,0 +1,113 @@
+#include "SymbolLookup.h"
+
+#include <filesystem>
+
+#include "Utilities.h"
+
+namespace {
+
+bool IsUsedUnit(const TSymbolBlock& block) {
+    return block.Kind == TSymbolBlockKind::Unit;
+}
+
+// Leaving a routine or with scope counts as crossing into another scope, as
+// does leaving the scope the walk started in.
+bool CrossesScope(const TSymbolBlock& block) {
+    return block.Kind == TSymbolBlockKind::Proc || block.Kind == TSymbolBlockKind::With;
+}
+
+// Calls `visit` (holder, identifier, level) for every declaration of `name`
+// along the walk from `scope`, innermost first, until it answers false.
+template <typename Visit>
+void WalkDeclarations(const TSymbolBlock& scope, std::string_view name, Visit visit) {
+    std::uint8_t level = 2;
+    bool crossed = false;
+    for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
+        const std::uint8_t seen = crossed ? 1 : level;
+        if (TIdentifier* found = block->Identifiers.Find(name))
+            if (!visit(*block, *found, seen)) return;
+        for (const auto& child : block->Children) {
+            if (!IsUsedUnit(*child)) continue;
+            if (TIdentifier* found = child->Identifiers.Find(name))
+                if (!visit(*child, *found, seen)) return;
+        }
+        if (CrossesScope(*block))
+            crossed = true;
+        else
+            level = 1;
+    }
+}
+
+}  // namespace
+
+void TReferencedFiles::Add(std::string_view fileName) {
+    Files.insert(LowerCase(fileName));
+}
+
+bool TReferencedFiles::Contains(std::string_view fileName) const {
+    return Files.count(LowerCase(fileName)) > 0;
+}
+
+bool TReferencedFiles::Remove(std::string_view fileName) {
+    return Files.erase(LowerCase(fileName)) > 0;
+}
+
+void MarkFileReferenced(const TSymbolBlock& block, TReferencedFiles& referenced) {
+    const std::string file = block.UnitFileName();
+    if (!file.empty()) referenced.Add(std::filesystem::path(file).filename().string());
+}
+
+TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
+                              TReferencedFiles& referenced) {
+    TIdentifier* result = nullptr;
+    WalkDeclarations(scope, name,
+                     [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t level) {
+                         MarkFileReferenced(holder, referenced);
+                         identifier.SetLevel(level);
+                         result = &identifier;
+                         return false;
+                     });
+    return result;
+}
+
+TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_view name) {
+    TVisibleIdentifier result;
+    WalkDeclarations(scope, name,
+                     [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
+                         result = {&identifier, &holder};
+                         return false;
+                     });
+    return result;
+}
+
+std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_view name) {
+    std::vector<TDefinition> result;
+    WalkDeclarations(
+        scope, name, [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
+            result.push_back({&holder, identifier.Name + " : " + identifier.TypeName + " in line " +
+                                           std::to_string(identifier.Line)});
+            return true;
+        });
+    return result;
+}
+
+const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
+                                  TReferencedFiles& referenced) {
+    const auto typeChild = [name](const TSymbolBlock& block) -> const TSymbolBlock* {
+        for (const auto& child : block.Children)
+            if (child->Kind == TSymbolBlockKind::Type && SameText(child->Name, name))
+                return child.get();
+        return nullptr;
+    };
+    for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
+        const TSymbolBlock* found = typeChild(*block);
+        for (auto child = block->Children.begin(); !found && child != block->Children.end();
+             ++child)
+            if (IsUsedUnit(**child)) found = typeChild(**child);
+        if (found) {
+            MarkFileReferenced(*found, referenced);
+            return found;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Resolving names against the symbol tree: the walk from a scope up to the
+// unit, through each scope's own identifiers and those of the used units read
+// into it, innermost declaration first.
+//
+// LookupIdentifier records the reference: the identifier's Level (2 when met
+// in the scope that declares it or a used unit read there, 1 when found only
+// after leaving the starting scope or crossing a routine or with scope) and
+// the unit file it lives in (TReferencedFiles). The other look-ups only
+// answer, except FindTypeBlock, which also notes the file.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SymbolBlock.h"
+
+// File names (without folder) of the units whose declarations a parse
+// referenced; letter case does not count.
+class TReferencedFiles {
+  public:
+    void Add(std::string_view fileName);
+    bool Contains(std::string_view fileName) const;
+    // True when the name was there.
+    bool Remove(std::string_view fileName);
+    void Clear() { Files.clear(); }
+    std::size_t Count() const { return Files.size(); }
+
+  private:
+    std::set<std::string> Files;  // lower case
+};
+
+// Adds the file-name part of the block's UnitFileName (nothing when empty).
+void MarkFileReferenced(const TSymbolBlock& block, TReferencedFiles& referenced);
+
+// The identifier `name` as a reference in `scope` resolves; null when none.
+TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
+                              TReferencedFiles& referenced);
+
+// Where `name` resolves from `scope`, without recording a reference.
+struct TVisibleIdentifier {
+    TIdentifier* Identifier = nullptr;
+    const TSymbolBlock* Holder = nullptr;  // the block whose list holds it
+};
+TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_view name);
+
+// Every declaration of `name` visible from `scope`, innermost first: the
+// holding blocks, and for each the line "name : type in line N".
+struct TDefinition {
+    const TSymbolBlock* Holder = nullptr;
+    std::string Line;
+};
+std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_view name);
+
+// The type block `name` visible from `scope`: a kind-2 child of a block on the
+// way up, or of a used unit read into one; null when none.
+const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
+                                  TReferencedFiles& referenced);

@@ -1,0 +1,88 @@
+#include "SymbolReports.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+std::string ExcludeUnits;
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string FileNamePart(const std::string& file) {
+    return fs::path(file).filename().string();
+}
+
+// The unit name of a uses entry: its file-name part in lower case, cut at
+// the first ".".
+std::string UnitNameOf(const std::string& entry) {
+    const std::string name = LowerCase(FileNamePart(entry));
+    return name.substr(0, name.find('.'));
+}
+
+bool IsExcludedUnit(const std::string& entry) {
+    return IsWordIn(UnitNameOf(entry), ExcludeUnits);
+}
+
+}  // namespace
+
+void ReportScopeIdentifiers(const TSymbolBlock& block, std::vector<std::string>& results) {
+    const std::string title = std::string(KindName(block.Kind)) + " " + block.Name;
+    const std::string file = block.UnitFileName();
+    const std::size_t groupStart = results.size();
+    for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
+        const TIdentifier& identifier = block.Identifiers[index];
+        if (identifier.Level != 1) continue;
+        if (SameText(identifier.Name, "sender") && SameText(identifier.TypeName, "tobject"))
+            continue;
+        results.push_back(Quoted(identifier.Name) + " used locally only.");
+        results.push_back("  " + identifier.Name + " : " + identifier.TypeName + " in line " +
+                          std::to_string(identifier.Line) + ", " + title + " (file " + file + ")");
+    }
+    if (results.size() > groupStart)
+        results.insert(results.begin() + static_cast<std::ptrdiff_t>(groupStart), std::string());
+}
+
+void ReportUnreferencedUnits(const TSymbolBlock& unit,
+                             const std::vector<std::pair<std::string, int>>& units,
+                             TReferencedFiles& referenced, const TUnitFileResolver& resolve,
+                             std::vector<std::string>& results) {
+    const std::string file = unit.UnitFileName();
+    bool first = true;
+    for (const auto& [entry, line] : units) {
+        if (entry.starts_with("(") || IsExcludedUnit(entry)) continue;
+        // The tree notes file names without folder; a uses entry may carry one.
+        if (referenced.Remove(FileNamePart(entry))) continue;
+        const std::string resolved = resolve ? resolve(entry) : entry;
+        std::error_code error;
+        const bool parsed =
+            fs::is_regular_file(fs::path(resolved).replace_extension(".wks"), error);
+        const std::string where = " (in line " + std::to_string(line) + ", file " + file + ")";
+        if (first) results.emplace_back();
+        first = false;
+        results.push_back(parsed ? "Warning: Unit " + Quoted(entry) + " is never referenced" + where
+                                 : "Please parse " + Quoted(resolved) + " first." + where);
+    }
+}
+
+void ReportMultipleDefinitions(const TSymbolBlock& scope, const std::string& name, int line,
+                               const std::string& displayFile, std::vector<std::string>& results) {
+    const std::vector<TDefinition> definitions = FindDefinitions(scope, name);
+    if (definitions.size() < 2) return;
+    results.emplace_back();
+    results.push_back(displayFile + ", line " + std::to_string(line) + ", identifier " +
+                      Quoted(name) + " multiple definitions");
+    for (const TDefinition& definition : definitions) {
+        const TSymbolBlock& holder = *definition.Holder;
+        std::string text = "  " + definition.Line + ",  " + KindName(holder.Kind) + "  " +
+                           holder.Name + " (file " + holder.UnitFileName() + ")";
+        if (std::find(results.begin(), results.end(), text) == results.end())
+            results.push_back(std::move(text));
+    }
+}

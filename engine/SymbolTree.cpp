@@ -1,0 +1,145 @@
+#include "SymbolTree.h"
+
+#include <filesystem>
+
+#include "PasPPrint.h"
+#include "SymbolFile.h"
+#include "SymbolReports.h"
+#include "Utilities.h"
+
+namespace {
+
+// The element of Anomalies for identifiers declared globally but used locally only.
+constexpr std::size_t kUsedLocallyOnly = 4;
+// The element for identifiers declared more than once.
+constexpr std::size_t kMultipleDefinitions = 5;
+
+// The grammar's scope kinds are the block kinds of the same number.
+TSymbolBlockKind BlockKind(TScopeKind kind) {
+    return static_cast<TSymbolBlockKind>(static_cast<int>(kind));
+}
+
+}  // namespace
+
+bool TSymbolTree::Checking(std::size_t element) const {
+    return Engine.InstrumentAction == tia_checkscope && Engine.Anomalies.test(element);
+}
+
+void TSymbolTree::ParseStarted() {
+    CurrentBlock = nullptr;
+    RootBlock.reset();
+    ReferencedFiles.Clear();
+}
+
+void TSymbolTree::OpenUnit(const std::string& name, const std::string& file) {
+    RootBlock = TSymbolBlock::CreateRoot(TSymbolBlockKind::Unit, file, name);
+    CurrentBlock = RootBlock.get();
+}
+
+void TSymbolTree::AddIdentifier(const std::string& name, const std::string& typeText, int line) {
+    if (CurrentBlock) CurrentBlock->AddIdentifier(name, typeText, line);
+}
+
+void TSymbolTree::AddToEnclosingScope(const std::string& name, const std::string& typeText,
+                                      int line) {
+    if (CurrentBlock && CurrentBlock->Parent)
+        CurrentBlock->Parent->AddIdentifier(name, typeText, line);
+}
+
+void TSymbolTree::OpenScope(TScopeKind kind, const std::string& name) {
+    if (CurrentBlock) CurrentBlock = &CurrentBlock->AddChild(BlockKind(kind), {}, name);
+}
+
+void TSymbolTree::LeaveScope() {
+    if (CurrentBlock && CurrentBlock->Parent) CurrentBlock = CurrentBlock->Parent;
+}
+
+void TSymbolTree::CloseScope(bool reportUnused) {
+    if (!CurrentBlock) return;
+    if (reportUnused && Engine.Anomalies.test(kUsedLocallyOnly))
+        ReportScopeIdentifiers(*CurrentBlock, Engine.ScopeResults);
+    TSymbolBlock* parent = CurrentBlock->Parent;
+    if (parent)
+        parent->RemoveChild(*CurrentBlock);
+    else
+        RootBlock.reset();
+    CurrentBlock = parent;
+}
+
+bool TSymbolTree::BindMethodScope(const std::string& routineName) {
+    const std::size_t dot = routineName.find('.');
+    if (!CurrentBlock || !CurrentBlock->Parent || dot == std::string::npos) return false;
+    const std::string className = routineName.substr(0, dot);
+    const TSymbolBlock* type = FindTypeBlock(*CurrentBlock, className, ReferencedFiles);
+    if (!type) return false;
+    CurrentBlock->InsertParent(TSymbolBlockKind::Class, "class var:" + className).LinkTo(*type);
+    return true;
+}
+
+std::string TSymbolTree::OpenMemberScope(const std::string& identifier) {
+    if (!CurrentBlock) return {};
+    const TIdentifier* found = LookupIdentifier(*CurrentBlock, identifier, ReferencedFiles);
+    if (!found) return {};
+    const TSymbolBlock* type = FindTypeBlock(*CurrentBlock, found->TypeName, ReferencedFiles);
+    if (!type) return {};
+    CurrentBlock =
+        &CurrentBlock->AddChild(TSymbolBlockKind::With, {}, found->Name + ":" + found->TypeName);
+    CurrentBlock->LinkTo(*type);
+    return found->TypeName;
+}
+
+bool TSymbolTree::ConstantValue(const std::string& identifier, std::string& value) {
+    if (!CurrentBlock) return false;
+    const TIdentifier* found = FindVisibleIdentifier(*CurrentBlock, identifier).Identifier;
+    if (!found || !found->TypeName.starts_with("=")) return false;
+    value = found->TypeName.substr(1);
+    return true;
+}
+
+std::string TSymbolTree::OwnerTypeOf(const std::string& identifier) {
+    if (!CurrentBlock) return {};
+    const TSymbolBlock* holder = FindVisibleIdentifier(*CurrentBlock, identifier).Holder;
+    if (!holder ||
+        (holder->Kind != TSymbolBlockKind::Class && holder->Kind != TSymbolBlockKind::With))
+        return {};
+    return holder->Name.substr(holder->Name.find(':') + 1);
+}
+
+void TSymbolTree::MarkUsed(const std::string& identifier) {
+    if (CurrentBlock) LookupIdentifier(*CurrentBlock, identifier, ReferencedFiles);
+}
+
+void TSymbolTree::AddAncestor(const std::string& ancestor) {
+    if (!CurrentBlock) return;
+    CurrentBlock->AddAncestor(ancestor);
+    // An ancestor declared in a used unit references that unit.
+    FindTypeBlock(*CurrentBlock, ancestor, ReferencedFiles);
+}
+
+void TSymbolTree::ReadUsedUnit(const std::string& unitFile, const std::string& symbolFile) {
+    if (!CurrentBlock) return;
+    TSymbolBlock& unit = CurrentBlock->AddChild(TSymbolBlockKind::Unknown,
+                                                std::filesystem::absolute(unitFile).string(), {});
+    ::ReadSymbolFile(unit, symbolFile);
+}
+
+void TSymbolTree::WriteSymbolFile(const std::string& fileName) {
+    if (RootBlock) ::WriteSymbolFile(*RootBlock, fileName);
+}
+
+void TSymbolTree::ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& units,
+                                          std::vector<std::string>& results) {
+    if (!RootBlock) return;
+    IProjectHost* host = Engine.ProjectHost;
+    ::ReportUnreferencedUnits(
+        *RootBlock, units, ReferencedFiles,
+        [host](const std::string& entry) { return host ? host->ResolveUnitFile(entry) : entry; },
+        results);
+}
+
+void TSymbolTree::CheckMultipleDefinitions(const std::string& name, int line,
+                                           std::vector<std::string>& results) {
+    if (CurrentBlock && Checking(kMultipleDefinitions))
+        ReportMultipleDefinitions(*CurrentBlock, name, line, DisplayFileName(Engine.OutFile),
+                                  results);
+}

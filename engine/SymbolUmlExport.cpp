@@ -1,0 +1,48 @@
+#include "SymbolUmlExport.h"
+
+#include <filesystem>
+
+#include "SymbolFile.h"
+#include "Utilities.h"
+
+namespace {
+
+// Types that are values, not parts the class holds.
+constexpr std::string_view kPlainTypes =
+    " integer string shortstring longstring byte real float char word double pointer pchar ";
+
+void ExportClass(const TSymbolBlock& block, IUmlChart& chart) {
+    const std::string unitFile = block.UnitFileName();
+    const TUmlClassId box = chart.FindOrCreateClass(block.Name, unitFile);
+    if (!block.Ancestors.empty())
+        chart.AddAncestor(box, chart.FindOrCreateClass(block.Ancestors, unitFile));
+    for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
+        const TIdentifier& identifier = block.Identifiers[index];
+        if (identifier.TypeName == "procedure") {
+            chart.AddMethod(box, identifier.Name);
+            continue;
+        }
+        chart.AddField(box, identifier.Name + ":" + identifier.TypeName);
+        if (!IsWordIn(LowerCase(identifier.TypeName), kPlainTypes))
+            chart.AddHasRelation(box, identifier.TypeName);
+    }
+}
+
+}  // namespace
+
+void ExportToUML(const TSymbolBlock& block, IUmlChart& chart) {
+    if (block.Kind == TSymbolBlockKind::Type &&
+        (!block.Ancestors.empty() || block.Identifiers.Count() > 0))
+        ExportClass(block, chart);
+    for (const auto& child : block.Children)
+        ExportToUML(*child, chart);
+}
+
+bool ExportSymbolFileToUML(const std::string& symbolFile, IUmlChart& chart) {
+    const auto root = TSymbolBlock::CreateRoot(
+        TSymbolBlockKind::Unknown,
+        std::filesystem::path(symbolFile).replace_extension(".pas").string(), {});
+    const bool whole = ReadSymbolFile(*root, symbolFile);
+    ExportToUML(*root, chart);
+    return whole;
+}

@@ -1,0 +1,185 @@
+// The scope tree's look-ups and the result lines built on them, on trees
+// made by hand.
+
+#include <gtest/gtest.h>
+
+#include "EngineTestKit.h"
+#include "SymbolBlock.h"
+#include "SymbolLookup.h"
+#include "SymbolReports.h"
+
+namespace {
+
+using K = TSymbolBlockKind;
+
+// unit "Main" (main.pas) declaring Global and Shadow, with a used unit
+// "Other" (other.pas) declaring Shared and Shadow, and a routine "Run"
+// declaring Shadow and Local, with a with scope inside.
+struct TSampleTree {
+    TSampleTree() {
+        Unit->AddIdentifier("Global", "Integer", 3);
+        Unit->AddIdentifier("Shadow", "Integer", 4);
+        TSymbolBlock& other = Unit->AddChild(K::Unit, "/src/other.pas", "Other");
+        other.AddIdentifier("Shared", "TThing", 7);
+        other.AddIdentifier("Shadow", "Word", 8);
+        Unit->AddIdentifier("Run", "procedure", 10);
+        Routine = &Unit->AddChild(K::Proc, {}, "Run");
+        Routine->AddIdentifier("Shadow", "string", 11);
+        Routine->AddIdentifier("Local", "Byte", 12);
+        With = &Routine->AddChild(K::With, {}, "Thing:TThing");
+    }
+    std::unique_ptr<TSymbolBlock> Unit = TSymbolBlock::CreateRoot(K::Unit, "/src/main", "Main");
+    TSymbolBlock* Routine;
+    TSymbolBlock* With;
+    TReferencedFiles Referenced;
+};
+
+}  // namespace
+
+TEST(SymbolLookup, LevelsTellWhereTheReferenceWasMade) {
+    TSampleTree tree;
+    TIdentifier* global = LookupIdentifier(*tree.Routine, "GLOBAL", tree.Referenced);
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->Level, 1) << "found only after leaving the routine";
+    EXPECT_EQ(LookupIdentifier(*tree.With, "local", tree.Referenced)->Level, 1)
+        << "a with scope is crossed on the way";
+    EXPECT_EQ(LookupIdentifier(*tree.Routine, "Local", tree.Referenced)->Level, 2);
+    LookupIdentifier(*tree.Unit, "global", tree.Referenced);
+    EXPECT_EQ(global->Level, 2) << "referenced in its own scope";
+    LookupIdentifier(*tree.Routine, "global", tree.Referenced);
+    EXPECT_EQ(global->Level, 2) << "a level never goes down";
+    EXPECT_EQ(LookupIdentifier(*tree.Routine, "nowhere", tree.Referenced), nullptr);
+    EXPECT_EQ(tree.Referenced.Count(), 1u);
+    EXPECT_TRUE(tree.Referenced.Contains("MAIN.PAS")) << "no extension: \".pas\" is assumed";
+}
+
+TEST(SymbolLookup, TheInnermostDeclarationWinsAndWithinABlockTheFirst) {
+    TSampleTree tree;
+    tree.Routine->AddIdentifier("shadow", "Char", 13);
+    const TIdentifier* found = LookupIdentifier(*tree.With, "Shadow", tree.Referenced);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->TypeName, "string");
+    EXPECT_EQ(found->Line, 11);
+    const TIdentifier* atUnit = LookupIdentifier(*tree.Unit, "shadow", tree.Referenced);
+    EXPECT_EQ(atUnit->TypeName, "Integer") << "the unit's own declaration before the used unit's";
+}
+
+TEST(SymbolLookup, UsedUnitsAnswerForTheScopeTheyWereReadInto) {
+    TSampleTree tree;
+    const TIdentifier* shared = LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Level, 1);
+    EXPECT_TRUE(tree.Referenced.Contains("other.pas"));
+    EXPECT_FALSE(tree.Referenced.Contains("main.pas"));
+}
+
+TEST(SymbolLookup, DefinitionsListEveryVisibleDeclarationInnermostFirstWithoutMarking) {
+    TSampleTree tree;
+    const std::vector<TDefinition> found = FindDefinitions(*tree.With, "SHADOW");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].Holder, tree.Routine);
+    EXPECT_EQ(found[0].Line, "Shadow : string in line 11");
+    EXPECT_EQ(found[1].Line, "Shadow : Integer in line 4");
+    EXPECT_EQ(found[2].Line, "Shadow : Word in line 8");
+    EXPECT_EQ(tree.Routine->Identifiers.Find("shadow")->Level, 0);
+    EXPECT_EQ(tree.Referenced.Count(), 0u);
+}
+
+TEST(SymbolLookup, TypeBlocksAreFoundInScopesAndUsedUnitsAndLinkedScopesCopyThem) {
+    TSampleTree tree;
+    TSymbolBlock& thing = tree.Unit->Children[0]->AddChild(K::Type, {}, "TThing");
+    thing.AddIdentifier("Size", "Integer", 20);
+    const TSymbolBlock* found = FindTypeBlock(*tree.With, "tthing", tree.Referenced);
+    ASSERT_EQ(found, &thing);
+    EXPECT_TRUE(tree.Referenced.Contains("other.pas"));
+    tree.With->LinkTo(thing);
+    EXPECT_EQ(tree.With->UnitFileName(), "/src/other.pas") << "through the link";
+    const TIdentifier* size = LookupIdentifier(*tree.With, "size", tree.Referenced);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->Level, 2) << "a copy in the with scope itself";
+    EXPECT_EQ(thing.Identifiers[0].Level, 0);
+}
+
+TEST(SymbolLookup, InsertParentPutsTheNewBlockInTheOldPlace) {
+    TSampleTree tree;
+    TSymbolBlock& after = tree.Unit->AddChild(K::Proc, {}, "After");
+    TSymbolBlock& bound = tree.Routine->InsertParent(K::Class, "class var:TThing");
+    ASSERT_EQ(tree.Unit->Children.size(), 3u);
+    EXPECT_EQ(tree.Unit->Children[1].get(), &bound);
+    EXPECT_EQ(tree.Unit->Children[2].get(), &after);
+    EXPECT_EQ(bound.Parent, tree.Unit.get());
+    EXPECT_EQ(tree.Routine->Parent, &bound);
+    ASSERT_EQ(bound.Children.size(), 1u);
+    EXPECT_EQ(bound.Children[0].get(), tree.Routine);
+    EXPECT_NE(tree.Unit->RemoveChild(bound), nullptr);
+    EXPECT_EQ(tree.Unit->Children.size(), 2u);
+}
+
+// --- Result lines -------------------------------------------------------------------
+
+TEST(SymbolReports, IdentifiersUsedOnlyFromInnerScopesAreReportedInAGroup) {
+    TSampleTree tree;
+    tree.Unit->AddIdentifier("Sender", "tOBJECT", 5);
+    for (const char* name : {"global", "sender", "run"})
+        LookupIdentifier(*tree.Routine, name, tree.Referenced);
+    std::vector<std::string> results{"earlier"};
+    ReportScopeIdentifiers(*tree.Unit, results);
+    const std::string where = ", unit Main (file /src/main.pas)";
+    EXPECT_EQ(results, (std::vector<std::string>{"earlier", "", "\"Global\" used locally only.",
+                                                 "  Global : Integer in line 3" + where,
+                                                 "\"Run\" used locally only.",
+                                                 "  Run : procedure in line 10" + where}));
+    std::vector<std::string> none;
+    ReportScopeIdentifiers(*tree.Routine, none);
+    EXPECT_TRUE(none.empty()) << "a block without findings adds no empty line";
+}
+
+TEST(SymbolReports, UnreferencedUnitsSkipExcludedAndMissingEntries) {
+    TTempFolder folder;
+    WriteTextFile(folder / "parsed.wks", "");
+    const auto unit = TSymbolBlock::CreateRoot(K::Unit, folder / "main.pas", "Main");
+    const std::string savedExcluded = ExcludeUnits;
+    ExcludeUnits = " sysutils classes ";
+    TReferencedFiles referenced;
+    referenced.Add("USED.PAS");
+    const std::vector<std::pair<std::string, int>> units{{"(missing.pas)", 3},
+                                                         {folder / "SysUtils.pas", 3},
+                                                         {folder / "used.pas", 4},
+                                                         {folder / "parsed.pas", 4},
+                                                         {folder / "unparsed.pas", 5}};
+    std::vector<std::string> resolvedNames;
+    const auto resolve = [&](const std::string& entry) {
+        resolvedNames.push_back(entry);
+        return entry;
+    };
+    std::vector<std::string> results;
+    ReportUnreferencedUnits(*unit, units, referenced, resolve, results);
+    ExcludeUnits = savedExcluded;
+    const std::string file = folder / "main.pas";
+    EXPECT_EQ(results,
+              (std::vector<std::string>{"",
+                                        "Warning: Unit \"" + folder / "parsed.pas" +
+                                            "\" is never referenced (in line 4, file " + file + ")",
+                                        "Please parse \"" + folder / "unparsed.pas" +
+                                            "\" first. (in line 5, file " + file + ")"}));
+    EXPECT_EQ(resolvedNames.size(), 2u);
+    EXPECT_EQ(referenced.Count(), 0u) << "a matched entry is taken out";
+    std::vector<std::string> again;
+    ReportUnreferencedUnits(*unit, {{folder / "used.pas", 4}}, referenced, resolve, again);
+    EXPECT_EQ(again.size(), 2u) << "a second unit using the file reports it unless it marks it";
+}
+
+TEST(SymbolReports, MultipleDefinitionsListEachDeclarationOnce) {
+    TSampleTree tree;
+    std::vector<std::string> results{
+        "  Shadow : Word in line 8,  unit  Other (file /src/other.pas)"};
+    ReportMultipleDefinitions(*tree.Routine, "Shadow", 11, "main.pas", results);
+    EXPECT_EQ(results, (std::vector<std::string>{
+                           "  Shadow : Word in line 8,  unit  Other (file /src/other.pas)", "",
+                           "main.pas, line 11, identifier \"Shadow\" multiple definitions",
+                           "  Shadow : string in line 11,  proc  Run (file /src/main.pas)",
+                           "  Shadow : Integer in line 4,  unit  Main (file /src/main.pas)"}));
+    std::vector<std::string> single;
+    ReportMultipleDefinitions(*tree.Routine, "Local", 12, "main.pas", single);
+    EXPECT_TRUE(single.empty());
+}
