@@ -84,6 +84,10 @@ class TScopedDictionary {
     ISpellingDictionary* Previous;
 };
 
+// `text` with LF line breaks, without the blanks that end lines and without
+// the end-of-file mark after "end.".
+std::string TrimmedLines(const std::string& text);
+
 // The main window's form values (indentation 2, lower-case reserved words),
 // with the warning lines recorded in `warnings`.
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings);
