@@ -17,31 +17,22 @@ const std::string kFixtures = std::string(WK_ENGINE_FIXTURES) + "/multilang/";
 
 struct TExtraction {
     bool Result = false;
-    std::string Output;  // the rewritten source ("" when it was not written)
+    std::string Output;  // the rewritten source, trimmed ("" when it was not written)
     std::string Warnings;
 };
 
-// Extracts the literals of `input` (saved as src/`name`) into the module
+// Extracts the literals of `input` (saved as src/unit1.pas) into the module
 // `moduleFile`; the output goes to the results folder, the source stays.
 TExtraction Extract(const TTempFolder& folder, const std::string& input,
-                    const std::string& moduleFile, const TEngineSetup& setup = {},
-                    const std::string& name = "Greeter.pas") {
-    InitScannerGlobals(folder.Path());
-    const std::string source = folder / ("src/" + name);
-    WriteTextFile(source, input);
-    TRecordingWarningList warnings;
-    TPasPPrint engine;
-    UseMainEngineLayout(engine, warnings);
-    engine.InstrumentAction = tia_multilang;
-    engine.PrivateStringsModule = engine.StringsModuleFile = moduleFile;
-    engine.SharedStringsModule = folder / "DMSStrings.dfm";
-    if (setup) setup(engine);
-    engine.SetFileName(source);
-    TExtraction run;
-    run.Result = engine.ParserExecute();
-    if (run.Result) run.Output = TrimmedLines(ReadTextFile(engine.OutFile));
-    run.Warnings = warnings.AllText();
-    return run;
+                    const std::string& moduleFile, const TEngineSetup& setup = {}) {
+    const TFormatRun run = FormatWithGrammar(folder, input, [&](TPasPPrint& engine) {
+        engine.InstrumentAction = tia_multilang;
+        engine.PrivateStringsModule = engine.StringsModuleFile = moduleFile;
+        engine.SharedStringsModule = folder / "DMSStrings.dfm";
+        if (setup) setup(engine);
+    });
+    return {run.Result, run.Result ? TrimmedLines(run.Output) : std::string(),
+            run.Warnings.AllText()};
 }
 
 // The keys and first texts of a written module, one "key=text" per line.
@@ -135,27 +126,35 @@ TEST(StringExtraction, NumberedKeysContinueAfterTheModulesKeys) {
     EXPECT_NE(run.Output.find("GetText ('@10')"), std::string::npos) << run.Output;
 }
 
-TEST(StringExtraction, KeysMadeFromTheText) {
-    TTempFolder folder;
-    TScopedDictionary dictionary;
-    const std::string module = folder / "DMPStrings.dfm";
-    const TExtraction run =
-        Extract(folder, "program P;\n\nbegin\n  WriteLn('It''s'#9'mine');\nend.\n", module,
-                [](TPasPPrint& engine) { engine.Options.GenerateStringConstants = true; });
-    ASSERT_TRUE(run.Result) << run.Warnings;
-    EXPECT_NE(run.Output.find("GetText ('@It''s'#9'mine')"), std::string::npos) << run.Output;
-    EXPECT_EQ(ModuleWords(module), "@It's\tmine=It's\tmine\n");
-}
-
-TEST(StringExtraction, ScanSkipEmptyTakesEveryLiteral) {
-    TTempFolder folder;
-    TScopedDictionary dictionary;
-    const std::string module = folder / "DMPStrings.dfm";
-    const TExtraction run =
-        Extract(folder, "program P;\n\nbegin\n  WriteLn('x', '*.!');\nend.\n", module,
-                [](TPasPPrint& engine) { engine.Options.ScanSkipEmpty = true; });
-    ASSERT_TRUE(run.Result) << run.Warnings;
-    EXPECT_EQ(ModuleWords(module), "@0=x\n@1=*.!\n");
+// The options choose the keys (numbered or made from the text) and which
+// literals are worth a key.
+TEST(StringExtraction, OptionsChooseKeysAndLiterals) {
+    const struct {
+        const char* name;
+        const char* statement;
+        TEngineSetup setup;
+        const char* call;   // written in place of the first literal
+        const char* words;  // the module's keys and texts
+    } cases[] = {
+        {"keys from the text", "WriteLn('It''s'#9'mine');",
+         [](TPasPPrint& engine) { engine.Options.GenerateStringConstants = true; },
+         "GetText ('@It''s'#9'mine')", "@It's\tmine=It's\tmine\n"},
+        {"every literal", "WriteLn('x', '*.!');",
+         [](TPasPPrint& engine) { engine.Options.ScanSkipEmpty = true; }, "GetText ('@0')",
+         "@0=x\n@1=*.!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempFolder folder;
+        TScopedDictionary dictionary;
+        const std::string module = folder / "DMPStrings.dfm";
+        const TExtraction run =
+            Extract(folder, "program P;\n\nbegin\n  " + std::string(c.statement) + "\nend.\n",
+                    module, c.setup);
+        ASSERT_TRUE(run.Result) << run.Warnings;
+        EXPECT_NE(run.Output.find(c.call), std::string::npos) << run.Output;
+        EXPECT_EQ(ModuleWords(module), c.words);
+    }
 }
 
 // The module's unit goes first into the first uses clause, once.
@@ -179,8 +178,7 @@ TEST(StringExtraction, UsesClauseNamesTheModuleOnce) {
         TScopedDictionary dictionary;
         const TExtraction run = Extract(
             folder, c.input, folder / "DMSStrings.dfm",
-            [&](TPasPPrint& engine) { engine.StringsModuleFile = engine.SharedStringsModule; },
-            "U.pas");
+            [&](TPasPPrint& engine) { engine.StringsModuleFile = engine.SharedStringsModule; });
         ASSERT_TRUE(run.Result) << run.Warnings;
         EXPECT_NE(run.Output.find(c.expected), std::string::npos) << run.Output;
         // The shared module's class carries the number 2.
@@ -216,8 +214,8 @@ TEST(StringExtraction, BrokenModuleIsReportedAndKept) {
             << error.what();
     }
     EXPECT_EQ(ReadTextFile(module), broken);
-    EXPECT_EQ(ReadTextFile(folder / "src/Greeter.pas"), source);
-    EXPECT_FALSE(FileExists(ResultsDir + "Greeter.pas"));
+    EXPECT_EQ(ReadTextFile(folder / "src/unit1.pas"), source);
+    EXPECT_FALSE(FileExists(ResultsDir + "unit1.pas"));
 }
 
 // Texts of every kind come back from the written module as they went in.
