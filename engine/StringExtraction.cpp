@@ -1,7 +1,9 @@
 #include "StringExtraction.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <utility>
 
 #include "FormFile.h"
 #include "FormFileText.h"
