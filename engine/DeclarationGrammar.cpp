@@ -110,11 +110,19 @@ void TDeclarationGrammar::ParseConstSection() {
         if (PeekIs(":")) {
             run.Separator = ':';
             ExpectColon();
-            ParseType();
+            const std::string typeStart = Peek();
+            const TTypeInfo typeInfo = ParseType();
             Token("=");
+            // Only a unit-level constant of a string type whose value is one
+            // literal can be translated by an assignment.
+            const bool translatable =
+                !State.InLocalDeclarations && IsWordIn(typeStart, kStringTypeNames) &&
+                (typeStart == "string" || LowerCase(typeInfo.LastToken) == typeStart) &&
+                (Peek().starts_with('\'') || Peek().starts_with('#')) && PeekAt(2) == ";";
             State.InTypedConstant = true;
             ParseTypedConstantValue();
             State.InTypedConstant = false;
+            Strings().TypedConstantDeclared(name, translatable);
             type = "(typed const)";
         } else {
             Token("=");

@@ -213,20 +213,37 @@ class ITableUsageScanner {
     virtual void ScanDfmTables(const std::string& /*formFile*/) {}
 };
 
-// Moves string literals into a language data module (tia_multilang).
+// Where a string literal stands: in code (a statement outside case labels),
+// where Pascal requires a constant (constant, resourcestring and variable
+// declarations, types, parameter defaults, routine directives, case labels),
+// or as the whole value of a typed constant.
+enum class TLiteralPlace { Code, Constant, TypedConstant };
+
+// Moves string literals into a language data module (tia_multilang). The
+// driver calls ReadDataModule() before the grammar runs and WriteDataModule()
+// after a parse that counted no error; the grammar calls the rest.
 class IStringExtraction {
   public:
     virtual ~IStringExtraction() = default;
-    // A string literal in an expression; may replace `literal` by the text
-    // that reads it from the data module.
-    virtual void ExtractLiteral(std::string& /*literal*/, bool /*inConstSection*/,
-                                bool /*inTypedConstant*/) {}
+    // Sets up the word list of this parse from the existing module; throws
+    // std::runtime_error naming the module when it cannot be read.
+    virtual void ReadDataModule() {}
+    // Writes the module's unit, text form and form file; throws on I/O errors.
+    virtual void WriteDataModule() {}
+    // A string literal (a whole run of quoted parts and character codes) at
+    // `place`; may replace `literal` by the call that reads it from the module.
+    virtual void ExtractLiteral(std::string& /*literal*/, TLiteralPlace /*place*/) {}
+    // The typed constant `name` was declared; `translatable` when its type is a
+    // built-in string type and its value the one literal last passed with
+    // TLiteralPlace::TypedConstant, so that an assignment can translate it.
+    virtual void TypedConstantDeclared(const std::string& /*name*/, bool /*translatable*/) {}
     // The data module's unit, first in the uses clause; empty when none.
     virtual std::string DataModuleUnit() { return {}; }
     // True when a uses entry is the data module's unit written earlier.
     virtual bool DropsUsesEntry(const std::string& /*lowerName*/) { return false; }
-    // The generated procedure that translates typed constants, when one is due.
-    virtual std::string PendingTranslateProcedure() { return {}; }
+    // Writes the procedure that translates the typed constants collected since
+    // the last call, when there are any.
+    virtual void EmitTypedConstantTranslator() {}
 };
 
 class TPasPPrint;

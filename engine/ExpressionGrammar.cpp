@@ -344,28 +344,43 @@ std::string TExpressionGrammar::ParseLiteral() {
         }
         return number;
     }
-    // Quoted parts, "#" codes and "^" letters, one word on the output.
+    // Quoted parts, "#" codes and "^" letters, one word on the output; the
+    // string extraction sees the whole run as one literal.
     std::string value;
-    bool firstPart = true;
+    std::string run;
+    std::ptrdiff_t runStart = -1;
     while (IsStringStart(Peek()) || PeekIs("^")) {
-        if (!firstPart) JoinNext();
-        firstPart = false;
+        if (runStart >= 0) JoinNext();
         if (PeekIs("^")) {
             Token();
+            if (runStart < 0) runStart = W.LastTokenPos;
+            run += W.CurrentToken;
             JoinNext();
             Token();
-            continue;
+        } else {
+            W.NextToken();
+            if (runStart < 0) runStart = W.LastTokenPos;
+            value += UnquotedString(W.CurrentToken);
         }
-        W.NextToken();
-        const std::string literal = W.CurrentToken;
-        value += UnquotedString(literal);
-        std::string replaced = literal;
-        Strings().ExtractLiteral(replaced, State.InConstSection, State.InTypedConstant);
-        if (replaced != literal && W.LastTokenPos >= 0 &&
-            W.GoBackTo(static_cast<std::size_t>(W.LastTokenPos)))
-            W.EmitText(replaced);
+        run += W.CurrentToken;
     }
+    ExtractLiteralRun(run, runStart);
     return value;
+}
+
+// The replacement call is no text of the unit's own: it stays out of the
+// routine's checksum, as the literal it replaces counted.
+void TExpressionGrammar::ExtractLiteralRun(const std::string& run, std::ptrdiff_t runStart) {
+    if (run.empty() || runStart < 0) return;
+    const TLiteralPlace place = State.InTypedConstant ? TLiteralPlace::TypedConstant
+                                : State.InCode && !State.InConstSection ? TLiteralPlace::Code
+                                                                        : TLiteralPlace::Constant;
+    std::string replaced = run;
+    Strings().ExtractLiteral(replaced, place);
+    if (replaced == run || !W.GoBackTo(static_cast<std::size_t>(runStart))) return;
+    const bool checksumOn = std::exchange(W.ChecksumOn, false);
+    W.EmitText(replaced);
+    W.ChecksumOn = checksumOn;
 }
 
 void TExpressionGrammar::ParseSetConstructor() {

@@ -40,6 +40,9 @@ class TExpressionGrammar : public TGrammarStage {
     void ReadOperator(bool comparison);
 
   private:
+    // Hands a literal run written at `runStart` to the string extraction and
+    // writes its replacement in its place.
+    void ExtractLiteralRun(const std::string& run, std::ptrdiff_t runStart);
     // Reports the token just read when it cannot be a name.
     void CheckIdentifier();
     void ReportCall();

@@ -54,6 +54,14 @@ std::string QuotedText(std::string_view text, bool wide) {
     return out;
 }
 
+}  // namespace
+
+std::string FormStringLiteral(std::string_view text) {
+    return QuotedText(text, false);
+}
+
+namespace {
+
 class TTextWriter {
   public:
     std::string Out;

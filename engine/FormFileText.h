@@ -29,3 +29,7 @@
 
 TFormObject ReadFormText(std::string_view text);
 std::string WriteFormText(const TFormObject& root);
+
+// A byte string as the text form (and Pascal) writes it: quoted parts with
+// doubled apostrophes, characters below 32 as #n, other bytes as they are.
+std::string FormStringLiteral(std::string_view text);

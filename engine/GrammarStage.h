@@ -33,6 +33,11 @@ inline const TGrammarWordSet kSectionEnds{
     "property asm begin end class public private protected published automated implementation "
     "initialization finalization "};
 
+// The built-in string types (a typed constant of one of them can be assigned
+// a translated text).
+inline constexpr std::string_view kStringTypeNames =
+    " string ansistring widestring unicodestring shortstring rawbytestring utf8string ";
+
 // Hint directives after a declaration or a routine heading ("deprecated" may
 // carry a message).
 inline constexpr std::string_view kHintDirectives = " deprecated platform experimental library ";

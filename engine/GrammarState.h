@@ -6,7 +6,22 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Gives a flag of the state a value for its own life and restores the
+// previous one, so that nested rules see their own context.
+class TScopedFlag {
+  public:
+    TScopedFlag(bool& flag, bool value) : Flag(flag), Saved(std::exchange(flag, value)) {}
+    ~TScopedFlag() { Flag = Saved; }
+    TScopedFlag(const TScopedFlag&) = delete;
+    TScopedFlag& operator=(const TScopedFlag&) = delete;
+
+  private:
+    bool& Flag;
+    bool Saved;
+};
 
 struct TGrammarState {
     // --- Metrics of the routine body being parsed -----------------------------
@@ -24,7 +39,11 @@ struct TGrammarState {
     bool InInterfacePart = false;
     bool InConstSection = false;   // string literals here are never extracted
     bool InTypedConstant = false;  // the value of a typed constant is parsed
-    bool InInlineRoutine = false;  // "<" and ">" are prefix operators of inline code
+    // A statement is parsed (outside its case labels): literals here are code,
+    // everywhere else Pascal requires constants.
+    bool InCode = false;
+    bool InLocalDeclarations = false;  // the declarations of a routine are parsed
+    bool InInlineRoutine = false;      // "<" and ">" are prefix operators of inline code
     // The last statement parsed ends in an "if" without "else", so an "else"
     // after it would belong to that "if" once an enclosing begin/end went.
     bool OpenIf = false;

@@ -20,10 +20,17 @@ constexpr std::string_view kPCharTypes = " pchar pansichar ";
 
 // The extra unit of an action that adds one to the uses clause; empty for
 // the others.
-std::string RuntimeUnitOf(TIA action) {
-    if (action == tia_instrument) return "_Instr_";
-    if (action == tia_postmortem) return "FHistory";
-    return {};
+std::string RuntimeUnitOf(TPasPPrint& engine) {
+    switch (engine.InstrumentAction) {
+        case tia_instrument:
+            return "_Instr_";
+        case tia_postmortem:
+            return "FHistory";
+        case tia_multilang:
+            return engine.Strings ? engine.Strings->DataModuleUnit() : std::string();
+        default:
+            return {};
+    }
 }
 
 // The uses entry that `action` takes out of a clause, in lower case.
@@ -153,14 +160,14 @@ void TInstrumentation::AddTracedParameter(const std::string& name, const std::st
 // --- The uses clause -------------------------------------------------------------
 
 void TInstrumentation::WriteFirstUsesEntry(TPasPPrint& engine) {
-    const std::string unit = RuntimeUnitOf(engine.InstrumentAction);
+    const std::string unit = RuntimeUnitOf(engine);
     if (unit.empty()) return;
     engine.Writer.EmitText(unit + ",");
     if (engine.InstrumentAction == tia_instrument) engine.RuntimeUnitInUses = true;
 }
 
 void TInstrumentation::InsertUsesClause(TPasPPrint& engine) {
-    const std::string unit = RuntimeUnitOf(engine.InstrumentAction);
+    const std::string unit = RuntimeUnitOf(engine);
     if (unit.empty()) return;
     TOutputWriter& writer = engine.Writer;
     writer.EmitWord("uses");

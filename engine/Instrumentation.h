@@ -1,7 +1,8 @@
 #pragma once
 // The engine's own probes and post-mortem trace calls: the texts written into
 // a unit under tia_instrument and tia_postmortem, the records of the
-// branch-name file, the runtime unit's entry in the uses clause, and the
+// branch-name file, the runtime unit's entry in the uses clause (the language
+// data module's under tia_multilang), and the
 // recognition of calls and entries written by an earlier run so that they can
 // be removed (tia_deinstrument, tia_removepostmortem, and before new ones are
 // written).

@@ -74,6 +74,7 @@ bool TPasPPrint::ParserExecute() {
     try {
         ResetParseState();
         ChooseOutputFile();
+        if (InstrumentAction == tia_multilang && Strings) Strings->ReadDataModule();
         NoteLastAction("  Parser.InFile = " + FileName());
         NoteLastAction("  Parser.OutFile = " + OutFile);
         OpenFirstPass();
@@ -84,6 +85,9 @@ bool TPasPPrint::ParserExecute() {
         if (InstrumentAction == tia_dbreport && TableScanner)
             TableScanner->ScanDfmTables(WithExtension(FileName(), ".dfm"));
         if (ErrorCount() == 0 && InstrumentAction != tia_package) {
+            // The module goes first: a unit that calls keys its module lacks
+            // must never be left behind.
+            if (InstrumentAction == tia_multilang && Strings) Strings->WriteDataModule();
             PutOutputInPlace();
             written = true;
         }

@@ -18,8 +18,9 @@
 //
 // The grammar attached at construction is the Object Pascal grammar
 // (PascalGrammar), and the probes, the table-usage scanner, the code
-// patterns and the symbol tree are the engine's own (TInstrumentation,
-// TTableUsageScanner, TCodePatterns, TSymbolTree);
+// patterns, the symbol tree and the string extraction are the engine's own
+// (TInstrumentation, TTableUsageScanner, TCodePatterns, TSymbolTree,
+// TStringExtraction);
 // tests may attach others.
 //
 // Options are read from and written to SettingsStore only on request
@@ -49,6 +50,7 @@
 #include "OutputWriter.h"
 #include "PascalScanner.h"
 #include "SettingsStore.h"
+#include "StringExtraction.h"
 #include "SymbolDefinitionBlocks.h"
 #include "SymbolTree.h"
 #include "TableUsageScanner.h"
@@ -96,7 +98,7 @@ class TPasPPrint {
     ISymbolTree* SymbolTree = &OwnSymbols;
     ICodePatterns* Patterns = &OwnPatterns;
     ITableUsageScanner* TableScanner = &OwnTableScanner;
-    IStringExtraction* Strings = nullptr;
+    IStringExtraction* Strings = &OwnStrings;
     IInstrumentation* Probes = &OwnProbes;
     ISettingsStore* SettingsStore = nullptr;
 
@@ -162,6 +164,8 @@ class TPasPPrint {
 
     // --- Further state --------------------------------------------------------
     std::uint8_t LabelLanguage = 0;  // labels of comment blocks: 0 English, 1 German
+    // The language data modules (form files) of tia_multilang: the
+    // project-specific and the shared one, and the one the next parse extends.
     std::string PrivateStringsModule;
     std::string SharedStringsModule;
     std::string StringsModuleFile;
@@ -183,6 +187,7 @@ class TPasPPrint {
     TTableUsageScanner OwnTableScanner{*this};  // attached as TableScanner at construction
     TCodePatterns OwnPatterns;                  // attached as Patterns at construction
     TSymbolTree OwnSymbols{*this};              // attached as SymbolTree at construction
+    TStringExtraction OwnStrings{*this};        // attached as Strings at construction
     // An include output waiting for the end of the parse.
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;

@@ -203,6 +203,7 @@ bool TRoutineGrammar::DirectiveAhead() {
 }
 
 void TRoutineGrammar::ParseLocalDeclarations() {
+    const TScopedFlag local(State.InLocalDeclarations, true);
     while (!AtEnd() && !PeekIn(" begin inline asm ")) {
         if (PeekIn(kRoutineWords)) {
             IndentStep();

@@ -118,11 +118,7 @@ void TUnitGrammar::ParseProgramBlock(bool writeSymbols) {
         if (ParseImplementationItem()) NewLine();
         W.Progress();
     }
-    const std::string translate = Strings().PendingTranslateProcedure();
-    if (!translate.empty()) {
-        W.WriteRaw(translate);
-        NewLine();
-    }
+    Strings().EmitTypedConstantTranslator();
     if (PeekIs("begin")) {
         ParseSpecialBlock("(Unit-Init)");
         if (!W.LineIsBlank()) NewLine();
@@ -182,11 +178,7 @@ bool TUnitGrammar::ParseImplementationItem() {
         else
             G.Routines.ParseProcedure(startLine);
     } else if (keyword == "initialization" || keyword == "finalization") {
-        const std::string translate = Strings().PendingTranslateProcedure();
-        if (!translate.empty()) {
-            W.WriteRaw(translate);
-            NewLine();
-        }
+        Strings().EmitTypedConstantTranslator();
         ParseSpecialBlock(keyword);
         UnindentStep();
         if (W.LineIsBlank())

@@ -191,10 +191,7 @@ void TProjectManager::ProcessSelected(TIA action) {
             progress.unitDone();
             continue;
         }
-        const bool unchanged = (action == tia_instrument && row.Instrumented) ||
-                               (action == tia_deinstrument && !row.Instrumented) ||
-                               LowerFileNamePart(row.Caption) == LowerCase(kRuntimeUnitFile);
-        if (unchanged) continue;
+        if (Unchanged(row, action)) continue;
         ProcessRow(row, action);
         // A stop clicked during the parse or while the step lets events
         // through ends the job (the next parse would clear the flag).
@@ -206,7 +203,23 @@ void TProjectManager::ProcessSelected(TIA action) {
     Busy = false;
 }
 
-// A failed parse ends only this unit's part of the job.
+void TProjectManager::ScanStrings() {
+    Engine.StringsModuleFile = Engine.PrivateStringsModule;
+    ProcessSelected(tia_multilang);
+}
+
+// The runtime unit is never processed, nor the language data module's own
+// unit by the string scan (it would name itself in its uses clause).
+bool TProjectManager::Unchanged(const TProjectRow& row, TIA action) const {
+    const std::string name = LowerFileNamePart(row.Caption);
+    if (name == LowerCase(kRuntimeUnitFile)) return true;
+    if (action == tia_multilang) return UnitNameOf(name) == UnitNameOf(Engine.StringsModuleFile);
+    return (action == tia_instrument && row.Instrumented) ||
+           (action == tia_deinstrument && !row.Instrumented);
+}
+
+// A failed parse ends only this unit's part of the job; what stopped it goes
+// to the warning list.
 bool TProjectManager::ProcessRow(TProjectRow& row, TIA action) {
     const std::string file = row.Module.ModuleFile;
     Engine.SetFileName(file);
@@ -216,7 +229,8 @@ bool TProjectManager::ProcessRow(TProjectRow& row, TIA action) {
     bool done = false;
     try {
         done = Engine.ParserExecute();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (Engine.WarningListbox) Engine.WarningListbox->addLine(error.what(), 0);
         done = false;
     }
     if (!done) return false;

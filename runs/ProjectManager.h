@@ -77,6 +77,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // progress shows only when more than one row is selected; a row that is
     // left as it is (already in the wanted state) takes no step.
     void ProcessSelected(TIA action);
+    // "Scan Strings": moves the literals of the selected units into the
+    // project-specific language data module, which grows unit after unit.
+    void ScanStrings();
     // Selects every row whose unit file was found.
     void SelectAll();
 
@@ -111,6 +114,8 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
   private:
     TProjectRow* FindRow(const std::string& file);
     void RecomputeMaxHit();
+    // True when `row` stays out of a job with `action`.
+    bool Unchanged(const TProjectRow& row, TIA action) const;
     // True when the engine processed `row` with `action`.
     bool ProcessRow(TProjectRow& row, TIA action);
 

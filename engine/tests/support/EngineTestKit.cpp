@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "EchoGrammar.h"
+#include "LineBreaks.h"
 #include "SafeFile.h"
 #include "Utilities.h"
 
@@ -55,6 +57,18 @@ std::string TRecordingWarningList::AllText() const {
     for (const auto& [line, number] : Lines)
         text += line + "\n";
     return text;
+}
+
+std::string TrimmedLines(const std::string& text) {
+    std::istringstream in(ConvertLineBreaks(text, TLineBreakStyle::Lf));
+    std::string line;
+    std::string lines;
+    while (std::getline(in, line)) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line == "\x1A") continue;
+        lines += line + "\n";
+    }
+    return lines;
 }
 
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings) {

@@ -102,6 +102,10 @@ class TScopedDictionary {
     ISpellingDictionary* Previous;
 };
 
+// `text` with LF line breaks, without the blanks that end lines and without
+// the end-of-file mark after "end.".
+std::string TrimmedLines(const std::string& text);
+
 // The main window's form values (indentation 2, lower-case reserved words, no
 // alignment of declarations), without generated comment blocks (the layout
 // cases show code; the comment-block tests switch them on), with the warning

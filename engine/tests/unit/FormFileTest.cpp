@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "EngineTestKit.h"
@@ -113,6 +114,86 @@ TEST(FormFile, BothFormsRoundTrip) {
     EXPECT_EQ(WriteFormBinary(ReadFormBinary(bytes)), bytes);
     EXPECT_EQ(WriteFormText(ReadFormText(kSampleText)), kSampleText);
     EXPECT_EQ(WriteFormBinary(ReadFormText(kSampleText)), bytes);
+}
+
+// One property of each value kind, in the resource form: through the text form
+// and back it gives the same bytes, except where the text form cannot tell the
+// kind (a wide string of Latin-1 characters becomes a byte string, a double an
+// extended); then the text form at least stays as it is.
+TEST(FormFile, EveryValueKindRoundTrips) {
+    using T = TFormValueType;
+    const auto value = [](const std::function<void(TFormBytes&)>& write) {
+        TFormBytes f;
+        write(f);
+        return f.Bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;  // the value's type byte and data
+        bool sameKind;
+    } cases[] = {
+        {"int8", value([](TFormBytes& f) { f.Type(T::Int8).Number(0xFE, 1); }), true},
+        {"int16", value([](TFormBytes& f) { f.Type(T::Int16).Number(300, 2); }), true},
+        {"int32", value([](TFormBytes& f) { f.Type(T::Int32).Number(70000, 4); }), true},
+        {"int64", value([](TFormBytes& f) { f.Type(T::Int64).Number(5000000000ull, 8); }), true},
+        {"extended", value([](TFormBytes& f) {
+             f.Type(T::Extended).Number(0xC000000000000000ull, 8).Number(0x3FFF, 2);
+         }),
+         true},
+        {"single", value([](TFormBytes& f) { f.Type(T::Single).Number(0x3E800000, 4); }), true},
+        {"currency", value([](TFormBytes& f) { f.Type(T::Currency).Number(150000000, 8); }), true},
+        {"date", value([](TFormBytes& f) { f.Type(T::Date).Number(0x4004000000000000ull, 8); }),
+         true},
+        {"double", value([](TFormBytes& f) { f.Type(T::Double).Number(0x3FF8000000000000ull, 8); }),
+         false},
+        {"string", value([](TFormBytes& f) { f.Type(T::String).Short("It's\r\n#1"); }), true},
+        {"long string",
+         value([](TFormBytes& f) { f.Type(T::LString).Number(300, 4).Raw(std::string(300, 'x')); }),
+         true},
+        {"wide string", value([](TFormBytes& f) {
+             f.Type(T::WString).Number(2, 4).Number(0x20AC, 2).Number('\'', 2);
+         }),
+         true},
+        {"latin-1 wide string",
+         value([](TFormBytes& f) { f.Type(T::WString).Number(1, 4).Number(0xFC, 2); }), false},
+        {"utf-8 string",
+         value([](TFormBytes& f) { f.Type(T::Utf8String).Number(3, 4).Raw("\xE2\x82\xAC"); }),
+         false},
+        {"identifier", value([](TFormBytes& f) { f.Type(T::Ident).Short("clBtnFace"); }), true},
+        {"false", value([](TFormBytes& f) { f.Type(T::False); }), true},
+        {"true", value([](TFormBytes& f) { f.Type(T::True); }), true},
+        {"nil", value([](TFormBytes& f) { f.Type(T::Nil); }), true},
+        {"set",
+         value([](TFormBytes& f) { f.Type(T::Set).Short("fsBold").Short("fsItalic").End(); }),
+         true},
+        {"empty set", value([](TFormBytes& f) { f.Type(T::Set).End(); }), true},
+        {"binary", value([](TFormBytes& f) {
+             f.Type(T::Binary).Number(3, 4).Raw(std::string("\x00\xAB\xFF", 3));
+         }),
+         true},
+        {"list", value([](TFormBytes& f) {
+             f.Type(T::List).Type(T::String).Short("a").Type(T::Int8).Number(1, 1).End();
+         }),
+         true},
+        {"empty list", value([](TFormBytes& f) { f.Type(T::List).End(); }), true},
+        {"collection", value([](TFormBytes& f) {
+             f.Type(T::Collection).Type(T::List).Short("W").Type(T::Int8).Number(4, 1).End();
+             f.Type(T::Int16).Number(500, 2).Type(T::List).End().End();
+         }),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormBytes form;
+        form.Raw("TPF0").Short("TThing").Short("Thing").Short("Value").Raw(c.bytes).End().End();
+        const std::string bytes = form.WithHeader("TTHING").Bytes;
+        const std::string text = WriteFormText(ReadFormBinary(bytes));
+        const std::string again = WriteFormBinary(ReadFormText(text));
+        if (c.sameKind) {
+            EXPECT_EQ(again, bytes) << text;
+        }
+        EXPECT_EQ(WriteFormText(ReadFormBinary(again)), WriteFormText(ReadFormText(text)));
+    }
 }
 
 // Texts the designer writes that our writer writes differently.

@@ -27,20 +27,6 @@ struct TRunResult {
     std::string Warnings;
 };
 
-// The text with LF line breaks, without the blanks that end lines and
-// without the end-of-file mark after "end.".
-std::string Lines(const std::string& text) {
-    std::istringstream in(ConvertLineBreaks(text, TLineBreakStyle::Lf));
-    std::string line;
-    std::string lines;
-    while (std::getline(in, line)) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        if (line == "\x1A") continue;
-        lines += line + "\n";
-    }
-    return lines;
-}
-
 // Parses `input`, saved as src/`name` in `folder`, with `setup`.
 TRunResult Process(const TTempFolder& folder, const std::string& input, const TRunSetup& setup,
                    const std::string& name = "unit1.pas") {
@@ -56,7 +42,7 @@ TRunResult Process(const TTempFolder& folder, const std::string& input, const TR
     engine.SetFileName(source);
     TRunResult run;
     run.Result = engine.ParserExecute();
-    if (FileExists(engine.OutFile)) run.Output = Lines(ReadTextFile(engine.OutFile));
+    if (FileExists(engine.OutFile)) run.Output = TrimmedLines(ReadTextFile(engine.OutFile));
     run.BranchCounter = engine.BranchCounter;
     if (FileExists(ResultsDir + "__n_.qv")) run.BranchNames = ReadTextFile(ResultsDir + "__n_.qv");
     for (const auto& block : engine.FunctionDefinitions)
@@ -270,7 +256,8 @@ TEST(Instrumentation, IncludeFilesGetNoProbes) {
     ASSERT_TRUE(run.Result) << run.Warnings;
     EXPECT_EQ(run.BranchCounter, 1);
     EXPECT_EQ(RecordName(run.BranchNames, 1), "A");
-    EXPECT_EQ(Lines(ReadTextFile(ResultsDir + "shared.inc")), "procedure S;\nbegin\nend;\n\n\n");
+    EXPECT_EQ(TrimmedLines(ReadTextFile(ResultsDir + "shared.inc")),
+              "procedure S;\nbegin\nend;\n\n\n");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The project manager's logic without a window: branch ranges read from unit
-// texts, numbering that continues from unit to unit, and the lookups.
+// texts, numbering that continues from unit to unit, the string scan, and the
+// lookups.
 
 #include <filesystem>
 #include <string>
@@ -32,6 +33,12 @@ std::string UnitText(const std::string& name) {
     text.replace(text.find("%s"), 2, name);
     return text;
 }
+
+class TRecordingWarnings : public IWarningList {
+  public:
+    void addLine(const std::string& text, int) override { Lines.push_back(text); }
+    std::vector<std::string> Lines;
+};
 
 class ProjectManagerTest : public ::testing::Test {
   protected:
@@ -180,4 +187,53 @@ TEST_F(ProjectManagerTest, ShowsProgressOverUnitsAndStopsBetweenThem) {
     EXPECT_EQ(progress.Calls, (std::vector<std::string>{"begin 2", "step", "end"}));
     EXPECT_EQ(manager.GetBranchRange("u1.pas"), std::make_pair(1, 3));
     EXPECT_EQ(ReadBytes(folder.File("u2.pas")), second);
+}
+
+// The string scan extends the project-specific module unit after unit and
+// leaves the module's own unit alone; a module that cannot be read is named in
+// the warning list and no unit is touched.
+TEST(ProjectManagerStringScan, ExtendsOneModuleOverTheSelectedUnits) {
+    TTempFolder folder;
+    TPasPPrint engine;
+    TRecordingWarnings warnings;
+    engine.WarningListbox = &warnings;
+    engine.Options.OverwritePAS = true;
+    engine.PrivateStringsModule = folder.File("DMPStrings.dfm");
+    TProjectManager manager{engine};
+    const std::string unit =
+        "unit %s;\ninterface\nimplementation\nprocedure A;\nbegin\n  Show('First text');\n"
+        "  Show('%s text');\nend;\nend.\n";
+    const auto unitText = [&unit](const std::string& name, const std::string& word) {
+        std::string text = unit;
+        text.replace(text.find("%s"), 2, name);
+        text.replace(text.find("%s"), 2, word);
+        return text;
+    };
+    WriteBytes(folder.File("p.dpr"), "program p;\nuses\n  u1, u2;\nbegin\nend.\n");
+    WriteBytes(folder.File("u1.pas"), unitText("u1", "Second"));
+    WriteBytes(folder.File("u2.pas"), unitText("u2", "Third"));
+    WriteBytes(folder.File("DMPStrings.pas"),
+               "unit DMPStrings;\ninterface\nimplementation\nend.\n");
+    manager.OpenProject(folder.File("p.dpr"), {"u1.pas", "u2.pas", "DMPStrings.pas"}, false);
+    manager.SelectAll();
+    manager.ScanStrings();
+    EXPECT_EQ(engine.StringsModuleFile, engine.PrivateStringsModule);
+    const std::string u2 = ReadBytes(folder.File("u2.pas"));
+    EXPECT_NE(u2.find("MPStrings.ML1.GetText ('@0')"), std::string::npos) << u2;
+    EXPECT_NE(u2.find("MPStrings.ML1.GetText ('@2')"), std::string::npos) << u2;
+    EXPECT_NE(ReadBytes(folder.File("DMPStrings.txt")).find("'Third text'"), std::string::npos);
+    const std::string moduleUnit = ReadBytes(folder.File("DMPStrings.pas"));
+    for (TProjectRow& row : manager.Rows)
+        row.Selected = row.Caption == "DMPStrings.pas";
+    manager.ScanStrings();
+    EXPECT_EQ(ReadBytes(folder.File("DMPStrings.pas")), moduleUnit);
+    manager.SelectAll();
+
+    WriteBytes(folder.File("DMPStrings.dfm"), "object Broken: TDataModule1\n");
+    WriteBytes(folder.File("u1.pas"), unitText("u1", "Fourth"));
+    manager.ScanStrings();
+    EXPECT_EQ(ReadBytes(folder.File("u1.pas")), unitText("u1", "Fourth"));
+    ASSERT_FALSE(warnings.Lines.empty());
+    EXPECT_TRUE(warnings.Lines.back().starts_with("The language data module "))
+        << warnings.Lines.back();
 }

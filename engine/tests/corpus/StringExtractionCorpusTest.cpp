@@ -1,0 +1,68 @@
+// Extracts the string literals of a few real units of the Free Pascal sources
+// into one language data module, unit after unit as the project manager does.
+// Every unit that formats without error must extract without error, the
+// module must read back with every key it was given, and extracting the same
+// unit again against the grown module must give the same text (each literal
+// keeps its key).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "EngineTestKit.h"
+#include "LanguageModule.h"
+#include "ScannerCorpus.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kUnits = 8;
+constexpr std::uintmax_t kMaxUnitBytes = 30000;
+
+bool IsSmallUnitWithStrings(const std::string& file) {
+    std::error_code error;
+    const std::string lower = LowerCase(file);
+    if (!lower.ends_with(".pp") && !lower.ends_with(".pas")) return false;
+    if (lower.find("/packages/") == std::string::npos) return false;
+    if (fs::file_size(file, error) > kMaxUnitBytes || error) return false;
+    const std::string text = ReadTextFile(file);
+    return text.find("unit ") != std::string::npos && text.find("'") != std::string::npos;
+}
+
+// Runs `action` over `file`; the output text, or "" after an error.
+std::string RunAction(TPasPPrint& engine, const std::string& file, TIA action) {
+    engine.InstrumentAction = action;
+    engine.SetFileName(file);
+    return engine.ParserExecute() ? ReadTextFile(engine.OutFile) : std::string();
+}
+
+TEST(StringExtractionCorpus, RealUnitsExtractIntoOneModule) {
+    const std::string root = FpcSourceRoot();
+    if (root.empty()) GTEST_SKIP() << "No Free Pascal sources (fpc-source or WK_FPC_SOURCE).";
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    InitScannerGlobals(folder.Path());
+    TPasPPrint engine;
+    TRecordingWarningList warnings;
+    UseMainEngineLayout(engine, warnings);
+    engine.StringsModuleFile = folder / "DMPStrings.dfm";
+    std::size_t extracted = 0;
+    for (const std::string& file : ListPascalSources(root)) {
+        if (extracted == kUnits) break;
+        if (!IsSmallUnitWithStrings(file) || RunAction(engine, file, tia_nothing).empty()) continue;
+        ++extracted;
+        const std::string first = RunAction(engine, file, tia_multilang);
+        ASSERT_FALSE(first.empty()) << file << "\n" << warnings.AllText();
+        const std::size_t keys = TLanguageModule::Read(engine.StringsModuleFile).Words().size();
+        EXPECT_EQ(RunAction(engine, file, tia_multilang), first) << file;
+        EXPECT_EQ(TLanguageModule::Read(engine.StringsModuleFile).Words().size(), keys) << file;
+    }
+    EXPECT_EQ(extracted, kUnits) << "too few small units format without error";
+    std::printf("%zu units, %zu keys\n", extracted,
+                TLanguageModule::Read(engine.StringsModuleFile).Words().size());
+}
+
+}  // namespace
