@@ -9,20 +9,6 @@
 #include <utility>
 #include <vector>
 
-// Gives a flag of the state a value for its own life and restores the
-// previous one, so that nested rules see their own context.
-class TScopedFlag {
-  public:
-    TScopedFlag(bool& flag, bool value) : Flag(flag), Saved(std::exchange(flag, value)) {}
-    ~TScopedFlag() { Flag = Saved; }
-    TScopedFlag(const TScopedFlag&) = delete;
-    TScopedFlag& operator=(const TScopedFlag&) = delete;
-
-  private:
-    bool& Flag;
-    bool Saved;
-};
-
 struct TGrammarState {
     // --- Metrics of the routine body being parsed -----------------------------
     int Complexity = 1;  // 1 + decisions (if, loops, case branches, and/or/xor)

@@ -203,7 +203,7 @@ bool TRoutineGrammar::DirectiveAhead() {
 }
 
 void TRoutineGrammar::ParseLocalDeclarations() {
-    const TScopedFlag local(State.InLocalDeclarations, true);
+    const TScopedValue<bool> local(State.InLocalDeclarations, true);
     while (!AtEnd() && !PeekIn(" begin inline asm ")) {
         if (PeekIn(kRoutineWords)) {
             IndentStep();

@@ -126,7 +126,7 @@ std::string TStatementGrammar::EndCapture(const std::string& saved, bool wasCapt
 
 void TStatementGrammar::ParseStatement(TChartBlockId chart) {
     TDepthGuard guard(*this);
-    const TScopedFlag code(State.InCode, true);
+    const TScopedValue<bool> code(State.InCode, true);
     State.OpenIf = false;
     const bool wrapped = std::exchange(State.StatementWrapped, false);
     bool marked = false;
@@ -613,7 +613,7 @@ int TStatementGrammar::ParseCaseBranch(TChartBlockId chart, int pad, int maxWidt
 }
 
 void TStatementGrammar::ParseCaseLabels() {
-    const TScopedFlag constant(State.InCode, false);
+    const TScopedValue<bool> constant(State.InCode, false);
     const int labelStart = W.Column;
     for (;;) {
         G.Expressions.ParseExpression();

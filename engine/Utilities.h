@@ -4,6 +4,24 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+// Gives a variable a value for the life of a scope (or only keeps it) and
+// puts the previous value back at its end, also when an exception leaves.
+template <typename T>
+class TScopedValue {
+  public:
+    explicit TScopedValue(T& variable) : Variable(variable), Saved(variable) {}
+    TScopedValue(T& variable, T value)
+        : Variable(variable), Saved(std::exchange(variable, value)) {}
+    ~TScopedValue() { Variable = Saved; }
+    TScopedValue(const TScopedValue&) = delete;
+    TScopedValue& operator=(const TScopedValue&) = delete;
+
+  private:
+    T& Variable;
+    T Saved;
+};
 
 // The program runs as the hidden server of the IDE plug-in (set once at start-up).
 extern bool ServerMode;

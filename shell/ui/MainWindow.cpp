@@ -46,20 +46,6 @@ QString otherModeClass() {
     return ServerMode ? "TFrmMainWickamNormal" : "TFrmMainWickam";
 }
 
-// Keeps an engine option as it was for the duration of a scope.
-template <typename T>
-class TRestoreOnExit {
-  public:
-    explicit TRestoreOnExit(T& value) : value_(value), saved_(value) {}
-    ~TRestoreOnExit() { value_ = saved_; }
-    TRestoreOnExit(const TRestoreOnExit&) = delete;
-    TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
-
-  private:
-    T& value_;
-    T saved_;
-};
-
 }  // namespace
 
 TFrmMainWickamNormal* FrmMainWickamNormal() {
@@ -179,7 +165,7 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
     PasPPrint1.SetFileName(fileName);
     PasPPrint1.WarningListbox = &FrmErrors()->warningList();
     PasPPrint1.InstrumentAction = tia_nothing;
-    const TRestoreOnExit<bool> overwrite(PasPPrint1.Options.OverwritePAS);
+    const TScopedValue<bool> overwrite(PasPPrint1.Options.OverwritePAS);
     PasPPrint1.Options.OverwritePAS = true;
     if (PasPPrint1.ParserExecute()) return {};
     return Texts->GetText("@notformatted")

@@ -60,12 +60,10 @@ class TChecksumRecorder : public IMetricsStore {
 // Runs in the child: formats `file` (output to a fresh results folder), then
 // the output again, and checks what a run must keep. Prints what is wrong.
 TFileOutcome CheckFile(const std::string& file) {
-    TTempFolder folder;
-    TScopedDictionary dictionary;
-    InitScannerGlobals(folder.Path());
-    TPasPPrint engine;
-    TRecordingWarningList warnings;
-    UseMainEngineLayout(engine, warnings);
+    TCorpusEngine run;
+    TPasPPrint& engine = run.Engine;
+    const TTempFolder& folder = run.Folder;
+    const TRecordingWarningList& warnings = run.Warnings;
     TChecksumRecorder firstRun;
     engine.Metrics = &firstRun;
     engine.SetFileName(file);

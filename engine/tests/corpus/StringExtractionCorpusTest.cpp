@@ -42,12 +42,10 @@ std::string RunAction(TPasPPrint& engine, const std::string& file, TIA action) {
 TEST(StringExtractionCorpus, RealUnitsExtractIntoOneModule) {
     const std::string root = FpcSourceRoot();
     if (root.empty()) GTEST_SKIP() << "No Free Pascal sources (fpc-source or WK_FPC_SOURCE).";
-    TTempFolder folder;
-    TScopedDictionary dictionary;
-    InitScannerGlobals(folder.Path());
-    TPasPPrint engine;
-    TRecordingWarningList warnings;
-    UseMainEngineLayout(engine, warnings);
+    TCorpusEngine run;
+    TPasPPrint& engine = run.Engine;
+    const TTempFolder& folder = run.Folder;
+    const TRecordingWarningList& warnings = run.Warnings;
     engine.StringsModuleFile = folder / "DMPStrings.dfm";
     std::size_t extracted = 0;
     for (const std::string& file : ListPascalSources(root)) {

@@ -71,6 +71,11 @@ std::string TrimmedLines(const std::string& text) {
     return lines;
 }
 
+TCorpusEngine::TCorpusEngine() {
+    InitScannerGlobals(Folder.Path());
+    UseMainEngineLayout(Engine, Warnings);
+}
+
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings) {
     engine.Options.IndentSize = 2;
     engine.Options.Pascal_word_style = rw_lower;

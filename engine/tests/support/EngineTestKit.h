@@ -111,6 +111,17 @@ std::string TrimmedLines(const std::string& text);
 // cases show code; the comment-block tests switch them on), with the warning
 // lines recorded in `warnings`.
 void UseMainEngineLayout(TPasPPrint& engine, TRecordingWarningList& warnings);
+// How the corpus tests run real files: a fresh folder for the results and
+// temporary files, an empty dictionary, and an engine with the main window's
+// layout whose warning lines are recorded.
+struct TCorpusEngine {
+    TCorpusEngine();
+
+    TTempFolder Folder;
+    TScopedDictionary Dictionary;
+    TPasPPrint Engine;
+    TRecordingWarningList Warnings;
+};
 // UseMainEngineLayout with the echo grammar.
 void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings);
 
