@@ -87,11 +87,7 @@ void TFrmMainWickamNormal::LoadSettings() {
     NoteLastAction("FormCreate");
     CurrentFile_.clear();
     Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
-    // The scope check matches the rules that the settings keep.
-    ::AllRules = Settings.AllRules;
-    ::EnabledRules = Settings.EnabledRules;
-    // The unreferenced-unit check passes over the excluded units.
-    ::ExcludeUnits = Settings.ExcludeUnits;
+    HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
     SetLanguage(Settings.Language);
     UpdateCaption();
@@ -106,6 +102,15 @@ void TFrmMainWickamNormal::SaveSettings() {
     TQSettingsStore key;
     TQSettingsStore rules("AllRules");
     Settings.Save(key, rules);
+}
+
+void TFrmMainWickamNormal::HandScopeCheckSettingsToEngine() {
+    // The scope check matches the rules that the settings keep, reports what
+    // the anomaly set asks for and passes over the excluded units.
+    ::AllRules = Settings.AllRules;
+    ::EnabledRules = Settings.EnabledRules;
+    ::ExcludeUnits = Settings.ExcludeUnits;
+    PasPPrint1.Anomalies = std::bitset<8>(Settings.Anomalies.to_ulong());
 }
 
 void TFrmMainWickamNormal::ReloadEngineOptions() {
@@ -186,6 +191,8 @@ void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
 }
 
 std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
+    // A command line's option tokens may have changed the anomaly set.
+    HandScopeCheckSettingsToEngine();
     switch (command) {
         case TShellCommand::FormatFileInPlace:
             return FormatFileInPlace(fileName);
@@ -294,6 +301,7 @@ void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
     TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1.Options, Settings);
     if (!OptionsEditor->Edit(values, page)) return;
     values.ApplyTo(PasPPrint1.Options, Settings);
+    HandScopeCheckSettingsToEngine();
     PasPPrint1.SaveOptions();
     ReloadEngineOptions();
     PostSynchronizeToOtherInstance();

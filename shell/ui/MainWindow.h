@@ -104,6 +104,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SaveSettings();
     // Reads the engine's options from the settings as they are now on disk.
     void ReloadEngineOptions();
+    // Copies the settings that the scope check reads (anomaly set, rules,
+    // excluded units) to the engine.
+    void HandScopeCheckSettingsToEngine();
     void ConnectCommands();
     void SetLanguage(int language);
     void ShowLanguage(int language);

@@ -17,6 +17,7 @@
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
 #include "ScriptedDialogs.h"
+#include "SymbolReports.h"
 #include "Utilities.h"
 
 namespace {
@@ -82,10 +83,15 @@ TEST_F(MainWindowTest, SettingsAreReadAtCreationAndWrittenAtDestruction) {
         settings.WriteInteger("ProfilerRes", 3);
         settings.WriteInteger("ZipDFM", 0);
         settings.WriteInteger("IndentSize", 6);
+        settings.WriteInteger("Anomalies4", 1);
+        settings.WriteString("ExcludeUnits", " sysutils ");
     }
     {
         TFrmMainWickamNormal window;
         EXPECT_EQ(window.Settings.ProfilerRes, 3);
+        // The scope check reads the stored anomaly set and excluded units.
+        EXPECT_TRUE(window.PasPPrint1.Anomalies.test(4));
+        EXPECT_EQ(::ExcludeUnits, " sysutils ");
         EXPECT_FALSE(window.Settings.ZipDFM);
         EXPECT_EQ(window.PasPPrint1.Options.IndentSize, 6);
         window.Settings.ShowComp = true;
