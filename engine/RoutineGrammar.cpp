@@ -6,6 +6,7 @@
 #include "Instrumentation.h"
 #include "PasPPrint.h"
 #include "PascalGrammar.h"
+#include "SymbolFile.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -420,7 +421,7 @@ void TRoutineGrammar::ProcessUsesClause() {
         Engine.UsedUnits.emplace(UsedUnitName(file, entry), W.OutputLine + 1);
         // A unit not found has no symbol file beside it to look for.
         if (!CgiMode && !file.empty()) {
-            const std::string symbols = fs::path(file).replace_extension(".wks").string();
+            const std::string symbols = SymbolFileOf(file);
             if (FileExists(symbols)) Symbols().ReadUsedUnit(file, symbols);
         }
         const bool last = PeekIs(";");

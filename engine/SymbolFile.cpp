@@ -1,10 +1,12 @@
 #include "SymbolFile.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "EngineHost.h"
+#include "PascalScanner.h"
 #include "SafeFile.h"
 
 namespace {
@@ -150,4 +152,13 @@ bool ReadSymbolFile(TSymbolBlock& root, const std::string& fileName) {
         return false;
     }
     return true;
+}
+
+std::string SymbolFileOf(const std::string& unitSource) {
+    namespace fs = std::filesystem;
+    const fs::path beside = fs::path(unitSource).replace_extension(".wks");
+    std::error_code error;
+    if (fs::is_regular_file(beside, error) || ResultsDir.empty()) return beside.string();
+    const fs::path inResults = fs::path(ResultsDir) / beside.filename();
+    return fs::is_regular_file(inResults, error) ? inResults.string() : beside.string();
 }

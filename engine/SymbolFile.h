@@ -31,6 +31,11 @@ bool EncodeSymbolTree(const TSymbolBlock& root, std::string& bytes);
 // Writes the file whole (a temporary file in its folder, then a rename).
 bool WriteSymbolFile(const TSymbolBlock& root, const std::string& fileName);
 
+// The symbol file of the unit whose source is `unitSource`: the one beside
+// the source, or, when there is none, the one that a parse into the results
+// folder left there; the name beside the source when neither exists.
+std::string SymbolFileOf(const std::string& unitSource);
+
 // Fills `root` from the file: its kind, name and ancestors, its identifiers
 // replaced, one new child per stored child appended after the present ones.
 bool ReadSymbolFile(TSymbolBlock& root, const std::string& fileName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "SymbolFile.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -61,8 +62,7 @@ void ReportUnreferencedUnits(const TSymbolBlock& unit,
         if (referenced.Remove(FileNamePart(entry))) continue;
         const std::string resolved = resolve ? resolve(entry) : entry;
         std::error_code error;
-        const bool parsed =
-            fs::is_regular_file(fs::path(resolved).replace_extension(".wks"), error);
+        const bool parsed = fs::is_regular_file(SymbolFileOf(resolved), error);
         const std::string where = " (in line " + std::to_string(line) + ", file " + file + ")";
         if (first) results.emplace_back();
         first = false;

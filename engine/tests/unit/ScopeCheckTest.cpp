@@ -44,12 +44,13 @@ class ScopeCheckTest : public ::testing::Test {
         return Folder / name;
     }
 
-    // One parse of `file` in place with `action` and the anomaly checks `anomalies`.
+    // One parse of `file` with `action` and the anomaly checks `anomalies`, in
+    // place or into the results folder.
     TPasPPrint& Run(const std::string& file, TIA action = tia_checkscope,
-                    std::initializer_list<int> anomalies = {0, 1, 4, 5}) {
+                    std::initializer_list<int> anomalies = {0, 1, 4, 5}, bool inPlace = true) {
         Engine = std::make_unique<TPasPPrint>();
         UseMainEngineLayout(*Engine, Warnings);
-        Engine->Options.OverwritePAS = true;
+        Engine->Options.OverwritePAS = inPlace;
         Engine->InstrumentAction = action;
         for (const int element : anomalies)
             Engine->Anomalies.set(static_cast<std::size_t>(element));
@@ -148,6 +149,13 @@ TEST_F(ScopeCheckTest, AUsedUnitWithoutSymbolFileIsToBeParsedFirst) {
 
 TEST_F(ScopeCheckTest, ACleanUnitGivesNoLines) {
     Run(Write("a.pas", kUnitA), tia_nothing);
+    const TPasPPrint& engine = Run(Write("d.pas", kCleanUnit));
+    EXPECT_EQ(engine.ScopeResults, std::vector<std::string>{});
+}
+
+TEST_F(ScopeCheckTest, AUsedUnitFormattedIntoTheResultsFolderIsReadFromThere) {
+    Run(Write("a.pas", kUnitA), tia_nothing, {}, false);
+    ASSERT_FALSE(FileExists(Folder / "a.wks"));
     const TPasPPrint& engine = Run(Write("d.pas", kCleanUnit));
     EXPECT_EQ(engine.ScopeResults, std::vector<std::string>{});
 }
