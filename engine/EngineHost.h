@@ -244,6 +244,9 @@ class IStringExtraction {
     // Writes the procedure that translates the typed constants collected since
     // the last call, when there are any.
     virtual void EmitTypedConstantTranslator() {}
+    // True when a procedure of this name is the translator that an earlier
+    // run wrote: it is taken out, as this run writes it anew.
+    virtual bool DropsRoutine(const std::string& /*lowerName*/) { return false; }
 };
 
 class TPasPPrint;

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kTranslatorName = "MLTranslateTypedConstants";
 const char* const kTranslatorComment =
     "// Translate typed constants by TMultiLang. You need to call this function";
 
@@ -130,7 +131,7 @@ void TStringExtraction::EmitTypedConstantTranslator() {
     writer.NewLine();
     writer.EmitText(kTranslatorComment);
     writer.NewLine();
-    writer.EmitText("procedure MLTranslateTypedConstants;");
+    writer.EmitText(std::string("procedure ") + kTranslatorName + ";");
     writer.NewLine();
     writer.EmitText("begin");
     writer.IndentColumn += indent;
@@ -144,6 +145,10 @@ void TStringExtraction::EmitTypedConstantTranslator() {
     writer.NewLine();
     writer.NewLine();
     TypedConstantLines.clear();
+}
+
+bool TStringExtraction::DropsRoutine(const std::string& lowerName) {
+    return Active() && lowerName == LowerCase(kTranslatorName);
 }
 
 std::string TStringExtraction::KeyOf(const std::string& text) {

@@ -34,6 +34,7 @@ class TStringExtraction : public IStringExtraction {
     std::string DataModuleUnit() override;
     bool DropsUsesEntry(const std::string& lowerName) override;
     void EmitTypedConstantTranslator() override;
+    bool DropsRoutine(const std::string& lowerName) override;
 
     // The module's instance variable: the unit name without its first
     // character ("DMPStrings.dfm" gives "MPStrings").

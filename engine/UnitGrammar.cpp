@@ -172,11 +172,15 @@ bool TUnitGrammar::ParseImplementationItem() {
     if (PeekIs("class")) Keyword();
     const std::string keyword = Peek();
     if (IsWordIn(keyword, " procedure constructor destructor function ")) {
+        const std::size_t before = OutputPosition();
+        const bool oldTranslator =
+            keyword == "procedure" && PeekAt(3) == ";" && Strings().DropsRoutine(PeekAt(2));
         Keyword();
         if (keyword == "function")
             G.Routines.ParseFunction(startLine);
         else
             G.Routines.ParseProcedure(startLine);
+        if (oldTranslator && W.GoBackTo(before)) return false;
     } else if (keyword == "initialization" || keyword == "finalization") {
         Strings().EmitTypedConstantTranslator();
         ParseSpecialBlock(keyword);
