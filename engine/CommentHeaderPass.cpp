@@ -18,14 +18,32 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Per line of `text`: whether it begins inside one of the raw stretches
+// `raw` (text copied as it stood in the source, which no layout rule touches).
+// Lines break as SplitLines breaks them.
+std::vector<bool> RawLines(const std::string& text, const std::vector<TTextSpan>& raw) {
+    std::vector<bool> lines;
+    std::size_t span = 0;
+    std::size_t from = 0;
+    for (;;) {
+        while (span < raw.size() && raw[span].End <= from)
+            ++span;
+        lines.push_back(span < raw.size() && raw[span].Begin < from);
+        const std::size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string::npos) return lines;
+        from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
 std::string WithoutTrailingBlanks(const std::string& line) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 class TCommentHeaderPass {
   public:
-    TCommentHeaderPass(TPasPPrint& engine, const std::string& text)
-        : Engine(engine), Lines(SplitLines(text)) {}
+    TCommentHeaderPass(TPasPPrint& engine, const std::string& text,
+                       const std::vector<TTextSpan>& raw)
+        : Engine(engine), Lines(SplitLines(text)), Raw(RawLines(text, raw)) {}
 
     std::string Run(bool blocksApply);
 
@@ -38,6 +56,7 @@ class TCommentHeaderPass {
 
     TPasPPrint& Engine;
     std::vector<std::string> Lines;  // the first-pass text
+    std::vector<bool> Raw;           // per line: it begins in text copied as it stood
     std::vector<std::string> Out;
     int Percent = -1;
 };
@@ -55,7 +74,7 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         while (next < routines.size() && routines[next]->StartLine <= static_cast<int>(line))
             line = WriteRoutineBlock(*routines[next++], line);
         if (line >= Lines.size()) break;
-        if (Engine.Options.ArrangeDecls)
+        if (Engine.Options.ArrangeDecls && !Raw[line])
             AlignDeclarationLine(Lines[line], static_cast<int>(line), Engine.DefinitionBlocks);
         Out.push_back(std::move(Lines[line++]));
     }
@@ -124,7 +143,8 @@ void TCommentHeaderPass::ShowProgress(std::size_t line) {
 
 }  // namespace
 
-std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText) {
+std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
+                              const std::vector<TTextSpan>& raw) {
     const bool blocksApply =
         engine.InstrumentAction == tia_nothing || engine.InstrumentAction == tia_structo;
     if (!blocksApply || !engine.Options.FHeader) engine.FunctionDefinitions.clear();
@@ -134,7 +154,7 @@ std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText) {
     std::string text = std::move(firstPassText);
     if (engine.InstrumentAction != tia_scramble &&
         (headerWork || aligns || !engine.FunctionDefinitions.empty()))
-        text = TCommentHeaderPass(engine, text).Run(blocksApply);
+        text = TCommentHeaderPass(engine, text, raw).Run(blocksApply);
     engine.FunctionDefinitions.clear();
     engine.DefinitionBlocks.Clear();
     return text;

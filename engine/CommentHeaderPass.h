@@ -13,6 +13,9 @@
 // FunctionDefinitions and DefinitionBlocks are empty afterwards.
 
 #include <string>
+#include <vector>
+
+#include "MyStream.h"
 
 class TPasPPrint;
 
@@ -20,5 +23,7 @@ class TPasPPrint;
 // (which has no byte-order mark). Line breaks come in any convention, as the
 // first pass wrote them (raw copies of the source keep the source's); the
 // caller writes them in the output's convention. Takes the text over, so that
-// a text that needs no change is never copied.
-std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText);
+// a text that needs no change is never copied. Lines that begin in the `raw`
+// stretches of the first-pass text (copied as they stood) are never aligned.
+std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
+                              const std::vector<TTextSpan>& raw);

@@ -15,6 +15,15 @@ std::string TMyStream::TakeText() {
     return std::move(Buffer);
 }
 
+void TMyStream::ProtectRawSince(std::size_t position) {
+    ProtectWritten();
+    if (position >= Buffer.size()) return;
+    if (!Raw.empty() && Raw.back().End == position)
+        Raw.back().End = Buffer.size();
+    else
+        Raw.push_back({position, Buffer.size()});
+}
+
 std::string_view TMyStream::Since(std::size_t position) const {
     return std::string_view(Buffer).substr(std::min(position, Buffer.size()));
 }

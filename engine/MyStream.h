@@ -9,8 +9,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LineBreaks.h"
+
+// A stretch [Begin, End) of an output text.
+struct TTextSpan {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+};
 
 class TMyStream {
   public:
@@ -37,6 +44,12 @@ class TMyStream {
     // Everything written so far becomes protected.
     void ProtectWritten() { ProtectedLength = Buffer.size(); }
     std::size_t Protected() const { return ProtectedLength; }
+    // The text written since `position` is a copy of the source as it stands
+    // (excluded code, a formatting-off region); it becomes protected, and the
+    // second pass leaves the lines that begin inside it alone.
+    void ProtectRawSince(std::size_t position);
+    // The raw stretches in the order they were written (kept by TakeText).
+    const std::vector<TTextSpan>& RawSpans() const { return Raw; }
 
     // Writes the text to `path` (FileName when empty) in LineBreakStyle, with the
     // byte-order mark when HasBom. Throws std::runtime_error with the file name
@@ -46,4 +59,5 @@ class TMyStream {
   private:
     std::string Buffer;
     std::size_t ProtectedLength = 0;
+    std::vector<TTextSpan> Raw;
 };

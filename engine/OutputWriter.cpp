@@ -125,7 +125,7 @@ bool TOutputWriter::TakeBack(std::size_t count) {
 
 void TOutputWriter::AdoptRawText(std::size_t position) {
     const std::string_view copied = Output->Since(position);
-    Output->ProtectWritten();
+    Output->ProtectRawSince(position);
     if (HasLineBreak(copied))
         Column = static_cast<int>(LengthAfterLastLineBreak(copied));
     else

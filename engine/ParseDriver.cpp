@@ -205,7 +205,8 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    std::string text = CommentHeaderPass(*this, FirstPass->TakeText());
+    std::string firstPassText = FirstPass->TakeText();
+    std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->RawSpans());
     FirstPass.reset();
     const std::string bytes = OutputBytes(std::move(text), OutputLineBreaks, OutputHasBom);
     SafeWriteFile(OutFile, bytes,

@@ -276,6 +276,26 @@ TEST_F(CommentBlockPass, ArrangeDeclsAlignsARun) {
     EXPECT_NE(run.Output.find("  one     = 1; \n  hundred = 100; \n"), std::string::npos);
 }
 
+// Excluded code and formatting-off regions stand as they were written, also
+// inside a run of declarations; the run goes on after them.
+TEST_F(CommentBlockPass, ArrangeDeclsLeavesCodeCopiedAsItStands) {
+    const std::string excluded = "{$IFDEF NEVER}\n  x = cdouble;\n{$ENDIF}\n";
+    const std::string off = "{.wk-}\n  y = 2;\n{.wk+}\n";
+    const std::string input = "unit u;\ninterface\nconst\n  one = 1;\n" + excluded + off +
+                              "  hundred = 100;\nimplementation\nend.\n";
+    const auto aligned = [](TPasPPrint& engine) {
+        engine.Options.Header = false;
+        engine.Options.ArrangeDecls = true;
+    };
+    const TFormatRun run = Format(input, aligned);
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_NE(run.Output.find(excluded), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("\n  y = 2;\n{.wk+}"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  one     = 1;"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  hundred = 100;"), std::string::npos) << run.Output;
+    EXPECT_EQ(Format(run.Output, aligned).Output, run.Output);
+}
+
 // The structure charts see every line where the final text has it: a
 // recording sink that moves lines as the chart builder does (blocks whose
 // first-pass line is at or after the shifted line).
