@@ -1,7 +1,8 @@
-// Runs the scope check over a few units of the Free Pascal sources that use
-// one another, parsed in the order of their uses, so that later units read
-// the symbol files of earlier ones. No run may fail, and every symbol file
-// written must read back whole.
+// Runs the scope check (with every built-in code pattern) over a few units of
+// the Free Pascal sources that use one another, parsed in the order of their
+// uses, so that later units read the symbol files of earlier ones; then the
+// table-usage scan and the uses scanner over each. No run may fail, and every
+// symbol file written must read back whole.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "CodePatternRules.h"
+#include "CodePatterns.h"
 #include "EngineTestKit.h"
 #include "ScannerCorpus.h"
 #include "SymbolFile.h"
+#include "UsesScanner.h"
+#include "Utilities.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +50,9 @@ TEST(SymbolCorpus, TheScopeCheckRunsOverRealUnits) {
     TScopedDictionary dictionary;
     TScopedMessageSink messages;
     InitScannerGlobals(folder.Path());
+    const TScopedValue<std::vector<std::string>> allRules(AllRules);
+    const TScopedValue<std::vector<std::string>> enabledRules(EnabledRules);
+    UseBuiltInRules();
     for (const char* unit : kUnits) {
         SCOPED_TRACE(unit);
         const std::string source = fs::path(root) / unit;
@@ -63,6 +71,14 @@ TEST(SymbolCorpus, TheScopeCheckRunsOverRealUnits) {
         auto read = TSymbolBlock::CreateRoot(TSymbolBlockKind::Unknown, {}, {});
         EXPECT_TRUE(ReadSymbolFile(*read, fs::path(copy).replace_extension(".wks").string()));
         EXPECT_EQ(read->Kind, TSymbolBlockKind::Unit);
+
+        engine.InstrumentAction = tia_dbreport;
+        EXPECT_TRUE(engine.ParserExecute()) << warnings.AllText();
+        TUsesScanner uses;
+        uses.FileName = copy;
+        uses.Scan(2);
+        EXPECT_EQ(uses.InterFaceUnits.empty() && uses.ImplementationUnits.empty(),
+                  engine.UsedUnits.empty());
     }
     EXPECT_EQ(messages.Messages, std::vector<std::string>{});
 }
