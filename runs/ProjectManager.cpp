@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "CodePatterns.h"
 #include "PasPPrint.h"
+#include "PascalScanner.h"
 #include "ProfileFiles.h"
 #include "RuntimeUnit.h"
+#include "UsesScanner.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +38,23 @@ std::string ReadWholeFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The lower-case file-name part of a unit file, also of a name in
+// parentheses, so that a missing unit is recognised under either form.
+std::string ListedName(const std::string& file) {
+    std::string name = LowerFileNamePart(file);
+    if (name.starts_with("(")) name.erase(0, 1);
+    if (name.ends_with(")")) name.pop_back();
+    return name;
+}
+
+// The file name of a used unit as the completion scan lists it: a unit name
+// (or a file name from an entry with "in", which comes without ".pas") gets
+// ".pas"; a name that already ends in ".pas" or ".pp" stays.
+std::string WithPascalExtension(const std::string& name) {
+    const std::string lower = LowerCase(name);
+    return lower.ends_with(".pas") || lower.ends_with(".pp") ? name : name + ".pas";
 }
 
 IUnitsProgress NoUnitsProgress;
@@ -75,6 +96,11 @@ void TProjectManager::OpenProject(const std::string& projectFile,
     }
     progress.endUnits();
     if (max_hit >= 0) WriteInstrUnit();
+    SortRows();
+}
+
+// Units whose file is missing come after the others.
+void TProjectManager::SortRows() {
     std::stable_sort(Rows.begin(), Rows.end(), [](const TProjectRow& a, const TProjectRow& b) {
         if (a.Missing() != b.Missing()) return b.Missing();
         return a.Caption < b.Caption;
@@ -110,6 +136,46 @@ int TProjectManager::AddUnit(const std::string& file) {
         max_hit = std::max(max_hit, range.LastBranch);
     }
     return static_cast<int>(Rows.size()) - 1;
+}
+
+// Rows added on the way are scanned too: the loop runs to the current end.
+void TProjectManager::CompleteUnits() {
+    TUsesScanner scanner;
+    for (std::size_t index = 0; index < Rows.size(); ++index) {
+        const TProjectRow& row = Rows[index];
+        if (row.Missing() || !IsFile(row.Module.ModuleFile)) continue;
+        scanner.FileName = row.Module.ModuleFile;
+        try {
+            scanner.Scan(2);
+        } catch (const std::exception& error) {
+            Warn(error.what());
+            continue;
+        }
+        AddUsedUnits(scanner.InterFaceUnits);
+        AddUsedUnits(scanner.ImplementationUnits);
+    }
+    SortRows();
+}
+
+// Names are looked up in the project folder; a unit without a file is listed
+// in parentheses, so that it shows but is never processed.
+void TProjectManager::AddUsedUnits(const std::vector<std::string>& units) {
+    for (const std::string& name : units) {
+        if (IsExcludedUnit(name)) continue;
+        const std::string source = WithPascalExtension(name);
+        std::string file = FindSourceFile(name, "", DprDir);
+        if (file.empty()) file = FindSourceFile(source, "", DprDir);
+        const std::string entry =
+            file.empty() ? "(" + source + ")" : fs::path(file).lexically_normal().string();
+        if (!IsListed(entry)) AddUnit(entry);
+    }
+}
+
+bool TProjectManager::IsListed(const std::string& file) const {
+    const std::string wanted = ListedName(file);
+    return std::any_of(Rows.begin(), Rows.end(), [&wanted](const TProjectRow& row) {
+        return ListedName(row.Module.ModuleFile) == wanted;
+    });
 }
 
 void TProjectManager::SelectAll() {
@@ -208,6 +274,17 @@ void TProjectManager::ScanStrings() {
     ProcessSelected(tia_multilang);
 }
 
+void TProjectManager::CheckScopes() {
+    Engine.ScopeResults.clear();
+    ResetPatternStatistic();
+    ProcessSelected(tia_checkscope);
+}
+
+void TProjectManager::DatabaseUsage() {
+    Engine.TableUsage.clear();
+    ProcessSelected(tia_dbreport);
+}
+
 // The runtime unit is never processed, nor the language data module's own
 // unit by the string scan (it would name itself in its uses clause).
 bool TProjectManager::Unchanged(const TProjectRow& row, TIA action) const {
@@ -218,26 +295,40 @@ bool TProjectManager::Unchanged(const TProjectRow& row, TIA action) const {
            (action == tia_deinstrument && !row.Instrumented);
 }
 
-// A failed parse ends only this unit's part of the job; what stopped it goes
-// to the warning list.
+// A failed parse ends only this unit's part of the job. The engine starts
+// every parse with empty result lists, so the lines of the units before are
+// held aside and put back in front.
 bool TProjectManager::ProcessRow(TProjectRow& row, TIA action) {
     const std::string file = row.Module.ModuleFile;
     Engine.SetFileName(file);
     Engine.InstrumentAction = action;
     Engine.SetFirstRoutineNumber(max_hit);
     const std::int32_t first = Engine.FirstRoutineNumber() + 1;
-    bool done = false;
-    try {
-        done = Engine.ParserExecute();
-    } catch (const std::exception& error) {
-        if (Engine.WarningListbox) Engine.WarningListbox->addLine(error.what(), 0);
-        done = false;
-    }
+    std::vector<std::string> scopeResults = std::exchange(Engine.ScopeResults, {});
+    std::vector<std::string> tableUsage = std::exchange(Engine.TableUsage, {});
+    const bool done = Parse();
+    Engine.ScopeResults.insert(Engine.ScopeResults.begin(), scopeResults.begin(),
+                               scopeResults.end());
+    Engine.TableUsage.insert(Engine.TableUsage.begin(), tableUsage.begin(), tableUsage.end());
     if (!done) return false;
     UpdateUnitMetrics();
     if (action == tia_instrument) SetUnitBranches(file, 0, first, Engine.BranchCounter);
     if (action == tia_deinstrument) SetUnitBranches(file, 1, 0, 0);
     return true;
+}
+
+// What stopped the parse goes to the warning list.
+bool TProjectManager::Parse() {
+    try {
+        return Engine.ParserExecute();
+    } catch (const std::exception& error) {
+        Warn(error.what());
+        return false;
+    }
+}
+
+void TProjectManager::Warn(const std::string& text) {
+    if (Engine.WarningListbox) Engine.WarningListbox->addLine(text, 0);
 }
 
 // --- Lookups ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 // number handed out (max_hit), lets the engine continue from there when units
 // are instrumented, and rewrites the runtime unit "_Instr_.pas" beside the
 // project file whenever a range changes.
+// Project-wide jobs leave the result lines of all their units in the engine's
+// ScopeResults and TableUsage, not only those of the last unit.
 //
 // Works with the main window's engine, lent at construction; it attaches
 // itself as the engine's project host so that the branch-name file lies
@@ -80,6 +82,17 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // "Scan Strings": moves the literals of the selected units into the
     // project-specific language data module, which grows unit after unit.
     void ScanStrings();
+    // "Check Anomalies": the scope check over the selected units, starting
+    // from empty scope results and pattern statistics.
+    void CheckScopes();
+    // "Database Usage": the table-usage scan over the selected units, starting
+    // from an empty table-usage list.
+    void DatabaseUsage();
+    // The completion scan: lists the units that the listed units use (both
+    // uses clauses), and those that these use in turn, then sorts the list as
+    // OpenProject does. A unit whose file cannot be read is named in the
+    // engine's warning list and passed over.
+    void CompleteUnits();
     // Selects every row whose unit file was found.
     void SelectAll();
 
@@ -113,11 +126,20 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
 
   private:
     TProjectRow* FindRow(const std::string& file);
+    void SortRows();
+    // Adds a row for each of `units` (names from a uses clause) that is
+    // neither excluded nor listed yet.
+    void AddUsedUnits(const std::vector<std::string>& units);
+    // True when a row's unit file has the file-name part of `file`.
+    bool IsListed(const std::string& file) const;
     void RecomputeMaxHit();
     // True when `row` stays out of a job with `action`.
     bool Unchanged(const TProjectRow& row, TIA action) const;
     // True when the engine processed `row` with `action`.
     bool ProcessRow(TProjectRow& row, TIA action);
+    // Runs the engine on its file; an exception ends only this parse.
+    bool Parse();
+    void Warn(const std::string& text);
 
     TPasPPrint& Engine;
     IProjectHost* PreviousHost;

@@ -1,13 +1,16 @@
 // The project manager's logic without a window: branch ranges read from unit
-// texts, numbering that continues from unit to unit, the string scan, and the
-// lookups.
+// texts, numbering that continues from unit to unit, the string scan, the
+// scope check and database usage over several units, the completion scan,
+// and the lookups.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CodePatterns.h"
 #include "PasPPrint.h"
 #include "ProjectManager.h"
 #include "RunsTestSupport.h"
@@ -236,4 +239,148 @@ TEST(ProjectManagerStringScan, ExtendsOneModuleOverTheSelectedUnits) {
     ASSERT_FALSE(warnings.Lines.empty());
     EXPECT_TRUE(warnings.Lines.back().starts_with("The language data module "))
         << warnings.Lines.back();
+}
+
+namespace {
+
+// Files of one completion case, beside the project file "p.dpr".
+struct TCompletionCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Files;  // name, text
+    std::vector<std::string> Listed;                         // the units opened
+    std::vector<std::string> Expected;                       // the captions afterwards
+};
+
+std::string UsingUnit(const std::string& name, const std::string& interfaceUses,
+                      const std::string& implementationUses = {}) {
+    const auto clause = [](const std::string& units) {
+        return units.empty() ? std::string() : "uses\n  " + units + ";\n";
+    };
+    return "unit " + name + ";\ninterface\n" + clause(interfaceUses) + "implementation\n" +
+           clause(implementationUses) + "end.\n";
+}
+
+std::vector<std::string> Captions(const TProjectManager& manager) {
+    std::vector<std::string> captions;
+    for (const TProjectRow& row : manager.Rows)
+        captions.push_back(row.Caption);
+    return captions;
+}
+
+}  // namespace
+
+TEST(ProjectManagerCompletion, ListsTheUsedUnits) {
+    const TCompletionCase cases[] = {
+        {"a used unit beside the project, its file found whatever the case",
+         {{"main.pas", UsingUnit("main", "Alpha")}, {"alpha.pas", UsingUnit("alpha", "")}},
+         {"main.pas"},
+         {"alpha.pas", "main.pas"}},
+        {"a unit named with in",
+         {{"main.pas", UsingUnit("main", "", "Sub in 'lib\\Sub.pas'")},
+          {"lib/Sub.pas", UsingUnit("Sub", "")}},
+         {"main.pas"},
+         {"lib/Sub.pas", "main.pas"}},
+        {"a unit without file is listed in parentheses",
+         {{"main.pas", UsingUnit("main", "Lost")}},
+         {"main.pas"},
+         {"main.pas", "(Lost.pas)"}},
+        {"excluded units are left out",
+         {{"main.pas", UsingUnit("main", "SysUtils, _Instr_", "Classes")}},
+         {"main.pas"},
+         {"main.pas"}},
+        {"a listed unit is not added again, found or missing",
+         {{"main.pas", UsingUnit("main", "ALPHA, gone", "main")},
+          {"alpha.pas", UsingUnit("alpha", "")}},
+         {"main.pas", "alpha.pas", "Gone.pas"},
+         {"alpha.pas", "main.pas", "(Gone.pas)"}},
+        {"the units that the scan adds are scanned too",
+         {{"main.pas", UsingUnit("main", "alpha")},
+          {"alpha.pas", UsingUnit("alpha", "", "beta")},
+          {"beta.pas", UsingUnit("beta", "gamma")}},
+         {"main.pas"},
+         {"alpha.pas", "beta.pas", "main.pas", "(gamma.pas)"}},
+    };
+    for (const TCompletionCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder;
+        fs::create_directory(folder.File("lib"));
+        WriteBytes(folder.File("p.dpr"), "program p;\nbegin\nend.\n");
+        for (const auto& [name, text] : c.Files)
+            WriteBytes(folder.File(name), text);
+        TPasPPrint engine;
+        TProjectManager manager{engine};
+        manager.IgnoreVCLSource = true;
+        manager.ExcludeUnits = " sysutils classes ";
+        manager.OpenProject(folder.File("p.dpr"), c.Listed, false);
+        manager.CompleteUnits();
+        EXPECT_EQ(Captions(manager), c.Expected);
+    }
+}
+
+// A unit file that cannot be read is named in the warning list; the scan goes
+// on with the other units.
+TEST(ProjectManagerCompletion, PassesOverAUnitThatCannotBeRead) {
+    // Reading this file fails for every user, also for root.
+    const std::string unreadable = "/proc/self/mem";
+    ASSERT_TRUE(fs::is_regular_file(unreadable));
+    TTempFolder folder;
+    WriteBytes(folder.File("p.dpr"), "program p;\nbegin\nend.\n");
+    WriteBytes(folder.File("main.pas"), UsingUnit("main", "Lost"));
+    TPasPPrint engine;
+    TRecordingWarnings warnings;
+    engine.WarningListbox = &warnings;
+    TProjectManager manager{engine};
+    manager.OpenProject(folder.File("p.dpr"), {unreadable, "main.pas"}, false);
+    manager.CompleteUnits();
+    EXPECT_EQ(manager.Rows.back().Caption, "(Lost.pas)");
+    ASSERT_EQ(warnings.Lines.size(), 1u);
+    EXPECT_EQ(warnings.Lines[0], "Cannot read the file " + unreadable);
+}
+
+// The number (from 1) of the line of `file` that holds `text`.
+int LineOf(const std::string& file, const std::string& text) {
+    const std::string content = ReadBytes(file);
+    const std::size_t at = content.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return 1 + static_cast<int>(std::count(content.begin(), content.begin() + at, '\n'));
+}
+
+// The scope check and the table-usage scan over several units leave the lines
+// of every unit, starting from empty lists and pattern statistics.
+TEST_F(ProjectManagerTest, ProjectChecksCollectTheLinesOfEveryUnit) {
+    const auto withFindings = [](const std::string& name) {
+        return "unit " + name +
+               ";\ninterface\ntype\n  TBase = class\n    procedure Run; virtual;\n  end;\n"
+               "  TDerived = class(TBase)\n    procedure Run; override;\n  end;\n"
+               "implementation\nprocedure TBase.Run;\nbegin\nend;\n"
+               "procedure TDerived.Run;\nbegin\n  Query.SQL.Text := 'select * from " +
+               name + "_table';\nend;\nend.\n";
+    };
+    const std::vector<std::string> units = {folder.File("u1.pas"), folder.File("u2.pas")};
+    WriteBytes(units[0], withFindings("u1"));
+    WriteBytes(units[1], withFindings("u2"));
+    engine.Anomalies.set(1);  // overridden methods that do not call inherited
+    engine.ScopeResults = {"from an earlier check"};
+    engine.TableUsage = {"EARLIER,x.pas,1"};
+    PatternsFound = 7;
+    manager.SelectAll();
+
+    manager.CheckScopes();
+    std::vector<std::string> expected;
+    for (const std::string& unit : units) {
+        const int line = LineOf(unit, "TDerived.Run;");
+        expected.insert(expected.end(), {"", unit + ", line " + std::to_string(line) + ",",
+                                         "   TDerived.Run does not call inherited."});
+    }
+    EXPECT_EQ(engine.ScopeResults, expected);
+    EXPECT_EQ(PatternsFound, 0);
+
+    manager.DatabaseUsage();
+    expected.clear();
+    for (const std::string& unit : units) {
+        const std::string table =
+            TProjectManager::UnitNameOf(unit) == "u1" ? "U1_TABLE," : "U2_TABLE,";
+        expected.push_back(table + unit + "," + std::to_string(LineOf(unit, "select")));
+    }
+    EXPECT_EQ(engine.TableUsage, expected);
 }
