@@ -69,18 +69,24 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
     : TFrmChildWin(owner, "TFrmProject"),
       Manager(engine),
       ToolBar1(new QToolBar(this)),
-      ToolForm(command("ToolForm", "Ctrl+Shift+F", tia_nothing)),
-      ToolInst(command("ToolInst", "", tia_instrument)),
-      ToolDeIn(command("ToolDeIn", "", tia_deinstrument)),
-      PostMortemCode1(command("PostMortemCode1", "Ctrl+Shift+M", tia_postmortem)),
-      RemovePostMortemCode1(command("RemovePostMortemCode1", "Ctrl+Shift+P", tia_removepostmortem)),
+      ToolForm(command("ToolForm", "Ctrl+Shift+F", [this] { ProcessSelected(tia_nothing); })),
+      ToolInst(command("ToolInst", "", [this] { ProcessSelected(tia_instrument); })),
+      ToolDeIn(command("ToolDeIn", "", [this] { ProcessSelected(tia_deinstrument); })),
+      PostMortemCode1(
+          command("PostMortemCode1", "Ctrl+Shift+M", [this] { ProcessSelected(tia_postmortem); })),
+      RemovePostMortemCode1(command("RemovePostMortemCode1", "Ctrl+Shift+P",
+                                    [this] { ProcessSelected(tia_removepostmortem); })),
+      CheckScopes(command("CheckScopes", "Ctrl+Shift+K", [this] { CheckScopesClick(); })),
+      DatabaseUsage1(command("DatabaseUsage1", "Ctrl+Shift+D", [this] { DatabaseUsage1Click(); })),
+      ScanStrings(command("ScanStrings", "Ctrl+Shift+S", [this] { ScanStringsClick(); })),
+      ToolButton1(command("ToolButton1", "", [this] { ToolButton1Click(); })),
       SelectAll1(new QAction(this)),
       ListView1(new QTableWidget(0, kColumnCount, this)),
       engine_(engine),
       loadSourceFile_(std::move(loadSourceFile)) {
     projectWindow = this;
     ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->addActions({ToolForm, ToolInst, ToolDeIn});
+    ToolBar1->addActions({ToolForm, ToolInst, ToolDeIn, ToolButton1});
     SelectAll1->setObjectName("SelectAll1");
     SelectAll1->setShortcut(QKeySequence("Ctrl+Shift+A"));
     SelectAll1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -94,8 +100,8 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
     ListView1->horizontalHeader()->setSectionsMovable(true);
     ListView1->setSortingEnabled(true);
     ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ListView1->addActions(
-        {ToolForm, ToolInst, ToolDeIn, PostMortemCode1, RemovePostMortemCode1, SelectAll1});
+    ListView1->addActions({ToolForm, ToolInst, ToolDeIn, PostMortemCode1, RemovePostMortemCode1,
+                           CheckScopes, DatabaseUsage1, ScanStrings, ToolButton1, SelectAll1});
     addAction(SelectAll1);
     connect(ListView1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openRow(row); });
@@ -122,15 +128,16 @@ TFrmProject::~TFrmProject() {
     layout_->Save();
 }
 
-QAction* TFrmProject::command(const char* name, const char* shortcut, TIA action) {
+QAction* TFrmProject::command(const char* name, const char* shortcut,
+                              std::function<void()> handler) {
     auto* made = new QAction(this);
     made->setObjectName(name);
     made->setShortcut(QKeySequence(shortcut));
     made->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(made);
-    connect(made, &QAction::triggered, this, [this, name, action] {
+    connect(made, &QAction::triggered, this, [name, handler = std::move(handler)] {
         NoteLastAction(name);
-        ProcessSelected(action);
+        handler();
     });
     return made;
 }
@@ -157,6 +164,29 @@ void TFrmProject::SelectAll1Click() {
 }
 
 void TFrmProject::ProcessSelected(TIA action) {
+    runJob([this, action] { Manager.ProcessSelected(action); });
+}
+
+// The result lines stay in the engine's lists for the windows that show them.
+void TFrmProject::CheckScopesClick() {
+    runJob([this] { Manager.CheckScopes(); });
+}
+
+void TFrmProject::DatabaseUsage1Click() {
+    runJob([this] { Manager.DatabaseUsage(); });
+}
+
+void TFrmProject::ScanStringsClick() {
+    runJob([this] { Manager.ScanStrings(); });
+}
+
+void TFrmProject::ToolButton1Click() {
+    runJob([this] { Manager.CompleteUnits(); });
+    NoteLastAction("ListView1.CustomSort 0");
+    ListView1->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void TFrmProject::runJob(const std::function<void()>& job) {
     if (Manager.Busy) return;
     takeSelection();
     TFrmErrors* errors = FrmErrors();
@@ -165,7 +195,7 @@ void TFrmProject::ProcessSelected(TIA action) {
     ToolBar1->setEnabled(false);
     for (QAction* each : ListView1->actions())
         each->setEnabled(false);
-    Manager.ProcessSelected(action);
+    job();
     for (QAction* each : ListView1->actions())
         each->setEnabled(true);
     ToolBar1->setEnabled(true);

@@ -4,7 +4,9 @@
 // which owns the numbering and runs the engine; the window only shows the rows
 // and turns its commands into one engine job over the selected units:
 //   Format, Instrument, De-Instrument (tool bar and pop-up menu),
-//   Add / Remove Post Mortem Code, Select All (pop-up menu).
+//   Add / Remove Post Mortem Code, Check Anomalies, Database Usage,
+//   Scan Strings, Select All (pop-up menu),
+//   Complete (tool bar and pop-up menu): the completion scan.
 // The Format, Instrument and De-Instrument buttons are enabled exactly while
 // a row is selected; every command is disabled while a job runs. A job empties
 // the error list first, lets the engine write its warnings there and shows
@@ -46,6 +48,14 @@ class TFrmProject : public TFrmChildWin {
     void ProcessSelected(TIA action);
     // Selects every row whose unit file was found.
     void SelectAll1Click();
+    // The scope check over the selected rows into the engine's ScopeResults.
+    void CheckScopesClick();
+    // The table-usage scan over the selected rows into the engine's TableUsage.
+    void DatabaseUsage1Click();
+    // The string scan of the selected rows into the project's language module.
+    void ScanStringsClick();
+    // "Complete": lists the units that the listed units use.
+    void ToolButton1Click();
     // Shows the manager's rows again, keeping their selection.
     void Refresh();
 
@@ -56,6 +66,10 @@ class TFrmProject : public TFrmChildWin {
     QAction* ToolDeIn;
     QAction* PostMortemCode1;
     QAction* RemovePostMortemCode1;
+    QAction* CheckScopes;
+    QAction* DatabaseUsage1;
+    QAction* ScanStrings;
+    QAction* ToolButton1;
     QAction* SelectAll1;
     QTableWidget* ListView1;
 
@@ -64,7 +78,11 @@ class TFrmProject : public TFrmChildWin {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QAction* command(const char* name, const char* shortcut, TIA action);
+    // A command of the window: records its name in the trace and runs
+    // `handler`.
+    QAction* command(const char* name, const char* shortcut, std::function<void()> handler);
+    // Runs `job` of the manager as ProcessSelected runs an engine action.
+    void runJob(const std::function<void()>& job);
     // Copies the list's selection into the manager's rows.
     void takeSelection();
     void updateCommands();

@@ -1,7 +1,9 @@
 // The project manager's window on the offscreen platform: a copy of a small
 // project listed with its ranges, the selected units instrumented and
-// de-instrumented through the window's commands with the real engine, a
-// missing unit, the View menu entry and the column layout kept.
+// de-instrumented through the window's commands with the real engine, the
+// scope check, database usage and string scan over the selected units, the
+// completion scan, a missing unit, the View menu entry and the column layout
+// kept.
 
 #include <regex>
 
@@ -14,6 +16,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include "MainWindow.h"
 #include "ProjectWindow.h"
@@ -41,6 +44,16 @@ class ProjectWindowTest : public ::testing::Test {
     }
 
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    std::string read(const QString& name) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll().toStdString();
+    }
+    void write(const QString& name, const std::string& text) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
     void open(const std::vector<std::string>& units) {
         window->OpenProject(path("ProfProject.dpr").toStdString(), units, false);
     }
@@ -109,6 +122,56 @@ TEST_F(ProjectWindowTest, InstrumentsOnlyTheSelectedRowAndReadsRangesOnOpening) 
     open({"Work.pas", "Workers.pas"});
     EXPECT_EQ(shownRange(1), std::make_pair(first, last));
     EXPECT_EQ(window->Manager.max_hit, last);
+}
+
+// A unit with an overridden method that does not call inherited, an SQL text
+// and a literal to move into the language module.
+const char* const kCheckedUnit =
+    "unit Checked;\ninterface\ntype\n  TBase = class\n    procedure Run; virtual;\n  end;\n"
+    "  TDerived = class(TBase)\n    procedure Run; override;\n  end;\n"
+    "implementation\nprocedure TBase.Run;\nbegin\nend;\n"
+    "procedure TDerived.Run;\nbegin\n  Query.SQL.Text := 'select * from Orders';\nend;\nend.\n";
+
+TEST_F(ProjectWindowTest, TheProjectJobsRunOverTheSelectedRows) {
+    write("Checked.pas", kCheckedUnit);
+    open({"Checked.pas", "Work.pas"});
+    const std::string work = read("Work.pas");
+    for (QAction* command :
+         {window->CheckScopes, window->DatabaseUsage1, window->ScanStrings, window->ToolButton1})
+        EXPECT_TRUE(window->ListView1->actions().contains(command)) << "in the pop-up menu";
+    TPasPPrint& engine = main->PasPPrint1;
+    engine.Anomalies.set(1);  // overridden methods that do not call inherited
+    engine.PrivateStringsModule = path("DMPStrings.dfm").toStdString();
+    window->ListView1->selectRow(0);
+
+    window->CheckScopes->trigger();
+    ASSERT_FALSE(engine.ScopeResults.empty());
+    EXPECT_EQ(engine.ScopeResults.back(), "   TDerived.Run does not call inherited.");
+
+    window->DatabaseUsage1->trigger();
+    ASSERT_EQ(engine.TableUsage.size(), 1u);
+    EXPECT_TRUE(engine.TableUsage[0].starts_with("ORDERS," + path("Checked.pas").toStdString()))
+        << engine.TableUsage[0];
+
+    window->ScanStrings->trigger();
+    EXPECT_NE(read("Checked.pas").find("MPStrings.ML1.GetText ('@0')"), std::string::npos);
+    EXPECT_NE(read("DMPStrings.txt").find("'select * from Orders'"), std::string::npos);
+    EXPECT_EQ(read("Work.pas"), work) << "a row that is not selected stays as it is";
+}
+
+// Complete lists the units that the listed ones use, also those of the rows it
+// adds; units without file come last in parentheses.
+TEST_F(ProjectWindowTest, CompleteAddsTheUsedUnits) {
+    write("Main.pas",
+          "unit Main;\ninterface\nuses\n  Work;\nimplementation\nuses\n  Workers;\nend.\n");
+    open({"Main.pas"});
+    ASSERT_TRUE(window->ToolBar1->actions().contains(window->ToolButton1));
+    window->ToolButton1->trigger();
+    QStringList captions;
+    for (int row = 0; row < window->ListView1->rowCount(); ++row)
+        captions.append(cell(row, 0));
+    EXPECT_EQ(captions, (QStringList{"Main.pas", "Work.pas", "Workers.pas", "(Classes.pas)",
+                                     "(SysUtils.pas)"}));
 }
 
 TEST_F(ProjectWindowTest, AMissingUnitComesLastAndCannotBeOpened) {
