@@ -107,8 +107,6 @@ void TPasPPrint::ResetParseState() {
     DefinitionBlocks.Clear();
     FunctionDefinitions.clear();
     UnitMetrics = {};
-    ScopeResults.clear();
-    TableUsage.clear();
     IncludeOutputs.clear();
     RuntimeUnitInUses = false;
     Writer.ResetForParse();

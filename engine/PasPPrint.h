@@ -141,6 +141,8 @@ class TPasPPrint {
     std::map<std::string, int, TNoCaseLess> UsedUnits;
     std::vector<std::string> ComplexityWarnings;
     std::multiset<std::string, TNoCaseLess> SummaryLines;
+    // The scope-check and table-usage lines collect over the parses of a job:
+    // the command that starts the job empties them.
     std::vector<std::string> ScopeResults;
     std::vector<std::string> TableUsage;
     std::vector<TLineText> PatternTokens;

@@ -8,8 +8,6 @@
 
 namespace fs = std::filesystem;
 
-std::string ExcludeUnits;
-
 namespace {
 
 std::string Quoted(const std::string& text) {

@@ -14,11 +14,6 @@
 #include "SymbolBlock.h"
 #include "SymbolLookup.h"
 
-// Unit names (lower case, without extension) that the workbench never
-// processes, as " name name ... " with a blank before and after each name.
-// Empty until the shell hands over its setting.
-extern std::string ExcludeUnits;
-
 // The identifiers of `block` referenced only from inner scopes (level 1):
 // per identifier the name in quotes with " used locally only." and its
 // declaration line; the group is preceded by an empty line. "Sender" of type

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 bool ServerMode = false;
 bool CgiMode = false;
+std::string ExcludeUnits;
 
 const char* YesNo(bool value) {
     return value ? "Yes" : "No";

@@ -27,6 +27,11 @@ class TScopedValue {
 extern bool ServerMode;
 // A formatter-options token of the current command switched CGI mode on.
 extern bool CgiMode;
+// Unit names (lower case, without extension) that the workbench passes over
+// (the scope check's unreferenced units; the project manager when its setting
+// asks for it), as " name name ... " with a blank before and after each name.
+// Empty until the shell hands over its setting.
+extern std::string ExcludeUnits;
 
 // "No", "Yes".
 const char* YesNo(bool value);

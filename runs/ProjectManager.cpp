@@ -295,22 +295,14 @@ bool TProjectManager::Unchanged(const TProjectRow& row, TIA action) const {
            (action == tia_deinstrument && !row.Instrumented);
 }
 
-// A failed parse ends only this unit's part of the job. The engine starts
-// every parse with empty result lists, so the lines of the units before are
-// held aside and put back in front.
+// A failed parse ends only this unit's part of the job.
 bool TProjectManager::ProcessRow(TProjectRow& row, TIA action) {
     const std::string file = row.Module.ModuleFile;
     Engine.SetFileName(file);
     Engine.InstrumentAction = action;
     Engine.SetFirstRoutineNumber(max_hit);
     const std::int32_t first = Engine.FirstRoutineNumber() + 1;
-    std::vector<std::string> scopeResults = std::exchange(Engine.ScopeResults, {});
-    std::vector<std::string> tableUsage = std::exchange(Engine.TableUsage, {});
-    const bool done = Parse();
-    Engine.ScopeResults.insert(Engine.ScopeResults.begin(), scopeResults.begin(),
-                               scopeResults.end());
-    Engine.TableUsage.insert(Engine.TableUsage.begin(), tableUsage.begin(), tableUsage.end());
-    if (!done) return false;
+    if (!Parse()) return false;
     UpdateUnitMetrics();
     if (action == tia_instrument) SetUnitBranches(file, 0, first, Engine.BranchCounter);
     if (action == tia_deinstrument) SetUnitBranches(file, 1, 0, 0);
@@ -384,5 +376,5 @@ bool TProjectManager::IsExcludedUnit(const std::string& file) const {
     }
     if (name.starts_with("(")) name.erase(0, 1);
     if (name == "_instr_") return true;
-    return IgnoreVCLSource && LowerCase(ExcludeUnits).find(" " + name + " ") != std::string::npos;
+    return IgnoreVCLSource && LowerCase(::ExcludeUnits).find(" " + name + " ") != std::string::npos;
 }

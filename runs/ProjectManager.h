@@ -117,10 +117,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     std::string DprFile;  // the project file; empty without project
     bool RuntimeUnitAdded = false;
     bool Busy = false;
-    std::int32_t max_hit = -1;  // highest LastBranch of the instrumented units
-    int ProfilerRes = 0;        // the timer resolution setting for the runtime unit
-    bool IgnoreVCLSource = false;
-    std::string ExcludeUnits;  // " name name " (see IsExcludedUnit)
+    std::int32_t max_hit = -1;     // highest LastBranch of the instrumented units
+    int ProfilerRes = 0;           // the timer resolution setting for the runtime unit
+    bool IgnoreVCLSource = false;  // pass over the names of the global ExcludeUnits
     std::vector<TProjectRow> Rows;
     IUnitsProgress* UnitsProgress = nullptr;  // optional
 

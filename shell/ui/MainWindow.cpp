@@ -26,7 +26,6 @@
 #include "QSettingsStore.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
-#include "SymbolReports.h"
 #include "TempFactory.h"
 #include "Trace.h"
 #include "Utilities.h"
@@ -111,6 +110,7 @@ void TFrmMainWickamNormal::HandScopeCheckSettingsToEngine() {
     ::EnabledRules = Settings.EnabledRules;
     ::ExcludeUnits = Settings.ExcludeUnits;
     PasPPrint1.Anomalies = std::bitset<8>(Settings.Anomalies.to_ulong());
+    if (ProjectWindow) ProjectWindow->Manager.IgnoreVCLSource = Settings.IgnoreVCLSource;
 }
 
 void TFrmMainWickamNormal::ReloadEngineOptions() {
@@ -285,6 +285,7 @@ void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
 void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     ProjectWindow = window;
     window->Manager.UnitsProgress = ProgressPanel;
+    HandScopeCheckSettingsToEngine();
     QAction* action = Menu.item("ProjectManager1");
     action->setEnabled(true);
     connect(action, &QAction::triggered, window, [window] {

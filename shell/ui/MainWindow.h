@@ -68,6 +68,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // shows. The window works with PasPPrint1, so this window deletes it first
     // when it goes.
     void AttachProjectManager(TFrmProject* window);
+    // Hands the settings that the engine's checks and the project manager read
+    // (anomaly set, rules, excluded units, hiding class-library units) to
+    // them; done at start, after the options dialog and before each command.
+    void HandScopeCheckSettingsToEngine();
     void English1Click();
     void German1Click();
 
@@ -104,9 +108,6 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SaveSettings();
     // Reads the engine's options from the settings as they are now on disk.
     void ReloadEngineOptions();
-    // Copies the settings that the scope check reads (anomaly set, rules,
-    // excluded units) to the engine.
-    void HandScopeCheckSettingsToEngine();
     void ConnectCommands();
     void SetLanguage(int language);
     void ShowLanguage(int language);

@@ -8,6 +8,7 @@
 #include "PascalScanner.h"
 #include "SymbolFile.h"
 #include "SymbolReports.h"
+#include "Utilities.h"
 
 namespace {
 

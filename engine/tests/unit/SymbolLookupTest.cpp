@@ -7,6 +7,7 @@
 #include "SymbolBlock.h"
 #include "SymbolLookup.h"
 #include "SymbolReports.h"
+#include "Utilities.h"
 
 namespace {
 

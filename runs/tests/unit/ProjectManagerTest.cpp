@@ -15,6 +15,7 @@
 #include "ProjectManager.h"
 #include "RunsTestSupport.h"
 #include "RuntimeUnit.h"
+#include "Utilities.h"
 
 namespace fs = std::filesystem;
 
@@ -138,7 +139,7 @@ TEST_F(ProjectManagerTest, LooksUpUnitFilesAndExcludedUnits) {
     EXPECT_TRUE(manager.IsExcludedUnit("(_instr_.pas)"));
     EXPECT_FALSE(manager.IsExcludedUnit("Forms.pas"));
     manager.IgnoreVCLSource = true;
-    manager.ExcludeUnits = " forms classes ";
+    const TScopedValue<std::string> excluded(ExcludeUnits, " forms classes ");
     EXPECT_TRUE(manager.IsExcludedUnit("Forms.pas"));
 }
 
@@ -310,7 +311,7 @@ TEST(ProjectManagerCompletion, ListsTheUsedUnits) {
         TPasPPrint engine;
         TProjectManager manager{engine};
         manager.IgnoreVCLSource = true;
-        manager.ExcludeUnits = " sysutils classes ";
+        const TScopedValue<std::string> excluded(ExcludeUnits, " sysutils classes ");
         manager.OpenProject(folder.File("p.dpr"), c.Listed, false);
         manager.CompleteUnits();
         EXPECT_EQ(Captions(manager), c.Expected);

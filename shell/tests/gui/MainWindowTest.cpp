@@ -17,7 +17,6 @@
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
 #include "ScriptedDialogs.h"
-#include "SymbolReports.h"
 #include "Utilities.h"
 
 namespace {

@@ -170,8 +170,13 @@ TEST_F(ProjectWindowTest, CompleteAddsTheUsedUnits) {
     QStringList captions;
     for (int row = 0; row < window->ListView1->rowCount(); ++row)
         captions.append(cell(row, 0));
-    EXPECT_EQ(captions, (QStringList{"Main.pas", "Work.pas", "Workers.pas", "(Classes.pas)",
-                                     "(SysUtils.pas)"}));
+    // The class-library units stay hidden, as the settings ask by default.
+    EXPECT_EQ(captions, (QStringList{"Main.pas", "Work.pas", "Workers.pas"}));
+
+    main->Settings.IgnoreVCLSource = false;
+    main->HandScopeCheckSettingsToEngine();
+    window->ToolButton1->trigger();
+    EXPECT_EQ(window->ListView1->rowCount(), 5) << "Classes and SysUtils, both missing";
 }
 
 TEST_F(ProjectWindowTest, AMissingUnitComesLastAndCannotBeOpened) {
