@@ -166,7 +166,11 @@ void TDeclarationGrammar::ParseHints() {
 std::string TDeclarationGrammar::ParseTypeIdent() {
     if (PeekIn(" string file ")) {
         Keyword();
-        return W.CurrentToken;
+        // As written: the comment blocks repeat it, and a second run reads
+        // the written form.
+        std::string written = W.CurrentToken;
+        if (!Scrambling() && !S.FormattingOff) W.ApplyWordStyle(written);
+        return written;
     }
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
     return G.Expressions.ParseQualifiedIdent();

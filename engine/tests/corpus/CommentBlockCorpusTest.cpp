@@ -43,37 +43,40 @@ std::time_t FixedTime() {
     return 1700000000;
 }
 
+// The sources are only read: every output goes to the results folder, and the
+// second run formats the first run's output there.
 TEST(CommentBlockCorpus, RealUnitsTakeTheBlocksOnceAndKeepThem) {
     const std::string root = FpcSourceRoot();
     if (root.empty()) GTEST_SKIP() << "No Free Pascal sources (fpc-source or WK_FPC_SOURCE).";
     const TScopedValue<TCommentClock> clock(CommentBlockClock, FixedTime);
     TCorpusEngine run;
-    TPasPPrint& engine = run.Engine;
+    TPasPPrint blocks;
+    UseMainEngineLayout(blocks, run.Warnings);
+    WithEveryBlock(blocks);
+    ASSERT_FALSE(run.Engine.Options.OverwritePAS || blocks.Options.OverwritePAS);
+    const auto noComment = [](const std::string&) { return false; };
     std::size_t checked = 0;
     for (const std::string& file : ListPascalSources(root)) {
         if (checked == kUnits) break;
         if (!IsSmallUnit(file)) continue;
-        engine.SetFileName(file);
-        if (!engine.ParserExecute()) continue;
+        run.Engine.SetFileName(file);
+        if (!run.Engine.ParserExecute()) continue;
         ++checked;
         SCOPED_TRACE(file);
-        const std::string plain = engine.OutFile;
-        WithEveryBlock(engine);
-        const std::string copy = run.Folder / ("blocks/" + fs::path(file).filename().string());
-        WriteTextFile(copy, ReadTextFile(file));
-        // The copy finds its include files beside the original.
-        LibPath = fs::path(file).parent_path().string();
-        engine.Options.OverwritePAS = true;
-        engine.SetFileName(copy);
-        ASSERT_TRUE(engine.ParserExecute()) << run.Warnings.AllText();
-        const std::string first = ReadTextFile(copy);
+        const std::vector<std::string> code = TokensOf(run.Engine.OutFile, noComment);
+        blocks.SetFileName(file);
+        ASSERT_TRUE(blocks.ParserExecute()) << run.Warnings.AllText();
+        const std::string output = blocks.OutFile;
+        ASSERT_NE(output, file);
+        const std::string first = ReadTextFile(output);
         EXPECT_NE(first.find(CommentBlockStart), std::string::npos);
-        const auto noComment = [](const std::string&) { return false; };
-        EXPECT_EQ(TokensOf(copy, noComment), TokensOf(plain, noComment))
-            << "the blocks change no code";
-        ASSERT_TRUE(engine.ParserExecute()) << run.Warnings.AllText();
-        EXPECT_EQ(ReadTextFile(copy), first);
-        UseMainEngineLayout(engine, run.Warnings);
+        EXPECT_EQ(TokensOf(output, noComment), code) << "the blocks change no code";
+        // The output finds its include files beside the original.
+        LibPath = fs::path(file).parent_path().string();
+        blocks.SetFileName(output);
+        ASSERT_TRUE(blocks.ParserExecute()) << run.Warnings.AllText();
+        EXPECT_EQ(blocks.OutFile, output);
+        EXPECT_EQ(ReadTextFile(output), first);
     }
     EXPECT_EQ(checked, kUnits) << "too few small units format without error";
 }

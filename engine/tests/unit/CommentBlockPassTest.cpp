@@ -254,6 +254,17 @@ TEST_F(CommentBlockPass, OneHeaderAfterTwoRunsAndNoneWhenSwitchedOff) {
     EXPECT_EQ(Count(off.Output, "wk"), 0);
 }
 
+// The block names the result type as the output writes it (reserved words in
+// their case), so that the next run, which reads the output, writes the same.
+TEST_F(CommentBlockPass, TheResultTypeIsNamedAsWritten) {
+    const TFormatRun first = Format(
+        "unit u;\ninterface\nimplementation\nFUNCTION F(X: INTEGER): STRING;\nBEGIN\nEND;\nend.\n",
+        EveryItem);
+    ASSERT_TRUE(first.Result) << first.Warnings.AllText();
+    EXPECT_NE(first.Output.find("  Returns:\n     string\n"), std::string::npos) << first.Output;
+    EXPECT_EQ(Format(first.Output, EveryItem).Output, first.Output);
+}
+
 TEST_F(CommentBlockPass, AllNothingStillWritesTheFrame) {
     const TFormatRun run = Format(kSmallUnit, [](TPasPPrint& engine) {
         engine.Options.Header = false;
