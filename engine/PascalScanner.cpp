@@ -137,7 +137,7 @@ const TSourceText* TPascalScanner::Impl::Load(const std::string& fileName) {
 
 std::string TPascalScanner::Impl::FindInclude(const std::string& name, const std::string& folder) {
     const auto [entry, isNew] = FoundIncludes.try_emplace(name + '\n' + folder);
-    if (isNew) entry->second = FindSourceFile(name, LibPath, folder);
+    if (isNew) entry->second = FindSourceFile(name, LibPath, folder, &S.Folders);
     return entry->second;
 }
 
@@ -242,6 +242,7 @@ void TPascalScanner::Open() {
     if (IsActive) return;
     std::shared_ptr<const TSourceText> source = LoadSourceText(D->MainFile);
     Symbols.Reset();
+    Folders.Clear();
     D->Peeking = false;
     D->Cache.Valid = false;
     D->RawCache.Valid = false;

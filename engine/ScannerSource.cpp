@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ranges>
 
+#include "FolderCache.h"
 #include "PascalScanner.h"
 #include "SafeFile.h"
 #include "Utilities.h"
@@ -24,24 +25,10 @@ std::string ForwardSlashes(std::string name) {
     return name;
 }
 
-// The entry of `folder` named `name`: exactly, else the first entry whose name
-// equals it ignoring ASCII letter case. Empty when there is none.
-fs::path EntryIgnoringCase(const fs::path& folder, const std::string& name) {
-    std::error_code error;
-    const fs::path exact = folder / name;
-    if (fs::exists(exact, error)) return exact;
-    const std::string wanted = LowerCase(name);
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (LowerCase(entry) == wanted) return folder / entry;
-    }
-    return {};
-}
-
 // `relative` below `folder`, each part matched ignoring letter case. Empty
 // when some part does not exist or the result is no regular file.
-std::string ResolveIgnoringCase(const fs::path& folder, const std::string& relative) {
+std::string ResolveIgnoringCase(const std::string& folder, const std::string& relative,
+                                TFolderCache& folders) {
     fs::path current = folder;
     std::size_t from = 0;
     while (from <= relative.size()) {
@@ -54,8 +41,9 @@ std::string ResolveIgnoringCase(const fs::path& folder, const std::string& relat
             current /= part;
             continue;
         }
-        current = EntryIgnoringCase(current, part);
-        if (current.empty()) return {};
+        const std::string entry = folders.EntryIgnoringCase(current.string(), part);
+        if (entry.empty()) return {};
+        current /= entry;
     }
     std::error_code error;
     return fs::is_regular_file(current, error) ? current.lexically_normal().string()
@@ -79,21 +67,36 @@ std::string FolderOf(const std::string& fileName) {
     return fs::path(ForwardSlashes(fileName)).parent_path().string();
 }
 
-std::string FindSourceFile(const std::string& name, const std::string& searchPath,
-                           const std::string& currentFolder) {
+std::vector<std::string> SearchPathFolders(const std::string& searchPath) {
+    std::vector<std::string> folders;
+    for (const auto entry : std::views::split(searchPath, ';')) {
+        std::string folder = ForwardSlashes(Trim(std::string_view(entry.begin(), entry.end())));
+        if (!folder.empty()) folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+std::string FindFileInFolders(const std::string& name, const std::vector<std::string>& folders,
+                              TFolderCache& cache) {
     const std::string wanted = ForwardSlashes(name);
     if (wanted.empty()) return {};
-    // A relative name is looked up in the search path and the current file's
-    // folder only: the program's working folder says nothing about a source.
-    if (wanted.front() == '/') return ResolveIgnoringCase("/", wanted.substr(1));
-    for (const auto entry : std::views::split(searchPath, ';')) {
-        const std::string folder =
-            ForwardSlashes(Trim(std::string_view(entry.begin(), entry.end())));
+    if (wanted.front() == '/') return ResolveIgnoringCase("/", wanted.substr(1), cache);
+    for (const std::string& folder : folders) {
         if (folder.empty()) continue;
-        std::string found = ResolveIgnoringCase(folder, wanted);
+        std::string found = ResolveIgnoringCase(ForwardSlashes(folder), wanted, cache);
         if (!found.empty()) return found;
     }
-    return ResolveIgnoringCase(ForwardSlashes(currentFolder), wanted);
+    return {};
+}
+
+std::string FindSourceFile(const std::string& name, const std::string& searchPath,
+                           const std::string& currentFolder, TFolderCache* cache) {
+    // A relative name is looked up in the search path and the current file's
+    // folder only: the program's working folder says nothing about a source.
+    std::vector<std::string> folders = SearchPathFolders(searchPath);
+    folders.push_back(currentFolder.empty() ? "." : currentFolder);
+    TFolderCache ownCache;
+    return FindFileInFolders(name, folders, cache ? *cache : ownCache);
 }
 
 bool IsInResultsDir(const std::string& fileName) {
