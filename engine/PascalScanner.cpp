@@ -27,7 +27,10 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
     for (;;) {
         TLevel& level = Current();
         const std::string_view text = level.Source->Text;
-        const std::size_t start = SkipWhiteSpace(text, level.Position, level.Lines);
+        const TPlainToken* peeked = PeekedPlainToken();
+        const std::size_t start =
+            peeked ? peeked->Start : SkipWhiteSpace(text, level.Position, level.Lines);
+        if (peeked) level.Lines += peeked->Lines;
         S.Leading.assign(text.data() + level.Position, start - level.Position);
         level.Position = start;
         if (start == text.size()) {
@@ -42,7 +45,7 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
             s.clear();
             return;
         }
-        const TLexedToken token = LexToken(text, start);
+        const TLexedToken token = peeked ? peeked->Lexed : LexToken(text, start);
         s.assign(text.data() + start, token.End - start);
         level.Position = token.End;
         S.CommentKind = token.Comment;
