@@ -25,10 +25,13 @@ bool IsCommentText(std::string_view text) {
     return text.starts_with("{") || text.starts_with("(*") || text.starts_with("//");
 }
 
-// `token` is a part of `text` (an empty token is part of nothing).
+// `token` is a part of `text` (an empty token is part of nothing). Asked for
+// every token written, and nearly every token is one character or longer
+// than `text`, so those cases take no search.
 bool OccursIn(std::string_view token, std::string_view text) {
-    return !token.empty() && token.size() <= text.size() &&
-           text.find(token) != std::string_view::npos;
+    if (token.empty() || token.size() > text.size()) return false;
+    if (token.size() == 1) return text.find(token.front()) != std::string_view::npos;
+    return text.find(token) != std::string_view::npos;
 }
 
 // Length of the line break that ends just before `end` in `text` (0 for none).
@@ -232,8 +235,11 @@ void TOutputWriter::EmitText(const std::string& token) {
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
+        // Summed first and reduced once: the same 8-bit sum as byte by byte.
+        unsigned sum = 0;
         for (const unsigned char c : token)
-            Checksum = (Checksum + c) % 256;
+            sum += c;
+        Checksum = static_cast<int>((static_cast<unsigned>(Checksum) + sum) % 256);
     }
     if (Capturing) {
         CaptureText += token;
