@@ -8,6 +8,9 @@
 #include "Utilities.h"
 
 void TPascalScanner::PeekNext() {
+    // The grammar asks again and again at the same place; that answer needs
+    // no more than a comparison.
+    if (IsActive && D->Cache.Valid && D->Cache.Place == D->PlaceNow()) return;
     PeekNextCode(PeekToken);
 }
 
