@@ -24,7 +24,9 @@ const TFolderCache::TListing& TFolderCache::ListingOf(const std::string& folder)
 }
 
 std::string TFolderCache::EntryIgnoringCase(const std::string& folder, const std::string& name) {
-    const TListing& listing = ListingOf(folder);
+    // "src/" and "src" are one folder, listed once.
+    const TListing& listing = ListingOf(
+        folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder);
     if (!listing.Listed) {
         struct stat info {};
         const std::string path = folder.empty() ? name : folder + "/" + name;
