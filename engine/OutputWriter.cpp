@@ -102,10 +102,19 @@ void TOutputWriter::Put(std::string_view text) {
 }
 
 void TOutputWriter::Put(std::string_view text, bool lineBreaks) {
-    if (lineBreaks)
-        Output->Write(ConvertLineBreaks(text, TLineBreakStyle::CrLf));
-    else
+    if (!lineBreaks) {
         Output->Write(text);
+        return;
+    }
+    // Line by line straight into the stream: a long comment is not copied
+    // once more just to convert its line breaks.
+    for (std::size_t at = FindLineBreak(text); at != std::string_view::npos;
+         at = FindLineBreak(text)) {
+        Output->Write(text.substr(0, at));
+        Output->Write("\r\n");
+        text.remove_prefix(at + (text.substr(at, 2) == "\r\n" ? 2 : 1));
+    }
+    Output->Write(text);
 }
 
 std::string_view TOutputWriter::LineStartRun(bool withLineBreak, int blanks) {
@@ -483,7 +492,8 @@ void TOutputWriter::AddErrorLine(const std::string& text, bool showList) {
 void TOutputWriter::HandleComment() {
     TPascalScanner& scanner = Engine.Scanner;
     if (Engine.InstrumentAction == tia_package) FixResourceDirective(CurrentToken);
-    const std::string token = CurrentToken;
+    // Nothing below reads another token into CurrentToken.
+    const std::string& token = CurrentToken;
     const bool layout = !FormattingOff();
 
     std::string leading;
