@@ -239,8 +239,15 @@ std::string TOutputWriter::CopyRestOfInput() {
 }
 
 void TOutputWriter::EmitText(const std::string& token) {
+    EmitText(token, HasLineBreak(token));
+}
+
+void TOutputWriter::EmitCodeToken(const std::string& token) {
+    EmitText(token, false);
+}
+
+void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
     const bool comment = IsCommentText(token);
-    const bool lineBreaks = HasLineBreak(token);
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
@@ -405,7 +412,7 @@ void TOutputWriter::SetLowerToken() {
 }
 
 void TOutputWriter::NextToken() {
-    if (ReadCodeToken(true)) EmitText(CurrentToken);
+    if (ReadCodeToken(true)) EmitCodeToken(CurrentToken);
 }
 
 void TOutputWriter::NextTokenRaw() {
@@ -422,7 +429,7 @@ void TOutputWriter::ExpectKeyword(const std::string& word) {
         std::string styled = CurrentToken;
         if (!FormattingOff()) ApplyWordStyle(styled);
         KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
-        EmitText(styled);
+        EmitCodeToken(styled);
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);
@@ -440,7 +447,7 @@ void TOutputWriter::EmitIdentifier() {
     } else {
         IdentifierDictionary->insert(CurrentTokenLower, CurrentToken);
     }
-    EmitText(CurrentToken);
+    EmitCodeToken(CurrentToken);
     LastIdentifier = CurrentTokenLower;
 }
 
