@@ -2,6 +2,8 @@
 // PascalScanner.h declares (with ResultsDir and LibPath).
 #include "ScannerSource.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <ranges>
@@ -25,11 +27,33 @@ std::string ForwardSlashes(std::string name) {
     return name;
 }
 
+// `part` appended to the path `path` with one "/" between them.
+void AppendPart(std::string& path, const std::string& part) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += part;
+}
+
+// The path has an empty, "." or ".." part (after its root), which lexical
+// normalisation would remove.
+bool HasRedundantParts(std::string_view path) {
+    std::size_t from = path.starts_with('/') ? 1 : 0;
+    while (from <= path.size()) {
+        std::size_t end = path.find('/', from);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(from, end - from);
+        if (part.empty() || part == "." || part == "..") return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 // `relative` below `folder`, each part matched ignoring letter case. Empty
-// when some part does not exist or the result is no regular file.
+// when some part does not exist or the result is no regular file. Built as
+// plain text: a path object splits itself into parts at every step, which
+// was a noticeable share of a parse that looks up its used units.
 std::string ResolveIgnoringCase(const std::string& folder, const std::string& relative,
                                 TFolderCache& folders) {
-    fs::path current = folder;
+    std::string current = folder;
     std::size_t from = 0;
     while (from <= relative.size()) {
         std::size_t end = relative.find('/', from);
@@ -38,16 +62,16 @@ std::string ResolveIgnoringCase(const std::string& folder, const std::string& re
         from = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            current /= part;
+            AppendPart(current, part);
             continue;
         }
-        const std::string entry = folders.EntryIgnoringCase(current.string(), part);
+        const std::string entry = folders.EntryIgnoringCase(current, part);
         if (entry.empty()) return {};
-        current /= entry;
+        AppendPart(current, entry);
     }
-    std::error_code error;
-    return fs::is_regular_file(current, error) ? current.lexically_normal().string()
-                                               : std::string();
+    struct stat info {};
+    if (::stat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return HasRedundantParts(current) ? fs::path(current).lexically_normal().string() : current;
 }
 
 }  // namespace
@@ -109,7 +133,14 @@ bool IsInResultsDir(const std::string& fileName) {
         if (!folder.ends_with('/')) folder += '/';
         return LowerCase(folder);
     };
-    return normalFolder(FolderOf(fileName)) == normalFolder(ResultsDir);
+    // Asked for every file a parse opens; the results folder's own form is
+    // worked out again only when the folder changes.
+    static std::string resultsDirSeen, resultsDirNormal;
+    if (ResultsDir != resultsDirSeen) {
+        resultsDirNormal = normalFolder(ResultsDir);
+        resultsDirSeen = ResultsDir;
+    }
+    return normalFolder(FolderOf(fileName)) == resultsDirNormal;
 }
 
 void InitScannerGlobals(const std::string& dataFolder) {
