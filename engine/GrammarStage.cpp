@@ -87,11 +87,6 @@ TGrammarStage::TDepthGuard::~TDepthGuard() {
 
 // --- Looking ahead ---------------------------------------------------------
 
-const std::string& TGrammarStage::Peek() {
-    S.PeekNext();
-    return S.PeekToken;
-}
-
 bool TGrammarStage::PeekIn(std::string_view list) {
     return IsWordIn(Peek(), list);
 }

@@ -18,11 +18,11 @@
 #include "EngineTypes.h"
 #include "GrammarState.h"
 #include "GrammarWordSet.h"
+#include "PascalScanner.h"
 #include "Utilities.h"
 
 class TPasPPrint;
 class TOutputWriter;
-class TPascalScanner;
 class TPascalGrammar;
 struct TEngineOptions;
 
@@ -63,8 +63,12 @@ class TGrammarStage {
     };
 
     // --- Looking ahead (nothing is read) --------------------------------------
-    // The next code token in lower case; empty at the end of the input.
-    const std::string& Peek();
+    // The next code token in lower case; empty at the end of the input. Asked
+    // several times for nearly every token, so it is inline.
+    const std::string& Peek() {
+        S.PeekNext();
+        return S.PeekToken;
+    }
     bool PeekIs(std::string_view word) { return Peek() == word; }
     // The next code token is one of `list` (" word word ").
     bool PeekIn(std::string_view list);

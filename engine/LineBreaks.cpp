@@ -1,11 +1,31 @@
 #include "LineBreaks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 bool IsLineBreakChar(char c) {
     return c == '\n' || c == '\r';
+}
+
+// FindLineBreak for a search that may run long (whole texts, line after
+// line): a piece at a time, the next LF bounding the search for a CR. Both
+// are the C library's fast scans, and a text without LF (CR line breaks) is
+// still read only once.
+std::size_t FindLineBreakAhead(std::string_view text, std::size_t from) {
+    constexpr std::size_t kPiece = 256;
+    const char* const data = text.data();
+    for (std::size_t start = from; start < text.size(); start += kPiece) {
+        const char* const begin = data + start;
+        const std::size_t length = std::min(kPiece, text.size() - start);
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', length));
+        const std::size_t bound = lf ? static_cast<std::size_t>(lf - begin) : length;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', bound));
+        if (cr) return start + static_cast<std::size_t>(cr - begin);
+        if (lf) return start + bound;
+    }
+    return std::string_view::npos;
 }
 
 // Length of the line break that starts at `at` (a CR or LF of `text`).
@@ -16,10 +36,10 @@ std::size_t BreakLength(std::string_view text, std::size_t at) {
 // Calls `onBreak(begin, length)` for every line break of `text`, in order.
 template <class OnBreak>
 void ForEachLineBreak(std::string_view text, OnBreak onBreak) {
-    for (std::size_t at = FindLineBreak(text); at != std::string_view::npos;) {
+    for (std::size_t at = FindLineBreakAhead(text, 0); at != std::string_view::npos;) {
         const std::size_t length = BreakLength(text, at);
         onBreak(at, length);
-        at = FindLineBreak(text, at + length);
+        at = FindLineBreakAhead(text, at + length);
     }
 }
 
@@ -27,20 +47,43 @@ void ForEachLineBreak(std::string_view text, OnBreak onBreak) {
 // line break is written in it.
 std::size_t FirstForeignBreak(std::string_view text, TLineBreakStyle style) {
     const std::string_view wanted = LineBreakText(style);
-    for (std::size_t at = FindLineBreak(text); at != std::string_view::npos;) {
+    for (std::size_t at = FindLineBreakAhead(text, 0); at != std::string_view::npos;) {
         const std::size_t length = BreakLength(text, at);
         if (text.substr(at, length) != wanted) return at;
-        at = FindLineBreak(text, at + length);
+        at = FindLineBreakAhead(text, at + length);
     }
     return std::string_view::npos;
+}
+
+// Rewrites every line break of `text` as the one character `to` in place: no
+// line break grows, so a whole output is converted without a copy.
+void ToSingleCharacterBreaks(std::string& text, char to) {
+    const std::string_view original = text;  // read only at or after `read`
+    char* const data = text.data();
+    std::size_t write = 0;
+    std::size_t read = 0;
+    for (;;) {
+        const std::size_t at = FindLineBreakAhead(original, read);
+        const std::size_t end = at == std::string_view::npos ? original.size() : at;
+        if (write != read) std::memmove(data + write, data + read, end - read);
+        write += end - read;
+        if (at == std::string_view::npos) break;
+        read = at + BreakLength(original, at);
+        data[write++] = to;
+    }
+    text.resize(write);
 }
 
 }  // namespace
 
 std::size_t FindLineBreak(std::string_view text, std::size_t from) {
-    for (std::size_t at = from; at < text.size(); ++at)
+    // Most searches are short (a token, the end of a line written last): the
+    // first characters are looked at one by one before the long search.
+    constexpr std::size_t kShort = 32;
+    const std::size_t shortEnd = from < text.size() ? std::min(text.size(), from + kShort) : from;
+    for (std::size_t at = from; at < shortEnd; ++at)
         if (IsLineBreakChar(text[at])) return at;
-    return std::string_view::npos;
+    return FindLineBreakAhead(text, shortEnd);
 }
 
 std::size_t FindLastLineBreak(std::string_view text, std::size_t end) {
@@ -57,9 +100,16 @@ TLineBreakStyle DetectLineBreakStyle(std::string_view text) {
 }
 
 int CountLineBreaks(std::string_view text) {
+    // Every LF, and every CR that no LF follows. Written without branches so
+    // that the compiler counts many characters at a time: comments and raw
+    // copies are counted whole.
+    const std::size_t size = text.size();
+    if (size == 0) return 0;
+    const char* const data = text.data();
     int count = 0;
-    ForEachLineBreak(text, [&count](std::size_t, std::size_t) { ++count; });
-    return count;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        count += static_cast<int>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
+    return count + static_cast<int>(IsLineBreakChar(data[size - 1]));
 }
 
 std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style) {
@@ -77,8 +127,11 @@ std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style) {
 }
 
 void NormalizeLineBreaks(std::string& text, TLineBreakStyle style) {
-    if (FirstForeignBreak(text, style) != std::string_view::npos)
+    if (FirstForeignBreak(text, style) == std::string_view::npos) return;
+    if (style == TLineBreakStyle::CrLf)
         text = ConvertLineBreaks(text, style);
+    else
+        ToSingleCharacterBreaks(text, style == TLineBreakStyle::Lf ? '\n' : '\r');
 }
 
 std::string_view LineBreakText(TLineBreakStyle style) {

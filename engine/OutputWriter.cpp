@@ -26,10 +26,13 @@ bool IsCommentText(std::string_view text) {
     return text.starts_with("{") || text.starts_with("(*") || text.starts_with("//");
 }
 
-// `token` is a part of `text` (an empty token is part of nothing).
+// `token` is a part of `text` (an empty token is part of nothing). Asked for
+// every token written, and nearly every token is one character or longer
+// than `text`, so those cases take no search.
 bool OccursIn(std::string_view token, std::string_view text) {
-    return !token.empty() && token.size() <= text.size() &&
-           text.find(token) != std::string_view::npos;
+    if (token.empty() || token.size() > text.size()) return false;
+    if (token.size() == 1) return text.find(token.front()) != std::string_view::npos;
+    return text.find(token) != std::string_view::npos;
 }
 
 // Length of the line break that ends just before `end` in `text` (0 for none).
@@ -100,10 +103,19 @@ void TOutputWriter::Put(std::string_view text) {
 }
 
 void TOutputWriter::Put(std::string_view text, bool lineBreaks) {
-    if (lineBreaks)
-        Output->Write(ConvertLineBreaks(text, TLineBreakStyle::CrLf));
-    else
+    if (!lineBreaks) {
         Output->Write(text);
+        return;
+    }
+    // Line by line straight into the stream: a long comment is not copied
+    // once more just to convert its line breaks.
+    for (std::size_t at = FindLineBreak(text); at != std::string_view::npos;
+         at = FindLineBreak(text)) {
+        Output->Write(text.substr(0, at));
+        Output->Write("\r\n");
+        text.remove_prefix(at + (text.substr(at, 2) == "\r\n" ? 2 : 1));
+    }
+    Output->Write(text);
 }
 
 std::string_view TOutputWriter::LineStartRun(bool withLineBreak, int blanks) {
@@ -228,13 +240,23 @@ std::string TOutputWriter::CopyRestOfInput() {
 }
 
 void TOutputWriter::EmitText(const std::string& token) {
+    EmitText(token, HasLineBreak(token));
+}
+
+void TOutputWriter::EmitCodeToken(const std::string& token) {
+    EmitText(token, false);
+}
+
+void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
     const bool comment = IsCommentText(token);
-    const bool lineBreaks = HasLineBreak(token);
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
+        // Summed first and reduced once: the same 8-bit sum as byte by byte.
+        unsigned sum = 0;
         for (const unsigned char c : token)
-            Checksum = (Checksum + c) % 256;
+            sum += c;
+        Checksum = static_cast<int>((static_cast<unsigned>(Checksum) + sum) % 256);
     }
     if (Capturing) {
         CaptureText += token;
@@ -391,7 +413,7 @@ void TOutputWriter::SetLowerToken() {
 }
 
 void TOutputWriter::NextToken() {
-    if (ReadCodeToken(true)) EmitText(CurrentToken);
+    if (ReadCodeToken(true)) EmitCodeToken(CurrentToken);
 }
 
 void TOutputWriter::NextTokenRaw() {
@@ -408,7 +430,7 @@ void TOutputWriter::ExpectKeyword(const std::string& word) {
         std::string styled = CurrentToken;
         if (!FormattingOff()) ApplyWordStyle(styled);
         KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
-        EmitText(styled);
+        EmitCodeToken(styled);
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);
@@ -426,7 +448,7 @@ void TOutputWriter::EmitIdentifier() {
     } else {
         IdentifierDictionary->insert(CurrentTokenLower, CurrentToken);
     }
-    EmitText(CurrentToken);
+    EmitCodeToken(CurrentToken);
     LastIdentifier = CurrentTokenLower;
 }
 
@@ -478,7 +500,8 @@ void TOutputWriter::AddErrorLine(const std::string& text, bool showList) {
 void TOutputWriter::HandleComment() {
     TPascalScanner& scanner = Engine.Scanner;
     if (Engine.InstrumentAction == tia_package) FixResourceDirective(CurrentToken);
-    const std::string token = CurrentToken;
+    // Nothing below reads another token into CurrentToken.
+    const std::string& token = CurrentToken;
     const bool layout = !FormattingOff();
 
     std::string leading;

@@ -184,6 +184,10 @@ class TOutputWriter {
     void Progress();
 
   private:
+    // EmitText for a code token read from the scanner, which never holds a
+    // line break (a string ends at the end of its line).
+    void EmitCodeToken(const std::string& token);
+    void EmitText(const std::string& token, bool lineBreaks);
     // The scanner's view of the writer; forwards to it. A member rather than a
     // base class, because the writer's fields OutputLine and ErrorCount carry
     // the names of the interface's methods.

@@ -222,8 +222,9 @@ void TPasPPrint::UpdateProject() {
         return;
     }
     if (ProjectHost) ProjectHost->UpdateDprEntry(FileName(), OutFile);
-    const std::string form = FindSourceFile(
-        fs::path(WithExtension(FileName(), ".dfm")).filename().string(), "", SourceFolder);
+    const std::string form =
+        FindSourceFile(fs::path(WithExtension(FileName(), ".dfm")).filename().string(), "",
+                       SourceFolder, &Scanner.Folders);
     if (!form.empty()) SafeCopyFile(form, WithExtension(OutFile, ".dfm"));
 }
 

@@ -27,7 +27,10 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
     for (;;) {
         TLevel& level = Current();
         const std::string_view text = level.Source->Text;
-        const std::size_t start = SkipWhiteSpace(text, level.Position, level.Lines);
+        const TPlainToken* peeked = PeekedPlainToken();
+        const std::size_t start =
+            peeked ? peeked->Start : SkipWhiteSpace(text, level.Position, level.Lines);
+        if (peeked) level.Lines += peeked->Lines;
         S.Leading.assign(text.data() + level.Position, start - level.Position);
         level.Position = start;
         if (start == text.size()) {
@@ -42,7 +45,7 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
             s.clear();
             return;
         }
-        const TLexedToken token = LexToken(text, start);
+        const TLexedToken token = peeked ? peeked->Lexed : LexToken(text, start);
         s.assign(text.data() + start, token.End - start);
         level.Position = token.End;
         S.CommentKind = token.Comment;
@@ -137,7 +140,7 @@ const TSourceText* TPascalScanner::Impl::Load(const std::string& fileName) {
 
 std::string TPascalScanner::Impl::FindInclude(const std::string& name, const std::string& folder) {
     const auto [entry, isNew] = FoundIncludes.try_emplace(name + '\n' + folder);
-    if (isNew) entry->second = FindSourceFile(name, LibPath, folder);
+    if (isNew) entry->second = FindSourceFile(name, LibPath, folder, &S.Folders);
     return entry->second;
 }
 
@@ -242,6 +245,7 @@ void TPascalScanner::Open() {
     if (IsActive) return;
     std::shared_ptr<const TSourceText> source = LoadSourceText(D->MainFile);
     Symbols.Reset();
+    Folders.Clear();
     D->Peeking = false;
     D->Cache.Valid = false;
     D->RawCache.Valid = false;

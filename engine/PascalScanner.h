@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CompilerSymbols.h"
+#include "FolderCache.h"
 #include "LineBreaks.h"
 #include "MyStream.h"
 
@@ -153,6 +154,10 @@ class TPascalScanner {
     bool MainHasBom() const;
 
     TCompilerSymbols Symbols;
+    // The folders listed by file lookups since the last Open: include files
+    // here, used units and form files by the engine. Kept after Close, so
+    // that the end of a parse looks in the same listings.
+    TFolderCache Folders;
 
   private:
     struct Impl;
@@ -180,6 +185,13 @@ bool IsOrdinaryComment(std::string_view s);
 
 // Finds a unit or include file: `name` itself, else in each folder of
 // `searchPath` (";"-separated), else in `currentFolder`; names are matched
-// case-insensitively and "\" is read as "/". Empty when not found.
+// case-insensitively and "\" is read as "/". Empty when not found. Folders
+// are listed through `cache` when one is given.
 std::string FindSourceFile(const std::string& name, const std::string& searchPath,
-                           const std::string& currentFolder);
+                           const std::string& currentFolder, TFolderCache* cache = nullptr);
+// Finds `name` below each of `folders` in turn (an absolute name as it
+// stands), matched as FindSourceFile matches. Empty when not found.
+std::string FindFileInFolders(const std::string& name, const std::vector<std::string>& folders,
+                              TFolderCache& cache);
+// The folders of a ";"-separated search path, "\" read as "/".
+std::vector<std::string> SearchPathFolders(const std::string& searchPath);

@@ -487,17 +487,17 @@ std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
     return name;
 }
 
+// Below the parsed file's folder (for a project file its bare file name there
+// too), then along the library search path; never in the program's working
+// folder, which says nothing about where a user's sources are.
 std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
     const std::string name = UnitFileName(entry);
-    const std::string folder = fs::absolute(Engine.FileName()).parent_path().string() + "/";
-    // The program never makes the source's folder current: a relative name is
-    // also looked for there, its letter case aside.
-    if (!Engine.ParsingProjectFile) return FindSourceFile(name, {}, folder);
-    const std::string bare = fs::path(name).filename().string();
-    if (FileExists(folder + name)) return folder + name;
-    if (FileExists(name)) return name;
-    if (FileExists(folder + bare)) return folder + bare;
-    return FileExists(bare) ? bare : std::string();
+    const std::vector<std::string> sourceFolder{fs::absolute(Engine.FileName()).parent_path()};
+    std::string found = FindFileInFolders(name, sourceFolder, S.Folders);
+    if (found.empty() && Engine.ParsingProjectFile)
+        found = FindFileInFolders(fs::path(name).filename().string(), sourceFolder, S.Folders);
+    if (found.empty()) found = FindFileInFolders(name, SearchPathFolders(LibPath), S.Folders);
+    return found;
 }
 
 std::string TRoutineGrammar::FindUnitSource(const std::string& entry) const {

@@ -1,5 +1,6 @@
 #include "ScannerComments.h"
 
+#include <algorithm>
 #include <array>
 
 #include "PascalScanner.h"
@@ -24,8 +25,12 @@ std::string_view CommentBody(std::string_view comment) {
     return body;
 }
 
+// `prefix` is lower case. Asked several times for every comment read, so it
+// compares in place instead of lowering a copy.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && LowerCase(text.substr(0, prefix.size())) == prefix;
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char wanted, char c) { return wanted == LowerAscii(c); });
 }
 
 // The comment names a directive ("$" first) or is a ".wk" / ".in" marker.

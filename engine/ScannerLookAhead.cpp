@@ -8,6 +8,9 @@
 #include "Utilities.h"
 
 void TPascalScanner::PeekNext() {
+    // The grammar asks again and again at the same place; that answer needs
+    // no more than a comparison.
+    if (IsActive && D->Cache.Valid && D->Cache.Place == D->PlaceNow()) return;
     PeekNextCode(PeekToken);
 }
 
@@ -23,8 +26,8 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     if (!cache.Valid || !(cache.Place == place)) {
         PeekedComments.clear();
         std::size_t position = place.Position;
-        if (!d.PlainTokenAt(position, PeekToken))
-            d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
+        cache.Plain = d.PlainTokenAt(position, PeekToken, &cache.Token);
+        if (!cache.Plain) d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
         LowerCaseInPlace(PeekToken);
         cache.Valid = true;
         cache.Place = place;
@@ -32,7 +35,8 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     if (&s != &PeekToken) s = PeekToken;
 }
 
-bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& token) const {
+bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& token,
+                                        TPlainToken* found) const {
     if (!IsActiveState(S.Symbols.State)) return false;
     const std::string_view text = Levels.back().Source->Text;
     int lines = 0;
@@ -42,6 +46,7 @@ bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& toke
     if (lexed.Comment != ck_none) return false;
     token.assign(text.data() + start, lexed.End - start);
     position = lexed.End;
+    if (found) *found = {start, lines, lexed};
     return true;
 }
 

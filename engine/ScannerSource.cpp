@@ -2,10 +2,13 @@
 // PascalScanner.h declares (with ResultsDir and LibPath).
 #include "ScannerSource.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <ranges>
 
+#include "FolderCache.h"
 #include "PascalScanner.h"
 #include "SafeFile.h"
 #include "Utilities.h"
@@ -24,25 +27,33 @@ std::string ForwardSlashes(std::string name) {
     return name;
 }
 
-// The entry of `folder` named `name`: exactly, else the first entry whose name
-// equals it ignoring ASCII letter case. Empty when there is none.
-fs::path EntryIgnoringCase(const fs::path& folder, const std::string& name) {
-    std::error_code error;
-    const fs::path exact = folder / name;
-    if (fs::exists(exact, error)) return exact;
-    const std::string wanted = LowerCase(name);
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (LowerCase(entry) == wanted) return folder / entry;
+// `part` appended to the path `path` with one "/" between them.
+void AppendPart(std::string& path, const std::string& part) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += part;
+}
+
+// The path has an empty, "." or ".." part (after its root), which lexical
+// normalisation would remove.
+bool HasRedundantParts(std::string_view path) {
+    std::size_t from = path.starts_with('/') ? 1 : 0;
+    while (from <= path.size()) {
+        std::size_t end = path.find('/', from);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(from, end - from);
+        if (part.empty() || part == "." || part == "..") return true;
+        from = end + 1;
     }
-    return {};
+    return false;
 }
 
 // `relative` below `folder`, each part matched ignoring letter case. Empty
-// when some part does not exist or the result is no regular file.
-std::string ResolveIgnoringCase(const fs::path& folder, const std::string& relative) {
-    fs::path current = folder;
+// when some part does not exist or the result is no regular file. Built as
+// plain text: a path object splits itself into parts at every step, which
+// was a noticeable share of a parse that looks up its used units.
+std::string ResolveIgnoringCase(const std::string& folder, const std::string& relative,
+                                TFolderCache& folders) {
+    std::string current = folder;
     std::size_t from = 0;
     while (from <= relative.size()) {
         std::size_t end = relative.find('/', from);
@@ -51,15 +62,16 @@ std::string ResolveIgnoringCase(const fs::path& folder, const std::string& relat
         from = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            current /= part;
+            AppendPart(current, part);
             continue;
         }
-        current = EntryIgnoringCase(current, part);
-        if (current.empty()) return {};
+        const std::string entry = folders.EntryIgnoringCase(current, part);
+        if (entry.empty()) return {};
+        AppendPart(current, entry);
     }
-    std::error_code error;
-    return fs::is_regular_file(current, error) ? current.lexically_normal().string()
-                                               : std::string();
+    struct stat info {};
+    if (::stat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return HasRedundantParts(current) ? fs::path(current).lexically_normal().string() : current;
 }
 
 }  // namespace
@@ -79,21 +91,36 @@ std::string FolderOf(const std::string& fileName) {
     return fs::path(ForwardSlashes(fileName)).parent_path().string();
 }
 
-std::string FindSourceFile(const std::string& name, const std::string& searchPath,
-                           const std::string& currentFolder) {
+std::vector<std::string> SearchPathFolders(const std::string& searchPath) {
+    std::vector<std::string> folders;
+    for (const auto entry : std::views::split(searchPath, ';')) {
+        std::string folder = ForwardSlashes(Trim(std::string_view(entry.begin(), entry.end())));
+        if (!folder.empty()) folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+std::string FindFileInFolders(const std::string& name, const std::vector<std::string>& folders,
+                              TFolderCache& cache) {
     const std::string wanted = ForwardSlashes(name);
     if (wanted.empty()) return {};
-    // A relative name is looked up in the search path and the current file's
-    // folder only: the program's working folder says nothing about a source.
-    if (wanted.front() == '/') return ResolveIgnoringCase("/", wanted.substr(1));
-    for (const auto entry : std::views::split(searchPath, ';')) {
-        const std::string folder =
-            ForwardSlashes(Trim(std::string_view(entry.begin(), entry.end())));
+    if (wanted.front() == '/') return ResolveIgnoringCase("/", wanted.substr(1), cache);
+    for (const std::string& folder : folders) {
         if (folder.empty()) continue;
-        std::string found = ResolveIgnoringCase(folder, wanted);
+        std::string found = ResolveIgnoringCase(ForwardSlashes(folder), wanted, cache);
         if (!found.empty()) return found;
     }
-    return ResolveIgnoringCase(ForwardSlashes(currentFolder), wanted);
+    return {};
+}
+
+std::string FindSourceFile(const std::string& name, const std::string& searchPath,
+                           const std::string& currentFolder, TFolderCache* cache) {
+    // A relative name is looked up in the search path and the current file's
+    // folder only: the program's working folder says nothing about a source.
+    std::vector<std::string> folders = SearchPathFolders(searchPath);
+    folders.push_back(currentFolder.empty() ? "." : currentFolder);
+    TFolderCache ownCache;
+    return FindFileInFolders(name, folders, cache ? *cache : ownCache);
 }
 
 bool IsInResultsDir(const std::string& fileName) {
@@ -106,7 +133,14 @@ bool IsInResultsDir(const std::string& fileName) {
         if (!folder.ends_with('/')) folder += '/';
         return LowerCase(folder);
     };
-    return normalFolder(FolderOf(fileName)) == normalFolder(ResultsDir);
+    // Asked for every file a parse opens; the results folder's own form is
+    // worked out again only when the folder changes.
+    static std::string resultsDirSeen, resultsDirNormal;
+    if (ResultsDir != resultsDirSeen) {
+        resultsDirNormal = normalFolder(ResultsDir);
+        resultsDirSeen = ResultsDir;
+    }
+    return normalFolder(FolderOf(fileName)) == resultsDirNormal;
 }
 
 void InitScannerGlobals(const std::string& dataFolder) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PascalScanner.h"
+#include "ScannerLexer.h"
 #include "ScannerSource.h"
 
 struct TPascalScanner::TReadingState {
@@ -79,12 +80,28 @@ struct TPascalScanner::Impl {
         return {Levels.size(), Levels.back().Source, Levels.back().Position};
     }
 
+    // A plain token found by PlainTokenAt: where it starts after the white
+    // space, the line breaks in that white space, and where it ends.
+    struct TPlainToken {
+        std::size_t Start = 0;
+        int Lines = 0;
+        TLexedToken Lexed;
+    };
+
     // Where the last uncached PeekNext/PeekNextCode looked; its token is
-    // PeekToken.
+    // PeekToken. When that token was plain code, reading from the same place
+    // takes it from here instead of scanning the text a second time.
     struct {
         bool Valid = false;
         TPeekPlace Place;
+        bool Plain = false;
+        TPlainToken Token;
     } Cache;
+    // The plain token that the look-ahead found at the current place; null
+    // when it looked elsewhere or found no plain token.
+    const TPlainToken* PeekedPlainToken() const {
+        return Cache.Valid && Cache.Plain && Cache.Place == PlaceNow() ? &Cache.Token : nullptr;
+    }
 
     // The next token, comments included, as the last uncached PeekRaw read it.
     struct TRawPeek {
@@ -99,7 +116,8 @@ struct TPascalScanner::Impl {
     // Reading such a token changes nothing but the place, so look-ahead needs
     // no snapshot for it. Advances `position` past the token; false (and
     // nothing changed) for any other token.
-    bool PlainTokenAt(std::size_t& position, std::string& token) const;
+    bool PlainTokenAt(std::size_t& position, std::string& token,
+                      TPlainToken* found = nullptr) const;
 
     // What reading changes, for look-ahead. A small record that needs no
     // allocation: the include stack's places, the flags, and the conditional

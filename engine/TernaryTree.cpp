@@ -81,6 +81,7 @@ TNode* TTernaryTree::Search(std::string_view key) const {
 void TTernaryTree::Delete(std::string_view key) {
     std::unique_ptr<TNode>* link = TerminalLink(key);
     if (!link) return;
+    Recent.clear();
     // The longer keys sharing the prefix take the terminal node's place.
     std::unique_ptr<TNode> longer = std::move((*link)->Hi);
     *link = std::move(longer);
@@ -122,11 +123,25 @@ void TTernaryTree::DumpValues(std::vector<std::string>& list) const {
                  [&list](TNode& node, const std::string&) { list.push_back(node.Value); });
 }
 
+TTernaryTree::TRecent& TTernaryTree::RecentSlot(const std::string& key) const {
+    if (Recent.empty()) Recent.resize(kRecentSlots);
+    return Recent[std::hash<std::string>{}(key) & (kRecentSlots - 1)];
+}
+
 const std::string* TTernaryTree::find(const std::string& lowerCase) const {
-    const TNode* node = Search(lowerCase);
-    return node ? &node->Value : nullptr;
+    TRecent& slot = RecentSlot(lowerCase);
+    if (slot.Node && slot.Key == lowerCase) return &slot.Node->Value;
+    TNode* node = Search(lowerCase);
+    if (!node) return nullptr;
+    slot.Key = lowerCase;
+    slot.Node = node;
+    return &node->Value;
 }
 
 void TTernaryTree::insert(const std::string& lowerCase, const std::string& spelling) {
-    Insert(lowerCase).Value = spelling;
+    TNode& node = Insert(lowerCase);
+    node.Value = spelling;
+    TRecent& slot = RecentSlot(lowerCase);
+    slot.Key = lowerCase;
+    slot.Node = &node;
 }

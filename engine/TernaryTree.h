@@ -9,7 +9,8 @@
 // share the prefix continue at its Hi. So every listing runs in key order, a
 // key before the keys that extend it. Keys and values must have the same
 // length for SetSubwordCase to make sense; the dictionary guarantees that.
-// Lookups visit one node per byte plus the branching, whatever the size.
+// Lookups visit one node per byte plus the branching, whatever the size; a
+// whole-key lookup first asks a small cache of recent answers (see Recent).
 
 #include <memory>
 #include <string>
@@ -42,13 +43,28 @@ class TTernaryTree : public ISpellingDictionary {
     // Adds every value in key order.
     void DumpValues(std::vector<std::string>& list) const;
     // Removes every key.
-    void Clear() { Root.reset(); }
+    void Clear() {
+        Root.reset();
+        Recent.clear();
+    }
 
     const std::string* find(const std::string& lowerCase) const override;
     void insert(const std::string& lowerCase, const std::string& spelling) override;
 
   private:
     std::unique_ptr<TNode> Root;
+    // The last key looked up or stored at each slot (direct-mapped by the
+    // key's hash) with its terminal node. The writer asks for every
+    // identifier it writes and most come again within a unit; a walk through
+    // the tree's scattered nodes misses the processor's caches at nearly
+    // every step, a slot does not. Emptied whenever a node may go away.
+    struct TRecent {
+        std::string Key;
+        TNode* Node = nullptr;
+    };
+    static constexpr std::size_t kRecentSlots = 4096;
+    mutable std::vector<TRecent> Recent;  // sized at first use
+    TRecent& RecentSlot(const std::string& key) const;
     // The link that holds `key`'s terminal node, null when the key is missing.
     std::unique_ptr<TNode>* TerminalLink(std::string_view key);
 };

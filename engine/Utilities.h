@@ -63,6 +63,9 @@ std::int32_t FileDate(const std::string& fileName);
 void SplitAt(std::string& text, char separator, std::string& head);
 
 // Case helpers for the ASCII letters that Pascal words use.
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string LowerCase(std::string_view text);
 void LowerCaseInPlace(std::string& text);
 // Lower-cases `text` from `start` on.

@@ -64,6 +64,8 @@ const FindCase kFindCases[] = {
     {"search starts at from", "a\nb\nc", 2, 3, 3, 1},
     {"from past the end", "a\n", 5, kNone, 99, 1},
     {"end before every break", "ab\ncd", 0, 2, 2, kNone},
+    {"lf far ahead", std::string(700, 'a') + "\nb", 10, 700, 702, 700},
+    {"cr far ahead, no lf", std::string(600, 'a') + "\rb\r", 0, 600, 602, 600},
 };
 
 TEST(LineBreaks, FindFirstAndLast) {

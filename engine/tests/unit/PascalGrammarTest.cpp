@@ -146,6 +146,32 @@ TEST(PascalGrammar, RoutinesAreMeasured) {
     EXPECT_EQ(metrics.Rows[1].Complexity, 8);
 }
 
+// Used units are looked for beside the parsed file, ignoring letter case, then
+// along the library search path; the program's working folder plays no part.
+TEST(PascalGrammar, UsedUnitsAreFoundBesideTheSourceThenAlongTheSearchPath) {
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    WriteTextFile(folder / "src/HELPER.pas", "");
+    WriteTextFile(folder / "lib/other.pas", "");
+    WriteTextFile(folder / "lib/helper.pas", "");
+    const std::string savedLibPath = LibPath;
+    LibPath = folder / "nowhere;" + folder / "lib";
+    std::vector<std::string> used;
+    const TFormatRun run = FormatWithGrammar(
+        folder, "unit U;\ninterface\nuses Helper, Other, Missing;\nimplementation\nend.\n",
+        [&](TPasPPrint& e) {
+            e.Grammar = [&, grammar = e.Grammar](TPasPPrint& parsed) {
+                grammar(parsed);
+                for (const auto& [unit, line] : parsed.UsedUnits)
+                    used.push_back(unit);
+            };
+        });
+    LibPath = savedLibPath;
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_EQ(used, (std::vector<std::string>{"(Missing.pas)", folder / "lib/other.pas",
+                                              folder / "src/HELPER.pas"}));
+}
+
 TEST(PascalGrammar, ComplexityWarningsAndSummaryLines) {
     TTempFolder folder;
     TScopedDictionary dictionary;

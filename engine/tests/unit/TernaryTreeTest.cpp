@@ -56,6 +56,7 @@ TEST(TernaryTree, FindsInsertedKeysOnly) {
 
 TEST(TernaryTree, DeleteKeepsLongerKeysAndIgnoresMissingOnes) {
     TTernaryTree tree = TreeOf({"a", "ab", "b"});
+    ASSERT_NE(tree.find("a"), nullptr) << "a key found just before it is deleted";
     tree.Delete("a");
     tree.Delete("abc");
     tree.Delete("x");
@@ -65,6 +66,15 @@ TEST(TernaryTree, DeleteKeepsLongerKeysAndIgnoresMissingOnes) {
     tree.Delete("ab");
     tree.Delete("b");
     EXPECT_TRUE(Values(tree).empty());
+}
+
+TEST(TernaryTree, ClearForgetsKeysFoundBefore) {
+    TTernaryTree tree = TreeOf({"Item"});
+    ASSERT_NE(tree.find("item"), nullptr);
+    tree.Clear();
+    EXPECT_EQ(tree.find("item"), nullptr);
+    tree.insert("item", "ITEM");
+    EXPECT_EQ(*tree.find("item"), "ITEM");
 }
 
 TEST(TernaryTree, ListWithPrefix) {
