@@ -21,15 +21,6 @@ namespace {
 constexpr std::size_t kUnits = 12;
 constexpr std::uintmax_t kMaxUnitBytes = 40000;
 
-bool IsSmallUnit(const std::string& file) {
-    std::error_code error;
-    const std::string lower = LowerCase(file);
-    return (lower.ends_with(".pp") || lower.ends_with(".pas")) &&
-           lower.find("/packages/") != std::string::npos &&
-           fs::file_size(file, error) <= kMaxUnitBytes && !error &&
-           ReadTextFile(file).find("unit ") != std::string::npos;
-}
-
 // Header, routine blocks with every item, and aligned declarations.
 void WithEveryBlock(TPasPPrint& engine) {
     engine.Options.Header = engine.Options.FHeader = engine.Options.FuncInfo = true;
@@ -58,7 +49,7 @@ TEST(CommentBlockCorpus, RealUnitsTakeTheBlocksOnceAndKeepThem) {
     std::size_t checked = 0;
     for (const std::string& file : ListPascalSources(root)) {
         if (checked == kUnits) break;
-        if (!IsSmallUnit(file)) continue;
+        if (!IsSmallPackageUnit(file, kMaxUnitBytes)) continue;
         run.Engine.SetFileName(file);
         if (!run.Engine.ParserExecute()) continue;
         ++checked;

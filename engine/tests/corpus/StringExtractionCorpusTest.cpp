@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "EngineTestKit.h"
@@ -15,21 +14,14 @@
 #include "ScannerCorpus.h"
 #include "Utilities.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr std::size_t kUnits = 8;
 constexpr std::uintmax_t kMaxUnitBytes = 30000;
 
 bool IsSmallUnitWithStrings(const std::string& file) {
-    std::error_code error;
-    const std::string lower = LowerCase(file);
-    if (!lower.ends_with(".pp") && !lower.ends_with(".pas")) return false;
-    if (lower.find("/packages/") == std::string::npos) return false;
-    if (fs::file_size(file, error) > kMaxUnitBytes || error) return false;
-    const std::string text = ReadTextFile(file);
-    return text.find("unit ") != std::string::npos && text.find("'") != std::string::npos;
+    return IsSmallPackageUnit(file, kMaxUnitBytes) &&
+           ReadTextFile(file).find('\'') != std::string::npos;
 }
 
 // Runs `action` over `file`; the output text, or "" after an error.

@@ -71,6 +71,15 @@ std::string TrimmedLines(const std::string& text) {
     return lines;
 }
 
+bool IsSmallPackageUnit(const std::string& file, std::uintmax_t maxBytes) {
+    std::error_code error;
+    const std::string lower = LowerCase(file);
+    return (lower.ends_with(".pp") || lower.ends_with(".pas")) &&
+           lower.find("/packages/") != std::string::npos &&
+           std::filesystem::file_size(file, error) <= maxBytes && !error &&
+           ReadTextFile(file).find("unit ") != std::string::npos;
+}
+
 TCorpusEngine::TCorpusEngine() {
     InitScannerGlobals(Folder.Path());
     UseMainEngineLayout(Engine, Warnings);

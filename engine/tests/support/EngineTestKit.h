@@ -4,6 +4,7 @@
 // source through a real TPasPPrint on real files, with the echo grammar (for
 // the writer and the driver) or with the Object Pascal grammar.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -122,6 +123,10 @@ struct TCorpusEngine {
     TPasPPrint Engine;
     TRecordingWarningList Warnings;
 };
+// A unit of the corpus's packages of at most `maxBytes` bytes (the corpus
+// tests pick small ones so that they stay quick).
+bool IsSmallPackageUnit(const std::string& file, std::uintmax_t maxBytes);
+
 // UseMainEngineLayout with the echo grammar.
 void UseEchoGrammar(TPasPPrint& engine, TRecordingWarningList& warnings);
 

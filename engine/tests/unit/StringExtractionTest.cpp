@@ -75,7 +75,12 @@ TEST(StringExtraction, RewritesLiteralsInCodeOnly) {
     }());
 }
 
-TEST(StringExtraction, SecondRunKeepsEveryKey) {
+// A second run over the same source keeps every key. The rewritten unit run
+// through the extraction again (the user adds texts and runs it once more)
+// keeps its keys too and gets its translator procedure anew, not a second one;
+// after that the text no longer changes (the first run writes its calls as it
+// inserts them, the next lays them out).
+TEST(StringExtraction, SecondRunsKeepEveryKey) {
     TTempFolder folder;
     TScopedDictionary dictionary;
     const std::string module = folder / "DMPStrings.dfm";
@@ -87,22 +92,9 @@ TEST(StringExtraction, SecondRunKeepsEveryKey) {
     ASSERT_TRUE(second.Result) << second.Warnings;
     EXPECT_EQ(second.Output, first.Output);
     EXPECT_EQ(ModuleWords(module), words);
-}
 
-// The rewritten unit run through the extraction again (the user adds texts
-// and runs it once more) keeps its keys and gets its translator procedure
-// anew, not a second one; after that second run the text no longer changes
-// (the first run writes its calls as it inserts them, the second lays them
-// out).
-TEST(StringExtraction, RewrittenUnitKeepsItsKeysAndOneTranslator) {
-    TTempFolder folder;
-    TScopedDictionary dictionary;
-    const std::string module = folder / "DMPStrings.dfm";
-    const TExtraction first = Extract(folder, ReadTextFile(kFixtures + "Greeter.pas"), module);
-    ASSERT_TRUE(first.Result) << first.Warnings;
-    const std::string words = ModuleWords(module);
-    const TExtraction second = Extract(folder, first.Output, module);
-    ASSERT_TRUE(second.Result) << second.Warnings;
+    const TExtraction again = Extract(folder, first.Output, module);
+    ASSERT_TRUE(again.Result) << again.Warnings;
     const auto count = [](const std::string& text, const std::string& part) {
         std::size_t found = 0;
         for (std::size_t at = text.find(part); at != std::string::npos;
@@ -110,12 +102,11 @@ TEST(StringExtraction, RewrittenUnitKeepsItsKeysAndOneTranslator) {
             ++found;
         return found;
     };
-    EXPECT_EQ(count(second.Output, "procedure MLTranslateTypedConstants;"), 1u) << second.Output;
-    EXPECT_EQ(count(second.Output, "You need to call this function"), 1u) << second.Output;
-    EXPECT_EQ(count(second.Output, "GetText"), count(first.Output, "GetText"));
+    EXPECT_EQ(count(again.Output, "procedure MLTranslateTypedConstants;"), 1u) << again.Output;
+    EXPECT_EQ(count(again.Output, "You need to call this function"), 1u) << again.Output;
+    EXPECT_EQ(count(again.Output, "GetText"), count(first.Output, "GetText"));
     EXPECT_EQ(ModuleWords(module), words);
-    const TExtraction third = Extract(folder, second.Output, module);
-    EXPECT_EQ(third.Output, second.Output);
+    EXPECT_EQ(Extract(folder, again.Output, module).Output, again.Output);
 }
 
 TEST(StringExtraction, KeysComeFromTheExistingModule) {
