@@ -1,5 +1,6 @@
 #include "CommentBlockText.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Utilities.h"
@@ -63,17 +64,17 @@ std::time_t SystemTime() {
 
 TCommentClock CommentBlockClock = SystemTime;
 
-std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string>& lines,
+std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_view>& lines,
                                                std::size_t start) {
-    const std::string& first = lines[start];
+    const std::string_view first = lines[start];
     const std::size_t opening = first.find_first_not_of(' ');
-    if (opening == std::string::npos ||
+    if (opening == std::string_view::npos ||
         first.compare(opening, CommentBlockStart.size(), CommentBlockStart) != 0)
         return std::nullopt;
     std::size_t from = opening + CommentBlockStart.size();
     for (std::size_t index = start; index < lines.size(); ++index, from = 0) {
         const std::size_t closing = lines[index].find('}', from);
-        if (closing == std::string::npos) continue;
+        if (closing == std::string_view::npos) continue;
         const std::size_t mark = closing + 1 - CommentBlockEndMark.size();
         const bool atMark =
             closing + 1 >= CommentBlockEndMark.size() &&
@@ -84,15 +85,22 @@ std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string>& l
     return std::nullopt;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
+    const char* const end = text.data() + text.size();
+    const char* from = text.data();
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n", from);
-        lines.push_back(text.substr(from, end == std::string::npos ? end : end - from));
-        if (end == std::string::npos) return lines;
-        from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        // A plain scan: find_first_of searches its set once per character.
+        const char* stop = std::find_if(from, end, [](char c) { return c == '\r' || c == '\n'; });
+        lines.emplace_back(from, static_cast<std::size_t>(stop - from));
+        if (stop == end) return lines;
+        from = stop + (*stop == '\r' && stop + 1 != end && stop[1] == '\n' ? 2 : 1);
     }
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    const std::vector<std::string_view> views = SplitLineViews(text);
+    return {views.begin(), views.end()};
 }
 
 const TCommentLabels& CommentLabels(int language) {

@@ -24,12 +24,14 @@ constexpr std::string_view CommentBlockEndMark = "--wk}";
 // end mark was deleted or the comment closes elsewhere) there is no generated
 // block here and nothing is returned, so that no line of the user's is taken
 // for part of a block.
-std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string>& lines,
+std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_view>& lines,
                                                std::size_t start);
 
 // The lines of `text`; CR LF, LF and CR each end a line, and the text after
 // the last line end is a line too.
 std::vector<std::string> SplitLines(const std::string& text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
 
 // The labels of one language. Texts start with their blanks as written.
 struct TCommentLabels {

@@ -1,5 +1,7 @@
 #include "CommentHeaderPass.h"
 
+#include <deque>
+
 #include "CommentBlockAlign.h"
 #include "CommentBlockHeader.h"
 #include "CommentBlockRoutine.h"
@@ -9,41 +11,35 @@
 
 namespace {
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += '\n';
-        text += lines[i];
-    }
-    return text;
-}
-
-// Per line of `text`: whether it begins inside one of the raw stretches
-// `raw` (text copied as it stood in the source, which no layout rule touches).
-// Lines break as SplitLines breaks them.
-std::vector<bool> RawLines(const std::string& text, const std::vector<TTextSpan>& raw) {
-    std::vector<bool> lines;
+// Per line of `text` (split into `lines`): whether it begins inside one of the
+// raw stretches `raw` (text copied as it stood in the source, which no layout
+// rule touches).
+std::vector<bool> RawLines(std::string_view text, const std::vector<std::string_view>& lines,
+                           const std::vector<TTextSpan>& raw) {
+    std::vector<bool> isRaw;
+    isRaw.reserve(lines.size());
     std::size_t span = 0;
-    std::size_t from = 0;
-    for (;;) {
+    for (const std::string_view line : lines) {
+        const auto from = static_cast<std::size_t>(line.data() - text.data());
         while (span < raw.size() && raw[span].End <= from)
             ++span;
-        lines.push_back(span < raw.size() && raw[span].Begin < from);
-        const std::size_t end = text.find_first_of("\r\n", from);
-        if (end == std::string::npos) return lines;
-        from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        isRaw.push_back(span < raw.size() && raw[span].Begin < from);
     }
+    return isRaw;
 }
 
-std::string WithoutTrailingBlanks(const std::string& line) {
+std::string_view WithoutTrailingBlanks(std::string_view line) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
+// Works on views of the first-pass text and appends the final text to one
+// buffer, so that the lines it leaves as they are are copied once.
 class TCommentHeaderPass {
   public:
-    TCommentHeaderPass(TPasPPrint& engine, const std::string& text,
-                       const std::vector<TTextSpan>& raw)
-        : Engine(engine), Lines(SplitLines(text)), Raw(RawLines(text, raw)) {}
+    TCommentHeaderPass(TPasPPrint& engine, std::string_view text, const std::vector<TTextSpan>& raw)
+        : Engine(engine), Lines(SplitLineViews(text)), Raw(RawLines(text, Lines, raw)) {
+        Out.reserve(text.size() + text.size() / 4);
+    }
 
     std::string Run(bool blocksApply);
 
@@ -53,20 +49,23 @@ class TCommentHeaderPass {
     std::size_t LineAfterBlock(std::size_t end, const std::string& indentText);
     void ShiftCharts(std::size_t fromLine, std::size_t written, std::size_t consumed);
     void ShowProgress(std::size_t line);
+    void Write(std::string_view line);
+    void Write(const std::vector<std::string>& lines);
 
     TPasPPrint& Engine;
-    std::vector<std::string> Lines;  // the first-pass text
-    std::vector<bool> Raw;           // per line: it begins in text copied as it stood
-    std::vector<std::string> Out;
+    std::vector<std::string_view> Lines;  // the first-pass text, or a line of Edited
+    std::vector<bool> Raw;                // per line: it begins in text copied as it stood
+    std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
+    std::string Aligned;                  // the line being aligned
+    std::string Out;                      // the final text so far
+    std::size_t OutLines = 0;
     int Percent = -1;
 };
 
 std::string TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
-    if (blocksApply && Engine.Options.Header) {
-        Out = FileHeaderLines(Engine);
-    }
-    ShiftCharts(0, Out.size(), line);
+    if (blocksApply && Engine.Options.Header) Write(FileHeaderLines(Engine));
+    ShiftCharts(0, OutLines, line);
     auto& routines = Engine.FunctionDefinitions;
     std::size_t next = 0;
     while (line < Lines.size()) {
@@ -74,11 +73,26 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         while (next < routines.size() && routines[next]->StartLine <= static_cast<int>(line))
             line = WriteRoutineBlock(*routines[next++], line);
         if (line >= Lines.size()) break;
-        if (Engine.Options.ArrangeDecls && !Raw[line])
-            AlignDeclarationLine(Lines[line], static_cast<int>(line), Engine.DefinitionBlocks);
-        Out.push_back(std::move(Lines[line++]));
+        if (Engine.Options.ArrangeDecls && !Raw[line]) {
+            Aligned.assign(Lines[line]);
+            AlignDeclarationLine(Aligned, static_cast<int>(line), Engine.DefinitionBlocks);
+            Write(Aligned);
+        } else {
+            Write(Lines[line]);
+        }
+        ++line;
     }
-    return JoinLines(Out);
+    return std::move(Out);
+}
+
+void TCommentHeaderPass::Write(std::string_view line) {
+    if (OutLines++ > 0) Out += '\n';
+    Out += line;
+}
+
+void TCommentHeaderPass::Write(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        Write(line);
 }
 
 // The old header is taken away only when its first line is exactly the
@@ -92,11 +106,11 @@ std::size_t TCommentHeaderPass::SkipOldHeader() {
 // The first line after a generated block that ends on `end`. Text after the
 // end mark stays, on a line of its own with `indentText` in front.
 std::size_t TCommentHeaderPass::LineAfterBlock(std::size_t end, const std::string& indentText) {
-    std::string& last = Lines[end];
+    std::string_view& last = Lines[end];
     const std::size_t after = last.find(CommentBlockEndMark) + CommentBlockEndMark.size();
     const std::size_t rest = last.find_first_not_of(' ', after);
-    if (rest == std::string::npos) return end + 1;
-    last = indentText + last.substr(rest);
+    if (rest == std::string_view::npos) return end + 1;
+    last = Edited.emplace_back(indentText + std::string(last.substr(rest)));
     return end;
 }
 
@@ -110,7 +124,7 @@ std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock
         // The old block's lines keep the indentation of its end line.
         const std::size_t indent = std::min(Lines[*end].find_first_not_of(' '), Lines[*end].size());
         for (std::size_t i = line + 1; i < *end; ++i)
-            body.push_back(WithoutTrailingBlanks(Unindented(Lines[i], indent)));
+            body.emplace_back(WithoutTrailingBlanks(Unindented(std::string(Lines[i]), indent)));
         after = LineAfterBlock(*end, routine.IndentText);
     }
     const TUserBlockTexts user = ReadUserBlockTexts(body, routine);
@@ -122,7 +136,7 @@ std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock
     }
     const std::vector<std::string> block =
         RoutineBlockLines(routine, user, Engine.Options.FunctionCommentOrder, Engine.LabelLanguage);
-    Out.insert(Out.end(), block.begin(), block.end());
+    Write(block);
     ShiftCharts(line, block.size(), after - line);
     return after;
 }
