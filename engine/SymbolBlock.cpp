@@ -1,7 +1,6 @@
 #include "SymbolBlock.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "Utilities.h"
 
@@ -12,16 +11,48 @@ const char* KindName(TSymbolBlockKind kind) {
     return index <= kLastSymbolBlockKind ? kNames[index] : "unknown";
 }
 
+namespace {
+
+// Below this many identifiers a search in order is cheaper than the index.
+constexpr std::size_t kIndexedFrom = 8;
+
+}  // namespace
+
+std::size_t TIdentifierList::TNameHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool TIdentifierList::TSameName::operator()(std::string_view a, std::string_view b) const {
+    return SameText(a, b);
+}
+
+void TIdentifierList::Index(TIdentifier& identifier) {
+    ByName.try_emplace(identifier.Name, &identifier);
+}
+
 TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::int32_t line) {
     auto identifier = std::make_unique<TIdentifier>();
     identifier->Name = std::move(name);
     identifier->TypeName = std::move(typeName);
     identifier->Line = line;
     Items.push_back(std::move(identifier));
+    if (!ByName.empty()) {
+        Index(*Items.back());
+    } else if (Items.size() == kIndexedFrom) {
+        for (const auto& each : Items)
+            Index(*each);
+    }
     return *Items.back();
 }
 
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
+    if (!ByName.empty()) {
+        const auto found = ByName.find(name);
+        return found == ByName.end() ? nullptr : found->second;
+    }
     for (const auto& identifier : Items)
         if (SameText(identifier->Name, name)) return identifier.get();
     return nullptr;
@@ -91,6 +122,6 @@ std::string TSymbolBlock::UnitFileName() const {
     while (block && block->Kind != TSymbolBlockKind::Unit)
         block = block->Link ? block->Link : block->Parent;
     if (!block || block->FileName.empty()) return {};
-    if (!std::filesystem::path(block->FileName).has_extension()) return block->FileName + ".pas";
+    if (!HasExtension(block->FileName)) return block->FileName + ".pas";
     return block->FileName;
 }

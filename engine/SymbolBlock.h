@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Stored as one byte in the symbol file; KindName gives the display names.
@@ -43,20 +44,37 @@ struct TIdentifier {
     }
 };
 
-// An ordered list that owns its identifiers.
+// An ordered list that owns its identifiers. A long list keeps an index by
+// name, so that a look-up (made for nearly every name a parse meets) does not
+// compare against every identifier; names must not change once added.
 class TIdentifierList {
   public:
     TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
     // The first identifier in list order named `name` (letter case ignored).
     TIdentifier* Find(std::string_view name) const;
-    void Clear() { Items.clear(); }
+    void Clear() {
+        Items.clear();
+        ByName.clear();
+    }
 
     std::size_t Count() const { return Items.size(); }
     const TIdentifier& operator[](std::size_t index) const { return *Items[index]; }
     TIdentifier& operator[](std::size_t index) { return *Items[index]; }
 
   private:
+    // Letter case does not count, as in SameText.
+    struct TNameHash {
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct TSameName {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    void Index(TIdentifier& identifier);
+
     std::vector<std::unique_ptr<TIdentifier>> Items;
+    // The first identifier of each name (views of their names); empty while
+    // the list is short enough to search in order.
+    std::unordered_map<std::string_view, TIdentifier*, TNameHash, TSameName> ByName;
 };
 
 class TSymbolBlock {

@@ -1,7 +1,5 @@
 #include "SymbolLookup.h"
 
-#include <filesystem>
-
 #include "Utilities.h"
 
 namespace {
@@ -54,7 +52,7 @@ bool TReferencedFiles::Remove(std::string_view fileName) {
 
 void MarkFileReferenced(const TSymbolBlock& block, TReferencedFiles& referenced) {
     const std::string file = block.UnitFileName();
-    if (!file.empty()) referenced.Add(std::filesystem::path(file).filename().string());
+    if (!file.empty()) referenced.Add(FileNamePart(file));
 }
 
 TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,

@@ -14,10 +14,6 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-std::string FileNamePart(const std::string& file) {
-    return fs::path(file).filename().string();
-}
-
 // The unit name of a uses entry: its file-name part in lower case, cut at
 // the first ".".
 std::string UnitNameOf(const std::string& entry) {

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -157,6 +156,16 @@ void SplitAt(std::string& text, char separator, std::string& head) {
     text = Trim(std::string_view(text).substr(at + 1));
 }
 
+std::string_view FileNamePart(std::string_view path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+bool HasExtension(std::string_view path) {
+    const std::string_view name = FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && name != "..";
+}
+
 std::string LowerCase(std::string_view text) {
     std::string result(text);
     LowerCaseInPlace(result);
@@ -176,9 +185,8 @@ bool IsWordIn(std::string_view word, std::string_view list) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 void LowerCaseInPlace(std::string& text) {

@@ -42,6 +42,10 @@ const std::string& ProgramFile();
 std::string ProgramFolder();
 void SetProgramFile(const std::string& path);
 
+// The name part of `path` (what follows its last "/"), and whether that has an
+// extension, both as std::filesystem::path answers, without building a path.
+std::string_view FileNamePart(std::string_view path);
+bool HasExtension(std::string_view path);
 // Days since 1899-12-30 (the date-time serial the stored files use), with the
 // time of day removed.
 double Today();

@@ -65,6 +65,24 @@ TEST(SymbolLookup, TheInnermostDeclarationWinsAndWithinABlockTheFirst) {
     EXPECT_EQ(atUnit->TypeName, "Integer") << "the unit's own declaration before the used unit's";
 }
 
+TEST(SymbolLookup, ListsOfAnyLengthFindTheFirstOfANameInAnyCase) {
+    TIdentifierList list;
+    for (int count = 1; count <= 40; ++count) {
+        list.Add("Name" + std::to_string(count), "Integer", count);
+        list.Add("NAME" + std::to_string(count), "Word", -count);  // a later twin
+        for (int probe = 1; probe <= count; ++probe) {
+            const TIdentifier* found = list.Find("name" + std::to_string(probe));
+            ASSERT_NE(found, nullptr) << count << " pairs, probe " << probe;
+            EXPECT_EQ(found->Line, probe) << count << " pairs: the first of the name";
+        }
+        EXPECT_EQ(list.Find("name" + std::to_string(count + 1)), nullptr) << count << " pairs";
+    }
+    list.Clear();
+    EXPECT_EQ(list.Find("name1"), nullptr);
+    list.Add("Again", "Byte", 1);
+    EXPECT_EQ(list.Find("AGAIN")->TypeName, "Byte");
+}
+
 TEST(SymbolLookup, UsedUnitsAnswerForTheScopeTheyWereReadInto) {
     TSampleTree tree;
     const TIdentifier* shared = LookupIdentifier(*tree.Routine, "shared", tree.Referenced);

@@ -35,6 +35,15 @@ TEST(Utilities, IsProjectFile) {
         EXPECT_EQ(IsProjectFile(name), expected) << name;
 }
 
+TEST(Utilities, FileNamePartAndHasExtensionAnswerAsFilesystemPaths) {
+    for (const char* path : {"/src/main.pas", "main", "/src/main", "dir.d/main", "/src/.hidden",
+                             "a.", "..", ".", "/src/", "", "x/y.tar.gz", "./m.pp"}) {
+        const fs::path reference(path);
+        EXPECT_EQ(FileNamePart(path), reference.filename().string()) << path;
+        EXPECT_EQ(HasExtension(path), reference.has_extension()) << path;
+    }
+}
+
 TEST(Utilities, SplitAt) {
     struct Case {
         const char* text;
