@@ -194,8 +194,11 @@ void LowerCaseInPlace(std::string& text) {
 }
 
 void LowerCaseFrom(std::string& text, std::size_t start) {
-    for (std::size_t i = start; i < text.size(); ++i)
-        text[i] = LowerAscii(text[i]);
+    // Over a pointer range: a store through a char may change anything, so a
+    // loop that asks text.size() would reload it at every character.
+    char* const end = text.data() + text.size();
+    for (char* c = text.data() + std::min(start, text.size()); c != end; ++c)
+        *c = LowerAscii(*c);
 }
 
 std::string UpperCase(std::string_view text) {
