@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 
 #include "EngineTypes.h"
@@ -16,23 +17,43 @@ constexpr int kMaxErrors = 20;
 constexpr std::size_t kShortStringLength = 255;
 // Fewer free columns than this make ForceBreak start a new line at once.
 constexpr int kForceBreakMargin = 20;
+// A short text of punctuation that tokens are looked up in (is the token a
+// part of it?). Asked for every token written; the first character of a
+// token decides nearly always, so it is tested against a mask in one step.
+class TPunctuation {
+  public:
+    constexpr explicit TPunctuation(std::string_view text) : Text(text) {
+        for (const char c : text)
+            Mask |= Bit(c);  // a character outside the mask's range fails to compile
+    }
+    // `token` is a part of the text (an empty token is part of nothing).
+    bool Holds(std::string_view token) const {
+        if (token.empty() || token.size() > Text.size()) return false;
+        const unsigned char first = static_cast<unsigned char>(token.front());
+        if (first < kFirst || first >= kFirst + 64 || !(Mask & Bit(static_cast<char>(first))))
+            return false;
+        return token.size() == 1 || Text.find(token) != std::string_view::npos;
+    }
+
+  private:
+    static constexpr unsigned kFirst = 32;  // the mask covers " " to "_"
+    static constexpr std::uint64_t Bit(char c) {
+        const unsigned code = static_cast<unsigned char>(c);
+        if (code < kFirst || code >= kFirst + 64) throw "outside the mask";
+        return std::uint64_t{1} << (code - kFirst);
+    }
+    std::string_view Text;
+    std::uint64_t Mask = 0;
+};
+
 // After one of these tokens a line may run this many columns past the limit.
-constexpr std::string_view kLongAfter = ":=.[(";
+constexpr TPunctuation kLongAfter(":=.[(");
 constexpr int kLongAfterExtra = 5;
 // Tokens that never start a wrapped line.
-constexpr std::string_view kNeverWrapped = ":,;.])";
+constexpr TPunctuation kNeverWrapped(":,;.])");
 
 bool IsCommentText(std::string_view text) {
     return text.starts_with("{") || text.starts_with("(*") || text.starts_with("//");
-}
-
-// `token` is a part of `text` (an empty token is part of nothing). Asked for
-// every token written, and nearly every token is one character or longer
-// than `text`, so those cases take no search.
-bool OccursIn(std::string_view token, std::string_view text) {
-    if (token.empty() || token.size() > text.size()) return false;
-    if (token.size() == 1) return text.find(token.front()) != std::string_view::npos;
-    return text.find(token) != std::string_view::npos;
 }
 
 // Length of the line break that ends just before `end` in `text` (0 for none).
@@ -266,11 +287,11 @@ void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
 
     // Formatting-off regions keep their own layout; a comment running over
     // several lines and a closing or separating token never start a line.
-    const bool mayWrap = WrapAllowed && !FormattingOff() && !(comment && lineBreaks) &&
-                         !OccursIn(token, kNeverWrapped);
+    const bool mayWrap =
+        WrapAllowed && !FormattingOff() && !(comment && lineBreaks) && !kNeverWrapped.Holds(token);
     if (mayWrap) {
         const int limit =
-            Engine.Options.Columns + (OccursIn(PreviousToken, kLongAfter) ? kLongAfterExtra : 0);
+            Engine.Options.Columns + (kLongAfter.Holds(PreviousToken) ? kLongAfterExtra : 0);
         if (static_cast<int>(token.size()) + Column > limit) BreakForWrap();
     }
 
