@@ -16,6 +16,9 @@ const TGrammarWordSet kIllegalIdentifiers{
     "finalization finally for goto if implementation in initialization interface is library mod "
     "not of or packed program raise record repeat set shl shr then to try unit until uses while "
     "with xor "};
+const TGrammarWordSet kRelationalOperators{" = < <= > >= <> in is "};
+const TGrammarWordSet kAddingOperators{" + - or xor "};
+const TGrammarWordSet kMultiplyingOperators{" * / and div mod shl shr as "};
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -239,7 +242,7 @@ std::string TExpressionGrammar::ParseExpression() {
     TDepthGuard guard(*this);
     ++State.ExpressionDepth;
     std::string value = ParseSimpleExpression();
-    while (PeekIn(" = < <= > >= <> in is ")) {
+    while (PeekIn(kRelationalOperators)) {
         ReadOperator(true);
         ParseSimpleExpression();
         value.clear();
@@ -252,7 +255,7 @@ std::string TExpressionGrammar::ParseSimpleExpression() {
     const int startColumn = W.Column;
     std::string value = ParseTerm();
     bool joining = true;  // the string value still grows with "+"
-    while (PeekIn(" + - or xor ")) {
+    while (PeekIn(kAddingOperators)) {
         const std::string op = Peek();
         const bool condition = op == "or" || op == "xor";
         if (condition) ++State.Complexity;
@@ -272,7 +275,7 @@ std::string TExpressionGrammar::ParseSimpleExpression() {
 std::string TExpressionGrammar::ParseTerm() {
     const int startColumn = W.Column;
     std::string value = ParseFactor();
-    while (PeekIn(" * / and div mod shl shr as ")) {
+    while (PeekIn(kMultiplyingOperators)) {
         const bool isAnd = PeekIs("and");
         if (isAnd) ++State.Complexity;
         const bool ownLine = isAnd && State.ConditionLayout && State.ExpressionDepth == 1;

@@ -27,7 +27,7 @@ class TPascalGrammar;
 struct TEngineOptions;
 
 // Words that the statement and section rules stop at.
-inline constexpr std::string_view kBlockEnds = " except end finally initialization finalization ";
+inline const TGrammarWordSet kBlockEnds{" except end finally initialization finalization "};
 inline const TGrammarWordSet kSectionEnds{
     " var threadvar type const label resourcestring procedure function constructor destructor "
     "property asm begin end class public private protected published automated implementation "
@@ -40,7 +40,7 @@ inline constexpr std::string_view kStringTypeNames =
 
 // Hint directives after a declaration or a routine heading ("deprecated" may
 // carry a message).
-inline constexpr std::string_view kHintDirectives = " deprecated platform experimental library ";
+inline const TGrammarWordSet kHintDirectives{" deprecated platform experimental library "};
 
 class TGrammarStage {
   public:

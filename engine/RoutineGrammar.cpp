@@ -16,7 +16,9 @@ namespace {
 const TGrammarWordSet kDirectives{
     " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
     "name dispid near dynamic register export override overload reintroduce resident "};
-constexpr std::string_view kRoutineWords = " procedure constructor destructor function ";
+const TGrammarWordSet kRoutineWords{" procedure constructor destructor function "};
+// Words that go on the line of an end comment: no line ends before them.
+const TGrammarWordSet kContinuingWords{" else except finally until "};
 // A generated comment block starts with this (in lower case).
 const std::string kGeneratedBlockStart = "{wk" + std::string(71, '-');
 constexpr int kQuiteComplex = 8;
@@ -361,7 +363,7 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
             NewLine();
         }
     }
-    if (!readsSemicolon || PeekIn(" else except finally until ") || W.LineIsBlank()) return;
+    if (!readsSemicolon || PeekIn(kContinuingWords) || W.LineIsBlank()) return;
     if (PeekIn(kSectionEnds)) {
         // A comment on the line of the end stays there.
         std::string trailing;

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr std::string_view kStructured = " begin if case repeat while for with try ";
+const TGrammarWordSet kStructured{" begin if case repeat while for with try "};
 // What may follow an empty statement.
-constexpr std::string_view kEmptyStatementEnds =
-    " ; end else except finally initialization finalization ";
+const TGrammarWordSet kEmptyStatementEnds{
+    " ; end else except finally initialization finalization "};
 
 bool IsWordStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
