@@ -16,45 +16,56 @@ namespace {
 // Below this many identifiers a search in order is cheaper than the index.
 constexpr std::size_t kIndexedFrom = 8;
 
-}  // namespace
-
-std::size_t TIdentifierList::TNameHash::operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a
+std::size_t NameHash(std::string_view name) {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a, letter case ignored
     for (const char c : name)
         hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
     return hash;
 }
 
-bool TIdentifierList::TSameName::operator()(std::string_view a, std::string_view b) const {
-    return SameText(a, b);
+}  // namespace
+
+std::size_t TIdentifierList::SlotOf(std::string_view name) const {
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t at = NameHash(name) & mask;
+    while (Slots[at] != 0 && !SameText(Items[Slots[at] - 1].Name, name))
+        at = (at + 1) & mask;
+    return at;
 }
 
-void TIdentifierList::Index(TIdentifier& identifier) {
-    ByName.try_emplace(identifier.Name, &identifier);
+void TIdentifierList::Index(std::size_t position) {
+    std::uint32_t& slot = Slots[SlotOf(Items[position].Name)];
+    if (slot == 0) slot = static_cast<std::uint32_t>(position + 1);
+}
+
+// Fills a table of `slots` (a power of two) in list order, so that the
+// first identifier of each name is the one found.
+void TIdentifierList::Reindex(std::size_t slots) {
+    Slots.assign(slots, 0);
+    for (std::size_t position = 0; position < Items.size(); ++position)
+        Index(position);
 }
 
 TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::int32_t line) {
-    auto identifier = std::make_unique<TIdentifier>();
-    identifier->Name = std::move(name);
-    identifier->TypeName = std::move(typeName);
-    identifier->Line = line;
-    Items.push_back(std::move(identifier));
-    if (!ByName.empty()) {
-        Index(*Items.back());
-    } else if (Items.size() == kIndexedFrom) {
-        for (const auto& each : Items)
-            Index(*each);
+    TIdentifier& identifier = Items.emplace_back();
+    identifier.Name = std::move(name);
+    identifier.TypeName = std::move(typeName);
+    identifier.Line = line;
+    if (Items.size() * 2 > Slots.size()) {
+        if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, Slots.size() * 2));
+    } else {
+        Index(Items.size() - 1);
     }
-    return *Items.back();
+    return identifier;
 }
 
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
-    if (!ByName.empty()) {
-        const auto found = ByName.find(name);
-        return found == ByName.end() ? nullptr : found->second;
+    if (!Slots.empty()) {
+        const std::uint32_t slot = Slots[SlotOf(name)];
+        return slot == 0 ? nullptr : &Items[slot - 1];
     }
-    for (const auto& identifier : Items)
-        if (SameText(identifier->Name, name)) return identifier.get();
+    for (TIdentifier& identifier : Items)
+        if (SameText(identifier.Name, name)) return &identifier;
     return nullptr;
 }
 

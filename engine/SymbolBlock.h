@@ -8,10 +8,10 @@
 // as Pascal compares them: letter case does not count.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Stored as one byte in the symbol file; KindName gives the display names.
@@ -44,9 +44,10 @@ struct TIdentifier {
     }
 };
 
-// An ordered list that owns its identifiers. A long list keeps an index by
-// name, so that a look-up (made for nearly every name a parse meets) does not
-// compare against every identifier; names must not change once added.
+// An ordered list that owns its identifiers; an identifier stays where it is
+// while the list grows. A long list keeps an index by name, so that a look-up
+// (made for nearly every name a parse meets) does not compare against every
+// identifier; names must not change once added.
 class TIdentifierList {
   public:
     TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
@@ -54,27 +55,25 @@ class TIdentifierList {
     TIdentifier* Find(std::string_view name) const;
     void Clear() {
         Items.clear();
-        ByName.clear();
+        Slots.clear();
     }
 
     std::size_t Count() const { return Items.size(); }
-    const TIdentifier& operator[](std::size_t index) const { return *Items[index]; }
-    TIdentifier& operator[](std::size_t index) { return *Items[index]; }
+    const TIdentifier& operator[](std::size_t index) const { return Items[index]; }
+    TIdentifier& operator[](std::size_t index) { return Items[index]; }
 
   private:
-    // Letter case does not count, as in SameText.
-    struct TNameHash {
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct TSameName {
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    void Index(TIdentifier& identifier);
+    // Where `name` is in Slots, else the empty slot where it would go.
+    std::size_t SlotOf(std::string_view name) const;
+    void Index(std::size_t position);
+    void Reindex(std::size_t slots);
 
-    std::vector<std::unique_ptr<TIdentifier>> Items;
-    // The first identifier of each name (views of their names); empty while
-    // the list is short enough to search in order.
-    std::unordered_map<std::string_view, TIdentifier*, TNameHash, TSameName> ByName;
+    // A look-up through a const block marks what it finds (Level).
+    mutable std::deque<TIdentifier> Items;
+    // An open table of positions in Items plus one (0: empty), placed by a
+    // hash that ignores letter case; only the first identifier of a name is
+    // in it. Empty while the list is short enough to search in order.
+    std::vector<std::uint32_t> Slots;
 };
 
 class TSymbolBlock {
