@@ -59,6 +59,22 @@ TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::i
     return identifier;
 }
 
+void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
+    if (Items.empty()) {
+        // The copies take the places of their originals, so the index holds too.
+        for (const TIdentifier& original : source.Items)
+            Items.push_back({0, original.Name, original.TypeName, original.Line});
+        Slots = source.Slots;
+        return;
+    }
+    // Counted first: a list copied into itself would otherwise grow while read.
+    const std::size_t count = source.Count();
+    for (std::size_t index = 0; index < count; ++index) {
+        const TIdentifier& original = source.Items[index];
+        Add(original.Name, original.TypeName, original.Line);
+    }
+}
+
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
     if (!Slots.empty()) {
         const std::uint32_t slot = Slots[SlotOf(name)];
@@ -119,12 +135,7 @@ void TSymbolBlock::AddIdentifier(std::string name, std::string typeName, std::in
 }
 
 void TSymbolBlock::LinkTo(const TSymbolBlock& typeBlock) {
-    // Copied first: a block linked to itself would otherwise grow while read.
-    const std::size_t count = typeBlock.Identifiers.Count();
-    for (std::size_t index = 0; index < count; ++index) {
-        const TIdentifier& source = typeBlock.Identifiers[index];
-        Identifiers.Add(source.Name, source.TypeName, source.Line);
-    }
+    Identifiers.AddCopiesOf(typeBlock.Identifiers);
     Link = &typeBlock;
 }
 

@@ -51,6 +51,9 @@ struct TIdentifier {
 class TIdentifierList {
   public:
     TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
+    // Appends a copy (level 0) of every identifier of `source`, which may be
+    // this list.
+    void AddCopiesOf(const TIdentifierList& source);
     // The first identifier in list order named `name` (letter case ignored).
     TIdentifier* Find(std::string_view name) const;
     void Clear() {

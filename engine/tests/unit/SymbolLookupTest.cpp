@@ -77,6 +77,22 @@ TEST(SymbolLookup, ListsOfAnyLengthFindTheFirstOfANameInAnyCase) {
         }
         EXPECT_EQ(list.Find("name" + std::to_string(count + 1)), nullptr) << count << " pairs";
     }
+    list.Find("name3")->SetLevel(2);
+    TIdentifierList copied;  // takes the places of the originals
+    TIdentifierList appended;
+    appended.Add("Own", "Byte", 0);
+    copied.AddCopiesOf(list);
+    appended.AddCopiesOf(list);
+    for (TIdentifierList* copy : {&copied, &appended}) {
+        for (int probe = 1; probe <= 40; ++probe) {
+            const TIdentifier* found = copy->Find("NAME" + std::to_string(probe));
+            ASSERT_NE(found, nullptr) << probe;
+            EXPECT_EQ(found->Line, probe);
+            EXPECT_EQ(found->Level, 0) << "copies start unreferenced";
+        }
+    }
+    EXPECT_EQ(appended.Find("own")->TypeName, "Byte");
+    EXPECT_EQ(appended.Count(), 81u);
     list.Clear();
     EXPECT_EQ(list.Find("name1"), nullptr);
     list.Add("Again", "Byte", 1);
