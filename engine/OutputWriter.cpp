@@ -429,6 +429,11 @@ bool TOutputWriter::ReadCodeToken(bool checkStop) {
 }
 
 void TOutputWriter::SetLowerToken() {
+    const TPascalScanner& scanner = Engine.Scanner;
+    if (scanner.TokenWasPeeked && !CurrentToken.empty()) {
+        CurrentTokenLower.assign(scanner.PeekToken, 0, kShortStringLength);
+        return;
+    }
     CurrentTokenLower.assign(CurrentToken, 0, kShortStringLength);
     LowerCaseInPlace(CurrentTokenLower);
 }

@@ -28,6 +28,7 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
         TLevel& level = Current();
         const std::string_view text = level.Source->Text;
         const TPlainToken* peeked = PeekedPlainToken();
+        S.TokenWasPeeked = peeked != nullptr;
         const std::size_t start =
             peeked ? peeked->Start : SkipWhiteSpace(text, level.Position, level.Lines);
         if (peeked) level.Lines += peeked->Lines;
@@ -260,6 +261,7 @@ void TPascalScanner::Open() {
     EndOfInput = false;
     LineBreakFollows = false;
     IsComment = false;
+    TokenWasPeeked = false;
     CommentKind = ck_none;
     Leading.clear();
     PeekedComments.clear();
@@ -303,6 +305,7 @@ std::shared_ptr<const TPascalScanner::TReadingState> TPascalScanner::SaveReading
     state->IsComment = IsComment;
     state->FormattingOff = FormattingOff;
     state->IncludeEnded = D->IncludeEnded;
+    state->TokenWasPeeked = TokenWasPeeked;
     state->CommentKind = CommentKind;
     state->Leading = Leading;
     state->Symbols = Symbols.SaveState();
@@ -320,6 +323,7 @@ void TPascalScanner::RestoreReadingState(const TReadingState& state) {
     IsComment = state.IsComment;
     FormattingOff = state.FormattingOff;
     D->IncludeEnded = state.IncludeEnded;
+    TokenWasPeeked = state.TokenWasPeeked;
     CommentKind = state.CommentKind;
     Leading = state.Leading;
     Symbols.RestoreState(state.Symbols);

@@ -141,6 +141,9 @@ class TPascalScanner {
     bool IsComment = false;
     TCommentKind CommentKind = ck_none;
     bool FormattingOff = false;
+    // The last token read is the one the look-ahead found last, so PeekToken
+    // holds it in lower case.
+    bool TokenWasPeeked = false;
     // The comments passed by the last uncached PeekNext/PeekNextCode, lower case,
     // each followed by CR LF.
     std::string PeekedComments;

@@ -17,7 +17,7 @@
 
 struct TPascalScanner::TReadingState {
     std::vector<std::pair<std::size_t, int>> Levels;  // position and lines per level
-    bool EndOfInput, LineBreakFollows, IsComment, FormattingOff, IncludeEnded;
+    bool EndOfInput, LineBreakFollows, IsComment, FormattingOff, IncludeEnded, TokenWasPeeked;
     TCommentKind CommentKind;
     std::string Leading;
     TCompilerSymbols::Snapshot Symbols;
@@ -127,7 +127,7 @@ struct TPascalScanner::Impl {
         std::size_t Depth = 0;
         std::array<TLevel, MaxIncludeLevel + 1> Levels;
         bool EndOfInput = false, LineBreakFollows = false, IsComment = false, FormattingOff = false,
-             IncludeEnded = false;
+             IncludeEnded = false, TokenWasPeeked = false;
         TCommentKind CommentKind = ck_none;
         TEnableState SymbolsState = es_enabled;
         TCompilerSymbols::TGuard Symbols;
@@ -145,6 +145,7 @@ struct TPascalScanner::Impl {
         saved.IsComment = S.IsComment;
         saved.FormattingOff = S.FormattingOff;
         saved.IncludeEnded = IncludeEnded;
+        saved.TokenWasPeeked = S.TokenWasPeeked;
         saved.CommentKind = S.CommentKind;
         saved.SymbolsState = S.Symbols.State;
         S.Symbols.BeginGuard(saved.Symbols);
@@ -161,6 +162,7 @@ struct TPascalScanner::Impl {
         S.IsComment = saved.IsComment;
         S.FormattingOff = saved.FormattingOff;
         IncludeEnded = saved.IncludeEnded;
+        S.TokenWasPeeked = saved.TokenWasPeeked;
         S.CommentKind = saved.CommentKind;
     }
 
