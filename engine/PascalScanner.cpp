@@ -20,6 +20,7 @@ std::string FileNameOnly(const std::string& path) {
 }  // namespace
 
 void TPascalScanner::Impl::ReadToken(std::string& s) {
+    Moved();
     if (IncludeEnded && !Peeking) {
         IncludeEnded = false;
         EndOfInclude();
@@ -154,6 +155,7 @@ void TPascalScanner::Impl::IncludeNotFollowed(const std::string& line, int saved
 }
 
 void TPascalScanner::Impl::EnterInclude(const TSourceText& source, int savedOutputLine) {
+    Moved();
     Levels.push_back({&source, source.Start, 0});
     if (Peeking) return;
     const std::string& file = source.Name;
@@ -174,6 +176,7 @@ void TPascalScanner::Impl::EnterInclude(const TSourceText& source, int savedOutp
 // The white space of an include has run to its end.
 void TPascalScanner::Impl::EndOfInclude() {
     if (Peeking) {
+        Moved();
         Levels.pop_back();
         return;
     }
@@ -188,6 +191,7 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     assert(!Outputs.empty() && Outputs.size() + 1 == Levels.size());
     TIncludeOutput entry = std::move(Outputs.back());
     Outputs.pop_back();
+    Moved();
     Levels.pop_back();
     Client->SetCurrentOutput(entry.Outer);
     Client->SetOutputLine(entry.SavedOutputLine);
@@ -255,6 +259,7 @@ void TPascalScanner::Open() {
     D->Outputs.clear();
     D->Sources.assign(1, source);
     D->FoundIncludes.clear();
+    D->Moved();
     D->Levels.assign(1, {source.get(), source->Start, 0});
     D->MainSource = source;
     FormattingOff = false;
@@ -273,6 +278,7 @@ void TPascalScanner::Open() {
 // stopped inside them, so they are incomplete.
 void TPascalScanner::Close() {
     D->Outputs.clear();
+    D->Moved();
     D->Levels.clear();
     D->Sources.clear();
     D->FoundIncludes.clear();
@@ -314,6 +320,7 @@ std::shared_ptr<const TPascalScanner::TReadingState> TPascalScanner::SaveReading
 
 void TPascalScanner::RestoreReadingState(const TReadingState& state) {
     assert(state.Levels.size() == D->Levels.size());
+    D->Moved();
     for (std::size_t i = 0; i < D->Levels.size() && i < state.Levels.size(); ++i) {
         D->Levels[i].Position = state.Levels[i].first;
         D->Levels[i].Lines = state.Levels[i].second;
@@ -356,6 +363,7 @@ std::size_t TPascalScanner::Position() const {
 void TPascalScanner::SetPosition(std::size_t position) {
     if (!IsActive) return;
     auto& level = D->Current();
+    D->Moved();
     level.Position = std::clamp(position, level.Source->Start, level.Source->Text.size());
 }
 
@@ -400,6 +408,7 @@ std::string TPascalScanner::CopyRest() {
         const int lines = CountLineBreaks(rest);
         level.Lines += lines;
         D->Client->SetOutputLine(D->Client->OutputLine() + lines);
+        D->Moved();
         level.Position = level.Source->Text.size();
         copied.append(rest);
         if (D->Levels.size() == 1) break;

@@ -18,6 +18,7 @@
 //   (the UTF-8 byte-order mark is recorded in HasBom and never part of a token).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,7 +124,12 @@ class TPascalScanner {
     std::string CopyRest();
 
     // Look-ahead; none of these changes the scanner's state.
-    void PeekNext();  // next code token, lower case, into PeekToken
+    // The next code token, lower case, into PeekToken. The grammar asks again
+    // and again before reading on, so an answer at a place not left since
+    // costs one comparison here.
+    void PeekNext() {
+        if (PeekedAt != Moves) PeekNextCode(PeekToken);
+    }
     void PeekNextCode(std::string& s);
     void PeekEnabledToken(std::string& s);
     void SkipTokens(int n, std::string& s);
@@ -165,6 +171,11 @@ class TPascalScanner {
   private:
     struct Impl;
     std::unique_ptr<Impl> D;
+    // Counts every change of the reading place (never goes back, also when a
+    // look-ahead puts the place back); PeekedAt is its value when PeekToken
+    // was last found.
+    std::uint64_t Moves = 1;
+    std::uint64_t PeekedAt = 0;
     bool IsActive = false;
     std::string Leading;
 };

@@ -7,13 +7,6 @@
 #include "ScannerState.h"
 #include "Utilities.h"
 
-void TPascalScanner::PeekNext() {
-    // The grammar asks again and again at the same place; that answer needs
-    // no more than a comparison.
-    if (IsActive && D->Cache.Valid && D->Cache.Place == D->PlaceNow()) return;
-    PeekNextCode(PeekToken);
-}
-
 void TPascalScanner::PeekNextCode(std::string& s) {
     if (!IsActive) {
         s.clear();
@@ -32,6 +25,7 @@ void TPascalScanner::PeekNextCode(std::string& s) {
         cache.Valid = true;
         cache.Place = place;
     }
+    PeekedAt = Moves;
     if (&s != &PeekToken) s = PeekToken;
 }
 

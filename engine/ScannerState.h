@@ -135,6 +135,8 @@ struct TPascalScanner::Impl {
     std::string SpareLeading;
 
     TLevel& Current() { return Levels.back(); }
+    // To be called wherever the reading place (Levels) may change.
+    void Moved() { ++S.Moves; }
     bool Reporting() const { return Client && !Peeking; }
 
     void Save(TSnapshot& saved) {
@@ -153,6 +155,7 @@ struct TPascalScanner::Impl {
     }
 
     void Restore(TSnapshot& saved) {
+        Moved();
         S.Leading.swap(SpareLeading);
         S.Symbols.EndGuard(saved.Symbols);
         S.Symbols.State = saved.SymbolsState;
