@@ -91,7 +91,7 @@ void TOutputWriter::ResetForParse() {
     IndentColumn = 0;
     WrapColumn = 0;
     WrapAllowed = true;
-    PreviousToken.clear();
+    LongAfterPrevious = false;
     LastTokenPos = -1;
     KeywordPos = -1;
     Capturing = false;
@@ -290,8 +290,7 @@ void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
     const bool mayWrap =
         WrapAllowed && !FormattingOff() && !(comment && lineBreaks) && !kNeverWrapped.Holds(token);
     if (mayWrap) {
-        const int limit =
-            Engine.Options.Columns + (kLongAfter.Holds(PreviousToken) ? kLongAfterExtra : 0);
+        const int limit = Engine.Options.Columns + (LongAfterPrevious ? kLongAfterExtra : 0);
         if (static_cast<int>(token.size()) + Column > limit) BreakForWrap();
     }
 
@@ -309,7 +308,7 @@ void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();
     }
-    PreviousToken = token;
+    LongAfterPrevious = kLongAfter.Holds(token);
     if (lineBreaks)
         Column = static_cast<int>(LengthAfterLastLineBreak(token));
     else
@@ -671,7 +670,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     saved.IndentColumn = IndentColumn;
     saved.WrapColumn = WrapColumn;
     saved.WrapAllowed = WrapAllowed;
-    saved.PreviousToken = PreviousToken;
+    saved.LongAfterPrevious = LongAfterPrevious;
     saved.LastTokenPos = LastTokenPos;
     saved.KeywordPos = KeywordPos;
     saved.Capturing = Capturing;
@@ -699,7 +698,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
     IndentColumn = saved.IndentColumn;
     WrapColumn = saved.WrapColumn;
     WrapAllowed = saved.WrapAllowed;
-    PreviousToken = saved.PreviousToken;
+    LongAfterPrevious = saved.LongAfterPrevious;
     LastTokenPos = saved.LastTokenPos;
     KeywordPos = saved.KeywordPos;
     Capturing = saved.Capturing;

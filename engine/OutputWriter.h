@@ -48,7 +48,7 @@ class TOutputWriter {
     int IndentColumn = 0;              // indentation of new lines
     int WrapColumn = 0;                // where a wrapped continuation line should start
     bool WrapAllowed = true;           // EmitText may break lines
-    std::string PreviousToken;         // the last token written by EmitText
+    bool LongAfterPrevious = false;    // the line may run long after the last EmitText token
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
     bool Capturing = false;            // emitted tokens are also appended to CaptureText
@@ -159,7 +159,7 @@ class TOutputWriter {
         std::size_t OutputSize = 0;
         int OutputLine = 0, Column = 0, IndentColumn = 0, WrapColumn = 0;
         bool WrapAllowed = true;
-        std::string PreviousToken;
+        bool LongAfterPrevious = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
         bool Capturing = false;
         std::string CaptureText;

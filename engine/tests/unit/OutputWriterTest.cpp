@@ -210,16 +210,16 @@ class WriterState : public ::testing::Test {
 };
 
 TEST_F(WriterState, AWordThatPassesTheLimitStartsANewLine) {
+    Writer.EmitText("x");
     StartLine(4, 78);
-    Writer.PreviousToken = "x";
     Writer.EmitText("begin");
     EXPECT_EQ(LastLine(), "    begin ");
     EXPECT_EQ(Writer.OutputLine, 1);
 }
 
 TEST_F(WriterState, AfterAnOpeningBracketTheLimitIsFiveColumnsFurther) {
+    Writer.EmitText("(");
     StartLine(4, 78);
-    Writer.PreviousToken = "(";
     Writer.EmitText("begin");
     EXPECT_EQ(Writer.Column, 84) << "78 + 5 stays within 85";
     Writer.Column = 81;
@@ -234,9 +234,9 @@ TEST_F(WriterState, ContinuationLinesStartAtTheWrapColumnOrAThirdOfTheWay) {
     };
     for (const Case c : {Case{40, 40}, Case{70, 26}}) {
         SCOPED_TRACE(c.WrapColumn);
+        Writer.EmitText("x");
         StartLine(4, 76);
         Writer.WrapColumn = c.WrapColumn;
-        Writer.PreviousToken = "x";
         Writer.EmitText("begin");
         EXPECT_EQ(LastLine(),
                   std::string(static_cast<std::size_t>(c.ExpectedColumn), ' ') + "begin ");
