@@ -493,21 +493,23 @@ bool TOutputWriter::PlaceNextComment() {
 // --- Errors --------------------------------------------------------------
 
 void TOutputWriter::ReportError(const std::string& message) {
-    std::string text = message;
     const bool marked = !message.empty() && (message[0] == '!' || message[0] == '*');
     const bool fatal = marked && message[0] == '*';
+    // The usual call names the token expected, and it came: nothing to build.
+    const bool came = !marked && message == CurrentTokenLower;
+    std::string text;
     if (marked) {
         ++ErrorCount;
-        text.erase(0, 1);
+        text = message.substr(1);
         AddErrorLine(text, true);
-    } else if (message != CurrentTokenLower) {
+    } else if (!came) {
         ++ErrorCount;
         text = "\"" + message + "\" instead of \"" + CurrentToken + "\" expected.";
         if (text.size() > kShortStringLength) text.resize(kShortStringLength);
         AddErrorLine(text, false);
     }
     if (Engine.InstrumentAction == tia_checkscope)
-        Engine.PatternTokens.emplace_back(text, OutputLine + 1);
+        Engine.PatternTokens.emplace_back(came ? message : text, OutputLine + 1);
     if (fatal) throw MyException("Parsing interrupted.");
     if (ErrorCount > kMaxErrors) throw MyException("Too many errors");
 }
