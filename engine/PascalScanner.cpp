@@ -33,7 +33,7 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
         const std::size_t start =
             peeked ? peeked->Start : SkipWhiteSpace(text, level.Position, level.Lines);
         if (peeked) level.Lines += peeked->Lines;
-        S.Leading.assign(text.data() + level.Position, start - level.Position);
+        S.Leading = text.substr(level.Position, start - level.Position);
         level.Position = start;
         if (start == text.size()) {
             if (Levels.size() > 1) {
@@ -87,7 +87,7 @@ void TPascalScanner::Impl::HandleMarker(const std::string& comment) {
     // token stream so that every byte of the file is accounted for.
     const bool writes = Reporting() && !Copying;
     if (marker == TFormattingMarker::Off) {
-        if (writes && !S.FormattingOff) S.Leading.clear();
+        if (writes && !S.FormattingOff) S.Leading = {};
         S.FormattingOff = true;
     } else {
         if (writes && S.FormattingOff) WriteLeadingRaw();
@@ -100,7 +100,7 @@ void TPascalScanner::Impl::HandleMarker(const std::string& comment) {
 void TPascalScanner::Impl::WriteLeadingRaw() {
     if (TMyStream* output = Client->CurrentOutput()) output->Write(S.Leading);
     Client->SetOutputLine(Client->OutputLine() + CountLineBreaks(S.Leading));
-    S.Leading.clear();
+    S.Leading = {};
 }
 
 void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const std::string& name) {
@@ -268,7 +268,7 @@ void TPascalScanner::Open() {
     IsComment = false;
     TokenWasPeeked = false;
     CommentKind = ck_none;
-    Leading.clear();
+    Leading = {};
     PeekedComments.clear();
     PeekToken.clear();
     IsActive = true;
@@ -280,6 +280,7 @@ void TPascalScanner::Close() {
     D->Outputs.clear();
     D->Moved();
     D->Levels.clear();
+    Leading = {};
     D->Sources.clear();
     D->FoundIncludes.clear();
     D->IncludeEnded = false;
@@ -298,8 +299,8 @@ void TPascalScanner::ReadToken(std::string& s) {
 }
 
 void TPascalScanner::TakeLeadingText(std::string& s) {
-    s.swap(Leading);
-    Leading.clear();
+    s.assign(Leading);
+    Leading = {};
 }
 
 std::shared_ptr<const TPascalScanner::TReadingState> TPascalScanner::SaveReadingState() const {

@@ -89,7 +89,9 @@ class TPascalScanner {
     void ReadToken(std::string& s);
     // Takes the white space read before the current token and empties it.
     void TakeLeadingText(std::string& s);
-    const std::string& LeadingText() const { return Leading; }
+    // The white space read before the current token; valid until the next
+    // read or Close.
+    std::string_view LeadingText() const { return Leading; }
 
     // Everything that reading has changed (the include stack with positions
     // and line counts, the token flags, the white space before the current
@@ -177,7 +179,9 @@ class TPascalScanner {
     std::uint64_t Moves = 1;
     std::uint64_t PeekedAt = 0;
     bool IsActive = false;
-    std::string Leading;
+    // A view of the input (the files stay loaded until Close), so that the
+    // white space before each token is never copied unless it is taken.
+    std::string_view Leading;
 };
 
 // Unit-level data of the scanner.

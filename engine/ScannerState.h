@@ -19,7 +19,7 @@ struct TPascalScanner::TReadingState {
     std::vector<std::pair<std::size_t, int>> Levels;  // position and lines per level
     bool EndOfInput, LineBreakFollows, IsComment, FormattingOff, IncludeEnded, TokenWasPeeked;
     TCommentKind CommentKind;
-    std::string Leading;
+    std::string_view Leading;
     TCompilerSymbols::Snapshot Symbols;
 };
 
@@ -132,7 +132,7 @@ struct TPascalScanner::Impl {
         TEnableState SymbolsState = es_enabled;
         TCompilerSymbols::TGuard Symbols;
     };
-    std::string SpareLeading;
+    std::string_view SpareLeading;
 
     TLevel& Current() { return Levels.back(); }
     // To be called wherever the reading place (Levels) may change.

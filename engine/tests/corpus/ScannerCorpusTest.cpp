@@ -19,7 +19,7 @@ std::string CheckFile(const std::string& file) {
     scanner.SetFileName(file);
     scanner.Open();
     std::size_t at = start;
-    const auto matches = [&](const std::string& piece) {
+    const auto matches = [&](std::string_view piece) {
         if (bytes.compare(at, piece.size(), piece) != 0) return false;
         at += piece.size();
         return true;

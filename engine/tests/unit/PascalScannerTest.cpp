@@ -105,9 +105,9 @@ class PascalScannerTest : public ::testing::Test {
         TPascalScanner scanner;
         Open(scanner, Write("scan" + std::to_string(++Files) + ".pas", text));
         std::string rebuilt;
-        const std::vector<ScannedToken> tokens =
-            ReadAll(scanner, nullptr,
-                    [&](const std::string& token) { rebuilt += scanner.LeadingText() + token; });
+        const std::vector<ScannedToken> tokens = ReadAll(
+            scanner, nullptr,
+            [&](const std::string& token) { rebuilt.append(scanner.LeadingText()).append(token); });
         rebuilt += scanner.LeadingText();
         EXPECT_EQ(rebuilt, text.substr(text.starts_with("\xEF\xBB\xBF") ? 3 : 0))
             << "bytes lost or added";
