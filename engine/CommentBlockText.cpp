@@ -87,14 +87,20 @@ std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_vie
 
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    const char* const end = text.data() + text.size();
-    const char* from = text.data();
+    lines.reserve(text.size() / 32 + 1);
+    // Found with library searches, fast over long stretches: the next LF
+    // (searched again only once passed, so that a text of CR line ends is
+    // not searched to its end for every line), and a CR before it, which
+    // ends the line there.
+    std::size_t lf = text.find('\n');
+    std::size_t from = 0;
     for (;;) {
-        // A plain scan: find_first_of searches its set once per character.
-        const char* stop = std::find_if(from, end, [](char c) { return c == '\r' || c == '\n'; });
-        lines.emplace_back(from, static_cast<std::size_t>(stop - from));
-        if (stop == end) return lines;
-        from = stop + (*stop == '\r' && stop + 1 != end && stop[1] == '\n' ? 2 : 1);
+        if (lf != std::string_view::npos && lf < from) lf = text.find('\n', from);
+        const std::size_t cr = text.substr(0, lf).find('\r', from);
+        const std::size_t end = cr != std::string_view::npos ? cr : lf;
+        lines.push_back(text.substr(from, end - from));
+        if (end == std::string_view::npos) return lines;
+        from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
 

@@ -115,6 +115,24 @@ void EveryItem(TPasPPrint& engine) {
             static_cast<TFunctionCommentOptions>(item);
 }
 
+TEST(CommentBlockText, LinesEndAtCrLfLfOrCrAndTheRestIsALine) {
+    const std::pair<std::string_view, std::vector<std::string_view>> cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b", ""}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\n\r\n\r", {"", "", "", ""}},
+        {"one\r\ntwo\rthree\nfour\r\n", {"one", "two", "three", "four", ""}},
+    };
+    for (const auto& [text, lines] : cases) {
+        EXPECT_EQ(SplitLineViews(text), lines) << testing::PrintToString(std::string(text));
+        EXPECT_EQ(SplitLines(std::string(text)),
+                  std::vector<std::string>(lines.begin(), lines.end()));
+    }
+}
+
 TEST_F(CommentBlockPass, HeaderAndRoutineBlocksWithEveryItem) {
     const std::string project = Folder / "proj/app.dpr";
     WriteTextFile(Folder / "proj/app.dof", "[Version Info Keys]\nFileVersion=1.2.0.7\nBuild=7\n");
