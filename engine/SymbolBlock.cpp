@@ -25,16 +25,19 @@ std::size_t NameHash(std::string_view name) {
 
 }  // namespace
 
-std::size_t TIdentifierList::SlotOf(std::string_view name) const {
+TLookupName::TLookupName(std::string_view text) : Text(text), Hash(NameHash(text)) {}
+
+std::size_t TIdentifierList::SlotOf(std::string_view name, std::size_t hash) const {
     const std::size_t mask = Slots.size() - 1;
-    std::size_t at = NameHash(name) & mask;
+    std::size_t at = hash & mask;
     while (Slots[at] != 0 && !SameText(Items[Slots[at] - 1].Name, name))
         at = (at + 1) & mask;
     return at;
 }
 
 void TIdentifierList::Index(std::size_t position) {
-    std::uint32_t& slot = Slots[SlotOf(Items[position].Name)];
+    const std::string& name = Items[position].Name;
+    std::uint32_t& slot = Slots[SlotOf(name, NameHash(name))];
     if (slot == 0) slot = static_cast<std::uint32_t>(position + 1);
 }
 
@@ -76,10 +79,17 @@ void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
 }
 
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
-    if (!Slots.empty()) {
-        const std::uint32_t slot = Slots[SlotOf(name)];
-        return slot == 0 ? nullptr : &Items[slot - 1];
-    }
+    // A short list is searched in order, with no hash to work out.
+    return Slots.empty() ? FindInOrder(name) : Find(TLookupName(name));
+}
+
+TIdentifier* TIdentifierList::Find(const TLookupName& name) const {
+    if (Slots.empty()) return FindInOrder(name.Text);
+    const std::uint32_t slot = Slots[SlotOf(name.Text, name.Hash)];
+    return slot == 0 ? nullptr : &Items[slot - 1];
+}
+
+TIdentifier* TIdentifierList::FindInOrder(std::string_view name) const {
     for (TIdentifier& identifier : Items)
         if (SameText(identifier.Name, name)) return &identifier;
     return nullptr;

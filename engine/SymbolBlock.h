@@ -44,6 +44,14 @@ struct TIdentifier {
     }
 };
 
+// A name looked up in several lists (a walk up the scopes), its hash (letter
+// case ignored) worked out once.
+struct TLookupName {
+    explicit TLookupName(std::string_view text);
+    std::string_view Text;
+    std::size_t Hash;
+};
+
 // An ordered list that owns its identifiers; an identifier stays where it is
 // while the list grows. A long list keeps an index by name, so that a look-up
 // (made for nearly every name a parse meets) does not compare against every
@@ -56,6 +64,7 @@ class TIdentifierList {
     void AddCopiesOf(const TIdentifierList& source);
     // The first identifier in list order named `name` (letter case ignored).
     TIdentifier* Find(std::string_view name) const;
+    TIdentifier* Find(const TLookupName& name) const;
     void Clear() {
         Items.clear();
         Slots.clear();
@@ -67,7 +76,8 @@ class TIdentifierList {
 
   private:
     // Where `name` is in Slots, else the empty slot where it would go.
-    std::size_t SlotOf(std::string_view name) const;
+    std::size_t SlotOf(std::string_view name, std::size_t hash) const;
+    TIdentifier* FindInOrder(std::string_view name) const;
     void Index(std::size_t position);
     void Reindex(std::size_t slots);
 

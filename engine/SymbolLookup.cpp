@@ -18,15 +18,16 @@ bool CrossesScope(const TSymbolBlock& block) {
 // along the walk from `scope`, innermost first, until it answers false.
 template <typename Visit>
 void WalkDeclarations(const TSymbolBlock& scope, std::string_view name, Visit visit) {
+    const TLookupName lookup(name);
     std::uint8_t level = 2;
     bool crossed = false;
     for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
         const std::uint8_t seen = crossed ? 1 : level;
-        if (TIdentifier* found = block->Identifiers.Find(name))
+        if (TIdentifier* found = block->Identifiers.Find(lookup))
             if (!visit(*block, *found, seen)) return;
         for (const auto& child : block->Children) {
             if (!IsUsedUnit(*child)) continue;
-            if (TIdentifier* found = child->Identifiers.Find(name))
+            if (TIdentifier* found = child->Identifiers.Find(lookup))
                 if (!visit(*child, *found, seen)) return;
         }
         if (CrossesScope(*block))
