@@ -65,8 +65,13 @@ TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::i
 void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
     if (Items.empty()) {
         // The copies take the places of their originals, so the index holds too.
-        for (const TIdentifier& original : source.Items)
-            Items.push_back({0, original.Name, original.TypeName, original.Line});
+        for (std::size_t index = 0; index < source.Items.size(); ++index) {
+            const TIdentifier& original = source.Items[index];
+            TIdentifier& copy = Items.emplace_back();
+            copy.Name = original.Name;
+            copy.TypeName = original.TypeName;
+            copy.Line = original.Line;
+        }
         Slots = source.Slots;
         return;
     }
@@ -90,8 +95,8 @@ TIdentifier* TIdentifierList::Find(const TLookupName& name) const {
 }
 
 TIdentifier* TIdentifierList::FindInOrder(std::string_view name) const {
-    for (TIdentifier& identifier : Items)
-        if (SameText(identifier.Name, name)) return &identifier;
+    for (std::size_t index = 0; index < Items.size(); ++index)
+        if (SameText(Items[index].Name, name)) return &Items[index];
     return nullptr;
 }
 

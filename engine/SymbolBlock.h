@@ -8,11 +8,12 @@
 // as Pascal compares them: letter case does not count.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "StableList.h"
 
 // Stored as one byte in the symbol file; KindName gives the display names.
 enum class TSymbolBlockKind : std::uint8_t {
@@ -82,7 +83,7 @@ class TIdentifierList {
     void Reindex(std::size_t slots);
 
     // A look-up through a const block marks what it finds (Level).
-    mutable std::deque<TIdentifier> Items;
+    mutable TStableList<TIdentifier> Items;
     // An open table of positions in Items plus one (0: empty), placed by a
     // hash that ignores letter case; only the first identifier of a name is
     // in it. Empty while the list is short enough to search in order.
