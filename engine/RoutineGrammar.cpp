@@ -424,7 +424,7 @@ void TRoutineGrammar::ProcessUsesClause() {
         // A unit not found has no symbol file beside it to look for.
         if (!CgiMode && !file.empty()) {
             const std::string symbols = SymbolFileOf(file);
-            if (FileExists(symbols)) Symbols().ReadUsedUnit(file, symbols);
+            if (!symbols.empty()) Symbols().ReadUsedUnit(file, symbols);
         }
         const bool last = PeekIs(";");
         // The only entry of a clause that also holds comments or conditional

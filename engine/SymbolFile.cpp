@@ -158,7 +158,8 @@ std::string SymbolFileOf(const std::string& unitSource) {
     namespace fs = std::filesystem;
     const fs::path beside = fs::path(unitSource).replace_extension(".wks");
     std::error_code error;
-    if (fs::is_regular_file(beside, error) || ResultsDir.empty()) return beside.string();
+    if (fs::is_regular_file(beside, error)) return beside.string();
+    if (ResultsDir.empty()) return {};
     const fs::path inResults = fs::path(ResultsDir) / beside.filename();
-    return fs::is_regular_file(inResults, error) ? inResults.string() : beside.string();
+    return fs::is_regular_file(inResults, error) ? inResults.string() : std::string();
 }

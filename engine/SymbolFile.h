@@ -33,7 +33,7 @@ bool WriteSymbolFile(const TSymbolBlock& root, const std::string& fileName);
 
 // The symbol file of the unit whose source is `unitSource`: the one beside
 // the source, or, when there is none, the one that a parse into the results
-// folder left there; the name beside the source when neither exists.
+// folder left there; empty when neither exists (each is asked for once).
 std::string SymbolFileOf(const std::string& unitSource);
 
 // Fills `root` from the file: its kind, name and ancestors, its identifiers

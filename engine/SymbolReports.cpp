@@ -1,12 +1,9 @@
 #include "SymbolReports.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "SymbolFile.h"
 #include "Utilities.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,8 +52,7 @@ void ReportUnreferencedUnits(const TSymbolBlock& unit,
         // The tree notes file names without folder; a uses entry may carry one.
         if (referenced.Remove(FileNamePart(entry))) continue;
         const std::string resolved = resolve ? resolve(entry) : entry;
-        std::error_code error;
-        const bool parsed = fs::is_regular_file(SymbolFileOf(resolved), error);
+        const bool parsed = !SymbolFileOf(resolved).empty();
         const std::string where = " (in line " + std::to_string(line) + ", file " + file + ")";
         if (first) results.emplace_back();
         first = false;
