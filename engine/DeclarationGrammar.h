@@ -40,6 +40,9 @@ class TDeclarationGrammar : public TGrammarStage {
     void ParseProcedureHeading(int kind);
     void ParseFunctionHeading(int kind);
     void ParseTypedConstantValue();
+    // Hint directives ("deprecated" with its message) after a declaration or
+    // a unit heading.
+    void ParseHints();
 
   private:
     TSymbolDefinitionBlock& BeginSection(char separator);
@@ -69,6 +72,4 @@ class TDeclarationGrammar : public TGrammarStage {
     // Enters `names` (each with its line) with `type` in the current scope.
     void DeclareNames(const std::vector<TLineText>& names, const std::string& type);
     void ExpectColon();
-    // The hint directives before the ";" of a declaration.
-    void ParseHints();
 };

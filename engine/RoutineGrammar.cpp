@@ -15,7 +15,7 @@ namespace {
 
 const TGrammarWordSet kDirectives{
     " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
-    "name dispid near dynamic register export override overload reintroduce resident "};
+    "name dispid near dynamic register export override overload reintroduce resident varargs "};
 const TGrammarWordSet kRoutineWords{" procedure constructor destructor function "};
 // Words that go on the line of an end comment: no line ends before them.
 const TGrammarWordSet kContinuingWords{" else except finally until "};

@@ -39,6 +39,7 @@ void TUnitGrammar::ParseHeading(bool parameters) {
     Keyword();
     const std::string name = G.Expressions.ParseQualifiedIdent();
     if (parameters && PeekIs("(")) ParseProgramParameters();
+    G.Declarations.ParseHints();
     ExpectSemicolon();
     Symbols().OpenUnit(name, Engine.FileName());
     NewLine();

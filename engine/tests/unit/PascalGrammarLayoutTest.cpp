@@ -514,6 +514,25 @@ TEST(PascalGrammarLayout, Declarations) {
         ExpectGrammarFormats(layoutCase);
 }
 
+// Classic Delphi forms that a narrower reading of the grammar refuses.
+TEST(PascalGrammarLayout, ClassicDelphiForms) {
+    const TLayoutCase cases[] = {
+        {"hint directive on the unit heading",
+         "unit U platform;\ninterface\nimplementation\nend.\n",
+         "unit U platform; \n\ninterface \n\nimplementation \n\nend.\n\x1A "},
+        {"varargs directive",
+         "unit U;\ninterface\n"
+         "function Printf(Format:PChar):Integer;cdecl;varargs;external 'libc';\n"
+         "implementation\nend.\n",
+         "unit U; \n\ninterface \n\n"
+         "function Printf(Format: PChar): Integer; \n"
+         "  cdecl; varargs; external 'libc'; \n\n"
+         "implementation \n\nend.\n\x1A "},
+    };
+    for (const TLayoutCase& layoutCase : cases)
+        ExpectGrammarFormats(layoutCase);
+}
+
 TEST(PascalGrammarLayout, Assembler) {
     const TLayoutCase cases[] = {
         {"assembler",
