@@ -474,17 +474,21 @@ void TDeclarationGrammar::ParseFunctionHeading(int kind) {
 
 void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
     std::string name;
+    // A method resolution clause ("function IFoo.Bar = DoBar;") names the
+    // implementing method and has neither parameters nor a result type.
+    bool resolution = false;
     if (kind != 0) {
         name = G.Expressions.ParseQualifiedIdent();
         if (!isFunction) Symbols().AddIdentifier(name, "procedure", W.OutputLine + 1);
         Symbols().OpenScope(TScopeKind::Routine, name);
-        if (kind == 1 && PeekIs("=")) {
+        resolution = kind == 1 && PeekIs("=");
+        if (resolution) {
             Token();
             G.Expressions.ParseQualifiedIdent();
         }
     }
     if (PeekIs("(")) G.Routines.ParseFormalParameters(")");
-    if (isFunction) {
+    if (isFunction && !resolution) {
         ExpectColon();
         const std::string result = ParseTypeIdent();
         if (kind != 0) Symbols().AddToEnclosingScope(name, result, W.OutputLine + 1);

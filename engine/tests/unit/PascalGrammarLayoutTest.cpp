@@ -528,6 +528,16 @@ TEST(PascalGrammarLayout, ClassicDelphiForms) {
          "function Printf(Format: PChar): Integer; \n"
          "  cdecl; varargs; external 'libc'; \n\n"
          "implementation \n\nend.\n\x1A "},
+        {"method resolution clause of a function",
+         "unit U;\ninterface\ntype\nTC=class(TInterfacedObject,IFoo)\n"
+         "function IFoo.Count=GetCount;\nfunction GetCount:Integer;\nend;\n"
+         "implementation\nend.\n",
+         "unit U; \n\ninterface \n\ntype \n"
+         "  TC = class(TInterfacedObject, IFoo) \n"
+         "    function IFoo.Count = GetCount; \n"
+         "    function GetCount: Integer; \n"
+         "  end; \n\n"
+         "implementation \n\nend.\n\x1A "},
     };
     for (const TLayoutCase& layoutCase : cases)
         ExpectGrammarFormats(layoutCase);
