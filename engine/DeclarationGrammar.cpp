@@ -49,6 +49,13 @@ void TDeclarationGrammar::DeclareNames(const std::vector<TLineText>& names,
     }
 }
 
+// The visibility words are directives, not reserved words: followed by "=",
+// ":" or "," one names a constant or a variable ("Private = 1;").
+bool TDeclarationGrammar::SectionEndAhead() {
+    return PeekIn(kSectionEnds) &&
+           !(IsWordIn(Peek(), kVisibility) && IsWordIn(PeekAt(2), " = : , "));
+}
+
 void TDeclarationGrammar::ExpectColon() {
     if (!Opt.SpaceBeforeDeclare) JoinNext();
     Token(":");
@@ -57,7 +64,7 @@ void TDeclarationGrammar::ExpectColon() {
 void TDeclarationGrammar::ParseTypeSection() {
     TSymbolDefinitionBlock& run = BeginSection('=');
     const int wrapColumn = W.WrapColumn;
-    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+    while (!AtEnd() && !SectionEndAhead()) {
         const std::string name = G.Expressions.ParseQualifiedIdent();
         State.CurrentClassName = W.CurrentTokenLower;
         Symbols().AddIdentifier(name, "type", W.OutputLine + 1);
@@ -78,7 +85,7 @@ void TDeclarationGrammar::ParseTypeSection() {
 
 void TDeclarationGrammar::ParseVarSection(TSymbolDefinitionBlock* fields) {
     TSymbolDefinitionBlock& run = fields ? *fields : BeginSection(':');
-    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+    while (!AtEnd() && !SectionEndAhead()) {
         const std::vector<TLineText> names = ParseNameList(&run, true);
         ExpectColon();
         const TTypeInfo type = ParseType();
@@ -102,7 +109,7 @@ void TDeclarationGrammar::ParseVarSection(TSymbolDefinitionBlock* fields) {
 void TDeclarationGrammar::ParseConstSection() {
     TSymbolDefinitionBlock& run = BeginSection('=');
     State.InConstSection = true;
-    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+    while (!AtEnd() && !SectionEndAhead()) {
         const std::string name = G.Expressions.ParseQualifiedIdent();
         run.AddLine(W.OutputLine, name);
         const int line = W.OutputLine + 1;
@@ -142,7 +149,7 @@ void TDeclarationGrammar::ParseConstSection() {
 
 void TDeclarationGrammar::ParseResourceStringSection() {
     TSymbolDefinitionBlock& run = BeginSection('=');
-    while (!AtEnd() && !PeekIn(kSectionEnds)) {
+    while (!AtEnd() && !SectionEndAhead()) {
         Identifier();
         run.AddLine(W.OutputLine, W.CurrentToken);
         Token("=");

@@ -72,4 +72,6 @@ class TDeclarationGrammar : public TGrammarStage {
     // Enters `names` (each with its line) with `type` in the current scope.
     void DeclareNames(const std::vector<TLineText>& names, const std::string& type);
     void ExpectColon();
+    // The next word ends the section being parsed.
+    bool SectionEndAhead();
 };

@@ -31,7 +31,7 @@ inline const TGrammarWordSet kBlockEnds{" except end finally initialization fina
 inline const TGrammarWordSet kSectionEnds{
     " var threadvar type const label resourcestring procedure function constructor destructor "
     "property asm begin end class public private protected published automated implementation "
-    "initialization finalization "};
+    "initialization finalization exports "};
 
 // The built-in string types (a typed constant of one of them can be assigned
 // a translated text).

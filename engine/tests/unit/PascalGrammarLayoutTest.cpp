@@ -538,6 +538,15 @@ TEST(PascalGrammarLayout, ClassicDelphiForms) {
          "    function GetCount: Integer; \n"
          "  end; \n\n"
          "implementation \n\nend.\n\x1A "},
+        {"exports clause after a section of the interface",
+         "unit U;\ninterface\nconst\nK=1;\nexports F name 'f';\nimplementation\nend.\n",
+         "unit U; \n\ninterface \n\nconst \n  K = 1; \n\n"
+         "exports \n  F name 'f'; \n\n"
+         "implementation \n\nend.\n\x1A "},
+        {"constants named like visibility directives",
+         "unit U;\ninterface\nconst\nPrivate=1;\nPublic=2;\nimplementation\nend.\n",
+         "unit U; \n\ninterface \n\nconst \n  Private = 1; \n  Public = 2; \n\n"
+         "implementation \n\nend.\n\x1A "},
     };
     for (const TLayoutCase& layoutCase : cases)
         ExpectGrammarFormats(layoutCase);
