@@ -45,6 +45,10 @@ constexpr std::array<std::string_view, 10> kConditionalWords = {
 
 }  // namespace
 
+bool IsInertComment(std::string_view comment) {
+    return !IsDirectiveOrMarker(comment);
+}
+
 TFormattingMarker FormattingMarkerOf(std::string_view comment) {
     if (OpeningLength(comment) == 0) return TFormattingMarker::None;
     const std::string_view body = comment.substr(OpeningLength(comment));

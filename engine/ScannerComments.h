@@ -17,3 +17,6 @@ TFormattingMarker FormattingMarkerOf(std::string_view comment);
 // of single quotes. A name framed by "%" ({$I %DATE%}) asks the compiler for a
 // text, not for a file, and is no include.
 bool ParseIncludeDirective(std::string_view comment, std::string& name);
+// Reading the comment changes nothing in the scanner: it names no directive
+// and is no marker, so a look-ahead may pass it without a snapshot.
+bool IsInertComment(std::string_view comment);

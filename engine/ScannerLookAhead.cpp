@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "PascalScanner.h"
+#include "ScannerComments.h"
 #include "ScannerLexer.h"
 #include "ScannerState.h"
 #include "Utilities.h"
@@ -20,7 +21,8 @@ void TPascalScanner::PeekNextCode(std::string& s) {
         PeekedComments.clear();
         std::size_t position = place.Position;
         cache.Plain = d.PlainTokenAt(position, PeekToken, &cache.Token);
-        if (!cache.Plain) d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
+        if (!cache.Plain && !d.CodeTokenAt(position, PeekToken, &PeekedComments))
+            d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
         LowerCaseInPlace(PeekToken);
         cache.Valid = true;
         cache.Place = place;
@@ -42,6 +44,36 @@ bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& toke
     position = lexed.End;
     if (found) *found = {start, lines, lexed};
     return true;
+}
+
+bool TPascalScanner::Impl::CodeTokenAt(std::size_t& position, std::string& token,
+                                       std::string* comments) const {
+    if (!IsActiveState(S.Symbols.State)) return false;
+    const std::string_view text = Levels.back().Source->Text;
+    const std::size_t commentsBefore = comments ? comments->size() : 0;
+    std::size_t cursor = position;
+    for (;;) {
+        int lines = 0;
+        const std::size_t start = SkipWhiteSpace(text, cursor, lines);
+        if (start == text.size()) break;
+        const TLexedToken lexed = LexToken(text, start);
+        const std::string_view lexeme = text.substr(start, lexed.End - start);
+        cursor = lexed.End;
+        if (lexed.Comment == ck_none) {
+            token.assign(lexeme);
+            position = cursor;
+            return true;
+        }
+        if (!IsInertComment(lexeme)) break;
+        if (comments) {
+            const std::size_t from = comments->size();
+            comments->append(lexeme);
+            LowerCaseFrom(*comments, from);
+            comments->append("\r\n");
+        }
+    }
+    if (comments) comments->resize(commentsBefore);
+    return false;
 }
 
 const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
@@ -74,10 +106,10 @@ void TPascalScanner::PeekEnabledToken(std::string& s) {
 void TPascalScanner::SkipTokens(int n, std::string& s) {
     if (IsActive) {
         std::size_t position = D->Current().Position;
-        int plain = 0;
-        while (plain < n && D->PlainTokenAt(position, s))
-            ++plain;
-        if (plain == n && n > 0) {
+        int found = 0;
+        while (found < n && D->CodeTokenAt(position, s, nullptr))
+            ++found;
+        if (found == n && n > 0) {
             LowerCaseInPlace(s);
             return;
         }

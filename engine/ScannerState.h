@@ -118,6 +118,12 @@ struct TPascalScanner::Impl {
     // nothing changed) for any other token.
     bool PlainTokenAt(std::size_t& position, std::string& token,
                       TPlainToken* found = nullptr) const;
+    // The code token that `position` of the current file reaches past white
+    // space and inert comments (appended to `comments` in lower case, each
+    // with CR LF, when given): a peek across ordinary comments needs no
+    // snapshot either. False (and nothing changed) when a directive, a
+    // marker, excluded code or the file's end comes first.
+    bool CodeTokenAt(std::size_t& position, std::string& token, std::string* comments) const;
 
     // What reading changes, for look-ahead. A small record that needs no
     // allocation: the include stack's places, the flags, and the conditional
