@@ -104,11 +104,11 @@ bool TGrammarStage::CommentAhead() {
 
 // --- Reading -----------------------------------------------------------------
 
-void TGrammarStage::Keyword(const std::string& expected) {
+void TGrammarStage::Keyword(std::string_view expected) {
     W.ExpectKeyword(expected);
 }
 
-void TGrammarStage::Token(const std::string& expected) {
+void TGrammarStage::Token(std::string_view expected) {
     W.NextToken();
     if (!expected.empty()) W.ReportError(expected);
 }

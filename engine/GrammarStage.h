@@ -81,9 +81,9 @@ class TGrammarStage {
 
     // --- Reading ---------------------------------------------------------------
     // The next token as a reserved word; `expected` (lower case) is checked.
-    void Keyword(const std::string& expected = {});
+    void Keyword(std::string_view expected = {});
     // The next token unchanged; `expected` is checked.
-    void Token(const std::string& expected = {});
+    void Token(std::string_view expected = {});
     // The next token as an identifier (dictionary spelling).
     void Identifier();
     // Removes the blank after the last token, so that the next one joins it

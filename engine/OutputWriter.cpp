@@ -450,7 +450,7 @@ void TOutputWriter::NextTokenRaw() {
     if (Engine.Scanner.IsComment) ++CommentCount;
 }
 
-void TOutputWriter::ExpectKeyword(const std::string& word) {
+void TOutputWriter::ExpectKeyword(std::string_view word) {
     if (ReadCodeToken(true)) {
         std::string styled = CurrentToken;
         if (!FormattingOff()) ApplyWordStyle(styled);
@@ -492,7 +492,7 @@ bool TOutputWriter::PlaceNextComment() {
 
 // --- Errors --------------------------------------------------------------
 
-void TOutputWriter::ReportError(const std::string& message) {
+void TOutputWriter::ReportError(std::string_view message) {
     const bool marked = !message.empty() && (message[0] == '!' || message[0] == '*');
     const bool fatal = marked && message[0] == '*';
     // The usual call names the token expected, and it came: nothing to build.
@@ -504,7 +504,8 @@ void TOutputWriter::ReportError(const std::string& message) {
         AddErrorLine(text, true);
     } else if (!came) {
         ++ErrorCount;
-        text = "\"" + message + "\" instead of \"" + CurrentToken + "\" expected.";
+        text.append("\"").append(message).append("\" instead of \"");
+        text.append(CurrentToken).append("\" expected.");
         if (text.size() > kShortStringLength) text.resize(kShortStringLength);
         AddErrorLine(text, false);
     }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PascalScanner.h"
@@ -113,7 +114,7 @@ class TOutputWriter {
     void NextTokenRaw();
     // Reads the next code token as a reserved word: word style, KeywordPos,
     // LastKeyword. A non-empty `word` is the word expected (see ReportError).
-    void ExpectKeyword(const std::string& word);
+    void ExpectKeyword(std::string_view word);
     // Reads the next code token as an identifier: its spelling comes from the
     // identifier dictionary (first spelling met wins with RenameIds).
     void EmitIdentifier();
@@ -127,7 +128,7 @@ class TOutputWriter {
     // error (MyException "Parsing interrupted."); any other text is the token
     // the grammar expects, an error only when CurrentTokenLower differs. The
     // 21st error raises MyException "Too many errors".
-    void ReportError(const std::string& message);
+    void ReportError(std::string_view message);
 
     // --- Comments ---------------------------------------------------------
     // Places the current token, a comment: line breaks around it, conditional
