@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "CommentBlockText.h"
 #include "UserNames.h"
@@ -260,5 +261,5 @@ std::vector<std::string> RoutineBlockLines(const TFunctionDefinitionBlock& routi
     for (std::size_t position = 0; position < 30; ++position)
         writer.Item(order[position]);
     writer.Lines.push_back(routine.IndentText + CommentBlockEnd);
-    return writer.Lines;
+    return std::move(writer.Lines);
 }
