@@ -127,20 +127,27 @@ std::string ComplexityWithClass(const TFunctionDefinitionBlock& routine,
 }
 
 std::string HexChecksum(int checksum) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", checksum & 0xFF);
-    return text;
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const unsigned value = static_cast<unsigned>(checksum) & 0xFFu;
+    return {kDigits[value >> 4], kDigits[value & 0xFu]};
 }
 
+// Built by hand: formatting through printf cost more than the rest of a
+// routine's block.
 std::string HistoryLine(const std::string& checksum, const char* comment,
                         const TCommentLabels& labels) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%-8s %s  %-49s", UserNameShort.c_str(), checksum.c_str(),
-                  comment);
-    // Without the padding of the comment: kept lines are read back without
+    std::string line = FormatCommentTime(labels.HistoryDate);
+    line += UserNameShort;
+    if (UserNameShort.size() < UserNameShortLength)
+        line.append(UserNameShortLength - UserNameShort.size(), ' ');
+    line += ' ';
+    line += checksum;
+    line += "  ";
+    line += comment;
+    // Without padding after the comment: kept lines are read back without
     // trailing blanks, so a kept line reads the same on every run.
-    const std::string line = FormatCommentTime(labels.HistoryDate) + text;
-    return line.substr(0, line.find_last_not_of(' ') + 1);
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
 }
 
 class TBlockWriter {
