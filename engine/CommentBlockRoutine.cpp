@@ -1,7 +1,7 @@
 #include "CommentBlockRoutine.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <initializer_list>
 #include <utility>
 
 #include "CommentBlockText.h"
@@ -103,17 +103,27 @@ void KeepParameterDescription(const std::string& line, TUserBlockTexts& user,
     }
 }
 
-std::string Formatted(const char* format, int a, int b, int c) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, a, b, c);
+// `format` with each "%d" replaced by the next of `values`, by hand as the
+// history line is.
+std::string WithNumbers(std::string_view format, std::initializer_list<int> values) {
+    std::string text;
+    const int* next = values.begin();
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (next != values.end() && format.substr(at, 2) == "%d") {
+            text += std::to_string(*next++);
+            ++at;
+        } else {
+            text += format[at];
+        }
+    }
     return text;
 }
 
 std::string CommentPercentage(const TFunctionDefinitionBlock& routine,
                               const TCommentLabels& labels) {
     const int lines = std::max(1, routine.Lines);
-    return Formatted(labels.CommentPercentage, routine.CommentCount, lines,
-                     routine.CommentCount * 100 / lines) +
+    return WithNumbers(labels.CommentPercentage,
+                       {routine.CommentCount, lines, routine.CommentCount * 100 / lines}) +
            "%";
 }
 

@@ -43,7 +43,7 @@ struct TCommentLabels {
     const char* HistoryDate;  // strftime format of the date that opens a history line
     const char* Purpose;
     const char* PurposePlaceholder;
-    const char* CommentPercentage;  // printf format: comments, lines, percent
+    const char* CommentPercentage;  // "%d" for the comments, the lines, the percentage
     const char* Complexity;
     const char* LinesOfCode;
 };
