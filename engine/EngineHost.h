@@ -5,6 +5,7 @@
 // what it would do with a do-nothing implementation.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -268,11 +269,11 @@ class IInstrumentation {
     virtual bool DropsUsesEntry(TPasPPrint& /*engine*/, const std::string& /*lowerName*/) {
         return false;
     }
-    // A designator beginning with `lowerName` was read: an earlier probe or
-    // trace call is removed with its arguments; true when removed.
-    virtual bool RemovesCall(TPasPPrint& /*engine*/, const std::string& /*lowerName*/) {
-        return false;
-    }
+    // A designator beginning with `name` (any letter case; asked for nearly
+    // every designator, so it is not lowered for the asking) was read: an
+    // earlier probe or trace call is removed with its arguments; true when
+    // removed.
+    virtual bool RemovesCall(TPasPPrint& /*engine*/, std::string_view /*name*/) { return false; }
     // The routine-name field of the branch record (see TPasPPrint::BranchNameRecord).
     virtual void SetRoutineName(TPasPPrint& /*engine*/, const std::string& /*name*/) {}
     // Formal parameter `name` of `type` for the post-mortem argument list.

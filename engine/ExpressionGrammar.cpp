@@ -128,7 +128,7 @@ std::string TExpressionGrammar::ParseDesignator() {
         if (W.LastIdentifier == "clear") State.SqlText.clear();
         if (W.LastIdentifier == "add") State.SqlAddPending = true;
     }
-    if (Probes().RemovesCall(Engine, LowerCase(name))) return {};
+    if (Probes().RemovesCall(Engine, name)) return {};
     ParseQualifiers();
     return value;
 }

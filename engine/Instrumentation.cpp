@@ -48,14 +48,14 @@ void StartOwnLine(TOutputWriter& writer) {
 
 }  // namespace
 
-bool IsInsertedCall(TIA action, const std::string& lowerName) {
+bool IsInsertedCall(TIA action, std::string_view name) {
     switch (action) {
         case tia_instrument:
         case tia_deinstrument:
-            return lowerName == "__i_" || lowerName == "__e_";
+            return SameText(name, "__i_") || SameText(name, "__e_");
         case tia_postmortem:
         case tia_removepostmortem:
-            return lowerName == "_wkpm_enter" || lowerName == "_wkpm_leave";
+            return SameText(name, "_wkpm_enter") || SameText(name, "_wkpm_leave");
         default:
             return false;
     }
@@ -192,8 +192,8 @@ bool TInstrumentation::DropsUsesEntry(TPasPPrint& engine, const std::string& low
 // The name has just been written. The argument list is read on to its closing
 // parenthesis and a ";" after it, and everything written for the call is
 // taken back as if it had never been read.
-bool TInstrumentation::RemovesCall(TPasPPrint& engine, const std::string& lowerName) {
-    if (!IsInsertedCall(engine.InstrumentAction, lowerName)) return false;
+bool TInstrumentation::RemovesCall(TPasPPrint& engine, std::string_view designator) {
+    if (!IsInsertedCall(engine.InstrumentAction, designator)) return false;
     TOutputWriter& writer = engine.Writer;
     TPascalScanner& scanner = engine.Scanner;
     if (!writer.Output || writer.LastTokenPos < 0) return false;

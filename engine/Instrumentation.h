@@ -20,13 +20,14 @@
 //   takes the entry out of its clause.
 
 #include <string>
+#include <string_view>
 
 #include "EngineHost.h"
 #include "EngineTypes.h"
 
 // A call that an earlier run of `action`'s kind wrote and this run removes
-// (`lowerName` is the designator's first identifier in lower case).
-bool IsInsertedCall(TIA action, const std::string& lowerName);
+// (`name` is the designator's first identifier, in any letter case).
+bool IsInsertedCall(TIA action, std::string_view name);
 
 class TInstrumentation : public IInstrumentation {
   public:
@@ -34,7 +35,7 @@ class TInstrumentation : public IInstrumentation {
     void InsertUsesClause(TPasPPrint& engine) override;
     void WriteFirstUsesEntry(TPasPPrint& engine) override;
     bool DropsUsesEntry(TPasPPrint& engine, const std::string& lowerName) override;
-    bool RemovesCall(TPasPPrint& engine, const std::string& lowerName) override;
+    bool RemovesCall(TPasPPrint& engine, std::string_view designator) override;
     void SetRoutineName(TPasPPrint& engine, const std::string& name) override;
     void AddTracedParameter(const std::string& name, const std::string& type) override;
 
