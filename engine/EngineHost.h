@@ -173,8 +173,8 @@ class ISymbolTree {
     // (identifier + ":" + type) is opened under the current one and the type's
     // name is returned; empty otherwise.
     virtual std::string OpenMemberScope(const std::string& /*identifier*/) { return {}; }
-    // The value text of a declared constant (its type text after "="); false
-    // when `identifier` is no constant.
+    // The value text of a declared constant (its type text after "="); false,
+    // and `value` untouched, when `identifier` is no constant.
     virtual bool ConstantValue(const std::string& /*identifier*/, std::string& /*value*/) {
         return false;
     }

@@ -119,10 +119,13 @@ std::string TExpressionGrammar::ParseDesignator() {
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
     const std::string name = ParseQualifiedIdent();
     if (name == "inherited") return {};
-    std::string value = "[" + name + "]";
     AddPatternToken(name);
-    std::string constant;
-    if (Symbols().ConstantValue(W.CurrentTokenLower, constant)) value = constant;
+    std::string value;
+    if (!Symbols().ConstantValue(W.CurrentTokenLower, value)) {
+        // "[name]", sized at once: this is the value of nearly every designator.
+        value.reserve(name.size() + 2);
+        value.append("[").append(name).append("]");
+    }
     if (Acting(tia_callgraph)) ReportCall();
     if (Acting(tia_dbreport)) {
         if (W.LastIdentifier == "clear") State.SqlText.clear();
