@@ -199,6 +199,21 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     if (newLine) Client->NewLine();
 }
 
+void TPascalScanner::Impl::SkipExcludedTokens() {
+    TLevel& level = Current();
+    const std::string_view text = level.Source->Text;
+    for (;;) {
+        int lines = 0;
+        const std::size_t start = SkipWhiteSpace(text, level.Position, lines);
+        if (start == text.size()) return;
+        const TLexedToken token = LexToken(text, start);
+        if (token.Comment != ck_none || token.End == text.size()) return;
+        Moved();
+        level.Lines += lines;
+        level.Position = token.End;
+    }
+}
+
 // Copies the excluded code read since CopyFrom in the current level to the
 // client's output.
 void TPascalScanner::Impl::CopyRawSinceStart() {
@@ -382,6 +397,7 @@ bool TPascalScanner::CopyDisabledCode(int& lineCounter) {
     d.CopyLines = &lineCounter;
     std::string token;
     do {
+        if (!IsActiveState(Symbols.State)) d.SkipExcludedTokens();
         ReadToken(token);
         AdvanceEnableState();
     } while (Symbols.State != es_enabled && !EndOfInput);

@@ -208,4 +208,9 @@ struct TPascalScanner::Impl {
     void EndOfInclude();
     void FinishInclude(bool newLine);
     void CopyRawSinceStart();
+    // Passes the tokens of excluded code up to the next comment (or the
+    // last token of the file) without reading each: only a directive can
+    // include code again, and a plain token of excluded code changes nothing
+    // but the place and the line count.
+    void SkipExcludedTokens();
 };
