@@ -163,7 +163,7 @@ std::vector<std::string> ComparableTokens(const std::string& file, const TEngine
     return tokens;
 }
 
-void ExpectGrammarFormats(const TLayoutCase& layoutCase) {
+static void CheckGrammarCase(const TLayoutCase& layoutCase) {
     SCOPED_TRACE(layoutCase.Name);
     TTempFolder folder;
     TScopedDictionary dictionary;
@@ -181,7 +181,7 @@ void ExpectGrammarFormats(const TLayoutCase& layoutCase) {
     EXPECT_EQ(second.Output, first.Output) << "a second run changed the output";
 }
 
-void ExpectFormats(const TLayoutCase& layoutCase) {
+static void CheckEchoCase(const TLayoutCase& layoutCase) {
     SCOPED_TRACE(layoutCase.Name);
     TTempFolder folder;
     TScopedDictionary dictionary;
@@ -194,4 +194,14 @@ void ExpectFormats(const TLayoutCase& layoutCase) {
     const TFormatRun second = FormatWithEcho(folder, first.Output, layoutCase.Setup);
     ASSERT_TRUE(second.Result) << second.Warnings.AllText();
     EXPECT_EQ(second.Output, first.Output) << "a second run changed the output";
+}
+
+void ExpectGrammarFormats(std::span<const TLayoutCase> cases) {
+    for (const TLayoutCase& layoutCase : cases)
+        CheckGrammarCase(layoutCase);
+}
+
+void ExpectFormats(std::span<const TLayoutCase> cases) {
+    for (const TLayoutCase& layoutCase : cases)
+        CheckEchoCase(layoutCase);
 }

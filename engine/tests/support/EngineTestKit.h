@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,16 +164,16 @@ struct TLayoutCase {
     TEngineSetup Setup = {};
 };
 
-// Formats the case's input and expects its output; formatting that output
+// Formats each case's input and expects its output; formatting that output
 // again must change nothing, and input and output must hold the same tokens
 // (letter case aside), comments included.
-void ExpectFormats(const TLayoutCase& layoutCase);
+void ExpectFormats(std::span<const TLayoutCase> cases);
 
 // The same for the Object Pascal grammar. Input and output must hold the
 // same tokens apart from what the options change: letter case, the ";" that
 // empty statements drop, begin/end pairs under be_remove or be_add, the
 // comments of CommentBeginEnd, and the end-of-file mark after "end.".
-void ExpectGrammarFormats(const TLayoutCase& layoutCase);
+void ExpectGrammarFormats(std::span<const TLayoutCase> cases);
 
 // The tokens of a formatted file as they compare with its source's under
 // `options` (see ExpectGrammarFormats).

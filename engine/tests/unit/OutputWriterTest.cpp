@@ -22,8 +22,7 @@ TEST(OutputWriterLayout, IndentAndUnindent) {
              std::string(150, ' ') + "end; \nend.",
          [](TPasPPrint& engine) { engine.Options.IndentSize = 150; }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectFormats(layoutCase);
+    ExpectFormats(cases);
 }
 
 TEST(OutputWriterLayout, ReservedWordCase) {
@@ -36,8 +35,7 @@ TEST(OutputWriterLayout, ReservedWordCase) {
         {"upper", "begin a; end.", "BEGIN \n  a; \nEND.", style(rw_upper)},
         {"unchanged", "bEgIn a; EnD.", "bEgIn \n  a; \nEnD.", style(rw_none)},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectFormats(layoutCase);
+    ExpectFormats(cases);
 }
 
 TEST(OutputWriterLayout, IdentifierSpelling) {
@@ -48,8 +46,7 @@ TEST(OutputWriterLayout, IdentifierSpelling) {
          "var myVar; \nbegin \n  MYVAR; \nend.",
          [](TPasPPrint& engine) { engine.Options.RenameIds = false; }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectFormats(layoutCase);
+    ExpectFormats(cases);
 }
 
 TEST(OutputWriterLayout, Wrapping) {
@@ -69,8 +66,7 @@ TEST(OutputWriterLayout, Wrapping) {
              engine.Options.IndentWrapped = true;
          }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectFormats(layoutCase);
+    ExpectFormats(cases);
 }
 
 TEST(OutputWriterLayout, Comments) {
@@ -87,8 +83,7 @@ TEST(OutputWriterLayout, Comments) {
         {"a conditional directive is never pulled back", "a;{$DEFINE X}b;",
          "a; \n{$DEFINE X} \nb; \n"},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectFormats(layoutCase);
+    ExpectFormats(cases);
 }
 
 TEST(OutputWriterLayout, RawRegionsAreCopiedByteForByte) {
@@ -100,8 +95,7 @@ TEST(OutputWriterLayout, RawRegionsAreCopiedByteForByte) {
         {"excluded code after ELSE", "{$IFNDEF NEVER}a;{$ELSE}  b ;{$ENDIF}c;",
          "{$IFNDEF NEVER} \na; \n{$ELSE}  b ;{$ENDIF}\nc; \n"},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectFormats(layoutCase);
+    ExpectFormats(cases);
 }
 
 TEST(OutputWriterLayout, ExcludedCodeIsNeverTakenBack) {

@@ -57,8 +57,7 @@ TEST(PascalGrammarLayout, UnitsAndPrograms) {
          "program Hello(Input, Output); \n\nbegin \n  WriteLn('hi') \nend.\n\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, Statements) {
@@ -140,8 +139,7 @@ TEST(PascalGrammarLayout, Statements) {
          "\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, Expressions) {
@@ -187,8 +185,7 @@ TEST(PascalGrammarLayout, Expressions) {
          "\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, IndentationCaseAndWrapping) {
@@ -215,8 +212,7 @@ TEST(PascalGrammarLayout, IndentationCaseAndWrapping) {
          "var \n  MyVar: Integer; \n\nbegin \n  MyVar := MyVar + 1 \nend.\n\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, BeginEndStyles) {
@@ -283,8 +279,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          " ",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
@@ -304,8 +299,7 @@ TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
          " ",
          [](TPasPPrint& e) { e.Options.Keep_EmptyLines = 0; }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, CaseLabels) {
@@ -332,8 +326,7 @@ TEST(PascalGrammarLayout, CaseLabels) {
              e.Options.IndentEachSwitch = false;
          }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, EndComments) {
@@ -354,8 +347,7 @@ TEST(PascalGrammarLayout, EndComments) {
          " ",
          [](TPasPPrint& e) { e.Options.CommentBeginEnd = true; }},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 // Where comments and directives go, so that a second run finds them where it
@@ -423,8 +415,7 @@ TEST(PascalGrammarLayout, CommentPlacement) {
          "\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, Declarations) {
@@ -510,8 +501,7 @@ TEST(PascalGrammarLayout, Declarations) {
          "\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 // Classic Delphi forms that a narrower reading of the grammar refuses.
@@ -548,8 +538,7 @@ TEST(PascalGrammarLayout, ClassicDelphiForms) {
          "unit U; \n\ninterface \n\nconst \n  Private = 1; \n  Public = 2; \n\n"
          "implementation \n\nend.\n\x1A "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, Assembler) {
@@ -577,8 +566,7 @@ TEST(PascalGrammarLayout, Assembler) {
          "\x1A"
          " "},
     };
-    for (const TLayoutCase& layoutCase : cases)
-        ExpectGrammarFormats(layoutCase);
+    ExpectGrammarFormats(cases);
 }
 
 }  // namespace
