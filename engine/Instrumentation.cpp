@@ -216,12 +216,9 @@ bool TInstrumentation::RemovesCall(TPasPPrint& engine, std::string_view designat
     // The name itself counted like any code token; it is no text of the unit's.
     std::string name(writer.Output->Since(namePosition));
     if (!name.empty() && name.back() == ' ') name.pop_back();
-    if (writer.ChecksumOn)
-        for (const unsigned char c : name)
-            writer.Checksum = (writer.Checksum + 256 - c) % 256;
     if (writer.Capturing && writer.CaptureText.ends_with(name + " "))
         writer.CaptureText.resize(writer.CaptureText.size() - name.size() - 1);
     // What follows continues where the call stood.
-    writer.GoBackTo(namePosition);
+    writer.TakeBackCode(namePosition);
     return true;
 }
