@@ -2,7 +2,7 @@
 // Pascal sources in one process and prints MB/s and peak memory; then formats
 // the same files with the Free Pascal formatter "ptop" (one process per file,
 // as ptop works) and prints its rate and the ratio; then both again on the
-// largest unit of the set alone.
+// largest unit of the set alone. Each side's figure is the best of three runs.
 // Usage: format_corpus [folder]   (default: WK_FPC_SOURCE, else Debian's fpc-source)
 
 #include <sys/resource.h>
@@ -79,23 +79,41 @@ double ProcessorSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The best of a few runs: a run that the rest of the machine slowed down says
+// nothing about the program, and both sides get the same number of runs.
+constexpr int kRuns = 3;
+
+struct TTiming {
+    double Wall = 1e9;
+    double Processor = 1e9;
+};
+
+template <class Work>
+TTiming BestOf(Work work) {
+    TTiming best;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto started = std::chrono::steady_clock::now();
+        const double processorBefore = ProcessorSeconds();
+        work();
+        best.Wall = std::min(best.Wall, Seconds(started));
+        best.Processor = std::min(best.Processor, ProcessorSeconds() - processorBefore);
+    }
+    return best;
+}
+
 void Compare(const char* title, const std::vector<std::string>& files, const std::string& work) {
     const double megabytes = static_cast<double>(SizeOf(files)) / 1e6;
-    auto started = std::chrono::steady_clock::now();
-    const double processorBefore = ProcessorSeconds();
-    const bool formatted = FormatAll(files);
-    const double ours = Seconds(started);
-    const double processor = ProcessorSeconds() - processorBefore;
-    started = std::chrono::steady_clock::now();
-    PtopAll(files, work);
-    const double ptop = Seconds(started);
-    std::printf("%s: %zu files, %.2f MB%s\n", title, files.size(), megabytes,
-                formatted ? "" : " (a file failed to format)");
-    std::printf("  wickam: %.3f s, %.1f MB/s\n", ours, megabytes / ours);
+    bool formatted = true;
+    const TTiming ours = BestOf([&] { formatted = FormatAll(files) && formatted; });
+    const TTiming ptop = BestOf([&] { PtopAll(files, work); });
+    std::printf("%s: %zu files, %.2f MB%s (best of %d runs)\n", title, files.size(), megabytes,
+                formatted ? "" : " (a file failed to format)", kRuns);
+    std::printf("  wickam: %.3f s, %.1f MB/s\n", ours.Wall, megabytes / ours.Wall);
     // The rest of the time is the kernel's: reading sources, writing outputs.
-    std::printf("  wickam processor time: %.3f s, %.1f MB/s\n", processor, megabytes / processor);
-    std::printf("  ptop:   %.3f s, %.1f MB/s\n", ptop, megabytes / ptop);
-    std::printf("  ratio:  %.1f times ptop's throughput\n", ptop / ours);
+    std::printf("  wickam processor time: %.3f s, %.1f MB/s\n", ours.Processor,
+                megabytes / ours.Processor);
+    std::printf("  ptop:   %.3f s, %.1f MB/s\n", ptop.Wall, megabytes / ptop.Wall);
+    std::printf("  ratio:  %.1f times ptop's throughput\n", ptop.Wall / ours.Wall);
 }
 
 }  // namespace
