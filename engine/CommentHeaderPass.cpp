@@ -11,21 +11,24 @@
 
 namespace {
 
-// Per line of `text` (split into `lines`): whether it begins inside one of the
-// raw stretches `raw` (text copied as it stood in the source, which no layout
-// rule touches).
-std::vector<bool> RawLines(std::string_view text, const std::vector<std::string_view>& lines,
-                           const std::vector<TTextSpan>& raw) {
-    std::vector<bool> isRaw;
-    isRaw.reserve(lines.size());
+// Per line of `text` (split into `lines`): whether aligning may change it.
+// Only lines of declaration runs can change, and none that begins inside one
+// of the raw stretches `raw` (text copied as it stood in the source, which no
+// layout rule touches).
+std::vector<bool> AlignableLines(const TPasPPrint& engine, std::string_view text,
+                                 const std::vector<std::string_view>& lines,
+                                 const std::vector<TTextSpan>& raw) {
+    if (!engine.Options.ArrangeDecls) return std::vector<bool>(lines.size(), false);
+    std::vector<bool> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
     std::size_t span = 0;
-    for (const std::string_view line : lines) {
-        const auto from = static_cast<std::size_t>(line.data() - text.data());
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (!alignable[line]) continue;
+        const auto from = static_cast<std::size_t>(lines[line].data() - text.data());
         while (span < raw.size() && raw[span].End <= from)
             ++span;
-        isRaw.push_back(span < raw.size() && raw[span].Begin < from);
+        if (span < raw.size() && raw[span].Begin < from) alignable[line] = false;
     }
-    return isRaw;
+    return alignable;
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view line) {
@@ -37,7 +40,9 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
 class TCommentHeaderPass {
   public:
     TCommentHeaderPass(TPasPPrint& engine, std::string_view text, const std::vector<TTextSpan>& raw)
-        : Engine(engine), Lines(SplitLineViews(text)), Raw(RawLines(text, Lines, raw)) {
+        : Engine(engine),
+          Lines(SplitLineViews(text)),
+          Alignable(AlignableLines(engine, text, Lines, raw)) {
         Out.reserve(text.size() + text.size() / 4);
     }
 
@@ -54,7 +59,7 @@ class TCommentHeaderPass {
 
     TPasPPrint& Engine;
     std::vector<std::string_view> Lines;  // the first-pass text, or a line of Edited
-    std::vector<bool> Raw;                // per line: it begins in text copied as it stood
+    std::vector<bool> Alignable;          // per line: aligning may change it
     std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
     std::string Aligned;                  // the line being aligned
     std::string Out;                      // the final text so far
@@ -73,7 +78,7 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         while (next < routines.size() && routines[next]->StartLine <= static_cast<int>(line))
             line = WriteRoutineBlock(*routines[next++], line);
         if (line >= Lines.size()) break;
-        if (Engine.Options.ArrangeDecls && !Raw[line]) {
+        if (Alignable[line]) {
             Aligned.assign(Lines[line]);
             AlignDeclarationLine(Aligned, static_cast<int>(line), Engine.DefinitionBlocks);
             Write(Aligned);
