@@ -43,7 +43,7 @@ class TCommentHeaderPass {
         : Engine(engine),
           Lines(SplitLineViews(text)),
           Alignable(AlignableLines(engine, text, Lines, raw)) {
-        Out.reserve(text.size() + text.size() / 4);
+        Out.Text.reserve(text.size() + text.size() / 4);
     }
 
     std::string Run(bool blocksApply);
@@ -54,7 +54,6 @@ class TCommentHeaderPass {
     std::size_t LineAfterBlock(std::size_t end, const std::string& indentText);
     void ShiftCharts(std::size_t fromLine, std::size_t written, std::size_t consumed);
     void ShowProgress(std::size_t line);
-    void Write(std::string_view line);
     void Write(const std::vector<std::string>& lines);
 
     TPasPPrint& Engine;
@@ -62,15 +61,14 @@ class TCommentHeaderPass {
     std::vector<bool> Alignable;          // per line: aligning may change it
     std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
     std::string Aligned;                  // the line being aligned
-    std::string Out;                      // the final text so far
-    std::size_t OutLines = 0;
+    TJoinedLines Out;                     // the final text so far
     int Percent = -1;
 };
 
 std::string TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
     if (blocksApply && Engine.Options.Header) Write(FileHeaderLines(Engine));
-    ShiftCharts(0, OutLines, line);
+    ShiftCharts(0, Out.Count, line);
     auto& routines = Engine.FunctionDefinitions;
     std::size_t next = 0;
     while (line < Lines.size()) {
@@ -81,23 +79,18 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         if (Alignable[line]) {
             Aligned.assign(Lines[line]);
             AlignDeclarationLine(Aligned, static_cast<int>(line), Engine.DefinitionBlocks);
-            Write(Aligned);
+            Out.Add(Aligned);
         } else {
-            Write(Lines[line]);
+            Out.Add(Lines[line]);
         }
         ++line;
     }
-    return std::move(Out);
-}
-
-void TCommentHeaderPass::Write(std::string_view line) {
-    if (OutLines++ > 0) Out += '\n';
-    Out += line;
+    return std::move(Out.Text);
 }
 
 void TCommentHeaderPass::Write(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
-        Write(line);
+        Out.Add(line);
 }
 
 // The old header is taken away only when its first line is exactly the
@@ -139,10 +132,9 @@ std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock
             description += Trim(text) + "\r\n";
         Engine.Charts->DescribeNextChart(description);
     }
-    const std::vector<std::string> block =
-        RoutineBlockLines(routine, user, Engine.Options.FunctionCommentOrder, Engine.LabelLanguage);
-    Write(block);
-    ShiftCharts(line, block.size(), after - line);
+    const std::size_t linesBefore = Out.Count;
+    AddRoutineBlock(Out, routine, user, Engine.Options.FunctionCommentOrder, Engine.LabelLanguage);
+    ShiftCharts(line, Out.Count - linesBefore, after - line);
     return after;
 }
 

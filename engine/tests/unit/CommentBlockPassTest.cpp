@@ -108,6 +108,16 @@ const char* const kSmallUnit =
     "end.\n";
 
 // Every item of the comment order once, in the order of the enumeration.
+// The lines of the block that `order` makes for `routine` in `language`
+// where there was no old block.
+std::vector<std::string> BlockLines(const TFunctionDefinitionBlock& routine,
+                                    const std::array<TFunctionCommentOptions, 31>& order,
+                                    int language) {
+    TJoinedLines block;
+    AddRoutineBlock(block, routine, ReadUserBlockTexts({}, routine), order, language);
+    return SplitLines(block.Text);
+}
+
 void EveryItem(TPasPPrint& engine) {
     engine.Options.FunctionCommentOrder.fill(fco_Nothing);
     for (int item = fco_Function_Name; item < fco_Nothing; ++item)
@@ -419,7 +429,7 @@ TEST(CommentBlockItems, ComplexityClassesAndLabels) {
         for (const std::string& line : c.Lines)
             expected.push_back("  " + line);
         expected.push_back("  " + kEnd);
-        EXPECT_EQ(RoutineBlockLines(routine, ReadUserBlockTexts({}, routine), order, 0), expected);
+        EXPECT_EQ(BlockLines(routine, order, 0), expected);
     }
 }
 
@@ -436,7 +446,7 @@ TEST(CommentBlockItems, GermanLabels) {
                                              fco_Percentage_Comments, fco_Purpose_Field,
                                              fco_ComplexityLOC};
     std::copy(std::begin(items), std::end(items), order.begin());
-    EXPECT_EQ(RoutineBlockLines(routine, ReadUserBlockTexts({}, routine), order, 1),
+    EXPECT_EQ(BlockLines(routine, order, 1),
               (std::vector<std::string>{
                   kStart, "  Parameter:", "     a", "  Rückgabewert:", "     Integer",
                   "  0 Kommentare in 2 Zeilen = 0%", "  Zweck:",
