@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "CommentBlockAlign.h"
 #include "CommentBlockRoutine.h"
 #include "CommentBlockText.h"
 #include "EngineTestKit.h"
@@ -431,6 +432,19 @@ TEST(CommentBlockItems, ComplexityClassesAndLabels) {
         expected.push_back("  " + kEnd);
         EXPECT_EQ(BlockLines(routine, order, 0), expected);
     }
+}
+
+TEST(CommentBlockAlign, OnlyTheLinesOfARunAreHandedToTheAligner) {
+    TSymbolDefinitionBlockList runs;
+    TSymbolDefinitionBlock& head = runs.Add();
+    head.AddLine(1, "a");
+    head.AddLine(2, "bb");
+    runs.Add();  // a run that never got a line marks none
+    TSymbolDefinitionBlock& tail = runs.Add();
+    tail.AddLine(5, "c");
+    tail.ExtendTo(9);  // reaches past the end of the text
+    EXPECT_EQ(LinesInRuns(runs, 7),
+              (std::vector<bool>{false, true, true, false, false, true, true}));
 }
 
 TEST(CommentBlockItems, GermanLabels) {
