@@ -1,5 +1,6 @@
 #include "CommentBlockAlign.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -42,4 +43,16 @@ void AlignDeclarationLine(std::string& line, int lineNumber, TSymbolDefinitionBl
     if (firstText == std::string::npos || !StartsIdentifier(line[firstText])) return;
     if (!AlignDeclaration(line, firstText, *run) && !AlignContinuation(line, firstText, *run))
         run->LastLine = lineNumber - 1;
+}
+
+std::vector<bool> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount) {
+    std::vector<bool> inRun(lineCount, false);
+    for (std::size_t index = 0; index < runs.Count(); ++index) {
+        const TSymbolDefinitionBlock& run = runs[index];
+        const auto first = static_cast<std::size_t>(std::max(run.FirstLine, 0));
+        const auto end = static_cast<std::size_t>(std::max(run.LastLine + 1, 0));
+        for (std::size_t line = first; line < std::min(end, lineCount); ++line)
+            inRun[line] = true;
+    }
+    return inRun;
 }

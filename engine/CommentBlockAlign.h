@@ -4,7 +4,9 @@
 // each name bring every separator (":" or "=") to one column, and continuation
 // lines of a declaration move with their separator.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "SymbolDefinitionBlocks.h"
 
@@ -13,3 +15,9 @@
 // holds it. Only lines that start with a name are touched; such a line that
 // fits the run neither as a declaration nor as a continuation ends the run.
 void AlignDeclarationLine(std::string& line, int lineNumber, TSymbolDefinitionBlockList& runs);
+
+// Per line of a first-pass text of `lineCount` lines: whether it lies in one
+// of `runs`. AlignDeclarationLine changes no other line, and leaving it out
+// for them changes nothing: the runs its call would drop are dropped by its
+// next call as well.
+std::vector<bool> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount);

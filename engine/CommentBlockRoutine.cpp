@@ -29,11 +29,12 @@ bool StartsWithEither(const std::string& line, const char* english, const char* 
     return text == Trim(english) || text == Trim(german);
 }
 
-// The routine's comments as the purpose shows them when the user wrote none.
-std::vector<std::string> CommentPurposeLines(const TFunctionDefinitionBlock& routine) {
-    std::vector<std::string> lines;
+// Calls `take` with each line of the routine's comments as the purpose shows
+// them when the user wrote none: trimmed, not yet made comment-safe.
+template <typename Take>
+void ForEachCommentPurposeLine(const TFunctionDefinitionBlock& routine, Take take) {
     for (const std::string& comment : routine.Comments) {
-        const std::string text = StripDelimitersAndTrim(comment);
+        const std::string_view text = StripDelimitersAndTrim(comment);
         // Directives and generated blocks of nested routines are no description.
         if (text.size() <= 1 || text.front() == '$' || text.find("--wk") != std::string::npos)
             continue;
@@ -41,12 +42,11 @@ std::vector<std::string> CommentPurposeLines(const TFunctionDefinitionBlock& rou
         while (from <= text.size()) {
             std::size_t end = text.find_first_of("\r\n", from);
             if (end == std::string::npos) end = text.size();
-            const std::string line = Trim(std::string_view(text).substr(from, end - from));
-            if (!line.empty()) lines.push_back(kItemIndent + CommentSafe(line));
+            const std::string_view line = TrimmedView(text.substr(from, end - from));
+            if (!line.empty()) take(line);
             from = end + 1;
         }
     }
-    return lines;
 }
 
 // Reads the lines after a label while they are the user's; returns the index
@@ -72,7 +72,10 @@ void KeepHistory(const std::vector<std::string>& lines, TUserBlockTexts& user) {
 // user's; whatever else stands there is.
 void KeepPurpose(const std::vector<std::string>& lines, const TFunctionDefinitionBlock& routine,
                  TUserBlockTexts& user) {
-    const std::vector<std::string> generated = CommentPurposeLines(routine);
+    std::vector<std::string> generated;
+    ForEachCommentPurposeLine(routine, [&generated](std::string_view line) {
+        AppendCommentSafe(generated.emplace_back(kItemIndent), line);
+    });
     bool afterPlaceholder = false;
     for (const std::string& line : lines) {
         if (IsPurposePlaceholder(line)) {
@@ -103,37 +106,44 @@ void KeepParameterDescription(const std::string& line, TUserBlockTexts& user,
     }
 }
 
-// `format` with each "%d" replaced by the next of `values`, by hand as the
-// history line is.
-std::string WithNumbers(std::string_view format, std::initializer_list<int> values) {
-    std::string text;
+// Appends `format` with each "%d" replaced by the next of `values`, by hand
+// as the history line is.
+void AppendWithNumbers(std::string& text, std::string_view format,
+                       std::initializer_list<int> values) {
     const int* next = values.begin();
-    for (std::size_t at = 0; at < format.size(); ++at) {
-        if (next != values.end() && format.substr(at, 2) == "%d") {
-            text += std::to_string(*next++);
-            ++at;
-        } else {
-            text += format[at];
-        }
+    for (std::size_t at = format.find("%d"); at != std::string_view::npos && next != values.end();
+         at = format.find("%d")) {
+        text += format.substr(0, at);
+        text += std::to_string(*next++);
+        format.remove_prefix(at + 2);
     }
-    return text;
+    text += format;
 }
 
-std::string CommentPercentage(const TFunctionDefinitionBlock& routine,
-                              const TCommentLabels& labels) {
+// "  c comments in l lines = p%"; without its leading blanks when `trimmed`.
+void AppendCommentPercentage(std::string& text, const TFunctionDefinitionBlock& routine,
+                             const TCommentLabels& labels, bool trimmed) {
     const int lines = std::max(1, routine.Lines);
-    return WithNumbers(labels.CommentPercentage,
-                       {routine.CommentCount, lines, routine.CommentCount * 100 / lines}) +
-           "%";
+    const std::string_view format = labels.CommentPercentage;
+    AppendWithNumbers(text, trimmed ? TrimmedView(format) : format,
+                      {routine.CommentCount, lines, routine.CommentCount * 100 / lines});
+    text += '%';
 }
 
 // The complexity label and number, then the class word and a blank (14
 // blanks when there is none), for the lines that continue after it.
-std::string ComplexityWithClass(const TFunctionDefinitionBlock& routine,
-                                const TCommentLabels& labels) {
-    const std::string word = ComplexityClass(routine.Complexity);
-    return labels.Complexity + std::to_string(routine.Complexity) + " " +
-           (word.empty() ? std::string(14, ' ') : word + " ");
+void AppendComplexityWithClass(std::string& text, const TFunctionDefinitionBlock& routine,
+                               const TCommentLabels& labels) {
+    const std::string_view word = ComplexityClass(routine.Complexity);
+    text += labels.Complexity;
+    text += std::to_string(routine.Complexity);
+    text += ' ';
+    if (word.empty()) {
+        text.append(14, ' ');
+    } else {
+        text += word;
+        text += ' ';
+    }
 }
 
 std::string HexChecksum(int checksum) {
@@ -162,16 +172,23 @@ std::string HistoryLine(const std::string& checksum, const char* comment,
 
 class TBlockWriter {
   public:
-    TBlockWriter(const TFunctionDefinitionBlock& routine, const TUserBlockTexts& user,
-                 const TCommentLabels& labels)
-        : Routine(routine), User(user), Labels(labels) {}
+    TBlockWriter(TJoinedLines& out, const TFunctionDefinitionBlock& routine,
+                 const TUserBlockTexts& user, const TCommentLabels& labels)
+        : Out(out), Routine(routine), User(user), Labels(labels) {}
 
     void Item(TFunctionCommentOptions item);
-    std::vector<std::string> Lines;
+    // Starts a line of the block (the routine's indentation in front) and
+    // returns the text to append its content to.
+    std::string& NewLine() { return Out.NewLine() += Routine.IndentText; }
 
   private:
-    void Add(const std::string& line) { Lines.push_back(Routine.IndentText + line); }
+    template <typename... Parts>
+    void Add(const Parts&... parts) {
+        std::string& text = NewLine();
+        ((text += parts), ...);
+    }
 
+    TJoinedLines& Out;
     const TFunctionDefinitionBlock& Routine;
     const TUserBlockTexts& User;
     const TCommentLabels& Labels;
@@ -180,19 +197,19 @@ class TBlockWriter {
 void TBlockWriter::Item(TFunctionCommentOptions item) {
     switch (item) {
         case fco_Function_Name:
-            Add(CommentNameLabel + Routine.Name);
+            Add(CommentNameLabel, Routine.Name);
             break;
         case fco_Function_Parameters:
             Add(Labels.Parameters);
             for (const std::string& entry : User.Parameters)
-                Add(kItemIndent + entry);
+                Add(kItemIndent, entry);
             break;
         case fco_Return_Value:
             Add(Labels.Result);
-            Add(kItemIndent + Routine.ResultType);
+            Add(kItemIndent, Routine.ResultType);
             break;
         case fco_Percentage_Comments:
-            Add(CommentPercentage(Routine, Labels));
+            AppendCommentPercentage(NewLine(), Routine, Labels, false);
             break;
         case fco_Purpose_Field:
             Add(Labels.Purpose);
@@ -201,15 +218,15 @@ void TBlockWriter::Item(TFunctionCommentOptions item) {
                     Add(line);
             } else {
                 Add(Labels.PurposePlaceholder);
-                for (const std::string& line : CommentPurposeLines(Routine))
-                    Add(line);
+                ForEachCommentPurposeLine(Routine, [this](std::string_view line) {
+                    AppendCommentSafe(NewLine() += kItemIndent, line);
+                });
             }
             break;
-        case fco_Complexity_Line: {
-            const std::string word = ComplexityClass(Routine.Complexity);
-            Add(Labels.Complexity + std::to_string(Routine.Complexity) + " " + word);
+        case fco_Complexity_Line:
+            Add(Labels.Complexity, std::to_string(Routine.Complexity), " ",
+                ComplexityClass(Routine.Complexity));
             break;
-        }
         case fco_History_Field: {
             Add(Labels.HistoryHeading);
             for (const std::string& line : User.History)
@@ -221,19 +238,27 @@ void TBlockWriter::Item(TFunctionCommentOptions item) {
             break;
         }
         case fco_NewLine:
-            Lines.emplace_back();
+            Out.NewLine();
             break;
-        case fco_ComplexityPercentage:
-            Add(ComplexityWithClass(Routine, Labels) + ", " +
-                Trim(CommentPercentage(Routine, Labels)));
+        case fco_ComplexityPercentage: {
+            std::string& text = NewLine();
+            AppendComplexityWithClass(text, Routine, Labels);
+            text += ", ";
+            AppendCommentPercentage(text, Routine, Labels, true);
             break;
+        }
         case fco_LOC:
-            Add(Labels.LinesOfCode + std::to_string(Routine.Lines));
+            Add(Labels.LinesOfCode, std::to_string(Routine.Lines));
             break;
-        case fco_ComplexityLOC:
-            Add(ComplexityWithClass(Routine, Labels) + ", " + Trim(Labels.LinesOfCode) + " " +
-                std::to_string(Routine.Lines));
+        case fco_ComplexityLOC: {
+            std::string& text = NewLine();
+            AppendComplexityWithClass(text, Routine, Labels);
+            text += ", ";
+            text += TrimmedView(Labels.LinesOfCode);
+            text += ' ';
+            text += std::to_string(Routine.Lines);
             break;
+        }
         case fco_Nothing:
             break;
     }
@@ -269,14 +294,12 @@ TUserBlockTexts ReadUserBlockTexts(const std::vector<std::string>& body,
     return user;
 }
 
-std::vector<std::string> RoutineBlockLines(const TFunctionDefinitionBlock& routine,
-                                           const TUserBlockTexts& user,
-                                           const std::array<TFunctionCommentOptions, 31>& order,
-                                           int language) {
-    TBlockWriter writer(routine, user, CommentLabels(language));
-    writer.Lines.push_back(routine.IndentText + CommentBlockStart);
+void AddRoutineBlock(TJoinedLines& out, const TFunctionDefinitionBlock& routine,
+                     const TUserBlockTexts& user,
+                     const std::array<TFunctionCommentOptions, 31>& order, int language) {
+    TBlockWriter writer(out, routine, user, CommentLabels(language));
+    writer.NewLine() += CommentBlockStart;
     for (std::size_t position = 0; position < 30; ++position)
         writer.Item(order[position]);
-    writer.Lines.push_back(routine.IndentText + CommentBlockEnd);
-    return std::move(writer.Lines);
+    writer.NewLine() += CommentBlockEnd;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CommentBlockText.h"
 #include "EngineTypes.h"
 #include "FunctionDefinitionBlock.h"
 
@@ -32,12 +33,12 @@ struct TUserBlockTexts {
 TUserBlockTexts ReadUserBlockTexts(const std::vector<std::string>& body,
                                    const TFunctionDefinitionBlock& routine);
 
-// The lines of the block for `routine`, start and end line included, each
-// with the routine's indentation in front. `language` picks the labels.
-std::vector<std::string> RoutineBlockLines(const TFunctionDefinitionBlock& routine,
-                                           const TUserBlockTexts& user,
-                                           const std::array<TFunctionCommentOptions, 31>& order,
-                                           int language);
+// Adds the lines of the block for `routine` to `out`, start and end line
+// included, each with the routine's indentation in front. `language` picks
+// the labels.
+void AddRoutineBlock(TJoinedLines& out, const TFunctionDefinitionBlock& routine,
+                     const TUserBlockTexts& user,
+                     const std::array<TFunctionCommentOptions, 31>& order, int language);
 
 // `line` without up to `indent` leading blanks.
 std::string Unindented(const std::string& line, std::size_t indent);

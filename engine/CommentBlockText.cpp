@@ -56,6 +56,10 @@ bool HoldsLabelOf(std::string_view line, const TCommentLabels& labels) {
     return false;
 }
 
+char CommentSafeChar(char c) {
+    return c == '{' ? '(' : c == '}' ? ')' : c;
+}
+
 std::time_t SystemTime() {
     return std::time(nullptr);
 }
@@ -134,7 +138,7 @@ const char* ComplexityClass(int complexity) {
     return "";
 }
 
-std::string StripDelimitersAndTrim(std::string_view comment) {
+std::string_view StripDelimitersAndTrim(std::string_view comment) {
     std::string_view text = comment;
     if (text.size() >= 2 && text.front() == '{' && text.back() == '}') {
         text = text.substr(1, text.size() - 2);
@@ -144,15 +148,20 @@ std::string StripDelimitersAndTrim(std::string_view comment) {
                text.substr(text.size() - 2) == "*)") {
         text = text.substr(2, text.size() - 4);
     }
-    return Trim(text);
+    return TrimmedView(text);
 }
 
 std::string CommentSafe(std::string text) {
-    for (char& c : text) {
-        if (c == '{') c = '(';
-        if (c == '}') c = ')';
-    }
+    for (char& c : text)
+        c = CommentSafeChar(c);
     return text;
+}
+
+void AppendCommentSafe(std::string& text, std::string_view part) {
+    const std::size_t start = text.size();
+    text += part;
+    for (std::size_t at = start; at < text.size(); ++at)
+        text[at] = CommentSafeChar(text[at]);
 }
 
 std::string FormatCommentTime(const char* format) {

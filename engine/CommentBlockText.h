@@ -68,11 +68,29 @@ bool IsPurposePlaceholder(std::string_view line);
 const char* ComplexityClass(int complexity);
 
 // The text of a comment without its delimiters ("{ }", "(* *)" or a leading
-// "//"), trimmed.
-std::string StripDelimitersAndTrim(std::string_view comment);
+// "//"), trimmed; a view into `comment`.
+std::string_view StripDelimitersAndTrim(std::string_view comment);
 // `text` made safe inside a "{ }" comment: braces become parentheses, so that
 // copied text can neither end the block early nor open a nested comment.
 std::string CommentSafe(std::string text);
+// Appends `part` to `text`, made safe as CommentSafe does.
+void AppendCommentSafe(std::string& text, std::string_view part);
+
+// Text made line by line: the lines joined by LF, and how many there are.
+// The blocks are written straight into the text of the pass, so that no line
+// is built on its own first.
+class TJoinedLines {
+  public:
+    // Starts a line and returns the text, to append the line's content to.
+    std::string& NewLine() {
+        if (Count++ > 0) Text += '\n';
+        return Text;
+    }
+    void Add(std::string_view line) { NewLine() += line; }
+
+    std::string Text;
+    std::size_t Count = 0;
+};
 
 // The clock of the comment blocks (dates of history lines and of the
 // header's placeholders); tests replace it to get fixed dates.

@@ -11,21 +11,24 @@
 
 namespace {
 
-// Per line of `text` (split into `lines`): whether it begins inside one of the
-// raw stretches `raw` (text copied as it stood in the source, which no layout
-// rule touches).
-std::vector<bool> RawLines(std::string_view text, const std::vector<std::string_view>& lines,
-                           const std::vector<TTextSpan>& raw) {
-    std::vector<bool> isRaw;
-    isRaw.reserve(lines.size());
+// Per line of `text` (split into `lines`): whether aligning may change it.
+// Only lines of declaration runs can change, and none that begins inside one
+// of the raw stretches `raw` (text copied as it stood in the source, which no
+// layout rule touches).
+std::vector<bool> AlignableLines(const TPasPPrint& engine, std::string_view text,
+                                 const std::vector<std::string_view>& lines,
+                                 const std::vector<TTextSpan>& raw) {
+    if (!engine.Options.ArrangeDecls) return std::vector<bool>(lines.size(), false);
+    std::vector<bool> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
     std::size_t span = 0;
-    for (const std::string_view line : lines) {
-        const auto from = static_cast<std::size_t>(line.data() - text.data());
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (!alignable[line]) continue;
+        const auto from = static_cast<std::size_t>(lines[line].data() - text.data());
         while (span < raw.size() && raw[span].End <= from)
             ++span;
-        isRaw.push_back(span < raw.size() && raw[span].Begin < from);
+        if (span < raw.size() && raw[span].Begin < from) alignable[line] = false;
     }
-    return isRaw;
+    return alignable;
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view line) {
@@ -37,8 +40,10 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
 class TCommentHeaderPass {
   public:
     TCommentHeaderPass(TPasPPrint& engine, std::string_view text, const std::vector<TTextSpan>& raw)
-        : Engine(engine), Lines(SplitLineViews(text)), Raw(RawLines(text, Lines, raw)) {
-        Out.reserve(text.size() + text.size() / 4);
+        : Engine(engine),
+          Lines(SplitLineViews(text)),
+          Alignable(AlignableLines(engine, text, Lines, raw)) {
+        Out.Text.reserve(text.size() + text.size() / 4);
     }
 
     std::string Run(bool blocksApply);
@@ -49,23 +54,21 @@ class TCommentHeaderPass {
     std::size_t LineAfterBlock(std::size_t end, const std::string& indentText);
     void ShiftCharts(std::size_t fromLine, std::size_t written, std::size_t consumed);
     void ShowProgress(std::size_t line);
-    void Write(std::string_view line);
     void Write(const std::vector<std::string>& lines);
 
     TPasPPrint& Engine;
     std::vector<std::string_view> Lines;  // the first-pass text, or a line of Edited
-    std::vector<bool> Raw;                // per line: it begins in text copied as it stood
+    std::vector<bool> Alignable;          // per line: aligning may change it
     std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
     std::string Aligned;                  // the line being aligned
-    std::string Out;                      // the final text so far
-    std::size_t OutLines = 0;
+    TJoinedLines Out;                     // the final text so far
     int Percent = -1;
 };
 
 std::string TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
     if (blocksApply && Engine.Options.Header) Write(FileHeaderLines(Engine));
-    ShiftCharts(0, OutLines, line);
+    ShiftCharts(0, Out.Count, line);
     auto& routines = Engine.FunctionDefinitions;
     std::size_t next = 0;
     while (line < Lines.size()) {
@@ -73,26 +76,21 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         while (next < routines.size() && routines[next]->StartLine <= static_cast<int>(line))
             line = WriteRoutineBlock(*routines[next++], line);
         if (line >= Lines.size()) break;
-        if (Engine.Options.ArrangeDecls && !Raw[line]) {
+        if (Alignable[line]) {
             Aligned.assign(Lines[line]);
             AlignDeclarationLine(Aligned, static_cast<int>(line), Engine.DefinitionBlocks);
-            Write(Aligned);
+            Out.Add(Aligned);
         } else {
-            Write(Lines[line]);
+            Out.Add(Lines[line]);
         }
         ++line;
     }
-    return std::move(Out);
-}
-
-void TCommentHeaderPass::Write(std::string_view line) {
-    if (OutLines++ > 0) Out += '\n';
-    Out += line;
+    return std::move(Out.Text);
 }
 
 void TCommentHeaderPass::Write(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
-        Write(line);
+        Out.Add(line);
 }
 
 // The old header is taken away only when its first line is exactly the
@@ -134,10 +132,9 @@ std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock
             description += Trim(text) + "\r\n";
         Engine.Charts->DescribeNextChart(description);
     }
-    const std::vector<std::string> block =
-        RoutineBlockLines(routine, user, Engine.Options.FunctionCommentOrder, Engine.LabelLanguage);
-    Write(block);
-    ShiftCharts(line, block.size(), after - line);
+    const std::size_t linesBefore = Out.Count;
+    AddRoutineBlock(Out, routine, user, Engine.Options.FunctionCommentOrder, Engine.LabelLanguage);
+    ShiftCharts(line, Out.Count - linesBefore, after - line);
     return after;
 }
 

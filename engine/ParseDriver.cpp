@@ -37,11 +37,16 @@ std::string CompanionName(const std::string& outFile, const std::string& source,
 
 // The first-pass file. Free Pascal sources end in ".pp" too, so a file that
 // already has the ".pp" name may be a source of the user's: it is never
-// overwritten, and the first pass takes the appended name instead.
-std::string FirstPassName(const std::string& outFile, const std::string& source) {
+// overwritten, and the first pass takes the appended name instead, which an
+// earlier parse that failed may have left. `mayExist` tells whether a file of
+// the name chosen may be there.
+std::string FirstPassName(const std::string& outFile, const std::string& source, bool& mayExist) {
     const std::string name = CompanionName(outFile, source, ".pp");
+    const std::string appended = outFile + ".pp";
     std::error_code error;
-    return fs::exists(name, error) && name != outFile + ".pp" ? outFile + ".pp" : name;
+    const bool taken = name != appended && fs::exists(name, error);
+    mayExist = taken || name == appended || error;
+    return taken ? appended : name;
 }
 
 std::string FolderOf(const std::string& file) {
@@ -59,7 +64,12 @@ bool IsReadOnlyFile(const std::string& file) {
 // The bytes of an output file: `text` with its line breaks in the convention
 // of its source, after a byte-order mark when the source had one.
 std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
-    NormalizeLineBreaks(text, style);
+    // Where the convention is one character, a text without the other one has
+    // no foreign line break: one library search tells, where the general
+    // check walks the text break by break.
+    const bool settled = (style == TLineBreakStyle::Lf && text.find('\r') == std::string::npos) ||
+                         (style == TLineBreakStyle::Cr && text.find('\n') == std::string::npos);
+    if (!settled) NormalizeLineBreaks(text, style);
     if (bom) text.insert(0, Utf8Bom);
     return text;
 }
@@ -132,7 +142,7 @@ void TPasPPrint::ChooseOutputFile() {
         if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);
         OutFile = source;
     }
-    FirstPassFile = FirstPassName(OutFile, source);
+    FirstPassFile = FirstPassName(OutFile, source, FirstPassMayExist);
 }
 
 void TPasPPrint::OpenFirstPass() {
@@ -194,7 +204,7 @@ void TPasPPrint::FinishFirstPass() {
     OutputHasBom = FirstPass->HasBom;
     if (InstrumentAction != tia_package && ErrorCount() > 0)
         FirstPass->SaveToFile();
-    else
+    else if (FirstPassMayExist)
         ::unlink(FirstPassFile.c_str());  // left by an earlier parse that failed
     Scanner.Close();
 }

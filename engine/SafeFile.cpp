@@ -47,9 +47,12 @@ struct TTemporaryFile {
 // O_EXCL fails for any existing name, so a clash only costs another number.
 void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
     static unsigned long counter = 0;
+    // Asked once: a forked child keeps the parent's number, and the clash
+    // that may cause only costs another number too.
+    static const pid_t process = ::getpid();
     std::string stem = ".";
     stem += target.filename().string();
-    stem += ".wk" + std::to_string(::getpid()) + "-";
+    stem += ".wk" + std::to_string(process) + "-";
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string name =
             (target.parent_path() / (stem + std::to_string(++counter) + ".tmp")).string();
@@ -122,6 +125,26 @@ std::optional<mode_t> PermissionsOf(const fs::path& file) {
     return info.st_mode & 07777;
 }
 
+// The file that writing `target` really changes, and its permissions when it
+// exists. One look at the name itself settles the common cases (a plain file,
+// or nothing yet); only a link or an unclear answer is followed further.
+struct TWrittenFile {
+    fs::path Path;
+    std::optional<mode_t> Mode;
+};
+
+TWrittenFile WrittenFile(const std::string& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode)) return {target, info.st_mode & 07777};
+    } else if (errno == ENOENT) {
+        return {target, std::nullopt};
+    }
+    fs::path resolved = ResolvedTarget(target);
+    const std::optional<mode_t> mode = PermissionsOf(resolved);
+    return {std::move(resolved), mode};
+}
+
 }  // namespace
 
 // One read of the size the file has now; a file that grows meanwhile is read
@@ -145,14 +168,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {
-    const fs::path resolved = ResolvedTarget(target);
-    const std::optional<mode_t> oldMode = PermissionsOf(resolved);
+    const TWrittenFile written = WrittenFile(target);
     // The new text is complete under its temporary name before anything else
     // changes; the old text keeps a name (target or backup) until the rename.
     TTemporaryFile temporary;
-    WriteBeside(resolved, bytes, oldMode, temporary);
-    if (oldMode && !backup.empty()) KeepAsBackup(resolved, ResolvedTarget(backup), oldMode);
-    RenameOver(temporary, resolved);
+    WriteBeside(written.Path, bytes, written.Mode, temporary);
+    if (written.Mode && !backup.empty())
+        KeepAsBackup(written.Path, ResolvedTarget(backup), written.Mode);
+    RenameOver(temporary, written.Path);
 }
 
 void SafeCopyFile(const std::string& source, const std::string& target) {

@@ -80,3 +80,5 @@ bool IsWordIn(std::string_view word, std::string_view list);
 // Equal apart from the letter case of A to Z.
 bool SameText(std::string_view a, std::string_view b);
 std::string Trim(std::string_view text);
+// `text` without the blanks (and control characters) at either end.
+std::string_view TrimmedView(std::string_view text);

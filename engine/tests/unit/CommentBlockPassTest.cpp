@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "CommentBlockAlign.h"
 #include "CommentBlockRoutine.h"
 #include "CommentBlockText.h"
 #include "EngineTestKit.h"
@@ -108,6 +109,16 @@ const char* const kSmallUnit =
     "end.\n";
 
 // Every item of the comment order once, in the order of the enumeration.
+// The lines of the block that `order` makes for `routine` in `language`
+// where there was no old block.
+std::vector<std::string> BlockLines(const TFunctionDefinitionBlock& routine,
+                                    const std::array<TFunctionCommentOptions, 31>& order,
+                                    int language) {
+    TJoinedLines block;
+    AddRoutineBlock(block, routine, ReadUserBlockTexts({}, routine), order, language);
+    return SplitLines(block.Text);
+}
+
 void EveryItem(TPasPPrint& engine) {
     engine.Options.FunctionCommentOrder.fill(fco_Nothing);
     for (int item = fco_Function_Name; item < fco_Nothing; ++item)
@@ -419,8 +430,21 @@ TEST(CommentBlockItems, ComplexityClassesAndLabels) {
         for (const std::string& line : c.Lines)
             expected.push_back("  " + line);
         expected.push_back("  " + kEnd);
-        EXPECT_EQ(RoutineBlockLines(routine, ReadUserBlockTexts({}, routine), order, 0), expected);
+        EXPECT_EQ(BlockLines(routine, order, 0), expected);
     }
+}
+
+TEST(CommentBlockAlign, OnlyTheLinesOfARunAreHandedToTheAligner) {
+    TSymbolDefinitionBlockList runs;
+    TSymbolDefinitionBlock& head = runs.Add();
+    head.AddLine(1, "a");
+    head.AddLine(2, "bb");
+    runs.Add();  // a run that never got a line marks none
+    TSymbolDefinitionBlock& tail = runs.Add();
+    tail.AddLine(5, "c");
+    tail.ExtendTo(9);  // reaches past the end of the text
+    EXPECT_EQ(LinesInRuns(runs, 7),
+              (std::vector<bool>{false, true, true, false, false, true, true}));
 }
 
 TEST(CommentBlockItems, GermanLabels) {
@@ -436,7 +460,7 @@ TEST(CommentBlockItems, GermanLabels) {
                                              fco_Percentage_Comments, fco_Purpose_Field,
                                              fco_ComplexityLOC};
     std::copy(std::begin(items), std::end(items), order.begin());
-    EXPECT_EQ(RoutineBlockLines(routine, ReadUserBlockTexts({}, routine), order, 1),
+    EXPECT_EQ(BlockLines(routine, order, 1),
               (std::vector<std::string>{
                   kStart, "  Parameter:", "     a", "  Rückgabewert:", "     Integer",
                   "  0 Kommentare in 2 Zeilen = 0%", "  Zweck:",
