@@ -766,7 +766,7 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
             AddPatternToken(":=");
             G.Expressions.ReadAssignment();
             W.WrapColumn = W.Column;
-            State.LastStringValue = G.Expressions.ParseExpression();
+            G.Expressions.ParseLastStringValue();
             if (Acting(tia_dbreport)) {
                 if (target == "tablename") TableScanner().AddTableUsage(State.LastStringValue);
                 TableScanner().ScanSqlText(State.LastStringValue);
