@@ -91,10 +91,9 @@ bool TGrammarStage::PeekIn(std::string_view list) {
     return IsWordIn(Peek(), list);
 }
 
-std::string TGrammarStage::PeekAt(int n) {
-    std::string token;
-    S.SkipTokens(n, token);
-    return token;
+const std::string& TGrammarStage::PeekAt(int n) {
+    S.SkipTokens(n, LookAheadToken);
+    return LookAheadToken;
 }
 
 bool TGrammarStage::CommentAhead() {

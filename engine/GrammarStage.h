@@ -74,8 +74,9 @@ class TGrammarStage {
     bool PeekIn(std::string_view list);
     bool PeekIn(const TGrammarWordSet& words) { return words.Contains(Peek()); }
     bool AtEnd() { return Peek().empty(); }
-    // The code token `n` tokens ahead, lower case (1 is the next one).
-    std::string PeekAt(int n);
+    // The code token `n` tokens ahead, lower case (1 is the next one); valid
+    // until the next PeekAt().
+    const std::string& PeekAt(int n);
     // A comment lies before the next code token.
     bool CommentAhead();
 
@@ -149,6 +150,9 @@ class TGrammarStage {
     TPascalScanner& S;
     const TEngineOptions& Opt;
     TGrammarState& State;
+
+  private:
+    std::string LookAheadToken;  // PeekAt()'s answer, its buffer kept
 };
 
 // IsWordIn (Utilities.h) for a word set.

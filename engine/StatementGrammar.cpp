@@ -138,7 +138,8 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
             G.Expressions.ParseDesignator();
         Probes().EmitInstrumentation(Engine, 'i', markedBranch, true);
     }
-    if (PeekAt(2) == ":" && !PeekIn(kStructured)) {
+    // Looking two tokens ahead costs far more than the word set: it comes last.
+    if (!PeekIn(kStructured) && PeekAt(2) == ":") {
         if (Opt.Label_Unindent) ReduceBlankLine();
         Token();
         JoinNext();
