@@ -153,7 +153,8 @@ void TExpressionGrammar::ReportCall() {
 
 void TExpressionGrammar::ParseQualifiers() {
     for (;;) {
-        const std::string next = Peek();
+        // Each branch decides before it reads, which moves Peek().
+        const std::string& next = Peek();
         if (next == ".") {
             ReadJoined();
             Identifier();
@@ -194,7 +195,7 @@ void TExpressionGrammar::ParseArgumentList() {
     AddPatternToken(")");
 }
 
-void TExpressionGrammar::ParseListUpTo(const std::string& closing, const std::string& error,
+void TExpressionGrammar::ParseListUpTo(std::string_view closing, std::string_view error,
                                        bool arguments) {
     JoinNext();
     while (!PeekIs(closing) && !AtEnd()) {
@@ -240,7 +241,7 @@ void TExpressionGrammar::ReadAssignment() {
 }
 
 void TExpressionGrammar::ReadOperator(bool comparison) {
-    const std::string op = Peek();
+    const std::string& op = Peek();  // used before the operator is read
     AddPatternToken(op);
     if (IsLetter(op[0])) {
         if (Opt.CaseForOperators)

@@ -58,7 +58,7 @@ class TExpressionGrammar : public TGrammarStage {
     void ParseIndexList();
     // Expressions (or arguments) separated by commas up to `closing`, which
     // is read; `error` for any other separator.
-    void ParseListUpTo(const std::string& closing, const std::string& error, bool arguments);
+    void ParseListUpTo(std::string_view closing, std::string_view error, bool arguments);
     // A value of write/writeln/str: an expression with up to two field widths.
     void ParseArgument();
 };

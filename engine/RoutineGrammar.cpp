@@ -106,7 +106,7 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
     if (!resultType.empty()) Symbols().MarkUsed(LowerCase(resultType));
 }
 
-void TRoutineGrammar::ParseFormalParameters(const std::string& closing) {
+void TRoutineGrammar::ParseFormalParameters(std::string_view closing) {
     const bool routine = closing == ")";
     JoinNext();
     Token(routine ? "(" : "[");

@@ -28,7 +28,7 @@ class TRoutineGrammar : public TGrammarStage {
     bool ParseRoutineDirectives(bool& override);
     // `closing` is ")" for routines, "]" for indexed properties (whose
     // names are not parameters of a routine).
-    void ParseFormalParameters(const std::string& closing);
+    void ParseFormalParameters(std::string_view closing);
     // The uses clause after its keyword.
     void ProcessUsesClause();
     // The source file of a uses entry (a name or a quoted file name); "("

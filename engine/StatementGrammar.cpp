@@ -191,7 +191,7 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
     ++State.Nesting;
     State.MaxNesting = std::max(State.MaxNesting, State.Nesting);
     Engine.UnitMetrics.MaxNesting = std::max(Engine.UnitMetrics.MaxNesting, State.Nesting);
-    const std::string keyword = Peek();
+    const std::string& keyword = Peek();  // decides before anything is read
     if (keyword == "with")
         ParseWith(chart);
     else if (keyword == "for")
