@@ -509,8 +509,17 @@ void TRoutineGrammar::RemoveSeparator(std::size_t at) {
 std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
     std::string name = UnquotedString(entry);
     ReplaceAll(name, "\\", "/");
-    if (fs::path(name).extension().empty()) name += ".pas";
+    if (!HasExtension(name)) name += ".pas";
     return name;
+}
+
+const std::vector<std::string>& TRoutineGrammar::SourceFolder() const {
+    const std::string& file = Engine.FileName();
+    if (SourceFolderList.empty() || SourceFolderFile != file) {
+        SourceFolderFile = file;
+        SourceFolderList = {fs::absolute(file).parent_path()};
+    }
+    return SourceFolderList;
 }
 
 // Below the parsed file's folder (for a project file its bare file name there
@@ -518,7 +527,7 @@ std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
 // folder, which says nothing about where a user's sources are.
 std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
     const std::string name = UnitFileName(entry);
-    const std::vector<std::string> sourceFolder{fs::absolute(Engine.FileName()).parent_path()};
+    const std::vector<std::string>& sourceFolder = SourceFolder();
     std::string found = FindFileInFolders(name, sourceFolder, S.Folders);
     if (found.empty() && Engine.ParsingProjectFile)
         found = FindFileInFolders(fs::path(name).filename().string(), sourceFolder, S.Folders);

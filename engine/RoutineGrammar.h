@@ -10,6 +10,7 @@
 // `startLine` is the output line where it stands.
 
 #include <string>
+#include <vector>
 
 #include "GrammarStage.h"
 
@@ -58,4 +59,10 @@ class TRoutineGrammar : public TGrammarStage {
     void SkipTokenUnwritten();
     // Takes a "," written at `at` out of the output (an entry after it was dropped).
     void RemoveSeparator(std::size_t at);
+    // The folder of the file being parsed, the first place a used unit is
+    // looked for: worked out once per file, not once per uses entry.
+    const std::vector<std::string>& SourceFolder() const;
+
+    mutable std::string SourceFolderFile;  // the file SourceFolderList belongs to
+    mutable std::vector<std::string> SourceFolderList;
 };
