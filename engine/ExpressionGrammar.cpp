@@ -123,7 +123,11 @@ void TExpressionGrammar::ParseDesignator(std::string* value) {
         JoinNext();
     }
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
-    const std::string name = ParseQualifiedIdent();
+    // The name is done with before the qualifiers hold any nested designator,
+    // so one buffer serves them all.
+    std::string& name = DesignatorName;
+    name.clear();
+    AppendQualifiedIdent(name);
     if (name == "inherited") return;
     AddPatternToken(name);
     if (value && !Symbols().ConstantValue(W.CurrentTokenLower, *value)) {

@@ -61,4 +61,6 @@ class TExpressionGrammar : public TGrammarStage {
     void ParseListUpTo(std::string_view closing, std::string_view error, bool arguments);
     // A value of write/writeln/str: an expression with up to two field widths.
     void ParseArgument();
+
+    std::string DesignatorName;  // ParseDesignator's name, its buffer kept
 };

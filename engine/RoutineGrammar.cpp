@@ -108,12 +108,13 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
     }
     const std::string outerRoutine = State.RoutineName;
     // Nested routines read headings of their own; the body is traced with
-    // this routine's parameters.
-    const std::vector<std::string> parameters = State.HeadingParameters;
-    const std::vector<std::string> types = State.HeadingParameterTypes;
+    // this routine's parameters. They are moved aside, not copied: nothing
+    // reads them before a nested heading starts them afresh.
+    std::vector<std::string> parameters = std::move(State.HeadingParameters);
+    std::vector<std::string> types = std::move(State.HeadingParameterTypes);
     ParseLocalDeclarations();
-    State.HeadingParameters = parameters;
-    State.HeadingParameterTypes = types;
+    State.HeadingParameters = std::move(parameters);
+    State.HeadingParameterTypes = std::move(types);
     ParseRoutineBody(name, block);
     State.RoutineName = outerRoutine;
     if (block && !State.CallsInherited && Engine.Anomalies.test(1) &&
