@@ -15,6 +15,11 @@ ICodePatterns NoPatterns;
 ITableUsageScanner NoTableScanner;
 IStringExtraction NoStrings;
 
+// `c` may open a comment ("{", "(*", "//") or a string.
+bool MayOpenCommentOrString(char c) {
+    return c == '{' || c == '(' || c == '/' || c == '\'';
+}
+
 }  // namespace
 
 ISymbolTree TGrammarStage::NoSymbolTree;
@@ -56,8 +61,13 @@ std::string CodeOnly(std::string_view text) {
             passNext("'", i + 1);
             code.append(text.substr(start, i - start));
         } else {
-            code += rest.front();
-            ++i;
+            // Plain code up to the next character that may open a comment or
+            // a string goes at once: conditions are mostly plain code.
+            std::size_t next = i + 1;
+            while (next < text.size() && !MayOpenCommentOrString(text[next]))
+                ++next;
+            code.append(text.substr(i, next - i));
+            i = next;
         }
     }
     return Trim(code);
