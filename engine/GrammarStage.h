@@ -93,7 +93,7 @@ class TGrammarStage {
     // The next token unchanged; `expected` is checked.
     void Token(std::string_view expected = {}) {
         W.NextToken();
-        if (!expected.empty()) W.ReportError(expected);
+        if (!expected.empty() && !ExpectedCame(expected)) W.ReportError(expected);
     }
     // The next token as an identifier (dictionary spelling).
     void Identifier() { W.EmitIdentifier(); }
@@ -101,6 +101,13 @@ class TGrammarStage {
     // (not when a comment lies between).
     void JoinNext() {
         if (!CommentAhead()) DropBlank();
+    }
+    // The token just read is `expected`, so the error routine would do
+    // nothing (beyond recording it among the pattern tokens under
+    // tia_checkscope). Most expected tokens come: the call is spared.
+    bool ExpectedCame(std::string_view expected) const {
+        return expected == W.CurrentTokenLower && expected[0] != '!' && expected[0] != '*' &&
+               !Acting(tia_checkscope);
     }
     // Removes the blank after the last token (or a line holding only
     // indentation); never anything else.
