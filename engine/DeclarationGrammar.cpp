@@ -133,7 +133,8 @@ void TDeclarationGrammar::ParseConstSection() {
             type = "(typed const)";
         } else {
             Token("=");
-            const std::string value = G.Expressions.ParseExpression();
+            std::string value;
+            G.Expressions.ParseExpression(&value);
             type = "=" + value;
             if (Acting(tia_dbreport)) TableScanner().ScanSqlText(value);
         }

@@ -64,6 +64,12 @@ void TExpressionGrammar::CheckIdentifier() {
 }
 
 std::string TExpressionGrammar::ParseQualifiedIdent() {
+    std::string name;
+    AppendQualifiedIdent(name);
+    return name;
+}
+
+void TExpressionGrammar::AppendQualifiedIdent(std::string& name) {
     State.QualifierPrefix.clear();
     if (PeekIs("inherited")) {
         Keyword();
@@ -71,29 +77,30 @@ std::string TExpressionGrammar::ParseQualifiedIdent() {
             LowerCase(State.RoutineName.substr(State.RoutineName.find('.') + 1));
         if (PeekIn(" ; end else except finally initialization finalization ")) {
             State.CallsInherited = true;
-            return "inherited";
+            name += "inherited";
+            return;
         }
         if (Peek() == ownName) State.CallsInherited = true;
     }
     Identifier();
-    const std::string part = W.CurrentToken;
+    name += W.CurrentToken;
     CheckIdentifier();
-    if (!PeekIs(".")) return part;
+    if (!PeekIs(".")) return;
     const std::string type = Symbols().OpenMemberScope(W.CurrentTokenLower);
     ReadJoined();
-    const std::string rest = ParseQualifiedIdent();
+    name += '.';
+    AppendQualifiedIdent(name);
     if (!type.empty()) {
         Symbols().CloseScope(false);
         if (State.QualifierPrefix.empty()) State.QualifierPrefix = type + ".";
     }
-    return part + "." + rest;
 }
 
 // --- Designators -------------------------------------------------------------
 
 // "(" expression ")" and its qualifiers; a designator in parentheses may hold
-// an assignment (`(X := Y)`). Returns the text from "(" to ")".
-std::string TExpressionGrammar::ParseParenthesized(bool allowAssignment) {
+// an assignment (`(X := Y)`).
+void TExpressionGrammar::ParseParenthesized(bool allowAssignment, std::string* value) {
     const std::size_t start = OutputPosition();
     Token();
     JoinNext();
@@ -104,36 +111,40 @@ std::string TExpressionGrammar::ParseParenthesized(bool allowAssignment) {
     }
     JoinNext();
     Token(")");
-    const std::string text = TextSince(start);
+    if (value) *value = TextSince(start);
     ParseQualifiers();
-    return text;
 }
 
-std::string TExpressionGrammar::ParseDesignator() {
+void TExpressionGrammar::ParseDesignator(std::string* value) {
     TDepthGuard guard(*this);
-    if (PeekIs("(")) return ParseParenthesized(true);
+    if (PeekIs("(")) return ParseParenthesized(true, value);
     if (PeekIs("@")) {
         Token();
         JoinNext();
     }
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
-    const std::string name = ParseQualifiedIdent();
-    if (name == "inherited") return {};
+    // The name is done with before the qualifiers hold any nested designator,
+    // so one buffer serves them all.
+    std::string& name = DesignatorName;
+    name.clear();
+    AppendQualifiedIdent(name);
+    if (name == "inherited") return;
     AddPatternToken(name);
-    std::string value;
-    if (!Symbols().ConstantValue(W.CurrentTokenLower, value)) {
+    if (value && !Symbols().ConstantValue(W.CurrentTokenLower, *value)) {
         // "[name]", sized at once: this is the value of nearly every designator.
-        value.reserve(name.size() + 2);
-        value.append("[").append(name).append("]");
+        value->reserve(name.size() + 2);
+        value->append("[").append(name).append("]");
     }
     if (Acting(tia_callgraph)) ReportCall();
     if (Acting(tia_dbreport)) {
         if (W.LastIdentifier == "clear") State.SqlText.clear();
         if (W.LastIdentifier == "add") State.SqlAddPending = true;
     }
-    if (Probes().RemovesCall(Engine, name)) return {};
+    if (Probes().RemovesCall(Engine, name)) {
+        if (value) value->clear();
+        return;
+    }
     ParseQualifiers();
-    return value;
 }
 
 void TExpressionGrammar::ReportCall() {
@@ -146,7 +157,8 @@ void TExpressionGrammar::ReportCall() {
 
 void TExpressionGrammar::ParseQualifiers() {
     for (;;) {
-        const std::string next = Peek();
+        // Each branch decides before it reads, which moves Peek().
+        const std::string& next = Peek();
         if (next == ".") {
             ReadJoined();
             Identifier();
@@ -187,7 +199,7 @@ void TExpressionGrammar::ParseArgumentList() {
     AddPatternToken(")");
 }
 
-void TExpressionGrammar::ParseListUpTo(const std::string& closing, const std::string& error,
+void TExpressionGrammar::ParseListUpTo(std::string_view closing, std::string_view error,
                                        bool arguments) {
     JoinNext();
     while (!PeekIs(closing) && !AtEnd()) {
@@ -207,8 +219,17 @@ void TExpressionGrammar::ParseListUpTo(const std::string& closing, const std::st
     Token(closing);
 }
 
+void TExpressionGrammar::ParseLastStringValue() {
+    if (!Acting(tia_dbreport)) return ParseExpression();
+    // Nested arguments set it too: it is built aside and stored once the
+    // whole expression is read.
+    std::string value;
+    ParseExpression(&value);
+    State.LastStringValue = std::move(value);
+}
+
 void TExpressionGrammar::ParseArgument() {
-    State.LastStringValue = ParseExpression();
+    ParseLastStringValue();
     for (int width = 0; width < 2 && PeekIs(":"); ++width) {
         ReadJoined();
         ParseExpression();
@@ -224,7 +245,7 @@ void TExpressionGrammar::ReadAssignment() {
 }
 
 void TExpressionGrammar::ReadOperator(bool comparison) {
-    const std::string op = Peek();
+    const std::string& op = Peek();  // used before the operator is read
     AddPatternToken(op);
     if (IsLetter(op[0])) {
         if (Opt.CaseForOperators)
@@ -241,43 +262,47 @@ void TExpressionGrammar::ReadOperator(bool comparison) {
     }
 }
 
-std::string TExpressionGrammar::ParseExpression() {
+void TExpressionGrammar::ParseExpression(std::string* value) {
     TDepthGuard guard(*this);
     ++State.ExpressionDepth;
-    std::string value = ParseSimpleExpression();
+    ParseSimpleExpression(value);
     while (PeekIn(kRelationalOperators)) {
         ReadOperator(true);
         ParseSimpleExpression();
-        value.clear();
+        if (value) value->clear();
     }
     --State.ExpressionDepth;
-    return value;
 }
 
-std::string TExpressionGrammar::ParseSimpleExpression() {
+void TExpressionGrammar::ParseSimpleExpression(std::string* value) {
     const int startColumn = W.Column;
-    std::string value = ParseTerm();
-    bool joining = true;  // the string value still grows with "+"
+    ParseTerm(value);
+    bool joining = value != nullptr;  // the string value still grows with "+"
     while (PeekIn(kAddingOperators)) {
-        const std::string op = Peek();
+        const std::string& op = Peek();
+        const bool plus = op == "+";
         const bool condition = op == "or" || op == "xor";
         if (condition) ++State.Complexity;
         if (condition && State.ConditionLayout) {
             WriteLeadingComments();
             NewLineAt(startColumn);
         }
-        if (op != "+") joining = false;
+        if (!plus) joining = false;
         ReadOperator(false);
         if (condition && State.ConditionLayout) NewLineAt(startColumn);
-        const std::string term = ParseTerm();
-        if (joining) value += term;
+        if (joining) {
+            std::string term;
+            ParseTerm(&term);
+            *value += term;
+        } else {
+            ParseTerm(nullptr);
+        }
     }
-    return value;
 }
 
-std::string TExpressionGrammar::ParseTerm() {
+void TExpressionGrammar::ParseTerm(std::string* value) {
     const int startColumn = W.Column;
-    std::string value = ParseFactor();
+    ParseFactor(value);
     while (PeekIn(kMultiplyingOperators)) {
         const bool isAnd = PeekIs("and");
         if (isAnd) ++State.Complexity;
@@ -288,59 +313,65 @@ std::string TExpressionGrammar::ParseTerm() {
         }
         ReadOperator(false);
         if (ownLine) NewLineAt(startColumn);
-        ParseFactor();
-        value.clear();
+        ParseFactor(nullptr);
+        if (value) value->clear();
     }
-    return value;
 }
 
 // --- Factors ----------------------------------------------------------------------
 
-std::string TExpressionGrammar::ParseFactor() {
+// The value of a factor that is an operation or a constant of its own ("not",
+// a sign, nil, a set) is empty.
+void TExpressionGrammar::ParseFactor(std::string* value) {
     TDepthGuard guard(*this);
-    const std::string next = Peek();
+    // Each branch decides before it reads the first token, which moves Peek().
+    const std::string& next = Peek();
     if (next.empty()) {
         Token();
         W.ReportError("!Unexpected end of input");
-        return {};
+        return;
     }
-    if (next == "(") return ParseParenthesized(false);
+    if (next == "(") return ParseParenthesized(false, value);
     if (next == "not") {
         Keyword();
-        ParseFactor();
-        return {};
+        ParseFactor(nullptr);
+        return;
     }
     if (next == "-" || next == "+" || next == "@" ||
         (State.InInlineRoutine && (next == "<" || next == ">"))) {
         Token();
         JoinNext();
-        ParseFactor();
-        return {};
+        ParseFactor(nullptr);
+        return;
     }
     if (next == "nil") {
         Keyword();
-        return {};
+        return;
     }
     if (next == "[") {
         ParseSetConstructor();
-        return {};
+        return;
     }
     if (IsStringStart(next) || IsDigit(next[0]) || next[0] == '$' || next == "^")
-        return ParseLiteral();
-    return ParseDesignator();
+        return ParseLiteral(value);
+    ParseDesignator(value);
 }
 
-std::string TExpressionGrammar::ParseLiteral() {
-    const std::string first = Peek();
-    if (IsDigit(first[0]) || first[0] == '$') {
+void TExpressionGrammar::ParseLiteral(std::string* value) {
+    const char first = Peek()[0];
+    if (IsDigit(first) || first == '$') {
         Token();
-        std::string number = W.CurrentToken;
+        // A number ends in a digit when it is decimal or has a fraction: only
+        // then can an exponent follow.
+        bool endsInDigit = IsDigit(W.CurrentToken.back());
+        if (value) *value = W.CurrentToken;
         if (PeekIs(".") && IsDigit(PeekAt(2)[0])) {
             ReadJoined();
             Token();
-            number += "." + W.CurrentToken;
+            endsInDigit = IsDigit(W.CurrentToken.back());
+            if (value) value->append(".").append(W.CurrentToken);
         }
-        if (IsDigit(number.back()) && IsExponentStart(Peek())) {
+        if (endsInDigit && IsExponentStart(Peek())) {
             JoinNext();
             Token();
             if (W.CurrentToken.size() == 1 && PeekIn(" + - ")) {
@@ -348,11 +379,10 @@ std::string TExpressionGrammar::ParseLiteral() {
                 Token();
             }
         }
-        return number;
+        return;
     }
     // Quoted parts, "#" codes and "^" letters, one word on the output; the
     // string extraction sees the whole run as one literal.
-    std::string value;
     std::string run;
     std::ptrdiff_t runStart = -1;
     while (IsStringStart(Peek()) || PeekIs("^")) {
@@ -366,12 +396,11 @@ std::string TExpressionGrammar::ParseLiteral() {
         } else {
             W.NextToken();
             if (runStart < 0) runStart = W.LastTokenPos;
-            value += UnquotedString(W.CurrentToken);
+            if (value) *value += UnquotedString(W.CurrentToken);
         }
         run += W.CurrentToken;
     }
     ExtractLiteralRun(run, runStart);
-    return value;
 }
 
 // The replacement call is no text of the unit's own: it stays out of the

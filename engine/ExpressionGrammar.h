@@ -6,9 +6,11 @@
 // CaseForOperators); with ConditionLayout on, "and" and "or"/"xor" of a
 // condition get lines of their own.
 //
-// Every expression rule returns the expression's string value: quoted parts
+// Every expression rule can give the expression's string value: quoted parts
 // without quotes, names as "[name]", constants by their value; it feeds the
-// constant declarations, the assignment value and the SQL scan. Calls go to the
+// constant declarations, the assignment value and the SQL scan. Most callers
+// have no use for it, so it is built only when `value` is given (an empty
+// string that receives it); a nullptr leaves it unbuilt. Calls go to the
 // call graph (tia_callgraph), uses to the symbol tree and the pattern tokens
 // (tia_checkscope), and "and", "or", "xor" into the routine's complexity.
 
@@ -22,17 +24,14 @@ class TExpressionGrammar : public TGrammarStage {
 
     // A name with its dots; returns it as written.
     std::string ParseQualifiedIdent();
-    std::string ParseDesignator();
-    std::string ParseParenthesized(bool allowAssignment);
+    void ParseDesignator(std::string* value = nullptr);
     void ParseQualifiers();
     void ParseArgumentList();
-    std::string ParseExpression();
-    std::string ParseSimpleExpression();
-    std::string ParseTerm();
-    std::string ParseFactor();
-    // A number (with fraction and exponent) or a run of quoted parts and
-    // control characters, written without blanks inside.
-    std::string ParseLiteral();
+    void ParseExpression(std::string* value = nullptr);
+    void ParseSimpleExpression(std::string* value = nullptr);
+    // An expression whose value becomes State.LastStringValue; built only
+    // under tia_dbreport, the one action whose SQL scan reads it.
+    void ParseLastStringValue();
     void ParseSetConstructor();
     // Reads ":=" with the assignment spacing.
     void ReadAssignment();
@@ -40,6 +39,16 @@ class TExpressionGrammar : public TGrammarStage {
     void ReadOperator(bool comparison);
 
   private:
+    // ParseQualifiedIdent appending the name to `name`, so that the parts of a
+    // dotted name are not copied once per level.
+    void AppendQualifiedIdent(std::string& name);
+    // The value is the text from "(" to ")".
+    void ParseParenthesized(bool allowAssignment, std::string* value);
+    void ParseTerm(std::string* value);
+    void ParseFactor(std::string* value);
+    // A number (with fraction and exponent) or a run of quoted parts and
+    // control characters, written without blanks inside.
+    void ParseLiteral(std::string* value);
     // Hands a literal run written at `runStart` to the string extraction and
     // writes its replacement in its place.
     void ExtractLiteralRun(const std::string& run, std::ptrdiff_t runStart);
@@ -49,7 +58,9 @@ class TExpressionGrammar : public TGrammarStage {
     void ParseIndexList();
     // Expressions (or arguments) separated by commas up to `closing`, which
     // is read; `error` for any other separator.
-    void ParseListUpTo(const std::string& closing, const std::string& error, bool arguments);
+    void ParseListUpTo(std::string_view closing, std::string_view error, bool arguments);
     // A value of write/writeln/str: an expression with up to two field widths.
     void ParseArgument();
+
+    std::string DesignatorName;  // ParseDesignator's name, its buffer kept
 };

@@ -8,20 +8,22 @@
 
 namespace {
 
-// Deeper nesting of the rules than this is no source a person wrote; it ends
-// the parse before the stack could.
-constexpr int kMaxRecursionDepth = 400;
-
-ISymbolTree NoSymbolTree;
 IChartSink NoCharts;
 ICallGraphSink NoCallGraph;
 IMetricsStore NoMetrics;
 ICodePatterns NoPatterns;
 ITableUsageScanner NoTableScanner;
 IStringExtraction NoStrings;
-IInstrumentation NoProbes;
+
+// `c` may open a comment ("{", "(*", "//") or a string.
+bool MayOpenCommentOrString(char c) {
+    return c == '{' || c == '(' || c == '/' || c == '\'';
+}
 
 }  // namespace
+
+ISymbolTree TGrammarStage::NoSymbolTree;
+IInstrumentation TGrammarStage::NoProbes;
 
 std::string UnquotedString(const std::string& literal) {
     if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return literal;
@@ -59,8 +61,13 @@ std::string CodeOnly(std::string_view text) {
             passNext("'", i + 1);
             code.append(text.substr(start, i - start));
         } else {
-            code += rest.front();
-            ++i;
+            // Plain code up to the next character that may open a comment or
+            // a string goes at once: conditions are mostly plain code.
+            std::size_t next = i + 1;
+            while (next < text.size() && !MayOpenCommentOrString(text[next]))
+                ++next;
+            code.append(text.substr(i, next - i));
+            i = next;
         }
     }
     return Trim(code);
@@ -74,15 +81,9 @@ TGrammarStage::TGrammarStage(TPascalGrammar& grammar)
       Opt(grammar.Engine.Options),
       State(grammar.State) {}
 
-TGrammarStage::TDepthGuard::TDepthGuard(TGrammarStage& stage) : State(stage.State) {
-    if (++State.RecursionDepth > kMaxRecursionDepth) {
-        --State.RecursionDepth;
-        stage.W.ReportError("*Nesting too deep to parse");
-    }
-}
-
-TGrammarStage::TDepthGuard::~TDepthGuard() {
+void TGrammarStage::TDepthGuard::TooDeep(TGrammarStage& stage) {
     --State.RecursionDepth;
+    stage.W.ReportError("*Nesting too deep to parse");
 }
 
 // --- Looking ahead ---------------------------------------------------------
@@ -91,10 +92,9 @@ bool TGrammarStage::PeekIn(std::string_view list) {
     return IsWordIn(Peek(), list);
 }
 
-std::string TGrammarStage::PeekAt(int n) {
-    std::string token;
-    S.SkipTokens(n, token);
-    return token;
+const std::string& TGrammarStage::PeekAt(int n) {
+    S.SkipTokens(n, LookAheadToken);
+    return LookAheadToken;
 }
 
 bool TGrammarStage::CommentAhead() {
@@ -103,23 +103,6 @@ bool TGrammarStage::CommentAhead() {
 }
 
 // --- Reading -----------------------------------------------------------------
-
-void TGrammarStage::Keyword(std::string_view expected) {
-    W.ExpectKeyword(expected);
-}
-
-void TGrammarStage::Token(std::string_view expected) {
-    W.NextToken();
-    if (!expected.empty()) W.ReportError(expected);
-}
-
-void TGrammarStage::Identifier() {
-    W.EmitIdentifier();
-}
-
-void TGrammarStage::JoinNext() {
-    if (!CommentAhead()) DropBlank();
-}
 
 void TGrammarStage::DropBlank() {
     const TMyStream* output = W.Output;
@@ -207,10 +190,6 @@ std::size_t TGrammarStage::OutputPosition() const {
 
 // --- The action --------------------------------------------------------------
 
-bool TGrammarStage::Acting(TIA action) const {
-    return Engine.InstrumentAction == action;
-}
-
 bool TGrammarStage::Scrambling() const {
     return W.Scramble;
 }
@@ -220,10 +199,6 @@ void TGrammarStage::FormatOnlyAfterUses() {
 }
 
 // --- Hosts -----------------------------------------------------------------------
-
-ISymbolTree& TGrammarStage::Symbols() {
-    return Engine.SymbolTree ? *Engine.SymbolTree : NoSymbolTree;
-}
 
 IChartSink& TGrammarStage::Charts() {
     return Acting(tia_structo) && Engine.Charts ? *Engine.Charts : NoCharts;
@@ -247,12 +222,4 @@ ITableUsageScanner& TGrammarStage::TableScanner() {
 
 IStringExtraction& TGrammarStage::Strings() {
     return Engine.Strings ? *Engine.Strings : NoStrings;
-}
-
-IInstrumentation& TGrammarStage::Probes() {
-    return Engine.Probes ? *Engine.Probes : NoProbes;
-}
-
-void TGrammarStage::AddPatternToken(const std::string& token) {
-    if (Acting(tia_checkscope)) Engine.PatternTokens.emplace_back(token, W.OutputLine + 1);
 }

@@ -18,13 +18,11 @@
 #include "EngineTypes.h"
 #include "GrammarState.h"
 #include "GrammarWordSet.h"
+#include "PasPPrint.h"
 #include "PascalScanner.h"
 #include "Utilities.h"
 
-class TPasPPrint;
-class TOutputWriter;
 class TPascalGrammar;
-struct TEngineOptions;
 
 // Words that the statement and section rules stop at.
 inline const TGrammarWordSet kBlockEnds{" except end finally initialization finalization "};
@@ -51,14 +49,22 @@ class TGrammarStage {
   protected:
     // Counts one nesting level of the rules for the life of the guard; a
     // nesting too deep to parse is a fatal error, never a stack overflow.
+    // Guards most rules, so it is inline.
     class TDepthGuard {
       public:
-        explicit TDepthGuard(TGrammarStage& stage);
-        ~TDepthGuard();
+        explicit TDepthGuard(TGrammarStage& stage) : State(stage.State) {
+            if (++State.RecursionDepth > kMaxRecursionDepth) TooDeep(stage);
+        }
+        ~TDepthGuard() { --State.RecursionDepth; }
         TDepthGuard(const TDepthGuard&) = delete;
         TDepthGuard& operator=(const TDepthGuard&) = delete;
 
       private:
+        // Deeper nesting of the rules than this is no source a person wrote;
+        // it ends the parse before the stack could.
+        static constexpr int kMaxRecursionDepth = 400;
+        void TooDeep(TGrammarStage& stage);
+
         TGrammarState& State;
     };
 
@@ -74,21 +80,35 @@ class TGrammarStage {
     bool PeekIn(std::string_view list);
     bool PeekIn(const TGrammarWordSet& words) { return words.Contains(Peek()); }
     bool AtEnd() { return Peek().empty(); }
-    // The code token `n` tokens ahead, lower case (1 is the next one).
-    std::string PeekAt(int n);
+    // The code token `n` tokens ahead, lower case (1 is the next one); valid
+    // until the next PeekAt().
+    const std::string& PeekAt(int n);
     // A comment lies before the next code token.
     bool CommentAhead();
 
     // --- Reading ---------------------------------------------------------------
+    // These steps come with nearly every token, so they are inline.
     // The next token as a reserved word; `expected` (lower case) is checked.
-    void Keyword(std::string_view expected = {});
+    void Keyword(std::string_view expected = {}) { W.ExpectKeyword(expected); }
     // The next token unchanged; `expected` is checked.
-    void Token(std::string_view expected = {});
+    void Token(std::string_view expected = {}) {
+        W.NextToken();
+        if (!expected.empty() && !ExpectedCame(expected)) W.ReportError(expected);
+    }
     // The next token as an identifier (dictionary spelling).
-    void Identifier();
+    void Identifier() { W.EmitIdentifier(); }
     // Removes the blank after the last token, so that the next one joins it
     // (not when a comment lies between).
-    void JoinNext();
+    void JoinNext() {
+        if (!CommentAhead()) DropBlank();
+    }
+    // The token just read is `expected`, so the error routine would do
+    // nothing (beyond recording it among the pattern tokens under
+    // tia_checkscope). Most expected tokens come: the call is spared.
+    bool ExpectedCame(std::string_view expected) const {
+        return expected == W.CurrentTokenLower && expected[0] != '!' && expected[0] != '*' &&
+               !Acting(tia_checkscope);
+    }
     // Removes the blank after the last token (or a line holding only
     // indentation); never anything else.
     void DropBlank();
@@ -125,23 +145,27 @@ class TGrammarStage {
     std::size_t OutputPosition() const;
 
     // --- The action ------------------------------------------------------------
-    bool Acting(TIA action) const;
+    bool Acting(TIA action) const { return Engine.InstrumentAction == action; }
     bool Scrambling() const;
     // A project file only receives the runtime unit in its uses clause: once
     // its first clause is written, the rest is only formatted.
     void FormatOnlyAfterUses();
 
     // --- Hosts (a do-nothing stand-in when none is attached) -------------------
-    ISymbolTree& Symbols();
+    // The symbol tree and the probes are asked about most designators, the
+    // pattern tokens about most operators: these are inline.
+    ISymbolTree& Symbols() { return Engine.SymbolTree ? *Engine.SymbolTree : NoSymbolTree; }
     IChartSink& Charts();  // only under tia_structo
     ICallGraphSink& CallGraph();
     IMetricsStore& Metrics();
     ICodePatterns& Patterns();
     ITableUsageScanner& TableScanner();
     IStringExtraction& Strings();
-    IInstrumentation& Probes();
+    IInstrumentation& Probes() { return Engine.Probes ? *Engine.Probes : NoProbes; }
     // Adds `token` with the next output line to PatternTokens (tia_checkscope).
-    void AddPatternToken(const std::string& token);
+    void AddPatternToken(std::string_view token) {
+        if (Acting(tia_checkscope)) Engine.PatternTokens.emplace_back(token, W.OutputLine + 1);
+    }
 
     TPascalGrammar& G;
     TPasPPrint& Engine;
@@ -149,6 +173,12 @@ class TGrammarStage {
     TPascalScanner& S;
     const TEngineOptions& Opt;
     TGrammarState& State;
+
+  private:
+    static ISymbolTree NoSymbolTree;
+    static IInstrumentation NoProbes;
+
+    std::string LookAheadToken;  // PeekAt()'s answer, its buffer kept
 };
 
 // IsWordIn (Utilities.h) for a word set.

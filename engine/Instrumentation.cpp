@@ -132,12 +132,14 @@ std::string TInstrumentation::RoutineName(const TPasPPrint& engine) {
 }
 
 void TInstrumentation::SetRoutineName(TPasPPrint& engine, const std::string& name) {
-    std::string record = name.substr(0, kRoutineNameSize);
+    // Written in place: every routine body sets it, most never use it.
+    std::string& record = engine.BranchNameRecord;
+    record.assign(name, 0, kRoutineNameSize);
     if (record.size() < kRoutineNameSize) {
         record += '\0';
         record.resize(kRoutineNameSize, ' ');
     }
-    engine.BranchNameRecord = record + "\r\n";
+    record += "\r\n";
     PostMortemArgs.clear();
 }
 

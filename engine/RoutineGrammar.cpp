@@ -1,5 +1,6 @@
 #include "RoutineGrammar.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -30,9 +31,30 @@ bool FileExists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
-std::string Formatted(const char* format, const std::string& text, int a, const char* b, int c) {
-    char line[512];
-    std::snprintf(line, sizeof line, format, text.c_str(), a, b, c);
+// Appends `value` right-aligned in `width` characters, as "%*d" would.
+void AppendRightAligned(std::string& line, int value, std::size_t width) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width) line.append(width - length, ' ');
+    line.append(digits, length);
+}
+
+// A routine's line of the unit summary: its name in 61 columns, the comment
+// share and the complexity; at most 511 characters. Built by hand, as a
+// formatted print cost more than the rest of the routine's measuring.
+std::string SummaryLine(const std::string& name, int share, int complexity) {
+    constexpr std::size_t kNameEnd = 2 + 61;
+    constexpr std::size_t kMaxLength = 511;
+    std::string line;
+    line.reserve(std::max(kNameEnd, 2 + name.size()) + 8);
+    line.append("  ").append(name);
+    if (line.size() < kNameEnd) line.resize(kNameEnd, ' ');
+    line += ' ';
+    AppendRightAligned(line, share, 2);
+    line += "% ";
+    AppendRightAligned(line, complexity, 3);
+    if (line.size() > kMaxLength) line.resize(kMaxLength);
     return line;
 }
 
@@ -86,12 +108,13 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
     }
     const std::string outerRoutine = State.RoutineName;
     // Nested routines read headings of their own; the body is traced with
-    // this routine's parameters.
-    const std::vector<std::string> parameters = State.HeadingParameters;
-    const std::vector<std::string> types = State.HeadingParameterTypes;
+    // this routine's parameters. They are moved aside, not copied: nothing
+    // reads them before a nested heading starts them afresh.
+    std::vector<std::string> parameters = std::move(State.HeadingParameters);
+    std::vector<std::string> types = std::move(State.HeadingParameterTypes);
     ParseLocalDeclarations();
-    State.HeadingParameters = parameters;
-    State.HeadingParameterTypes = types;
+    State.HeadingParameters = std::move(parameters);
+    State.HeadingParameterTypes = std::move(types);
     ParseRoutineBody(name, block);
     State.RoutineName = outerRoutine;
     if (block && !State.CallsInherited && Engine.Anomalies.test(1) &&
@@ -106,7 +129,7 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
     if (!resultType.empty()) Symbols().MarkUsed(LowerCase(resultType));
 }
 
-void TRoutineGrammar::ParseFormalParameters(const std::string& closing) {
+void TRoutineGrammar::ParseFormalParameters(std::string_view closing) {
     const bool routine = closing == ")";
     JoinNext();
     Token(routine ? "(" : "[");
@@ -286,8 +309,7 @@ void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitio
     block.Complexity = complexity;
     const int lines = std::max(1, W.OutputLine - bodyLine - 1);
     const int share = W.CommentCount * 100 / lines;
-    if (!Scrambling())
-        Engine.SummaryLines.insert(Formatted("  %-61s %2d%s %3d", name, share, "%", complexity));
+    if (!Scrambling()) Engine.SummaryLines.insert(SummaryLine(name, share, complexity));
     const char* level = complexity >= kTooComplex     ? "Error:"
                         : complexity >= kVeryComplex  ? "Warn.:"
                         : complexity >= kQuiteComplex ? "Style:"
@@ -307,9 +329,10 @@ void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitio
     block.Lines = lines;
     block.Checksum = W.Checksum;
     block.CommentCount = W.CommentCount;
-    if (Scrambling()) return;
-    char checksum[4];
-    std::snprintf(checksum, sizeof checksum, "%02X", W.Checksum & 0xFF);
+    // The record is built only for a store that keeps it.
+    if (Scrambling() || !Engine.Metrics) return;
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    const std::string checksum{kHexDigits[(W.Checksum >> 4) & 0xF], kHexDigits[W.Checksum & 0xF]};
     if (State.MetricsFileName.empty()) {
         State.MetricsFileName = fs::path(Engine.FileName()).filename().string();
         State.MetricsDay = Today();
@@ -337,7 +360,9 @@ std::string TRoutineGrammar::EndCommentText(const std::string& text) const {
 
 void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicolon) {
     if (Scrambling()) return;
-    const std::string prepared = Opt.CommentBeginEnd ? EndCommentText(text) : text;
+    std::string ownText;  // only the prepared text needs a string of its own
+    if (Opt.CommentBeginEnd) ownText = EndCommentText(text);
+    const std::string& prepared = Opt.CommentBeginEnd ? ownText : text;
     int semicolons = 0;
     std::string comment;
     S.CountSemicolons(semicolons, comment);
@@ -485,8 +510,17 @@ void TRoutineGrammar::RemoveSeparator(std::size_t at) {
 std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
     std::string name = UnquotedString(entry);
     ReplaceAll(name, "\\", "/");
-    if (fs::path(name).extension().empty()) name += ".pas";
+    if (!HasExtension(name)) name += ".pas";
     return name;
+}
+
+const std::vector<std::string>& TRoutineGrammar::SourceFolder() const {
+    const std::string& file = Engine.FileName();
+    if (SourceFolderList.empty() || SourceFolderFile != file) {
+        SourceFolderFile = file;
+        SourceFolderList = {fs::absolute(file).parent_path()};
+    }
+    return SourceFolderList;
 }
 
 // Below the parsed file's folder (for a project file its bare file name there
@@ -494,7 +528,7 @@ std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
 // folder, which says nothing about where a user's sources are.
 std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
     const std::string name = UnitFileName(entry);
-    const std::vector<std::string> sourceFolder{fs::absolute(Engine.FileName()).parent_path()};
+    const std::vector<std::string>& sourceFolder = SourceFolder();
     std::string found = FindFileInFolders(name, sourceFolder, S.Folders);
     if (found.empty() && Engine.ParsingProjectFile)
         found = FindFileInFolders(fs::path(name).filename().string(), sourceFolder, S.Folders);

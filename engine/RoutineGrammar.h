@@ -10,6 +10,7 @@
 // `startLine` is the output line where it stands.
 
 #include <string>
+#include <vector>
 
 #include "GrammarStage.h"
 
@@ -28,7 +29,7 @@ class TRoutineGrammar : public TGrammarStage {
     bool ParseRoutineDirectives(bool& override);
     // `closing` is ")" for routines, "]" for indexed properties (whose
     // names are not parameters of a routine).
-    void ParseFormalParameters(const std::string& closing);
+    void ParseFormalParameters(std::string_view closing);
     // The uses clause after its keyword.
     void ProcessUsesClause();
     // The source file of a uses entry (a name or a quoted file name); "("
@@ -58,4 +59,10 @@ class TRoutineGrammar : public TGrammarStage {
     void SkipTokenUnwritten();
     // Takes a "," written at `at` out of the output (an entry after it was dropped).
     void RemoveSeparator(std::size_t at);
+    // The folder of the file being parsed, the first place a used unit is
+    // looked for: worked out once per file, not once per uses entry.
+    const std::vector<std::string>& SourceFolder() const;
+
+    mutable std::string SourceFolderFile;  // the file SourceFolderList belongs to
+    mutable std::vector<std::string> SourceFolderList;
 };

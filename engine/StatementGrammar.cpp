@@ -138,7 +138,8 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
             G.Expressions.ParseDesignator();
         Probes().EmitInstrumentation(Engine, 'i', markedBranch, true);
     }
-    if (PeekAt(2) == ":" && !PeekIn(kStructured)) {
+    // Looking two tokens ahead costs far more than the word set: it comes last.
+    if (!PeekIn(kStructured) && PeekAt(2) == ":") {
         if (Opt.Label_Unindent) ReduceBlankLine();
         Token();
         JoinNext();
@@ -190,7 +191,7 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
     ++State.Nesting;
     State.MaxNesting = std::max(State.MaxNesting, State.Nesting);
     Engine.UnitMetrics.MaxNesting = std::max(Engine.UnitMetrics.MaxNesting, State.Nesting);
-    const std::string keyword = Peek();
+    const std::string& keyword = Peek();  // decides before anything is read
     if (keyword == "with")
         ParseWith(chart);
     else if (keyword == "for")
@@ -766,7 +767,7 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
             AddPatternToken(":=");
             G.Expressions.ReadAssignment();
             W.WrapColumn = W.Column;
-            State.LastStringValue = G.Expressions.ParseExpression();
+            G.Expressions.ParseLastStringValue();
             if (Acting(tia_dbreport)) {
                 if (target == "tablename") TableScanner().AddTableUsage(State.LastStringValue);
                 TableScanner().ScanSqlText(State.LastStringValue);

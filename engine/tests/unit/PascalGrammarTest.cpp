@@ -144,6 +144,10 @@ TEST(PascalGrammar, RoutinesAreMeasured) {
     EXPECT_EQ(metrics.Rows[1].Routine, "Quite");
     EXPECT_EQ(metrics.Rows[1].File, "unit1.pas");
     EXPECT_EQ(metrics.Rows[1].Complexity, 8);
+    for (const TRoutineMetrics& row : metrics.Rows)
+        EXPECT_TRUE(row.Checksum.size() == 2 &&
+                    row.Checksum.find_first_not_of("0123456789ABCDEF") == std::string::npos)
+            << row.Checksum;
 }
 
 // Used units are looked for beside the parsed file, ignoring letter case, then
@@ -197,8 +201,8 @@ TEST(PascalGrammar, ComplexityWarningsAndSummaryLines) {
                             "  Error: Function " + padded("\"Twenty\" too complex"),
                         }));
     ASSERT_EQ(summary.size(), 4u);
-    EXPECT_EQ(summary[0].substr(0, 8), "  Eight ");
-    EXPECT_EQ(summary[0].substr(summary[0].size() - 4), "   8");
+    // The name in 61 columns, the comment share in 2, the complexity in 3.
+    EXPECT_EQ(summary[0], "  Eight" + std::string(56, ' ') + "  0%   8");
 }
 
 TEST(PascalGrammar, TheCallGraphGetsRoutinesAndCalls) {
