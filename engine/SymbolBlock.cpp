@@ -63,41 +63,77 @@ TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::i
 }
 
 void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
-    if (Items.empty()) {
-        // The copies take the places of their originals, so the index holds too.
-        for (std::size_t index = 0; index < source.Items.size(); ++index) {
-            const TIdentifier& original = source.Items[index];
-            TIdentifier& copy = Items.emplace_back();
-            copy.Name = original.Name;
-            copy.TypeName = original.TypeName;
-            copy.Line = original.Line;
-        }
-        Slots = source.Slots;
+    if (source.Count() == 0) return;
+    if (Count() == 0) {
+        CopiedFrom = &source;
+        CopiedCount = source.Count();
         return;
     }
     // Counted first: a list copied into itself would otherwise grow while read.
     const std::size_t count = source.Count();
     for (std::size_t index = 0; index < count; ++index) {
-        const TIdentifier& original = source.Items[index];
+        const TIdentifier& original = source[index];
         Add(original.Name, original.TypeName, original.Line);
     }
 }
 
+void TIdentifierList::Clear() {
+    CopiedFrom = nullptr;
+    CopiedCount = 0;
+    Copies.clear();
+    Items.clear();
+    Slots.clear();
+}
+
+TIdentifier& TIdentifierList::At(std::size_t index) const {
+    if (index >= CopiedCount) return Items[index - CopiedCount];
+    if (Copies.empty()) Copies.resize(CopiedCount);
+    std::unique_ptr<TIdentifier>& copy = Copies[index];
+    if (!copy) {
+        const TIdentifier& original = (*CopiedFrom)[index];
+        copy = std::make_unique<TIdentifier>();
+        copy->Name = original.Name;
+        copy->TypeName = original.TypeName;
+        copy->Line = original.Line;
+    }
+    return *copy;
+}
+
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
-    // A short list is searched in order, with no hash to work out.
-    return Slots.empty() ? FindInOrder(name) : Find(TLookupName(name));
+    // A short list of its own is searched in order, with no hash to work out.
+    if (!CopiedFrom && Slots.empty()) {
+        const std::size_t position = PositionInOrder(name);
+        return position == kNowhere ? nullptr : &Items[position];
+    }
+    return Find(TLookupName(name));
 }
 
 TIdentifier* TIdentifierList::Find(const TLookupName& name) const {
-    if (Slots.empty()) return FindInOrder(name.Text);
-    const std::uint32_t slot = Slots[SlotOf(name.Text, name.Hash)];
-    return slot == 0 ? nullptr : &Items[slot - 1];
+    const std::size_t index = IndexOf(name);
+    return index == kNowhere ? nullptr : &At(index);
 }
 
-TIdentifier* TIdentifierList::FindInOrder(std::string_view name) const {
-    for (std::size_t index = 0; index < Items.size(); ++index)
-        if (SameText(Items[index].Name, name)) return &Items[index];
-    return nullptr;
+std::size_t TIdentifierList::IndexOf(const TLookupName& name) const {
+    if (CopiedFrom) {
+        // The source finds the first of the name; a place beyond the copied
+        // ones means that none of them has it.
+        const std::size_t copied = CopiedFrom->IndexOf(name);
+        if (copied < CopiedCount) return copied;
+    }
+    const std::size_t position = PositionOf(name);
+    return position == kNowhere ? kNowhere : CopiedCount + position;
+}
+
+std::size_t TIdentifierList::PositionOf(const TLookupName& name) const {
+    if (Slots.empty()) return PositionInOrder(name.Text);
+    const std::uint32_t slot = Slots[SlotOf(name.Text, name.Hash)];
+    return slot == 0 ? kNowhere : slot - 1;
+}
+
+std::size_t TIdentifierList::PositionInOrder(std::string_view name) const {
+    for (std::size_t position = 0; position < Items.size(); ++position)
+        if (SameText(Items[position].Name, name)) return position;
+    return kNowhere;
 }
 
 TSymbolBlock::TSymbolBlock(TSymbolBlock* parent, TSymbolBlockKind kind, std::string fileName,

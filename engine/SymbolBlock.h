@@ -57,31 +57,47 @@ struct TLookupName {
 // while the list grows. A long list keeps an index by name, so that a look-up
 // (made for nearly every name a parse meets) does not compare against every
 // identifier; names must not change once added.
+//
+// The copies that AddCopiesOf puts into an empty list are made only when a
+// look-up or a reader reaches them: a class's members are copied into the
+// scope of each of its method bodies, which looks at few of them.
 class TIdentifierList {
   public:
     TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `source`, which may be
-    // this list.
+    // this list. Into an empty list the copies refer to `source`, which must
+    // then outlive this list and keep the names it has now.
     void AddCopiesOf(const TIdentifierList& source);
     // The first identifier in list order named `name` (letter case ignored).
     TIdentifier* Find(std::string_view name) const;
     TIdentifier* Find(const TLookupName& name) const;
-    void Clear() {
-        Items.clear();
-        Slots.clear();
-    }
+    void Clear();
 
-    std::size_t Count() const { return Items.size(); }
-    const TIdentifier& operator[](std::size_t index) const { return Items[index]; }
-    TIdentifier& operator[](std::size_t index) { return Items[index]; }
+    std::size_t Count() const { return CopiedCount + Items.size(); }
+    const TIdentifier& operator[](std::size_t index) const { return At(index); }
+    TIdentifier& operator[](std::size_t index) { return At(index); }
 
   private:
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
     // Where `name` is in Slots, else the empty slot where it would go.
     std::size_t SlotOf(std::string_view name, std::size_t hash) const;
-    TIdentifier* FindInOrder(std::string_view name) const;
+    // The place in list order of the first identifier named `name`, else kNowhere.
+    std::size_t IndexOf(const TLookupName& name) const;
+    // The position in Items of the first identifier named `name`, else kNowhere.
+    std::size_t PositionOf(const TLookupName& name) const;
+    std::size_t PositionInOrder(std::string_view name) const;
+    // The identifier at `index` in list order, a copy made when first reached.
+    TIdentifier& At(std::size_t index) const;
     void Index(std::size_t position);
     void Reindex(std::size_t slots);
 
+    // The list whose first CopiedCount identifiers this list holds copies of,
+    // in front of its own Items.
+    const TIdentifierList* CopiedFrom = nullptr;
+    std::size_t CopiedCount = 0;
+    // The copies made so far, by position; empty until the first is made.
+    mutable std::vector<std::unique_ptr<TIdentifier>> Copies;
     // A look-up through a const block marks what it finds (Level).
     mutable TStableList<TIdentifier> Items;
     // An open table of positions in Items plus one (0: empty), placed by a
