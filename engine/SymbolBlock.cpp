@@ -1,6 +1,7 @@
 #include "SymbolBlock.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Utilities.h"
 
@@ -16,28 +17,42 @@ namespace {
 // Below this many identifiers a search in order is cheaper than the index.
 constexpr std::size_t kIndexedFrom = 8;
 
-std::size_t NameHash(std::string_view name) {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a, letter case ignored
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
-    return hash;
+// Eight bytes at a time: setting bit 5 of every byte turns an upper-case
+// letter into its lower case, so names that differ in letter case only hash
+// alike (other bytes may meet by it too, which costs one comparison more).
+std::uint32_t NameHash(std::string_view name) {
+    constexpr std::uint64_t kLowerCaseBits = 0x2020202020202020ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+        hash = (hash ^ (word | kLowerCaseBits)) * kMultiplier;
+    }
+    // The product's high bits depend on all of its input, its low bits do not.
+    return static_cast<std::uint32_t>(hash >> 32);
+}
+
+bool IsNamed(const TIdentifier& identifier, const TLookupName& name) {
+    return identifier.Hash == name.Hash && SameText(identifier.Name, name.Text);
 }
 
 }  // namespace
 
 TLookupName::TLookupName(std::string_view text) : Text(text), Hash(NameHash(text)) {}
 
-std::size_t TIdentifierList::SlotOf(std::string_view name, std::size_t hash) const {
+std::size_t TIdentifierList::SlotOf(const TLookupName& name) const {
     const std::size_t mask = Slots.size() - 1;
-    std::size_t at = hash & mask;
-    while (Slots[at] != 0 && !SameText(Items[Slots[at] - 1].Name, name))
+    std::size_t at = name.Hash & mask;
+    while (Slots[at] != 0 && !IsNamed(Items[Slots[at] - 1], name))
         at = (at + 1) & mask;
     return at;
 }
 
 void TIdentifierList::Index(std::size_t position) {
-    const std::string& name = Items[position].Name;
-    std::uint32_t& slot = Slots[SlotOf(name, NameHash(name))];
+    const TIdentifier& identifier = Items[position];
+    const TLookupName name(identifier.Name, identifier.Hash);
+    std::uint32_t& slot = Slots[SlotOf(name)];
     if (slot == 0) slot = static_cast<std::uint32_t>(position + 1);
 }
 
@@ -54,6 +69,7 @@ TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::i
     identifier.Name = std::move(name);
     identifier.TypeName = std::move(typeName);
     identifier.Line = line;
+    identifier.Hash = NameHash(identifier.Name);
     if (Items.size() * 2 > Slots.size()) {
         if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, Slots.size() * 2));
     } else {
@@ -91,20 +107,13 @@ TIdentifier& TIdentifierList::At(std::size_t index) const {
     std::unique_ptr<TIdentifier>& copy = Copies[index];
     if (!copy) {
         const TIdentifier& original = (*CopiedFrom)[index];
-        copy = std::make_unique<TIdentifier>();
-        copy->Name = original.Name;
-        copy->TypeName = original.TypeName;
-        copy->Line = original.Line;
+        copy = std::make_unique<TIdentifier>(original);
+        copy->Level = 0;
     }
     return *copy;
 }
 
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
-    // A short list of its own is searched in order, with no hash to work out.
-    if (!CopiedFrom && Slots.empty()) {
-        const std::size_t position = PositionInOrder(name);
-        return position == kNowhere ? nullptr : &Items[position];
-    }
     return Find(TLookupName(name));
 }
 
@@ -125,14 +134,14 @@ std::size_t TIdentifierList::IndexOf(const TLookupName& name) const {
 }
 
 std::size_t TIdentifierList::PositionOf(const TLookupName& name) const {
-    if (Slots.empty()) return PositionInOrder(name.Text);
-    const std::uint32_t slot = Slots[SlotOf(name.Text, name.Hash)];
+    if (Slots.empty()) return PositionInOrder(name);
+    const std::uint32_t slot = Slots[SlotOf(name)];
     return slot == 0 ? kNowhere : slot - 1;
 }
 
-std::size_t TIdentifierList::PositionInOrder(std::string_view name) const {
+std::size_t TIdentifierList::PositionInOrder(const TLookupName& name) const {
     for (std::size_t position = 0; position < Items.size(); ++position)
-        if (SameText(Items[position].Name, name)) return position;
+        if (IsNamed(Items[position], name)) return position;
     return kNowhere;
 }
 
@@ -190,11 +199,16 @@ void TSymbolBlock::LinkTo(const TSymbolBlock& typeBlock) {
     Link = &typeBlock;
 }
 
-std::string TSymbolBlock::UnitFileName() const {
+const TSymbolBlock* TSymbolBlock::UnitBlock() const {
     const TSymbolBlock* block = this;
     while (block && block->Kind != TSymbolBlockKind::Unit)
         block = block->Link ? block->Link : block->Parent;
-    if (!block || block->FileName.empty()) return {};
-    if (!HasExtension(block->FileName)) return block->FileName + ".pas";
-    return block->FileName;
+    return block;
+}
+
+std::string TSymbolBlock::UnitFileName() const {
+    const TSymbolBlock* unit = UnitBlock();
+    if (!unit || unit->FileName.empty()) return {};
+    if (!HasExtension(unit->FileName)) return unit->FileName + ".pas";
+    return unit->FileName;
 }

@@ -39,6 +39,8 @@ struct TIdentifier {
     std::string Name;       // as written
     std::string TypeName;   // the declared type text; "procedure" for routines
     std::int32_t Line = 0;  // from 1
+    // Of Name, letter case ignored; set by the list that holds the identifier.
+    std::uint32_t Hash = 0;
 
     void SetLevel(std::uint8_t level) {
         if (level > Level) Level = level;
@@ -49,8 +51,9 @@ struct TIdentifier {
 // case ignored) worked out once.
 struct TLookupName {
     explicit TLookupName(std::string_view text);
+    TLookupName(std::string_view text, std::uint32_t hash) : Text(text), Hash(hash) {}
     std::string_view Text;
-    std::size_t Hash;
+    std::uint32_t Hash;
 };
 
 // An ordered list that owns its identifiers; an identifier stays where it is
@@ -81,12 +84,12 @@ class TIdentifierList {
     static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
     // Where `name` is in Slots, else the empty slot where it would go.
-    std::size_t SlotOf(std::string_view name, std::size_t hash) const;
+    std::size_t SlotOf(const TLookupName& name) const;
     // The place in list order of the first identifier named `name`, else kNowhere.
     std::size_t IndexOf(const TLookupName& name) const;
     // The position in Items of the first identifier named `name`, else kNowhere.
     std::size_t PositionOf(const TLookupName& name) const;
-    std::size_t PositionInOrder(std::string_view name) const;
+    std::size_t PositionInOrder(const TLookupName& name) const;
     // The identifier at `index` in list order, a copy made when first reached.
     TIdentifier& At(std::size_t index) const;
     void Index(std::size_t position);
@@ -134,6 +137,8 @@ class TSymbolBlock {
     // else Parent, to the first unit block; ".pas" appended to a name without
     // extension; empty when no unit block (or no file name) is reached.
     std::string UnitFileName() const;
+    // The unit block that UnitFileName reads; null when none is reached.
+    const TSymbolBlock* UnitBlock() const;
 
     TSymbolBlock* Parent = nullptr;
     std::vector<std::unique_ptr<TSymbolBlock>> Children;

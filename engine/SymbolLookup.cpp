@@ -43,17 +43,32 @@ void TReferencedFiles::Add(std::string_view fileName) {
     Files.insert(LowerCase(fileName));
 }
 
+void TReferencedFiles::AddUnitFile(std::string_view unitFile) {
+    if (unitFile.empty() || unitFile == LastUnitFile) return;
+    const std::string_view name = FileNamePart(unitFile);
+    if (HasExtension(unitFile))
+        Add(name);
+    else
+        Add(std::string(name) + ".pas");
+    LastUnitFile = unitFile;
+}
+
 bool TReferencedFiles::Contains(std::string_view fileName) const {
     return Files.count(LowerCase(fileName)) > 0;
 }
 
 bool TReferencedFiles::Remove(std::string_view fileName) {
+    LastUnitFile.clear();
     return Files.erase(LowerCase(fileName)) > 0;
 }
 
+void TReferencedFiles::Clear() {
+    Files.clear();
+    LastUnitFile.clear();
+}
+
 void MarkFileReferenced(const TSymbolBlock& block, TReferencedFiles& referenced) {
-    const std::string file = block.UnitFileName();
-    if (!file.empty()) referenced.Add(FileNamePart(file));
+    if (const TSymbolBlock* unit = block.UnitBlock()) referenced.AddUnitFile(unit->FileName);
 }
 
 TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
@@ -93,8 +108,10 @@ std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_
 const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
                                   TReferencedFiles& referenced) {
     const auto typeChild = [name](const TSymbolBlock& block) -> const TSymbolBlock* {
+        // The length first: most children are passed over.
         for (const auto& child : block.Children)
-            if (child->Kind == TSymbolBlockKind::Type && SameText(child->Name, name))
+            if (child->Kind == TSymbolBlockKind::Type && child->Name.size() == name.size() &&
+                SameText(child->Name, name))
                 return child.get();
         return nullptr;
     };

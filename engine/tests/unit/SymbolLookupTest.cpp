@@ -130,6 +130,18 @@ TEST(SymbolLookup, UsedUnitsAnswerForTheScopeTheyWereReadInto) {
     EXPECT_FALSE(tree.Referenced.Contains("main.pas"));
 }
 
+TEST(SymbolLookup, AReferenceAfterItsFileWasRemovedMarksTheFileAgain) {
+    TSampleTree tree;
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    EXPECT_TRUE(tree.Referenced.Remove("OTHER.pas"));
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    EXPECT_TRUE(tree.Referenced.Contains("other.pas"));
+    tree.Referenced.Clear();
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    EXPECT_EQ(tree.Referenced.Count(), 1u);
+}
+
 TEST(SymbolLookup, DefinitionsListEveryVisibleDeclarationInnermostFirstWithoutMarking) {
     TSampleTree tree;
     const std::vector<TDefinition> found = FindDefinitions(*tree.With, "SHADOW");
