@@ -17,8 +17,7 @@ bool CrossesScope(const TSymbolBlock& block) {
 // Calls `visit` (holder, identifier, level) for every declaration of `name`
 // along the walk from `scope`, innermost first, until it answers false.
 template <typename Visit>
-void WalkDeclarations(const TSymbolBlock& scope, std::string_view name, Visit visit) {
-    const TLookupName lookup(name);
+void WalkDeclarations(const TSymbolBlock& scope, const TLookupName& lookup, Visit visit) {
     std::uint8_t level = 2;
     bool crossed = false;
     for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
@@ -74,7 +73,7 @@ void MarkFileReferenced(const TSymbolBlock& block, TReferencedFiles& referenced)
 TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
                               TReferencedFiles& referenced) {
     TIdentifier* result = nullptr;
-    WalkDeclarations(scope, name,
+    WalkDeclarations(scope, TLookupName(name),
                      [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t level) {
                          MarkFileReferenced(holder, referenced);
                          identifier.SetLevel(level);
@@ -85,6 +84,10 @@ TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
 }
 
 TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_view name) {
+    return FindVisibleIdentifier(scope, TLookupName(name));
+}
+
+TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, const TLookupName& name) {
     TVisibleIdentifier result;
     WalkDeclarations(scope, name,
                      [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
@@ -97,7 +100,8 @@ TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_
 std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_view name) {
     std::vector<TDefinition> result;
     WalkDeclarations(
-        scope, name, [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
+        scope, TLookupName(name),
+        [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
             result.push_back({&holder, identifier.Name + " : " + identifier.TypeName + " in line " +
                                            std::to_string(identifier.Line)});
             return true;

@@ -49,6 +49,7 @@ struct TVisibleIdentifier {
     TIdentifier* Identifier = nullptr;
     const TSymbolBlock* Holder = nullptr;  // the block whose list holds it
 };
+TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, const TLookupName& name);
 TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_view name);
 
 // Every declaration of `name` visible from `scope`, innermost first: the
