@@ -64,10 +64,11 @@ void TIdentifierList::Reindex(std::size_t slots) {
         Index(position);
 }
 
-TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::int32_t line) {
+TIdentifier& TIdentifierList::Add(std::string_view name, std::string_view typeName,
+                                  std::int32_t line) {
     TIdentifier& identifier = Items.emplace_back();
-    identifier.Name = std::move(name);
-    identifier.TypeName = std::move(typeName);
+    identifier.Name = name;
+    identifier.TypeName = typeName;
     identifier.Line = line;
     identifier.Hash = NameHash(identifier.Name);
     if (Items.size() * 2 > Slots.size()) {
@@ -189,9 +190,9 @@ void TSymbolBlock::AddAncestor(const std::string& name) {
     Ancestors += name;
 }
 
-void TSymbolBlock::AddIdentifier(std::string name, std::string typeName, std::int32_t line) {
-    if (typeName.empty()) typeName = "(untyped)";
-    Identifiers.Add(std::move(name), std::move(typeName), line);
+void TSymbolBlock::AddIdentifier(std::string_view name, std::string_view typeName,
+                                 std::int32_t line) {
+    Identifiers.Add(name, typeName.empty() ? "(untyped)" : typeName, line);
 }
 
 void TSymbolBlock::LinkTo(const TSymbolBlock& typeBlock) {

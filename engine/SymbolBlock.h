@@ -66,7 +66,7 @@ struct TLookupName {
 // scope of each of its method bodies, which looks at few of them.
 class TIdentifierList {
   public:
-    TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
+    TIdentifier& Add(std::string_view name, std::string_view typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `source`, which may be
     // this list. Into an empty list the copies refer to `source`, which must
     // then outlive this list and keep the names it has now.
@@ -129,7 +129,7 @@ class TSymbolBlock {
     // Ancestors := name, or Ancestors + "," + name.
     void AddAncestor(const std::string& name);
     // Appends an identifier of level 0; an empty type is stored as "(untyped)".
-    void AddIdentifier(std::string name, std::string typeName, std::int32_t line);
+    void AddIdentifier(std::string_view name, std::string_view typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `typeBlock` and links to it.
     void LinkTo(const TSymbolBlock& typeBlock);
 
