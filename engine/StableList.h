@@ -8,7 +8,10 @@
 #include <memory>
 #include <vector>
 
-template <typename T, std::size_t ChunkSize = 16>
+// Eight elements to a chunk: a chunk of identifiers then stays below the size
+// that the C library's allocator serves from its per-thread cache, and most
+// scopes declare fewer.
+template <typename T, std::size_t ChunkSize = 8>
 class TStableList {
   public:
     std::size_t size() const { return Size; }

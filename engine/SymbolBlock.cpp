@@ -1,6 +1,7 @@
 #include "SymbolBlock.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Utilities.h"
 
@@ -16,28 +17,42 @@ namespace {
 // Below this many identifiers a search in order is cheaper than the index.
 constexpr std::size_t kIndexedFrom = 8;
 
-std::size_t NameHash(std::string_view name) {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a, letter case ignored
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
-    return hash;
+// Eight bytes at a time: setting bit 5 of every byte turns an upper-case
+// letter into its lower case, so names that differ in letter case only hash
+// alike (other bytes may meet by it too, which costs one comparison more).
+std::uint32_t NameHash(std::string_view name) {
+    constexpr std::uint64_t kLowerCaseBits = 0x2020202020202020ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+        hash = (hash ^ (word | kLowerCaseBits)) * kMultiplier;
+    }
+    // The product's high bits depend on all of its input, its low bits do not.
+    return static_cast<std::uint32_t>(hash >> 32);
+}
+
+bool IsNamed(const TIdentifier& identifier, const TLookupName& name) {
+    return identifier.Hash == name.Hash && SameText(identifier.Name, name.Text);
 }
 
 }  // namespace
 
 TLookupName::TLookupName(std::string_view text) : Text(text), Hash(NameHash(text)) {}
 
-std::size_t TIdentifierList::SlotOf(std::string_view name, std::size_t hash) const {
+std::size_t TIdentifierList::SlotOf(const TLookupName& name) const {
     const std::size_t mask = Slots.size() - 1;
-    std::size_t at = hash & mask;
-    while (Slots[at] != 0 && !SameText(Items[Slots[at] - 1].Name, name))
+    std::size_t at = name.Hash & mask;
+    while (Slots[at] != 0 && !IsNamed(Items[Slots[at] - 1], name))
         at = (at + 1) & mask;
     return at;
 }
 
 void TIdentifierList::Index(std::size_t position) {
-    const std::string& name = Items[position].Name;
-    std::uint32_t& slot = Slots[SlotOf(name, NameHash(name))];
+    const TIdentifier& identifier = Items[position];
+    const TLookupName name(identifier.Name, identifier.Hash);
+    std::uint32_t& slot = Slots[SlotOf(name)];
     if (slot == 0) slot = static_cast<std::uint32_t>(position + 1);
 }
 
@@ -49,11 +64,13 @@ void TIdentifierList::Reindex(std::size_t slots) {
         Index(position);
 }
 
-TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::int32_t line) {
+TIdentifier& TIdentifierList::Add(std::string_view name, std::string_view typeName,
+                                  std::int32_t line) {
     TIdentifier& identifier = Items.emplace_back();
-    identifier.Name = std::move(name);
-    identifier.TypeName = std::move(typeName);
+    identifier.Name = name;
+    identifier.TypeName = typeName;
     identifier.Line = line;
+    identifier.Hash = NameHash(identifier.Name);
     if (Items.size() * 2 > Slots.size()) {
         if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, Slots.size() * 2));
     } else {
@@ -63,41 +80,70 @@ TIdentifier& TIdentifierList::Add(std::string name, std::string typeName, std::i
 }
 
 void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
-    if (Items.empty()) {
-        // The copies take the places of their originals, so the index holds too.
-        for (std::size_t index = 0; index < source.Items.size(); ++index) {
-            const TIdentifier& original = source.Items[index];
-            TIdentifier& copy = Items.emplace_back();
-            copy.Name = original.Name;
-            copy.TypeName = original.TypeName;
-            copy.Line = original.Line;
-        }
-        Slots = source.Slots;
+    if (source.Count() == 0) return;
+    if (Count() == 0) {
+        CopiedFrom = &source;
+        CopiedCount = source.Count();
         return;
     }
     // Counted first: a list copied into itself would otherwise grow while read.
     const std::size_t count = source.Count();
     for (std::size_t index = 0; index < count; ++index) {
-        const TIdentifier& original = source.Items[index];
+        const TIdentifier& original = source[index];
         Add(original.Name, original.TypeName, original.Line);
     }
 }
 
+void TIdentifierList::Clear() {
+    CopiedFrom = nullptr;
+    CopiedCount = 0;
+    Copies.clear();
+    Items.clear();
+    Slots.clear();
+}
+
+TIdentifier& TIdentifierList::At(std::size_t index) const {
+    if (index >= CopiedCount) return Items[index - CopiedCount];
+    if (Copies.empty()) Copies.resize(CopiedCount);
+    std::unique_ptr<TIdentifier>& copy = Copies[index];
+    if (!copy) {
+        const TIdentifier& original = (*CopiedFrom)[index];
+        copy = std::make_unique<TIdentifier>(original);
+        copy->Level = 0;
+    }
+    return *copy;
+}
+
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
-    // A short list is searched in order, with no hash to work out.
-    return Slots.empty() ? FindInOrder(name) : Find(TLookupName(name));
+    return Find(TLookupName(name));
 }
 
 TIdentifier* TIdentifierList::Find(const TLookupName& name) const {
-    if (Slots.empty()) return FindInOrder(name.Text);
-    const std::uint32_t slot = Slots[SlotOf(name.Text, name.Hash)];
-    return slot == 0 ? nullptr : &Items[slot - 1];
+    const std::size_t index = IndexOf(name);
+    return index == kNowhere ? nullptr : &At(index);
 }
 
-TIdentifier* TIdentifierList::FindInOrder(std::string_view name) const {
-    for (std::size_t index = 0; index < Items.size(); ++index)
-        if (SameText(Items[index].Name, name)) return &Items[index];
-    return nullptr;
+std::size_t TIdentifierList::IndexOf(const TLookupName& name) const {
+    if (CopiedFrom) {
+        // The source finds the first of the name; a place beyond the copied
+        // ones means that none of them has it.
+        const std::size_t copied = CopiedFrom->IndexOf(name);
+        if (copied < CopiedCount) return copied;
+    }
+    const std::size_t position = PositionOf(name);
+    return position == kNowhere ? kNowhere : CopiedCount + position;
+}
+
+std::size_t TIdentifierList::PositionOf(const TLookupName& name) const {
+    if (Slots.empty()) return PositionInOrder(name);
+    const std::uint32_t slot = Slots[SlotOf(name)];
+    return slot == 0 ? kNowhere : slot - 1;
+}
+
+std::size_t TIdentifierList::PositionInOrder(const TLookupName& name) const {
+    for (std::size_t position = 0; position < Items.size(); ++position)
+        if (IsNamed(Items[position], name)) return position;
+    return kNowhere;
 }
 
 TSymbolBlock::TSymbolBlock(TSymbolBlock* parent, TSymbolBlockKind kind, std::string fileName,
@@ -144,9 +190,9 @@ void TSymbolBlock::AddAncestor(const std::string& name) {
     Ancestors += name;
 }
 
-void TSymbolBlock::AddIdentifier(std::string name, std::string typeName, std::int32_t line) {
-    if (typeName.empty()) typeName = "(untyped)";
-    Identifiers.Add(std::move(name), std::move(typeName), line);
+void TSymbolBlock::AddIdentifier(std::string_view name, std::string_view typeName,
+                                 std::int32_t line) {
+    Identifiers.Add(name, typeName.empty() ? "(untyped)" : typeName, line);
 }
 
 void TSymbolBlock::LinkTo(const TSymbolBlock& typeBlock) {
@@ -154,11 +200,16 @@ void TSymbolBlock::LinkTo(const TSymbolBlock& typeBlock) {
     Link = &typeBlock;
 }
 
-std::string TSymbolBlock::UnitFileName() const {
+const TSymbolBlock* TSymbolBlock::UnitBlock() const {
     const TSymbolBlock* block = this;
     while (block && block->Kind != TSymbolBlockKind::Unit)
         block = block->Link ? block->Link : block->Parent;
-    if (!block || block->FileName.empty()) return {};
-    if (!HasExtension(block->FileName)) return block->FileName + ".pas";
-    return block->FileName;
+    return block;
+}
+
+std::string TSymbolBlock::UnitFileName() const {
+    const TSymbolBlock* unit = UnitBlock();
+    if (!unit || unit->FileName.empty()) return {};
+    if (!HasExtension(unit->FileName)) return unit->FileName + ".pas";
+    return unit->FileName;
 }

@@ -39,6 +39,8 @@ struct TIdentifier {
     std::string Name;       // as written
     std::string TypeName;   // the declared type text; "procedure" for routines
     std::int32_t Line = 0;  // from 1
+    // Of Name, letter case ignored; set by the list that holds the identifier.
+    std::uint32_t Hash = 0;
 
     void SetLevel(std::uint8_t level) {
         if (level > Level) Level = level;
@@ -49,39 +51,56 @@ struct TIdentifier {
 // case ignored) worked out once.
 struct TLookupName {
     explicit TLookupName(std::string_view text);
+    TLookupName(std::string_view text, std::uint32_t hash) : Text(text), Hash(hash) {}
     std::string_view Text;
-    std::size_t Hash;
+    std::uint32_t Hash;
 };
 
 // An ordered list that owns its identifiers; an identifier stays where it is
 // while the list grows. A long list keeps an index by name, so that a look-up
 // (made for nearly every name a parse meets) does not compare against every
 // identifier; names must not change once added.
+//
+// The copies that AddCopiesOf puts into an empty list are made only when a
+// look-up or a reader reaches them: a class's members are copied into the
+// scope of each of its method bodies, which looks at few of them.
 class TIdentifierList {
   public:
-    TIdentifier& Add(std::string name, std::string typeName, std::int32_t line);
+    TIdentifier& Add(std::string_view name, std::string_view typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `source`, which may be
-    // this list.
+    // this list. Into an empty list the copies refer to `source`, which must
+    // then outlive this list and keep the names it has now.
     void AddCopiesOf(const TIdentifierList& source);
     // The first identifier in list order named `name` (letter case ignored).
     TIdentifier* Find(std::string_view name) const;
     TIdentifier* Find(const TLookupName& name) const;
-    void Clear() {
-        Items.clear();
-        Slots.clear();
-    }
+    void Clear();
 
-    std::size_t Count() const { return Items.size(); }
-    const TIdentifier& operator[](std::size_t index) const { return Items[index]; }
-    TIdentifier& operator[](std::size_t index) { return Items[index]; }
+    std::size_t Count() const { return CopiedCount + Items.size(); }
+    const TIdentifier& operator[](std::size_t index) const { return At(index); }
+    TIdentifier& operator[](std::size_t index) { return At(index); }
 
   private:
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
     // Where `name` is in Slots, else the empty slot where it would go.
-    std::size_t SlotOf(std::string_view name, std::size_t hash) const;
-    TIdentifier* FindInOrder(std::string_view name) const;
+    std::size_t SlotOf(const TLookupName& name) const;
+    // The place in list order of the first identifier named `name`, else kNowhere.
+    std::size_t IndexOf(const TLookupName& name) const;
+    // The position in Items of the first identifier named `name`, else kNowhere.
+    std::size_t PositionOf(const TLookupName& name) const;
+    std::size_t PositionInOrder(const TLookupName& name) const;
+    // The identifier at `index` in list order, a copy made when first reached.
+    TIdentifier& At(std::size_t index) const;
     void Index(std::size_t position);
     void Reindex(std::size_t slots);
 
+    // The list whose first CopiedCount identifiers this list holds copies of,
+    // in front of its own Items.
+    const TIdentifierList* CopiedFrom = nullptr;
+    std::size_t CopiedCount = 0;
+    // The copies made so far, by position; empty until the first is made.
+    mutable std::vector<std::unique_ptr<TIdentifier>> Copies;
     // A look-up through a const block marks what it finds (Level).
     mutable TStableList<TIdentifier> Items;
     // An open table of positions in Items plus one (0: empty), placed by a
@@ -110,7 +129,7 @@ class TSymbolBlock {
     // Ancestors := name, or Ancestors + "," + name.
     void AddAncestor(const std::string& name);
     // Appends an identifier of level 0; an empty type is stored as "(untyped)".
-    void AddIdentifier(std::string name, std::string typeName, std::int32_t line);
+    void AddIdentifier(std::string_view name, std::string_view typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `typeBlock` and links to it.
     void LinkTo(const TSymbolBlock& typeBlock);
 
@@ -118,6 +137,8 @@ class TSymbolBlock {
     // else Parent, to the first unit block; ".pas" appended to a name without
     // extension; empty when no unit block (or no file name) is reached.
     std::string UnitFileName() const;
+    // The unit block that UnitFileName reads; null when none is reached.
+    const TSymbolBlock* UnitBlock() const;
 
     TSymbolBlock* Parent = nullptr;
     std::vector<std::unique_ptr<TSymbolBlock>> Children;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "EngineHost.h"
 #include "PascalScanner.h"
@@ -73,10 +74,10 @@ class TSymbolReader {
         const std::size_t identifiers = Count();
         block.Identifiers.Clear();
         for (std::size_t index = 0; index < identifiers; ++index) {
-            std::string name = String();
-            std::string typeName = String();
+            const std::string_view name = String();
+            const std::string_view typeName = String();
             const auto line = static_cast<std::int32_t>(Integer(4));
-            block.Identifiers.Add(std::move(name), std::move(typeName), line);
+            block.Identifiers.Add(name, typeName, line);
         }
         const std::size_t children = Count();
         for (std::size_t index = 0; index < children; ++index)
@@ -101,10 +102,11 @@ class TSymbolReader {
         return value;
     }
     std::size_t Count() { return Integer(2); }
-    std::string String() {
+    // Valid while Bytes is.
+    std::string_view String() {
         const std::size_t length = Count();
         Need(length);
-        std::string text = Bytes.substr(Position, length);
+        const std::string_view text = std::string_view(Bytes).substr(Position, length);
         Position += length;
         return text;
     }

@@ -17,8 +17,7 @@ bool CrossesScope(const TSymbolBlock& block) {
 // Calls `visit` (holder, identifier, level) for every declaration of `name`
 // along the walk from `scope`, innermost first, until it answers false.
 template <typename Visit>
-void WalkDeclarations(const TSymbolBlock& scope, std::string_view name, Visit visit) {
-    const TLookupName lookup(name);
+void WalkDeclarations(const TSymbolBlock& scope, const TLookupName& lookup, Visit visit) {
     std::uint8_t level = 2;
     bool crossed = false;
     for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
@@ -43,23 +42,38 @@ void TReferencedFiles::Add(std::string_view fileName) {
     Files.insert(LowerCase(fileName));
 }
 
+void TReferencedFiles::AddUnitFile(std::string_view unitFile) {
+    if (unitFile.empty() || unitFile == LastUnitFile) return;
+    const std::string_view name = FileNamePart(unitFile);
+    if (HasExtension(unitFile))
+        Add(name);
+    else
+        Add(std::string(name) + ".pas");
+    LastUnitFile = unitFile;
+}
+
 bool TReferencedFiles::Contains(std::string_view fileName) const {
     return Files.count(LowerCase(fileName)) > 0;
 }
 
 bool TReferencedFiles::Remove(std::string_view fileName) {
+    LastUnitFile.clear();
     return Files.erase(LowerCase(fileName)) > 0;
 }
 
+void TReferencedFiles::Clear() {
+    Files.clear();
+    LastUnitFile.clear();
+}
+
 void MarkFileReferenced(const TSymbolBlock& block, TReferencedFiles& referenced) {
-    const std::string file = block.UnitFileName();
-    if (!file.empty()) referenced.Add(FileNamePart(file));
+    if (const TSymbolBlock* unit = block.UnitBlock()) referenced.AddUnitFile(unit->FileName);
 }
 
 TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
                               TReferencedFiles& referenced) {
     TIdentifier* result = nullptr;
-    WalkDeclarations(scope, name,
+    WalkDeclarations(scope, TLookupName(name),
                      [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t level) {
                          MarkFileReferenced(holder, referenced);
                          identifier.SetLevel(level);
@@ -70,6 +84,10 @@ TIdentifier* LookupIdentifier(const TSymbolBlock& scope, std::string_view name,
 }
 
 TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_view name) {
+    return FindVisibleIdentifier(scope, TLookupName(name));
+}
+
+TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, const TLookupName& name) {
     TVisibleIdentifier result;
     WalkDeclarations(scope, name,
                      [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
@@ -82,7 +100,8 @@ TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_
 std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_view name) {
     std::vector<TDefinition> result;
     WalkDeclarations(
-        scope, name, [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
+        scope, TLookupName(name),
+        [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
             result.push_back({&holder, identifier.Name + " : " + identifier.TypeName + " in line " +
                                            std::to_string(identifier.Line)});
             return true;
@@ -93,8 +112,10 @@ std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_
 const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
                                   TReferencedFiles& referenced) {
     const auto typeChild = [name](const TSymbolBlock& block) -> const TSymbolBlock* {
+        // The length first: most children are passed over.
         for (const auto& child : block.Children)
-            if (child->Kind == TSymbolBlockKind::Type && SameText(child->Name, name))
+            if (child->Kind == TSymbolBlockKind::Type && child->Name.size() == name.size() &&
+                SameText(child->Name, name))
                 return child.get();
         return nullptr;
     };

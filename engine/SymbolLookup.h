@@ -21,14 +21,20 @@
 class TReferencedFiles {
   public:
     void Add(std::string_view fileName);
+    // Adds the file-name part of a unit block's FileName, ".pas" appended
+    // when it has no extension; nothing when it is empty.
+    void AddUnitFile(std::string_view unitFile);
     bool Contains(std::string_view fileName) const;
     // True when the name was there.
     bool Remove(std::string_view fileName);
-    void Clear() { Files.clear(); }
+    void Clear();
     std::size_t Count() const { return Files.size(); }
 
   private:
     std::set<std::string> Files;  // lower case
+    // The FileName last given to AddUnitFile, while its entry is surely in
+    // Files: a parse references one unit's declarations many times in a row.
+    std::string LastUnitFile;
 };
 
 // Adds the file-name part of the block's UnitFileName (nothing when empty).
@@ -43,6 +49,7 @@ struct TVisibleIdentifier {
     TIdentifier* Identifier = nullptr;
     const TSymbolBlock* Holder = nullptr;  // the block whose list holds it
 };
+TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, const TLookupName& name);
 TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, std::string_view name);
 
 // Every declaration of `name` visible from `scope`, innermost first: the

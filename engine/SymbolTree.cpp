@@ -29,6 +29,7 @@ void TSymbolTree::ParseStarted() {
     CurrentBlock = nullptr;
     RootBlock.reset();
     ReferencedFiles.Clear();
+    ConstantNames.Clear();
 }
 
 void TSymbolTree::OpenUnit(const std::string& name, const std::string& file) {
@@ -37,13 +38,16 @@ void TSymbolTree::OpenUnit(const std::string& name, const std::string& file) {
 }
 
 void TSymbolTree::AddIdentifier(const std::string& name, const std::string& typeText, int line) {
-    if (CurrentBlock) CurrentBlock->AddIdentifier(name, typeText, line);
+    if (!CurrentBlock) return;
+    CurrentBlock->AddIdentifier(name, typeText, line);
+    ConstantNames.Note(name, typeText);
 }
 
 void TSymbolTree::AddToEnclosingScope(const std::string& name, const std::string& typeText,
                                       int line) {
-    if (CurrentBlock && CurrentBlock->Parent)
-        CurrentBlock->Parent->AddIdentifier(name, typeText, line);
+    if (!CurrentBlock || !CurrentBlock->Parent) return;
+    CurrentBlock->Parent->AddIdentifier(name, typeText, line);
+    ConstantNames.Note(name, typeText);
 }
 
 void TSymbolTree::OpenScope(TScopeKind kind, const std::string& name) {
@@ -90,7 +94,9 @@ std::string TSymbolTree::OpenMemberScope(const std::string& identifier) {
 
 bool TSymbolTree::ConstantValue(const std::string& identifier, std::string& value) {
     if (!CurrentBlock) return false;
-    const TIdentifier* found = FindVisibleIdentifier(*CurrentBlock, identifier).Identifier;
+    const TLookupName name(identifier);
+    if (!ConstantNames.MayHold(name)) return false;
+    const TIdentifier* found = FindVisibleIdentifier(*CurrentBlock, name).Identifier;
     if (!found || !found->TypeName.starts_with("=")) return false;
     value = found->TypeName.substr(1);
     return true;
@@ -121,6 +127,7 @@ void TSymbolTree::ReadUsedUnit(const std::string& unitFile, const std::string& s
     TSymbolBlock& unit = CurrentBlock->AddChild(TSymbolBlockKind::Unknown,
                                                 std::filesystem::absolute(unitFile).string(), {});
     ::ReadSymbolFile(unit, symbolFile);
+    ConstantNames.NoteAll(unit);
 }
 
 void TSymbolTree::WriteSymbolFile(const std::string& fileName) {

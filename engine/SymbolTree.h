@@ -19,6 +19,7 @@
 
 #include "EngineHost.h"
 #include "SymbolBlock.h"
+#include "SymbolConstantFilter.h"
 #include "SymbolLookup.h"
 
 class TPasPPrint;
@@ -59,6 +60,8 @@ class TSymbolTree : public ISymbolTree {
     bool Checking(std::size_t element) const;
 
     TPasPPrint& Engine;
+    // Every identifier added to the tree is noted here.
+    TSymbolConstantFilter ConstantNames;
     std::unique_ptr<TSymbolBlock> RootBlock;
     TSymbolBlock* CurrentBlock = nullptr;
 };

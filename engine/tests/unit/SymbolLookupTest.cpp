@@ -99,6 +99,28 @@ TEST(SymbolLookup, ListsOfAnyLengthFindTheFirstOfANameInAnyCase) {
     EXPECT_EQ(list.Find("AGAIN")->TypeName, "Byte");
 }
 
+TEST(SymbolLookup, CopiesKeepTheirOwnLevelsAndTheSourceAsItWasWhenCopied) {
+    TIdentifierList source;
+    for (int count = 1; count <= 10; ++count)
+        source.Add("Member" + std::to_string(count), "Integer", count);
+    source.Find("member2")->SetLevel(2);
+    TIdentifierList copy;
+    copy.AddCopiesOf(source);
+    source.Add("Later", "Byte", 11);
+    copy.Add("Own", "Word", 12);
+    copy.Find("MEMBER3")->SetLevel(1);
+    EXPECT_EQ(source.Find("member3")->Level, 0) << "marking a copy leaves the original";
+    EXPECT_EQ(copy.Find("later"), nullptr) << "added to the source after the copy";
+    ASSERT_EQ(copy.Count(), 11u);
+    for (std::size_t index = 0; index < 10; ++index) {
+        EXPECT_EQ(copy[index].Name, source[index].Name);
+        EXPECT_EQ(copy[index].Line, source[index].Line);
+        EXPECT_EQ(copy[index].Level, index == 2 ? 1 : 0) << index;
+    }
+    EXPECT_EQ(copy[10].Name, "Own");
+    EXPECT_EQ(copy.Find("own"), &copy[10]);
+}
+
 TEST(SymbolLookup, UsedUnitsAnswerForTheScopeTheyWereReadInto) {
     TSampleTree tree;
     const TIdentifier* shared = LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
@@ -106,6 +128,18 @@ TEST(SymbolLookup, UsedUnitsAnswerForTheScopeTheyWereReadInto) {
     EXPECT_EQ(shared->Level, 1);
     EXPECT_TRUE(tree.Referenced.Contains("other.pas"));
     EXPECT_FALSE(tree.Referenced.Contains("main.pas"));
+}
+
+TEST(SymbolLookup, AReferenceAfterItsFileWasRemovedMarksTheFileAgain) {
+    TSampleTree tree;
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    EXPECT_TRUE(tree.Referenced.Remove("OTHER.pas"));
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    EXPECT_TRUE(tree.Referenced.Contains("other.pas"));
+    tree.Referenced.Clear();
+    LookupIdentifier(*tree.Routine, "shared", tree.Referenced);
+    EXPECT_EQ(tree.Referenced.Count(), 1u);
 }
 
 TEST(SymbolLookup, DefinitionsListEveryVisibleDeclarationInnermostFirstWithoutMarking) {
