@@ -71,6 +71,9 @@ class ScopeCheckTest : public ::testing::Test {
     TTempFolder Folder;
     TRecordingWarningList Warnings;
     TScopedMessageSink Messages;
+    // Names are written as the dictionary spells them: an earlier test's
+    // spelling of "a" must not decide this test's symbol files.
+    TScopedDictionary Dictionary;
     std::unique_ptr<TPasPPrint> Engine;
     std::string SavedExcluded;
 };
