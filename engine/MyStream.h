@@ -28,6 +28,8 @@ class TMyStream {
     bool HasBom = false;  // a UTF-8 byte-order mark is written before the text
 
     void Write(std::string_view text) { Buffer.append(text); }
+    // One character, as after every token: cheaper than a text of one.
+    void Write(char c) { Buffer.push_back(c); }
     // Appends `text` and CR LF.
     void WriteLn(std::string_view text);
 
