@@ -6,6 +6,7 @@
 // by StepBack. Internally line breaks are CR LF; SaveToFile writes the source's
 // convention.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,7 +43,13 @@ class TMyStream {
 
     // Takes back up to `count` characters from the end, never below the
     // protected length; returns how many were taken back.
-    std::size_t StepBack(std::size_t count);
+    // Inline: the writer takes back the blank after a token for about every
+    // other token it writes.
+    std::size_t StepBack(std::size_t count) {
+        const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
+        Buffer.resize(Buffer.size() - taken);
+        return taken;
+    }
     // Everything written so far becomes protected.
     void ProtectWritten() { ProtectedLength = Buffer.size(); }
     std::size_t Protected() const { return ProtectedLength; }

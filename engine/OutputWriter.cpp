@@ -261,15 +261,14 @@ std::string TOutputWriter::CopyRestOfInput() {
 }
 
 void TOutputWriter::EmitText(const std::string& token) {
-    EmitText(token, HasLineBreak(token));
+    EmitText(token, HasLineBreak(token), IsCommentText(token));
 }
 
 void TOutputWriter::EmitCodeToken(const std::string& token) {
-    EmitText(token, false);
+    EmitText(token, false, false);
 }
 
-void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
-    const bool comment = IsCommentText(token);
+void TOutputWriter::EmitText(const std::string& token, bool lineBreaks, bool comment) {
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
@@ -438,7 +437,8 @@ bool TOutputWriter::ReadCodeToken(bool checkStop) {
     return !CurrentToken.empty();
 }
 
-void TOutputWriter::SetLowerToken() {
+// Inline into its callers: it runs for every token read.
+inline void TOutputWriter::SetLowerToken() {
     const TPascalScanner& scanner = Engine.Scanner;
     if (scanner.TokenWasPeeked && !CurrentToken.empty()) {
         // A plain copy of the whole text: cheaper than a copy of a part.
