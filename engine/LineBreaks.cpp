@@ -43,16 +43,19 @@ void ForEachLineBreak(std::string_view text, OnBreak onBreak) {
     }
 }
 
-// Where the first line break not written in `style` begins; npos when every
-// line break is written in it.
-std::size_t FirstForeignBreak(std::string_view text, TLineBreakStyle style) {
+// Some line break of `text` is not written in `style`.
+bool HasForeignBreak(std::string_view text, TLineBreakStyle style) {
+    // Every CR begins a foreign break for LF (a lone CR or CR LF) and every
+    // LF ends one for CR (a lone LF or CR LF): one search of the whole text.
+    if (style == TLineBreakStyle::Lf) return text.find('\r') != std::string_view::npos;
+    if (style == TLineBreakStyle::Cr) return text.find('\n') != std::string_view::npos;
     const std::string_view wanted = LineBreakText(style);
     for (std::size_t at = FindLineBreakAhead(text, 0); at != std::string_view::npos;) {
         const std::size_t length = BreakLength(text, at);
-        if (text.substr(at, length) != wanted) return at;
+        if (text.substr(at, length) != wanted) return true;
         at = FindLineBreakAhead(text, at + length);
     }
-    return std::string_view::npos;
+    return false;
 }
 
 // Rewrites every line break of `text` as the one character `to` in place: no
@@ -127,7 +130,7 @@ std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style) {
 }
 
 void NormalizeLineBreaks(std::string& text, TLineBreakStyle style) {
-    if (FirstForeignBreak(text, style) == std::string_view::npos) return;
+    if (!HasForeignBreak(text, style)) return;
     if (style == TLineBreakStyle::CrLf)
         text = ConvertLineBreaks(text, style);
     else

@@ -28,12 +28,6 @@ std::string_view TMyStream::Since(std::size_t position) const {
     return std::string_view(Buffer).substr(std::min(position, Buffer.size()));
 }
 
-std::size_t TMyStream::StepBack(std::size_t count) {
-    const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
-    Buffer.resize(Buffer.size() - taken);
-    return taken;
-}
-
 void TMyStream::SaveToFile(const std::string& path) const {
     const std::string& target = path.empty() ? FileName : path;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);

@@ -6,6 +6,7 @@
 // by StepBack. Internally line breaks are CR LF; SaveToFile writes the source's
 // convention.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class TMyStream {
     bool HasBom = false;  // a UTF-8 byte-order mark is written before the text
 
     void Write(std::string_view text) { Buffer.append(text); }
+    // One character, as after every token: cheaper than a text of one.
+    void Write(char c) { Buffer.push_back(c); }
     // Appends `text` and CR LF.
     void WriteLn(std::string_view text);
 
@@ -40,7 +43,13 @@ class TMyStream {
 
     // Takes back up to `count` characters from the end, never below the
     // protected length; returns how many were taken back.
-    std::size_t StepBack(std::size_t count);
+    // Inline: the writer takes back the blank after a token for about every
+    // other token it writes.
+    std::size_t StepBack(std::size_t count) {
+        const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
+        Buffer.resize(Buffer.size() - taken);
+        return taken;
+    }
     // Everything written so far becomes protected.
     void ProtectWritten() { ProtectedLength = Buffer.size(); }
     std::size_t Protected() const { return ProtectedLength; }

@@ -261,15 +261,14 @@ std::string TOutputWriter::CopyRestOfInput() {
 }
 
 void TOutputWriter::EmitText(const std::string& token) {
-    EmitText(token, HasLineBreak(token));
+    EmitText(token, HasLineBreak(token), IsCommentText(token));
 }
 
 void TOutputWriter::EmitCodeToken(const std::string& token) {
-    EmitText(token, false);
+    EmitText(token, false, false);
 }
 
-void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
-    const bool comment = IsCommentText(token);
+void TOutputWriter::EmitText(const std::string& token, bool lineBreaks, bool comment) {
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
@@ -303,7 +302,11 @@ void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
             NewLine();
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
-    Put(token, lineBreaks);
+    // A code token holds no line break: straight into the stream.
+    if (lineBreaks)
+        Put(token, true);
+    else
+        Output->Write(token);
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();
@@ -314,14 +317,21 @@ void TOutputWriter::EmitText(const std::string& token, bool lineBreaks) {
     else
         Column += static_cast<int>(token.size());
     if (!FormattingOff()) {
-        Output->Write(" ");
+        Output->Write(' ');
         ++Column;
     }
 }
 
 bool TOutputWriter::LineCommentOpen() const {
     if (Output != LineCommentOutput || Output->Size() < LineCommentEnd) return false;
-    return FindLineBreak(Output->Text(), LineCommentEnd) == std::string_view::npos;
+    // Asked before every token; the line break that ends the comment's line
+    // nearly always follows the blank written after the comment.
+    const std::string& text = Output->Text();
+    std::size_t at = LineCommentEnd;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    if (at < text.size() && (text[at] == '\r' || text[at] == '\n')) return false;
+    return FindLineBreak(text, at) == std::string_view::npos;
 }
 
 void TOutputWriter::PutLineBreak() {
@@ -427,10 +437,15 @@ bool TOutputWriter::ReadCodeToken(bool checkStop) {
     return !CurrentToken.empty();
 }
 
-void TOutputWriter::SetLowerToken() {
+// Inline into its callers: it runs for every token read.
+inline void TOutputWriter::SetLowerToken() {
     const TPascalScanner& scanner = Engine.Scanner;
     if (scanner.TokenWasPeeked && !CurrentToken.empty()) {
-        CurrentTokenLower.assign(scanner.PeekToken, 0, kShortStringLength);
+        // A plain copy of the whole text: cheaper than a copy of a part.
+        if (scanner.PeekToken.size() <= kShortStringLength)
+            CurrentTokenLower = scanner.PeekToken;
+        else
+            CurrentTokenLower.assign(scanner.PeekToken, 0, kShortStringLength);
         return;
     }
     CurrentTokenLower.assign(CurrentToken, 0, kShortStringLength);

@@ -186,9 +186,9 @@ class TOutputWriter {
 
   private:
     // EmitText for a code token read from the scanner, which never holds a
-    // line break (a string ends at the end of its line).
+    // line break (a string ends at the end of its line) and is no comment.
     void EmitCodeToken(const std::string& token);
-    void EmitText(const std::string& token, bool lineBreaks);
+    void EmitText(const std::string& token, bool lineBreaks, bool comment);
     // The scanner's view of the writer; forwards to it. A member rather than a
     // base class, because the writer's fields OutputLine and ErrorCount carry
     // the names of the interface's methods.

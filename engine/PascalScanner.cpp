@@ -230,6 +230,9 @@ void TPascalScanner::Impl::CopyRawSinceStart() {
 // end of input.
 void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) {
     for (;;) {
+        // Excluded code is passed up to its next comment at once: its plain
+        // tokens would be skipped one by one anyway.
+        if (S.Symbols.State == es_disabled) SkipExcludedTokens();
         S.ReadToken(s);
         if (S.EndOfInput) return;
         const bool skipped = S.IsComment || !IsActiveState(S.Symbols.State);

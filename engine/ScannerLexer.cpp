@@ -115,7 +115,7 @@ TLexedToken OperatorEnd(std::string_view text, std::size_t position) {
 
 }  // namespace
 
-std::size_t SkipWhiteSpace(std::string_view text, std::size_t position, int& lines) {
+std::size_t SkipWhiteSpaceRun(std::string_view text, std::size_t position, int& lines) {
     const std::size_t size = text.size();
     const char* data = text.data();
     while (position < size) {
@@ -134,11 +134,6 @@ std::size_t SkipWhiteSpace(std::string_view text, std::size_t position, int& lin
         }
     }
     return position;
-}
-
-bool LineBreakAhead(std::string_view text, std::size_t position) {
-    const std::size_t end = SkipWhile(text, position, [](char c) { return c == ' ' || c == '\t'; });
-    return end < text.size() && (text[end] == '\r' || text[end] == '\n');
 }
 
 TLexedToken LexToken(std::string_view text, std::size_t position) {

@@ -44,10 +44,20 @@ struct TLexedToken {
 
 // The end of the white space that starts at `position`; adds the line breaks
 // passed (CR LF, CR and LF count one each) to `lines`.
-std::size_t SkipWhiteSpace(std::string_view text, std::size_t position, int& lines);
+std::size_t SkipWhiteSpaceRun(std::string_view text, std::size_t position, int& lines);
+// The same; inline, since many tokens follow the one before without a blank.
+inline std::size_t SkipWhiteSpace(std::string_view text, std::size_t position, int& lines) {
+    if (position < text.size() && ClassOf(text[position]) != cc_white) return position;
+    return SkipWhiteSpaceRun(text, position, lines);
+}
 
-// The white space that starts at `position` holds a line break.
-bool LineBreakAhead(std::string_view text, std::size_t position);
+// The white space that starts at `position` holds a line break. Inline: it
+// is asked after every token, mostly with no blank to pass.
+inline bool LineBreakAhead(std::string_view text, std::size_t position) {
+    while (position < text.size() && (text[position] == ' ' || text[position] == '\t'))
+        ++position;
+    return position < text.size() && (text[position] == '\r' || text[position] == '\n');
+}
 
 // The token that starts at `position` (which must not be white space or the
 // end). A "//" comment ends before the line break and before the blanks and

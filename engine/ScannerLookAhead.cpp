@@ -104,12 +104,21 @@ void TPascalScanner::PeekEnabledToken(std::string& s) {
 }
 
 void TPascalScanner::SkipTokens(int n, std::string& s) {
-    if (IsActive) {
+    if (IsActive && n > 0) {
         std::size_t position = D->Current().Position;
         int found = 0;
+        // The first token is mostly the one the last peek found here.
+        if (const Impl::TPlainToken* peeked = D->PeekedPlainToken()) {
+            position = peeked->Lexed.End;
+            found = 1;
+            if (n == 1) {
+                s = PeekToken;
+                return;
+            }
+        }
         while (found < n && D->CodeTokenAt(position, s, nullptr))
             ++found;
-        if (found == n && n > 0) {
+        if (found == n) {
             LowerCaseInPlace(s);
             return;
         }

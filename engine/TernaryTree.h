@@ -9,8 +9,13 @@
 // share the prefix continue at its Hi. So every listing runs in key order, a
 // key before the keys that extend it. Keys and values must have the same
 // length for SetSubwordCase to make sense; the dictionary guarantees that.
-// Lookups visit one node per byte plus the branching, whatever the size; a
-// whole-key lookup first asks a small cache of recent answers (see Recent).
+//
+// Whole keys are also kept in a hash index over the terminal nodes: the
+// writer asks for every identifier it writes, and a walk through the tree's
+// scattered nodes misses the processor's caches at nearly every byte. A key
+// stored by insert or Insert joins the tree itself only when an ordered
+// operation (a listing, Delete, SetSubwordCase) next needs the tree, so that
+// a parse that only looks up and stores never walks it.
 
 #include <memory>
 #include <string>
@@ -43,28 +48,41 @@ class TTernaryTree : public ISpellingDictionary {
     // Adds every value in key order.
     void DumpValues(std::vector<std::string>& list) const;
     // Removes every key.
-    void Clear() {
-        Root.reset();
-        Recent.clear();
-    }
+    void Clear();
 
     const std::string* find(const std::string& lowerCase) const override;
     void insert(const std::string& lowerCase, const std::string& spelling) override;
 
   private:
-    std::unique_ptr<TNode> Root;
-    // The last key looked up or stored at each slot (direct-mapped by the
-    // key's hash) with its terminal node. The writer asks for every
-    // identifier it writes and most come again within a unit; a walk through
-    // the tree's scattered nodes misses the processor's caches at nearly
-    // every step, a slot does not. Emptied whenever a node may go away.
-    struct TRecent {
+    // One slot of the hash index: a key and its terminal node (null: free).
+    // A key stored since the tree was last completed owns its node here
+    // until the tree takes it over.
+    struct TSlot {
         std::string Key;
         TNode* Node = nullptr;
+        std::unique_ptr<TNode> Unlinked;
     };
-    static constexpr std::size_t kRecentSlots = 4096;
-    mutable std::vector<TRecent> Recent;  // sized at first use
-    TRecent& RecentSlot(const std::string& key) const;
+
+    // The const listings complete the tree too.
+    mutable std::unique_ptr<TNode> Root;
+    // Open addressing with linear probing; the number of slots is a power of
+    // two, at most half of them used.
+    mutable std::vector<TSlot> Index;
+    std::size_t Used = 0;
+    mutable std::size_t Unlinked = 0;  // slots that still own their node
+
+    static std::size_t HashOf(std::string_view key);
+    // The slot that holds `key`, or the free slot where it belongs (the
+    // index must not be empty).
+    std::size_t SlotAt(std::string_view key) const;
+    void AddToIndex(std::string key, TNode* node, std::unique_ptr<TNode> unlinked = nullptr);
+    void RebuildIndex();
+    // Links the node of every key stored since into the tree.
+    void CompleteTree() const;
+    // The link that holds (or is to hold) `key`'s terminal node; the nodes on
+    // the way are created.
+    static std::unique_ptr<TNode>& TerminalPlace(std::unique_ptr<TNode>& root,
+                                                 std::string_view key);
     // The link that holds `key`'s terminal node, null when the key is missing.
     std::unique_ptr<TNode>* TerminalLink(std::string_view key);
 };

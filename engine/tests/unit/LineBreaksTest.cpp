@@ -88,4 +88,19 @@ TEST(LineBreaks, NormalizingConvertsOnlyWhatDiffers) {
     EXPECT_EQ(conforming.data(), buffer);
 }
 
+TEST(LineBreaks, NormalizingInPlaceAgreesWithConverting) {
+    const std::string texts[] = {
+        "",          "\r",          "\n",         "\r\n",     "\n\r",          "a\r\r\nb",
+        "\n\nx\r\r", "x\r\ny\nz\r", "\r\n\r\n\r", "ab\ncd\n", "\nlead\r\nend",
+    };
+    for (const TLineBreakStyle style :
+         {TLineBreakStyle::CrLf, TLineBreakStyle::Lf, TLineBreakStyle::Cr})
+        for (const std::string& text : texts) {
+            std::string normalized = text;
+            NormalizeLineBreaks(normalized, style);
+            EXPECT_EQ(normalized, ConvertLineBreaks(text, style))
+                << static_cast<int>(style) << " " << text.size();
+        }
+}
+
 }  // namespace

@@ -448,6 +448,12 @@ const PeekCase kPeeks[] = {
          return s.PeekToken + "|" + s.PeekedComments;
      },
      "d|{c1}\r\n{$ifdef nope}\r\n{$endif}\r\n(*c2*)\r\n"},
+    {"PeekNext passes excluded code of several tokens", "x {$IFDEF NOPE} a b; c {$ENDIF} D",
+     [](TPascalScanner& s) {
+         s.PeekNext();
+         return s.PeekToken + "|" + s.PeekedComments;
+     },
+     "d|{$ifdef nope}\r\n{$endif}\r\n"},
     {"PeekNextCode", "x {c} Y",
      [](TPascalScanner& s) {
          std::string token;
@@ -464,6 +470,15 @@ const PeekCase kPeeks[] = {
          return first + "|" + third + "|" + none;
      },
      "a|b|"},
+    {"SkipTokens after a peek at the same place", "x A {c} B C",
+     [](TPascalScanner& s) {
+         s.PeekNext();
+         std::string first, second;
+         s.SkipTokens(1, first);
+         s.SkipTokens(2, second);
+         return first + "|" + second;
+     },
+     "a|b"},
     {"PeekComment: ordinary comment", "x {ordinary} y", PeekComment, "{ordinary}"},
     {"PeekComment: directive is not ordinary", "x {$R+} y", PeekComment, ""},
     {"CountSemicolons", "x ; ; {after} y",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineTestKit.h"
 #include "IdentifierDictionary.h"
 #include "TernaryTree.h"
@@ -52,6 +54,31 @@ TEST(TernaryTree, FindsInsertedKeysOnly) {
     tree.insert("item", "ITEM");
     EXPECT_EQ(*tree.find("item"), "ITEM");
     EXPECT_EQ(&tree.Insert("item"), tree.Search("item"));
+}
+
+TEST(TernaryTree, KeysStoredBetweenListingsKeepTheirNodes) {
+    TTernaryTree tree = TreeOf({"b"});
+    EXPECT_EQ(Values(tree), (std::vector<std::string>{"b"}));
+    TTernaryTree::TNode& added = tree.Insert("a");
+    added.Value = "A";
+    EXPECT_EQ(Values(tree), (std::vector<std::string>{"A", "b"}));
+    EXPECT_EQ(tree.Search("a"), &added);
+    // Enough keys to grow the index several times over.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string key = std::string("k").append(std::to_string(i));
+        tree.insert(key, key);
+        expected.push_back(key);
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.insert(expected.begin(), {"A", "b"});
+    EXPECT_EQ(Values(tree), expected);
+    EXPECT_EQ(tree.Search("a"), &added);
+    ASSERT_NE(tree.find("k4999"), nullptr);
+    EXPECT_EQ(*tree.find("k4999"), "k4999");
+    tree.Delete("k4999");
+    EXPECT_EQ(tree.find("k4999"), nullptr);
+    EXPECT_EQ(*tree.find("k499"), "k499");
 }
 
 TEST(TernaryTree, DeleteKeepsLongerKeysAndIgnoresMissingOnes) {
