@@ -64,12 +64,7 @@ bool IsReadOnlyFile(const std::string& file) {
 // The bytes of an output file: `text` with its line breaks in the convention
 // of its source, after a byte-order mark when the source had one.
 std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
-    // Where the convention is one character, a text without the other one has
-    // no foreign line break: one library search tells, where the general
-    // check walks the text break by break.
-    const bool settled = (style == TLineBreakStyle::Lf && text.find('\r') == std::string::npos) ||
-                         (style == TLineBreakStyle::Cr && text.find('\n') == std::string::npos);
-    if (!settled) NormalizeLineBreaks(text, style);
+    NormalizeLineBreaks(text, style);
     if (bom) text.insert(0, Utf8Bom);
     return text;
 }
