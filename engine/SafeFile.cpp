@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -165,6 +166,26 @@ std::string ReadWholeFile(const std::string& path) {
     }
     content.resize(length);
     return content;
+}
+
+bool FileHolds(const std::string& path, std::string_view bytes) {
+    TDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info {};
+    if (file.Value < 0 || ::fstat(file.Value, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) != bytes.size())
+        return false;
+    // One byte more than expected is asked for, so that a file that grew since
+    // the size was taken does not pass as equal.
+    std::string content(bytes.size() + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.Value, content.data() + length, content.size() - length);
+        if (got == 0) break;
+        if (got < 0 && errno != EINTR) return false;
+        if (got > 0) length += static_cast<std::size_t>(got);
+        if (length == content.size()) return false;
+    }
+    return std::string_view(content).substr(0, length) == bytes;
 }
 
 void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {

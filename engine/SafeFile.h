@@ -23,6 +23,11 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // The whole content of `path`. Throws std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// `path` is a readable file whose content is exactly `bytes` (false for a
+// missing or unreadable file). Reading a file back costs far less than
+// replacing it, so a writer of derived files can leave an unchanged one alone.
+bool FileHolds(const std::string& path, std::string_view bytes);
+
 // Makes `bytes` the content of `target`. When `backup` is not empty and the
 // target exists, the target's old content becomes the content of `backup` (an
 // older backup is replaced). A target that does not exist yet is simply

@@ -128,6 +128,9 @@ bool WriteSymbolFile(const TSymbolBlock& root, const std::string& fileName) {
         ShowEngineMessage("", "Error writing symbol tree file " + fileName + ".");
         return false;
     }
+    // A symbol file mostly comes out as it was (formatting changes no
+    // declaration); replacing it would cost more than reading it back.
+    if (FileHolds(fileName, bytes)) return true;
     try {
         SafeWriteFile(fileName, bytes);
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // or trees that do not fit the format.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "EngineTestKit.h"
 #include "SafeFile.h"
@@ -80,6 +81,38 @@ TEST(SymbolFile, IsWrittenInTheFileLayoutByteForByte) {
     ASSERT_TRUE(WriteSymbolFile(*SampleTree(), file));
     EXPECT_EQ(ReadWholeFile(file), SampleBytes());
     EXPECT_TRUE(messages.Messages.empty());
+}
+
+// A file that already holds the bytes is left as it is (the same file, not a
+// copy); any other content, also of the same size, is replaced.
+TEST(SymbolFile, IsReplacedOnlyWhenItsBytesDiffer) {
+    const std::string bytes = SampleBytes();
+    std::string sameSize = bytes;
+    sameSize.back() ^= 1;
+    const struct {
+        const char* Name;
+        std::string Before;
+        bool Kept;
+    } cases[] = {
+        {"the same bytes", bytes, true},
+        {"one byte differs", sameSize, false},
+        {"cut short", bytes.substr(0, bytes.size() - 1), false},
+        {"one byte more", bytes + "x", false},
+        {"empty", "", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TTempFolder folder;
+        const std::string file = folder / "u.wks";
+        WriteTextFile(file, test.Before);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        ASSERT_TRUE(WriteSymbolFile(*SampleTree(), file));
+        EXPECT_EQ(ReadWholeFile(file), bytes);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, test.Kept);
+    }
 }
 
 TEST(SymbolFile, ReadsBackIntoTheSameTree) {
