@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -54,13 +53,23 @@
 #include "SymbolDefinitionBlocks.h"
 #include "SymbolTree.h"
 #include "TableUsageScanner.h"
+#include "Utilities.h"
 
-// Orders names as Pascal compares them: letter case does not count.
+// Orders names as Pascal compares them: the case of the letters A to Z does not
+// count (as in SameText). The summary lines compared here share long prefixes
+// (a class name), so equal characters are passed without folding; folding
+// uses LowerAscii rather than the C library's tolower, an out-of-line call per
+// character that would also depend on the locale.
 struct TNoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+        const std::size_t common = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            if (a[i] == b[i]) continue;
+            const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
+            const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
     }
 };
 
