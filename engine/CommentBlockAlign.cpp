@@ -45,8 +45,8 @@ void AlignDeclarationLine(std::string& line, int lineNumber, TSymbolDefinitionBl
         run->LastLine = lineNumber - 1;
 }
 
-std::vector<bool> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount) {
-    std::vector<bool> inRun(lineCount, false);
+std::vector<char> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount) {
+    std::vector<char> inRun(lineCount, false);
     for (std::size_t index = 0; index < runs.Count(); ++index) {
         const TSymbolDefinitionBlock& run = runs[index];
         const auto first = static_cast<std::size_t>(std::max(run.FirstLine, 0));

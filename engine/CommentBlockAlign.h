@@ -19,5 +19,6 @@ void AlignDeclarationLine(std::string& line, int lineNumber, TSymbolDefinitionBl
 // Per line of a first-pass text of `lineCount` lines: whether it lies in one
 // of `runs`. AlignDeclarationLine changes no other line, and leaving it out
 // for them changes nothing: the runs its call would drop are dropped by its
-// next call as well.
-std::vector<bool> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount);
+// next call as well. One byte per line rather than a bit: the pass reads it
+// for every line of the text.
+std::vector<char> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "Utilities.h"
 
@@ -92,19 +93,40 @@ std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_vie
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 32 + 1);
-    // Found with library searches, fast over long stretches: the next LF
-    // (searched again only once passed, so that a text of CR line ends is
-    // not searched to its end for every line), and a CR before it, which
-    // ends the line there.
-    std::size_t lf = text.find('\n');
-    std::size_t from = 0;
+    // Over pointers, with the C library's searches, fast over long stretches:
+    // the next LF (searched again only once passed, so that a text of CR line
+    // ends is not searched to its end for every line), and a CR before it,
+    // which ends the line there. `end` stands for "no line break".
+    const char* const end = text.data() + text.size();
+    const auto find = [](const char* from, const char* to, char c) {
+        if (from == to) return to;
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(to - from));
+        return found ? static_cast<const char*>(found) : to;
+    };
+    const char* from = text.data();
+    const char* lf = find(from, end, '\n');
     for (;;) {
-        if (lf != std::string_view::npos && lf < from) lf = text.find('\n', from);
-        const std::size_t cr = text.substr(0, lf).find('\r', from);
-        const std::size_t end = cr != std::string_view::npos ? cr : lf;
-        lines.push_back(text.substr(from, end - from));
-        if (end == std::string_view::npos) return lines;
-        from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (lf < from) lf = find(from, end, '\n');
+        const char* const lineEnd = find(from, lf, '\r');
+        lines.emplace_back(from, static_cast<std::size_t>(lineEnd - from));
+        if (lineEnd == end) return lines;
+        from = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+    }
+}
+
+void TJoinedLines::AddAll(const std::string_view* first, const std::string_view* last) {
+    if (first == last) return;
+    std::size_t length = 0;
+    for (const std::string_view* line = first; line != last; ++line)
+        length += line->size() + 1;
+    if (Count == 0) --length;  // the first line of the text has no LF before it
+    std::size_t at = Text.size();
+    Text.resize(at + length);
+    char* const data = Text.data();
+    for (const std::string_view* line = first; line != last; ++line) {
+        if (Count++ > 0) data[at++] = '\n';
+        std::memcpy(data + at, line->data(), line->size());
+        at += line->size();
     }
 }
 

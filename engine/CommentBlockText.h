@@ -87,6 +87,10 @@ class TJoinedLines {
         return Text;
     }
     void Add(std::string_view line) { NewLine() += line; }
+    // Adds the lines [first, last) at once: the text grows once and each line
+    // is one copy, which matters for the long stretches a pass keeps as they
+    // are.
+    void AddAll(const std::string_view* first, const std::string_view* last);
 
     std::string Text;
     std::size_t Count = 0;

@@ -15,11 +15,11 @@ namespace {
 // Only lines of declaration runs can change, and none that begins inside one
 // of the raw stretches `raw` (text copied as it stood in the source, which no
 // layout rule touches).
-std::vector<bool> AlignableLines(const TPasPPrint& engine, std::string_view text,
+std::vector<char> AlignableLines(const TPasPPrint& engine, std::string_view text,
                                  const std::vector<std::string_view>& lines,
                                  const std::vector<TTextSpan>& raw) {
-    if (!engine.Options.ArrangeDecls) return std::vector<bool>(lines.size(), false);
-    std::vector<bool> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
+    if (!engine.Options.ArrangeDecls) return std::vector<char>(lines.size(), false);
+    std::vector<char> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
     std::size_t span = 0;
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (!alignable[line]) continue;
@@ -58,7 +58,7 @@ class TCommentHeaderPass {
 
     TPasPPrint& Engine;
     std::vector<std::string_view> Lines;  // the first-pass text, or a line of Edited
-    std::vector<bool> Alignable;          // per line: aligning may change it
+    std::vector<char> Alignable;          // per line: aligning may change it
     std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
     std::string Aligned;                  // the line being aligned
     TJoinedLines Out;                     // the final text so far
@@ -80,10 +80,20 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
             Aligned.assign(Lines[line]);
             AlignDeclarationLine(Aligned, static_cast<int>(line), Engine.DefinitionBlocks);
             Out.Add(Aligned);
-        } else {
-            Out.Add(Lines[line]);
+            ++line;
+            continue;
         }
-        ++line;
+        // The lines kept as they are, up to the next one that may change,
+        // are copied together.
+        const std::size_t stop =
+            next < routines.size()
+                ? std::min(Lines.size(), static_cast<std::size_t>(routines[next]->StartLine))
+                : Lines.size();
+        std::size_t end = line + 1;
+        for (; end < stop && !Alignable[end]; ++end)
+            ShowProgress(end);
+        Out.AddAll(Lines.data() + line, Lines.data() + end);
+        line = end;
     }
     return std::move(Out.Text);
 }
