@@ -16,9 +16,10 @@ const TFolderCache::TListing& TFolderCache::ListingOf(const std::string& folder)
     if (!directory) return listing;
     listing.Listed = true;
     while (const dirent* item = ::readdir(directory.get())) {
-        const std::string name = item->d_name;
-        listing.Exact.insert(name);
-        listing.ByLowerCase.try_emplace(LowerCase(name), name);
+        const std::string& name = listing.Names.emplace_back(item->d_name);
+        const auto [group, isFirst] =
+            listing.ByLowerCase.try_emplace(LowerCase(name), TCaseGroup{listing.Names.size() - 1});
+        if (!isFirst) group->second.Several = true;
     }
     return listing;
 }
@@ -32,7 +33,15 @@ std::string TFolderCache::EntryIgnoringCase(const std::string& folder, const std
         const std::string path = folder.empty() ? name : folder + "/" + name;
         return ::stat(path.c_str(), &info) == 0 ? name : std::string();
     }
-    if (listing.Exact.contains(name)) return name;
+    // An entry named exactly `name` is in its lower-case group.
     const auto found = listing.ByLowerCase.find(LowerCase(name));
-    return found == listing.ByLowerCase.end() ? std::string() : found->second;
+    if (found == listing.ByLowerCase.end()) return {};
+    const TCaseGroup& group = found->second;
+    const std::string& first = listing.Names[group.First];
+    if (first == name) return name;
+    if (group.Several) {
+        for (std::size_t at = group.First + 1; at < listing.Names.size(); ++at)
+            if (listing.Names[at] == name) return name;
+    }
+    return first;
 }

@@ -11,7 +11,7 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 class TFolderCache {
   public:
@@ -22,11 +22,17 @@ class TFolderCache {
     void Clear() { Folders.clear(); }
 
   private:
+    // The entries that share one lower-case name.
+    struct TCaseGroup {
+        std::size_t First = 0;  // position in Names of the first of them
+        bool Several = false;   // more than one (a case-sensitive file system)
+    };
+    // One table of the lower-case names, as every name is looked up by it
+    // anyway: a listing costs one entry per name instead of two.
     struct TListing {
-        bool Listed = false;                    // false: the folder could not be read
-        std::unordered_set<std::string> Exact;  // every entry's name
-        // The first entry of each lower-case name.
-        std::unordered_map<std::string, std::string> ByLowerCase;
+        bool Listed = false;             // false: the folder could not be read
+        std::vector<std::string> Names;  // every entry's name, in listing order
+        std::unordered_map<std::string, TCaseGroup> ByLowerCase;
     };
     const TListing& ListingOf(const std::string& folder);
 
