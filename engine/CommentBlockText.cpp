@@ -187,10 +187,25 @@ void AppendCommentSafe(std::string& text, std::string_view part) {
 }
 
 std::string FormatCommentTime(const char* format) {
+    // A parse writes the history date of every routine within the same second
+    // or so: the last answer is kept, as the conversion to local time and
+    // strftime cost more than the rest of a routine's block.
+    struct TLastAnswer {
+        std::time_t Time = 0;
+        std::string Format;
+        std::string Text;
+        bool Valid = false;
+    };
+    thread_local TLastAnswer last;
     const std::time_t now = CommentBlockClock();
+    if (last.Valid && last.Time == now && last.Format == format) return last.Text;
     std::tm local{};
     ::localtime_r(&now, &local);
     std::array<char, 128> text{};
     const std::size_t length = std::strftime(text.data(), text.size(), format, &local);
-    return std::string(text.data(), length);
+    last.Time = now;
+    last.Format = format;
+    last.Text.assign(text.data(), length);
+    last.Valid = true;
+    return last.Text;
 }

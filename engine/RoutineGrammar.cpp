@@ -365,7 +365,11 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
     const std::string& prepared = Opt.CommentBeginEnd ? ownText : text;
     int semicolons = 0;
     std::string comment;
-    S.CountSemicolons(semicolons, comment);
+    // Most routines end with neither a ";" nor a comment right after their
+    // "end", or with a comment first: then the first token ahead tells all,
+    // and the look-ahead that counts the semicolons is spared.
+    S.PeekComment(comment);
+    if (comment.empty() && (PeekIs(";") || CommentAhead())) S.CountSemicolons(semicolons, comment);
     if (!readsSemicolon && semicolons > 0) comment.clear();
     const std::string lower = LowerCase(comment);
     bool semicolonRead = false;
