@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::string_view kVisibility = " private protected public published ";
+// The type names that are reserved words. The word sets here and in the other
+// stages stand for lists asked about at nearly every declaration or routine.
+const TGrammarWordSet kReservedTypeNames{" string file "};
 
 }  // namespace
 
@@ -172,7 +175,7 @@ void TDeclarationGrammar::ParseHints() {
 // --- Types -----------------------------------------------------------------------
 
 std::string TDeclarationGrammar::ParseTypeIdent() {
-    if (PeekIn(" string file ")) {
+    if (PeekIn(kReservedTypeNames)) {
         Keyword();
         // As written: the comment blocks repeat it, and a second run reads
         // the written form.

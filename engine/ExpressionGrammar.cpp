@@ -8,21 +8,9 @@
 
 namespace {
 
-// Words that never name anything: reading one where a name is expected is an
-// error, so that a construct the grammar does not know is never accepted.
-const TGrammarWordSet kIllegalIdentifiers{
-    " var threadvar type const label resourcestring procedure function constructor destructor "
-    "property asm begin end and array as case class div do downto else except exports file "
-    "finalization finally for goto if implementation in initialization interface is library mod "
-    "not of or packed program raise record repeat set shl shr then to try unit until uses while "
-    "with xor "};
 const TGrammarWordSet kRelationalOperators{" = < <= > >= <> in is "};
 const TGrammarWordSet kAddingOperators{" + - or xor "};
 const TGrammarWordSet kMultiplyingOperators{" * / and div mod shl shr as "};
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -45,7 +33,7 @@ bool IsExponentStart(const std::string& token) {
 
 // --- Names -----------------------------------------------------------------
 
-void TExpressionGrammar::CheckIdentifier() {
+void TExpressionGrammar::ReportInvalidIdentifier() {
     const std::string& name = W.CurrentToken;
     if (name.empty()) {
         W.ReportError("!Identifier expected");

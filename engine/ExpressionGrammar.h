@@ -18,6 +18,15 @@
 
 #include "GrammarStage.h"
 
+// Words that never name anything: reading one where a name is expected is an
+// error, so that a construct the grammar does not know is never accepted.
+inline const TGrammarWordSet kIllegalIdentifiers{
+    " var threadvar type const label resourcestring procedure function constructor destructor "
+    "property asm begin end and array as case class div do downto else except exports file "
+    "finalization finally for goto if implementation in initialization interface is library mod "
+    "not of or packed program raise record repeat set shl shr then to try unit until uses while "
+    "with xor "};
+
 class TExpressionGrammar : public TGrammarStage {
   public:
     using TGrammarStage::TGrammarStage;
@@ -52,8 +61,19 @@ class TExpressionGrammar : public TGrammarStage {
     // Hands a literal run written at `runStart` to the string extraction and
     // writes its replacement in its place.
     void ExtractLiteralRun(const std::string& run, std::ptrdiff_t runStart);
-    // Reports the token just read when it cannot be a name.
-    void CheckIdentifier();
+    // Reports the token just read when it cannot be a name. Asked for nearly
+    // every name read: the check is inline, the report is not.
+    void CheckIdentifier() {
+        const std::string& name = W.CurrentToken;
+        if (name.empty() || !IsLetter(name[0]) ||
+            IsWordIn(W.CurrentTokenLower, kIllegalIdentifiers))
+            ReportInvalidIdentifier();
+    }
+    void ReportInvalidIdentifier();
+    // A letter or "_", which a name starts with.
+    static bool IsLetter(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
     void ReportCall();
     void ParseIndexList();
     // Expressions (or arguments) separated by commas up to `closing`, which

@@ -20,6 +20,11 @@ const TGrammarWordSet kDirectives{
 const TGrammarWordSet kRoutineWords{" procedure constructor destructor function "};
 // Words that go on the line of an end comment: no line ends before them.
 const TGrammarWordSet kContinuingWords{" else except finally until "};
+const TGrammarWordSet kParameterKinds{" var const "};
+// What ends the local declarations of a routine.
+const TGrammarWordSet kRoutineBodyStarts{" begin inline asm "};
+// What follows the directives of a heading when no ";" is read after them.
+const TGrammarWordSet kAfterDirectives{" = procedure function begin "};
 // A generated comment block starts with this (in lower case).
 const std::string kGeneratedBlockStart = "{wk" + std::string(71, '-');
 constexpr int kQuiteComplex = 8;
@@ -139,7 +144,7 @@ void TRoutineGrammar::ParseFormalParameters(std::string_view closing) {
     while (!PeekIs(closing) && !AtEnd()) {
         // "out" is a parameter kind when a name follows it ("out A, B: T", the
         // untyped "out Buffer"); before a separator it is a name itself.
-        if (PeekIn(" var const ") || (PeekIs("out") && !IsWordIn(PeekAt(2), " : , ; ) ] = ")))
+        if (PeekIn(kParameterKinds) || (PeekIs("out") && !IsWordIn(PeekAt(2), " : , ; ) ] = ")))
             Keyword();
         std::vector<std::string> names;
         for (;;) {
@@ -213,7 +218,7 @@ bool TRoutineGrammar::ParseRoutineDirectives(bool& override) {
                    (directive == "deprecated" && !PeekIs(";"))) {
             G.Expressions.ParseExpression();
         }
-        if (!PeekIn(" = procedure function begin ") && PeekIs(";")) ExpectSemicolon();
+        if (!PeekIn(kAfterDirectives) && PeekIs(";")) ExpectSemicolon();
     }
     return noBody;
 }
@@ -230,7 +235,7 @@ bool TRoutineGrammar::DirectiveAhead() {
 
 void TRoutineGrammar::ParseLocalDeclarations() {
     const TScopedValue<bool> local(State.InLocalDeclarations, true);
-    while (!AtEnd() && !PeekIn(" begin inline asm ")) {
+    while (!AtEnd() && !PeekIn(kRoutineBodyStarts)) {
         if (PeekIn(kRoutineWords)) {
             IndentStep();
             NewLine();

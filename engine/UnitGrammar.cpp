@@ -10,6 +10,8 @@
 namespace {
 
 constexpr char kEndOfFile = '\x1A';
+// What ends the declarations of a program or implementation part.
+const TGrammarWordSet kProgramBlockEnds{" begin end "};
 
 }  // namespace
 
@@ -115,7 +117,7 @@ void TUnitGrammar::ParseProgramBlock(bool writeSymbols) {
         Probes().InsertUsesClause(Engine);
         FormatOnlyAfterUses();
     }
-    while (!AtEnd() && !PeekIn(" begin end ")) {
+    while (!AtEnd() && !PeekIn(kProgramBlockEnds)) {
         if (ParseImplementationItem()) NewLine();
         W.Progress();
     }
