@@ -178,10 +178,9 @@ void TGrammarStage::WriteLeadingComments() {
     }
 }
 
-std::string TGrammarStage::TextSince(std::size_t position) const {
-    std::string text;
-    if (W.Output && position <= W.Output->Size()) W.ReadBackSince(position, text);
-    return text;
+std::string_view TGrammarStage::TextSince(std::size_t position) const {
+    if (!W.Output || position > W.Output->Size()) return {};
+    return TrimmedView(W.Output->Since(position));
 }
 
 std::size_t TGrammarStage::OutputPosition() const {

@@ -140,8 +140,9 @@ class TGrammarStage {
     void KeepBlankLines();
     // Writes the comments ahead, each on its own line.
     void WriteLeadingComments();
-    // The output text written since `position`, trimmed.
-    std::string TextSince(std::size_t position) const;
+    // The output text written since `position`, trimmed; valid until the next
+    // write. A view: most callers only look at it.
+    std::string_view TextSince(std::size_t position) const;
     std::size_t OutputPosition() const;
 
     // --- The action ------------------------------------------------------------

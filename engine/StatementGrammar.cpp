@@ -68,8 +68,8 @@ void TStatementGrammar::SkipSeparators() {
     }
     // Only semicolons and blanks since `before` may be rewritten; a comment
     // between them stays where it is.
-    const std::string written = TextSince(before);
-    const bool onlySemicolons = written.find_first_not_of("; ") == std::string::npos;
+    const std::string_view written = TextSince(before);
+    const bool onlySemicolons = written.find_first_not_of("; ") == std::string_view::npos;
     const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
     if (PeekIn(kBlockEnds)) {
         if (rewrite) TakeBackJoined(before, joined);
