@@ -178,6 +178,10 @@ void TGrammarStage::WriteLeadingComments() {
     }
 }
 
+void TGrammarStage::AddPatternTokenNow(std::string_view token) {
+    Engine.PatternTokens.emplace_back(token, W.OutputLine + 1);
+}
+
 std::string_view TGrammarStage::TextSince(std::size_t position) const {
     if (!W.Output || position > W.Output->Size()) return {};
     return TrimmedView(W.Output->Since(position));

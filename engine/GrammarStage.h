@@ -164,9 +164,12 @@ class TGrammarStage {
     IStringExtraction& Strings();
     IInstrumentation& Probes() { return Engine.Probes ? *Engine.Probes : NoProbes; }
     // Adds `token` with the next output line to PatternTokens (tia_checkscope).
+    // Asked at nearly every designator and operator: the check is inline, the
+    // adding is not.
     void AddPatternToken(std::string_view token) {
-        if (Acting(tia_checkscope)) Engine.PatternTokens.emplace_back(token, W.OutputLine + 1);
+        if (Acting(tia_checkscope)) AddPatternTokenNow(token);
     }
+    void AddPatternTokenNow(std::string_view token);
 
     TPascalGrammar& G;
     TPasPPrint& Engine;

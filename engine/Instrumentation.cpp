@@ -48,19 +48,6 @@ void StartOwnLine(TOutputWriter& writer) {
 
 }  // namespace
 
-bool IsInsertedCall(TIA action, std::string_view name) {
-    switch (action) {
-        case tia_instrument:
-        case tia_deinstrument:
-            return SameText(name, "__i_") || SameText(name, "__e_");
-        case tia_postmortem:
-        case tia_removepostmortem:
-            return SameText(name, "_wkpm_enter") || SameText(name, "_wkpm_leave");
-        default:
-            return false;
-    }
-}
-
 // --- Probes and trace calls ----------------------------------------------------
 
 void TInstrumentation::EmitInstrumentation(TPasPPrint& engine, char kind, int& branch, bool force) {

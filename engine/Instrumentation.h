@@ -24,10 +24,24 @@
 
 #include "EngineHost.h"
 #include "EngineTypes.h"
+#include "Utilities.h"
 
 // A call that an earlier run of `action`'s kind wrote and this run removes
-// (`name` is the designator's first identifier, in any letter case).
-bool IsInsertedCall(TIA action, std::string_view name);
+// (`name` is the designator's first identifier, in any letter case). Asked
+// about nearly every designator and statement: inline, as most actions
+// insert no calls at all.
+inline bool IsInsertedCall(TIA action, std::string_view name) {
+    switch (action) {
+        case tia_instrument:
+        case tia_deinstrument:
+            return SameText(name, "__i_") || SameText(name, "__e_");
+        case tia_postmortem:
+        case tia_removepostmortem:
+            return SameText(name, "_wkpm_enter") || SameText(name, "_wkpm_leave");
+        default:
+            return false;
+    }
+}
 
 class TInstrumentation : public IInstrumentation {
   public:
