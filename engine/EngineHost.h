@@ -269,10 +269,10 @@ class IInstrumentation {
     virtual bool DropsUsesEntry(TPasPPrint& /*engine*/, const std::string& /*lowerName*/) {
         return false;
     }
-    // A designator beginning with `name` (any letter case; asked for nearly
-    // every designator, so it is not lowered for the asking) was read: an
-    // earlier probe or trace call is removed with its arguments; true when
-    // removed.
+    // A designator beginning with `name`, a call the action inserts
+    // (IsInsertedCall; any letter case), was read: the earlier probe or trace
+    // call is removed with its arguments; true when removed. The grammar asks
+    // only about such names, so that the other designators cost no call.
     virtual bool RemovesCall(TPasPPrint& /*engine*/, std::string_view /*name*/) { return false; }
     // The routine-name field of the branch record (see TPasPPrint::BranchNameRecord).
     virtual void SetRoutineName(TPasPPrint& /*engine*/, const std::string& /*name*/) {}

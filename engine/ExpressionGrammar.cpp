@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Instrumentation.h"
 #include "PasPPrint.h"
 #include "PascalGrammar.h"
 #include "Utilities.h"
@@ -128,7 +129,7 @@ void TExpressionGrammar::ParseDesignator(std::string* value) {
         if (W.LastIdentifier == "clear") State.SqlText.clear();
         if (W.LastIdentifier == "add") State.SqlAddPending = true;
     }
-    if (Probes().RemovesCall(Engine, name)) {
+    if (IsInsertedCall(Engine.InstrumentAction, name) && Probes().RemovesCall(Engine, name)) {
         if (value) value->clear();
         return;
     }
