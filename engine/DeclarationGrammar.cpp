@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view kVisibility = " private protected public published ";
+const TGrammarWordSet kVisibility{" private protected public published "};
 // The type names that are reserved words. The word sets here and in the other
 // stages stand for lists asked about at nearly every declaration or routine.
 const TGrammarWordSet kReservedTypeNames{" string file "};
@@ -331,7 +331,7 @@ void TDeclarationGrammar::ParseInterfaceItem() {
 
 void TDeclarationGrammar::ParseInterfaceMember() {
     const std::string next = Peek();
-    if (IsWordIn(next, " procedure constructor destructor function ")) {
+    if (IsWordIn(next, kRoutineWords)) {
         Keyword();
         W.WrapColumn = W.Column;
         ParseHeading(1, next == "function");

@@ -36,6 +36,8 @@ inline const TGrammarWordSet kSectionEnds{
 inline constexpr std::string_view kStringTypeNames =
     " string ansistring widestring unicodestring shortstring rawbytestring utf8string ";
 
+// The words that start a routine heading.
+inline const TGrammarWordSet kRoutineWords{" procedure constructor destructor function "};
 // Hint directives after a declaration or a routine heading ("deprecated" may
 // carry a message).
 inline const TGrammarWordSet kHintDirectives{" deprecated platform experimental library "};

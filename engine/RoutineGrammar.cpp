@@ -17,7 +17,6 @@ namespace {
 const TGrammarWordSet kDirectives{
     " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
     "name dispid near dynamic register export override overload reintroduce resident varargs "};
-const TGrammarWordSet kRoutineWords{" procedure constructor destructor function "};
 // Words that go on the line of an end comment: no line ends before them.
 const TGrammarWordSet kContinuingWords{" else except finally until "};
 const TGrammarWordSet kParameterKinds{" var const "};

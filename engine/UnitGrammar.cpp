@@ -12,6 +12,8 @@ namespace {
 constexpr char kEndOfFile = '\x1A';
 // What ends the declarations of a program or implementation part.
 const TGrammarWordSet kProgramBlockEnds{" begin end "};
+// The words that start a declaration section or clause.
+const TGrammarWordSet kSectionWords{" uses const label resourcestring type var threadvar exports "};
 
 }  // namespace
 
@@ -174,7 +176,7 @@ bool TUnitGrammar::ParseImplementationItem() {
     const int startLine = W.OutputLine;
     if (PeekIs("class")) Keyword();
     const std::string keyword = Peek();
-    if (IsWordIn(keyword, " procedure constructor destructor function ")) {
+    if (IsWordIn(keyword, kRoutineWords)) {
         const std::size_t before = OutputPosition();
         const bool oldTranslator =
             keyword == "procedure" && PeekAt(3) == ";" && Strings().DropsRoutine(PeekAt(2));
@@ -197,7 +199,7 @@ bool TUnitGrammar::ParseImplementationItem() {
         const std::size_t before = OutputPosition();
         Token();
         W.GoBackTo(before);
-    } else if (IsWordIn(keyword, " uses const label resourcestring type var threadvar exports ")) {
+    } else if (IsWordIn(keyword, kSectionWords)) {
         ParseDeclarationSection();
         // A clause taken out whole leaves no lines behind.
         return !std::exchange(State.UsesClauseRemoved, false);
