@@ -11,6 +11,7 @@
 #include "EngineTestKit.h"
 #include "FakeScannerClient.h"
 #include "PascalScanner.h"
+#include "ScannerSource.h"
 
 namespace fs = std::filesystem;
 
@@ -601,6 +602,30 @@ TEST_F(PascalScannerTest, IsInResultsDir) {
     EXPECT_FALSE(IsInResultsDir(PathOf("Data/unit1.pas")));
     EXPECT_FALSE(IsInResultsDir(PathOf("Data/results/sub/unit1.pas")));
     EXPECT_FALSE(IsInResultsDir("unit1.pas")) << "a bare name lies in the current folder";
+}
+
+TEST_F(PascalScannerTest, IsInResultsDirFollowsAChangedResultsFolder) {
+    InitScannerGlobals(PathOf("Data"));
+    const std::string unit = PathOf("Data/results/unit1.pas");
+    EXPECT_TRUE(IsInResultsDir(unit));
+    EXPECT_TRUE(IsInResultsDir(unit)) << "the same answer when asked again";
+    InitScannerGlobals(PathOf("Other"));
+    EXPECT_FALSE(IsInResultsDir(unit)) << "an answer for the old results folder";
+    EXPECT_TRUE(IsInResultsDir(PathOf("Other/results/unit1.pas")));
+}
+
+TEST(ScannerSourceTest, FolderOfIsTheParentFolder) {
+    const std::pair<std::string, std::string> cases[] = {{"unit1.pas", ""},
+                                                         {"src/unit1.pas", "src"},
+                                                         {"src\\inc\\a.inc", "src/inc"},
+                                                         {"/a.pas", "/"},
+                                                         {"//a.pas", "/"},
+                                                         {"src//a.pas", "src"},
+                                                         {"src/sub/", "src/sub"},
+                                                         {"/", "/"},
+                                                         {"", ""}};
+    for (const auto& [name, folder] : cases)
+        EXPECT_EQ(FolderOf(name), folder) << name;
 }
 
 struct CommentClassCase {
