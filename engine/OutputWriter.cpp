@@ -485,10 +485,17 @@ void TOutputWriter::NextTokenRaw() {
 
 void TOutputWriter::ExpectKeyword(std::string_view word) {
     if (ReadCodeToken(true)) {
-        std::string styled = CurrentToken;
-        if (!FormattingOff()) ApplyWordStyle(styled);
-        KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
-        EmitCodeToken(styled);
+        const bool lowerAtHand = !Scramble && Engine.Options.Pascal_word_style == rw_lower &&
+                                 CurrentTokenLower.size() == CurrentToken.size();
+        if (FormattingOff() || lowerAtHand) {
+            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
+            EmitCodeToken(FormattingOff() ? CurrentToken : CurrentTokenLower);
+        } else {
+            std::string styled = CurrentToken;
+            ApplyWordStyle(styled);
+            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
+            EmitCodeToken(styled);
+        }
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);

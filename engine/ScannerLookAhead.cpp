@@ -23,7 +23,7 @@ void TPascalScanner::PeekNextCode(std::string& s) {
         cache.Plain = d.PlainTokenAt(position, PeekToken, &cache.Token);
         if (!cache.Plain && !d.CodeTokenAt(position, PeekToken, &PeekedComments))
             d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
-        LowerCaseInPlace(PeekToken);
+        if (!PeekToken.empty() && MayHoldLetters(PeekToken.front())) LowerCaseInPlace(PeekToken);
         cache.Valid = true;
         cache.Place = place;
     }
@@ -119,7 +119,7 @@ void TPascalScanner::SkipTokens(int n, std::string& s) {
         while (found < n && D->CodeTokenAt(position, s, nullptr))
             ++found;
         if (found == n) {
-            LowerCaseInPlace(s);
+            if (MayHoldLetters(s.front())) LowerCaseInPlace(s);
             return;
         }
     }
