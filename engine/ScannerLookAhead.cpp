@@ -46,6 +46,19 @@ bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& toke
     return true;
 }
 
+bool TPascalScanner::Impl::InertCommentAt(std::size_t position, std::string& comment) const {
+    if (!IsActiveState(S.Symbols.State)) return false;
+    const std::string_view text = Levels.back().Source->Text;
+    int lines = 0;
+    const std::size_t start = SkipWhiteSpace(text, position, lines);
+    if (start == text.size()) return false;
+    const TLexedToken lexed = LexToken(text, start);
+    const std::string_view lexeme = text.substr(start, lexed.End - start);
+    if (lexed.Comment == ck_none || !IsInertComment(lexeme)) return false;
+    comment.assign(lexeme);
+    return true;
+}
+
 bool TPascalScanner::Impl::CodeTokenAt(std::size_t& position, std::string& token,
                                        std::string* comments) const {
     if (!IsActiveState(S.Symbols.State)) return false;
@@ -80,8 +93,11 @@ const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
     const TPeekPlace place = PlaceNow();
     if (RawCache.Valid && RawCache.Place == place) return RawCache;
     std::size_t position = place.Position;
-    RawCache.IsComment = false;
-    if (!PlainTokenAt(position, RawCache.Token)) {
+    // Plain code and inert comments are read straight from the text; only a
+    // token whose reading changes the state needs a look-ahead.
+    const bool plain = PlainTokenAt(position, RawCache.Token);
+    RawCache.IsComment = !plain && InertCommentAt(position, RawCache.Token);
+    if (!plain && !RawCache.IsComment) {
         LookAhead([&] {
             S.ReadToken(RawCache.Token);
             RawCache.IsComment = S.IsComment;
@@ -145,6 +161,21 @@ void TPascalScanner::PeekComment(std::string& s) {
 
 void TPascalScanner::CountSemicolons(int& n, std::string& s) {
     n = 0;
+    if (IsActive) {
+        // Mostly a few ";" and then code or an inert comment, read straight
+        // from the text; anything else is read in a look-ahead.
+        std::size_t position = D->Current().Position;
+        std::string token;
+        int semicolons = 0;
+        bool plain = false;
+        while ((plain = D->PlainTokenAt(position, token)) && token == ";")
+            ++semicolons;
+        if (plain || D->InertCommentAt(position, token)) {
+            n = semicolons;
+            s = plain ? std::string() : token;
+            return;
+        }
+    }
     s = D->LookAhead([this, &n] {
         std::string token;
         for (ReadToken(token); token == ";"; ReadToken(token))

@@ -118,6 +118,11 @@ struct TPascalScanner::Impl {
     // nothing changed) for any other token.
     bool PlainTokenAt(std::size_t& position, std::string& token,
                       TPlainToken* found = nullptr) const;
+    // The comment that `position` of the current file reaches when it is
+    // inert (no directive, no marker) in compiled code: reading it changes
+    // nothing but the place, so a peek at it needs no snapshot. False for any
+    // other token.
+    bool InertCommentAt(std::size_t position, std::string& comment) const;
     // The code token that `position` of the current file reaches past white
     // space and inert comments (appended to `comments` in lower case, each
     // with CR LF, when given): a peek across ordinary comments needs no

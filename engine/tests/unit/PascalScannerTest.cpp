@@ -426,6 +426,13 @@ std::string PeekComment(TPascalScanner& s) {
     return comment;
 }
 
+std::string CountSemicolons(TPascalScanner& s) {
+    int n = 0;
+    std::string comment;
+    s.CountSemicolons(n, comment);
+    return std::to_string(n) + "|" + comment;
+}
+
 std::string PeekSpecialComment(TPascalScanner& s, std::size_t maxLength) {
     std::string comment = "kept";
     const bool special = s.PeekSpecialComment(comment, maxLength);
@@ -482,14 +489,11 @@ const PeekCase kPeeks[] = {
      "a|b"},
     {"PeekComment: ordinary comment", "x {ordinary} y", PeekComment, "{ordinary}"},
     {"PeekComment: directive is not ordinary", "x {$R+} y", PeekComment, ""},
-    {"CountSemicolons", "x ; ; {after} y",
-     [](TPascalScanner& s) {
-         int n = 0;
-         std::string comment;
-         s.CountSemicolons(n, comment);
-         return std::to_string(n) + "|" + comment;
-     },
-     "2|{after}"},
+    {"CountSemicolons", "x ; ; {after} y", CountSemicolons, "2|{after}"},
+    {"CountSemicolons: code after them", "x ; ; y {c}", CountSemicolons, "2|"},
+    {"CountSemicolons: a directive after them", "x ; {$R+} y", CountSemicolons, "1|"},
+    {"CountSemicolons: the end of the file", "x ; ;", CountSemicolons, "2|"},
+    {"PeekComment: a marker is not ordinary", "x {.wk off} y", PeekComment, ""},
     {"PeekSpecialComment", "x {$R+} y", [](TPascalScanner& s) { return PeekSpecialComment(s, 3); },
      "1|{$R"},
     {"PeekSpecialComment: ordinary comment", "x {c} y",
