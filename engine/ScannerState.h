@@ -70,14 +70,15 @@ struct TPascalScanner::Impl {
 
     // Where a look-ahead was asked: its result stays valid while reading has
     // not moved on from there.
+    // Compared position first: places asked about mostly differ in it alone.
     struct TPeekPlace {
-        std::size_t Depth = 0;
-        const TSourceText* Source = nullptr;
         std::size_t Position = 0;
+        const TSourceText* Source = nullptr;
+        std::size_t Depth = 0;
         bool operator==(const TPeekPlace&) const = default;
     };
     TPeekPlace PlaceNow() const {
-        return {Levels.size(), Levels.back().Source, Levels.back().Position};
+        return {Levels.back().Position, Levels.back().Source, Levels.size()};
     }
 
     // A plain token found by PlainTokenAt: where it starts after the white
