@@ -31,6 +31,9 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     if (&s != &PeekToken) s = PeekToken;
 }
 
+// Spelled out rather than built on CompiledTokenAt: it runs for nearly every
+// token, and the compiler makes the peek around it much slower through the
+// helper.
 bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& token,
                                         TPlainToken* found) const {
     if (!IsActiveState(S.Symbols.State)) return false;
@@ -47,14 +50,13 @@ bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& toke
 }
 
 bool TPascalScanner::Impl::InertCommentAt(std::size_t position, std::string& comment) const {
-    if (!IsActiveState(S.Symbols.State)) return false;
-    const std::string_view text = Levels.back().Source->Text;
+    std::size_t start = 0;
     int lines = 0;
-    const std::size_t start = SkipWhiteSpace(text, position, lines);
-    if (start == text.size()) return false;
-    const TLexedToken lexed = LexToken(text, start);
-    const std::string_view lexeme = text.substr(start, lexed.End - start);
-    if (lexed.Comment == ck_none || !IsInertComment(lexeme)) return false;
+    TLexedToken lexed;
+    if (!CompiledTokenAt(position, start, lines, lexed) || lexed.Comment == ck_none) return false;
+    const std::string_view lexeme =
+        std::string_view(Levels.back().Source->Text).substr(start, lexed.End - start);
+    if (!IsInertComment(lexeme)) return false;
     comment.assign(lexeme);
     return true;
 }

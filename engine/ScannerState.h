@@ -119,6 +119,18 @@ struct TPascalScanner::Impl {
     // nothing changed) for any other token.
     bool PlainTokenAt(std::size_t& position, std::string& token,
                       TPlainToken* found = nullptr) const;
+    // The token that `position` of the current file reaches in compiled code:
+    // where it starts, the line breaks before it, and where it ends. False in
+    // excluded code and at the file's end.
+    bool CompiledTokenAt(std::size_t position, std::size_t& start, int& lines,
+                         TLexedToken& lexed) const {
+        if (!IsActiveState(S.Symbols.State)) return false;
+        const std::string_view text = Levels.back().Source->Text;
+        start = SkipWhiteSpace(text, position, lines);
+        if (start == text.size()) return false;
+        lexed = LexToken(text, start);
+        return true;
+    }
     // The comment that `position` of the current file reaches when it is
     // inert (no directive, no marker) in compiled code: reading it changes
     // nothing but the place, so a peek at it needs no snapshot. False for any
