@@ -110,12 +110,15 @@ class TConditionExpression {
 };
 
 // One directive split into its parts, all in upper case: {$IFOPT R+} gives the
-// word IFOPT, the argument R, the suffix + and the expression R+.
+// word IFOPT, the argument R, the suffix + and the expression R+. The parts
+// are views of one upper-case copy of the directive's body: every directive
+// of a file passes here, and most need nothing but their word compared.
 struct TDirective {
-    std::string Word;
-    std::string Expression;  // everything after the word, trimmed
-    std::string Argument;    // the expression up to its first non-identifier character
-    std::string Suffix;      // the rest of the expression
+    std::string Body;
+    std::string_view Word;
+    std::string_view Expression;  // everything after the word, trimmed
+    std::string_view Argument;    // the expression up to its first non-identifier character
+    std::string_view Suffix;      // the rest of the expression
 };
 
 bool SplitDirective(std::string_view text, TDirective& directive) {
@@ -129,17 +132,19 @@ bool SplitDirective(std::string_view text, TDirective& directive) {
     } else {
         return false;
     }
+    directive.Body = UpperCase(body);
+    const std::string_view upper = directive.Body;
     std::size_t wordEnd = 0;
-    while (wordEnd < body.size() && !IsSpace(body[wordEnd]))
+    while (wordEnd < upper.size() && !IsSpace(upper[wordEnd]))
         ++wordEnd;
-    directive.Word = UpperCase(body.substr(0, wordEnd));
-    directive.Expression = UpperCase(Trim(body.substr(wordEnd)));
+    directive.Word = upper.substr(0, wordEnd);
+    const std::string_view expression = TrimmedView(upper.substr(wordEnd));
+    directive.Expression = expression;
     std::size_t argumentEnd = 0;
-    while (argumentEnd < directive.Expression.size() &&
-           IsIdentifierChar(directive.Expression[argumentEnd]))
+    while (argumentEnd < expression.size() && IsIdentifierChar(expression[argumentEnd]))
         ++argumentEnd;
-    directive.Argument = directive.Expression.substr(0, argumentEnd);
-    directive.Suffix = directive.Expression.substr(argumentEnd);
+    directive.Argument = expression.substr(0, argumentEnd);
+    directive.Suffix = expression.substr(argumentEnd);
     return true;
 }
 
@@ -206,8 +211,17 @@ void TCompilerSymbols::undefine(const std::string& name) {
     if (!name.empty() && at != std::string::npos) Defined.erase(at, name.size() + 1);
 }
 
-bool TCompilerSymbols::IsDefined(const std::string& name) const {
-    return Defined.find("," + name + ",") != std::string::npos;
+bool TCompilerSymbols::IsDefined(std::string_view name) const {
+    // The name is searched rather than "," + name + ",": no text to build,
+    // and far fewer places to compare than there are commas.
+    if (name.empty()) return Defined.find(",,") != std::string::npos;
+    for (std::size_t at = Defined.find(name); at != std::string::npos;
+         at = Defined.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if (at > 0 && Defined[at - 1] == ',' && end < Defined.size() && Defined[end] == ',')
+            return true;
+    }
+    return false;
 }
 
 int TCompilerSymbols::Depth() const {
@@ -251,7 +265,7 @@ void TCompilerSymbols::ProcessComment(std::string_view text) {
     TDirective directive;
     if (!SplitDirective(text, directive)) return;
     BeforeChange();
-    const std::string& word = directive.Word;
+    const std::string_view word = directive.Word;
     if (word == "IFDEF") {
         OpenLevel(IsDefined(directive.Argument));
     } else if (word == "IFNDEF") {
@@ -269,9 +283,9 @@ void TCompilerSymbols::ProcessComment(std::string_view text) {
     } else if (!IsActiveState(State)) {
         return;
     } else if (word == "DEFINE") {
-        define(directive.Argument);
+        define(std::string(directive.Argument));
     } else if (word == "UNDEF") {
-        undefine(directive.Argument);
+        undefine(std::string(directive.Argument));
     } else {
         ApplySwitchDirective(directive);
     }

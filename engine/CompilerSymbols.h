@@ -36,7 +36,7 @@ class TCompilerSymbols {
     void Reset();
     void define(const std::string& name);
     void undefine(const std::string& name);
-    bool IsDefined(const std::string& name) const;  // exact comparison
+    bool IsDefined(std::string_view name) const;  // exact comparison
 
     // Interprets one comment token; only "{$" and "(*$" texts are directives.
     void ProcessComment(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "EngineTypes.h"
@@ -51,6 +52,25 @@ constexpr TPunctuation kLongAfter(":=.[(");
 constexpr int kLongAfterExtra = 5;
 // Tokens that never start a wrapped line.
 constexpr TPunctuation kNeverWrapped(":,;.])");
+
+// The sum of the bytes of `text`, eight at a time: each pair of neighbouring
+// bytes is added into a 16-bit lane, and one multiplication adds the four
+// lanes into the top one (at most 8 * 255, so no lane overflows).
+unsigned ByteSum(std::string_view text) {
+    constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t kAllLanes = 0x0001000100010001ull;
+    unsigned sum = 0;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + at, sizeof chunk);
+        const std::uint64_t lanes = (chunk & kLowBytes) + ((chunk >> 8) & kLowBytes);
+        sum += static_cast<unsigned>((lanes * kAllLanes) >> 48);
+    }
+    for (; at < text.size(); ++at)
+        sum += static_cast<unsigned char>(text[at]);
+    return sum;
+}
 
 bool IsCommentText(std::string_view text) {
     return text.starts_with("{") || text.starts_with("(*") || text.starts_with("//");
@@ -260,23 +280,13 @@ std::string TOutputWriter::CopyRestOfInput() {
     return rest;
 }
 
-void TOutputWriter::EmitText(const std::string& token) {
-    EmitText(token, HasLineBreak(token), IsCommentText(token));
-}
-
-void TOutputWriter::EmitCodeToken(const std::string& token) {
-    EmitText(token, false, false);
-}
-
-void TOutputWriter::EmitText(const std::string& token, bool lineBreaks, bool comment) {
+[[gnu::always_inline]] inline void TOutputWriter::EmitText(const std::string& token,
+                                                           bool lineBreaks, bool comment) {
     if (comment) {
         OutputLine += CountLineBreaks(token);
     } else if (ChecksumOn) {
         // Summed first and reduced once: the same 8-bit sum as byte by byte.
-        unsigned sum = 0;
-        for (const unsigned char c : token)
-            sum += c;
-        Checksum = static_cast<int>((static_cast<unsigned>(Checksum) + sum) % 256);
+        Checksum = static_cast<int>((static_cast<unsigned>(Checksum) + ByteSum(token)) % 256);
     }
     if (Capturing) {
         CaptureText += token;
@@ -320,6 +330,14 @@ void TOutputWriter::EmitText(const std::string& token, bool lineBreaks, bool com
         Output->Write(' ');
         ++Column;
     }
+}
+
+void TOutputWriter::EmitText(const std::string& token) {
+    EmitText(token, HasLineBreak(token), IsCommentText(token));
+}
+
+void TOutputWriter::EmitCodeToken(const std::string& token) {
+    EmitText(token, false, false);
 }
 
 bool TOutputWriter::LineCommentOpen() const {
@@ -467,10 +485,17 @@ void TOutputWriter::NextTokenRaw() {
 
 void TOutputWriter::ExpectKeyword(std::string_view word) {
     if (ReadCodeToken(true)) {
-        std::string styled = CurrentToken;
-        if (!FormattingOff()) ApplyWordStyle(styled);
-        KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
-        EmitCodeToken(styled);
+        const bool lowerAtHand = !Scramble && Engine.Options.Pascal_word_style == rw_lower &&
+                                 CurrentTokenLower.size() == CurrentToken.size();
+        if (FormattingOff() || lowerAtHand) {
+            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
+            EmitCodeToken(FormattingOff() ? CurrentToken : CurrentTokenLower);
+        } else {
+            std::string styled = CurrentToken;
+            ApplyWordStyle(styled);
+            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
+            EmitCodeToken(styled);
+        }
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);

@@ -34,6 +34,13 @@ inline TCharClass ClassOf(char c) {
     return CharClasses[static_cast<unsigned char>(c)];
 }
 
+// A code token that begins with `first` may hold letters: a word, a hex
+// number or a string. Numbers and operators never do, so lowering their case
+// can be skipped.
+inline bool MayHoldLetters(char first) {
+    return ClassOf(first) == cc_word || first == '\'' || first == '#';
+}
+
 // One token found by LexToken.
 struct TLexedToken {
     std::size_t End = 0;              // one past the token's last character

@@ -23,7 +23,7 @@ void TPascalScanner::PeekNextCode(std::string& s) {
         cache.Plain = d.PlainTokenAt(position, PeekToken, &cache.Token);
         if (!cache.Plain && !d.CodeTokenAt(position, PeekToken, &PeekedComments))
             d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
-        LowerCaseInPlace(PeekToken);
+        if (!PeekToken.empty() && MayHoldLetters(PeekToken.front())) LowerCaseInPlace(PeekToken);
         cache.Valid = true;
         cache.Place = place;
     }
@@ -31,6 +31,9 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     if (&s != &PeekToken) s = PeekToken;
 }
 
+// Spelled out rather than built on CompiledTokenAt: it runs for nearly every
+// token, and the compiler makes the peek around it much slower through the
+// helper.
 bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& token,
                                         TPlainToken* found) const {
     if (!IsActiveState(S.Symbols.State)) return false;
@@ -43,6 +46,18 @@ bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& toke
     token.assign(text.data() + start, lexed.End - start);
     position = lexed.End;
     if (found) *found = {start, lines, lexed};
+    return true;
+}
+
+bool TPascalScanner::Impl::InertCommentAt(std::size_t position, std::string& comment) const {
+    std::size_t start = 0;
+    int lines = 0;
+    TLexedToken lexed;
+    if (!CompiledTokenAt(position, start, lines, lexed) || lexed.Comment == ck_none) return false;
+    const std::string_view lexeme =
+        std::string_view(Levels.back().Source->Text).substr(start, lexed.End - start);
+    if (!IsInertComment(lexeme)) return false;
+    comment.assign(lexeme);
     return true;
 }
 
@@ -80,8 +95,11 @@ const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
     const TPeekPlace place = PlaceNow();
     if (RawCache.Valid && RawCache.Place == place) return RawCache;
     std::size_t position = place.Position;
-    RawCache.IsComment = false;
-    if (!PlainTokenAt(position, RawCache.Token)) {
+    // Plain code and inert comments are read straight from the text; only a
+    // token whose reading changes the state needs a look-ahead.
+    const bool plain = PlainTokenAt(position, RawCache.Token);
+    RawCache.IsComment = !plain && InertCommentAt(position, RawCache.Token);
+    if (!plain && !RawCache.IsComment) {
         LookAhead([&] {
             S.ReadToken(RawCache.Token);
             RawCache.IsComment = S.IsComment;
@@ -119,7 +137,7 @@ void TPascalScanner::SkipTokens(int n, std::string& s) {
         while (found < n && D->CodeTokenAt(position, s, nullptr))
             ++found;
         if (found == n) {
-            LowerCaseInPlace(s);
+            if (MayHoldLetters(s.front())) LowerCaseInPlace(s);
             return;
         }
     }
@@ -145,6 +163,21 @@ void TPascalScanner::PeekComment(std::string& s) {
 
 void TPascalScanner::CountSemicolons(int& n, std::string& s) {
     n = 0;
+    if (IsActive) {
+        // Mostly a few ";" and then code or an inert comment, read straight
+        // from the text; anything else is read in a look-ahead.
+        std::size_t position = D->Current().Position;
+        std::string token;
+        int semicolons = 0;
+        bool plain = false;
+        while ((plain = D->PlainTokenAt(position, token)) && token == ";")
+            ++semicolons;
+        if (plain || D->InertCommentAt(position, token)) {
+            n = semicolons;
+            s = plain ? std::string() : token;
+            return;
+        }
+    }
     s = D->LookAhead([this, &n] {
         std::string token;
         for (ReadToken(token); token == ";"; ReadToken(token))

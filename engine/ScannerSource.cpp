@@ -87,8 +87,19 @@ std::shared_ptr<const TSourceText> LoadSourceText(const std::string& fileName) {
     return source;
 }
 
+// Worked out on the text, as a path object's parent would be: asked for every
+// include followed, and a path object splits the whole name into parts first.
 std::string FolderOf(const std::string& fileName) {
-    return fs::path(ForwardSlashes(fileName)).parent_path().string();
+    const std::string name = ForwardSlashes(fileName);
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return {};
+    std::size_t end = slash;
+    while (end > 0 && name[end - 1] == '/')
+        --end;
+    if (end > 0) return name.substr(0, end);
+    // Only separators before the last part: the root, or the name itself
+    // when it is nothing but separators.
+    return slash + 1 == name.size() ? name : std::string("/");
 }
 
 std::vector<std::string> SearchPathFolders(const std::string& searchPath) {
@@ -134,13 +145,25 @@ bool IsInResultsDir(const std::string& fileName) {
         return LowerCase(folder);
     };
     // Asked for every file a parse opens; the results folder's own form is
-    // worked out again only when the folder changes.
-    static std::string resultsDirSeen, resultsDirNormal;
+    // worked out again only when the folder changes. So is the answer for
+    // the last folder asked about, when that is absolute (a relative one
+    // depends on the working folder): a parse opens most files in a few.
+    static std::string resultsDirSeen, resultsDirNormal, folderSeen;
+    static bool answerSeen = false;
     if (ResultsDir != resultsDirSeen) {
         resultsDirNormal = normalFolder(ResultsDir);
         resultsDirSeen = ResultsDir;
+        folderSeen.clear();
     }
-    return normalFolder(FolderOf(fileName)) == resultsDirNormal;
+    const std::string folder = FolderOf(fileName);
+    const bool absolute = folder.starts_with('/');
+    if (absolute && folder == folderSeen) return answerSeen;
+    const bool answer = normalFolder(folder) == resultsDirNormal;
+    if (absolute) {
+        folderSeen = folder;
+        answerSeen = answer;
+    }
+    return answer;
 }
 
 void InitScannerGlobals(const std::string& dataFolder) {

@@ -70,14 +70,15 @@ struct TPascalScanner::Impl {
 
     // Where a look-ahead was asked: its result stays valid while reading has
     // not moved on from there.
+    // Compared position first: places asked about mostly differ in it alone.
     struct TPeekPlace {
-        std::size_t Depth = 0;
-        const TSourceText* Source = nullptr;
         std::size_t Position = 0;
+        const TSourceText* Source = nullptr;
+        std::size_t Depth = 0;
         bool operator==(const TPeekPlace&) const = default;
     };
     TPeekPlace PlaceNow() const {
-        return {Levels.size(), Levels.back().Source, Levels.back().Position};
+        return {Levels.back().Position, Levels.back().Source, Levels.size()};
     }
 
     // A plain token found by PlainTokenAt: where it starts after the white
@@ -118,6 +119,23 @@ struct TPascalScanner::Impl {
     // nothing changed) for any other token.
     bool PlainTokenAt(std::size_t& position, std::string& token,
                       TPlainToken* found = nullptr) const;
+    // The token that `position` of the current file reaches in compiled code:
+    // where it starts, the line breaks before it, and where it ends. False in
+    // excluded code and at the file's end.
+    bool CompiledTokenAt(std::size_t position, std::size_t& start, int& lines,
+                         TLexedToken& lexed) const {
+        if (!IsActiveState(S.Symbols.State)) return false;
+        const std::string_view text = Levels.back().Source->Text;
+        start = SkipWhiteSpace(text, position, lines);
+        if (start == text.size()) return false;
+        lexed = LexToken(text, start);
+        return true;
+    }
+    // The comment that `position` of the current file reaches when it is
+    // inert (no directive, no marker) in compiled code: reading it changes
+    // nothing but the place, so a peek at it needs no snapshot. False for any
+    // other token.
+    bool InertCommentAt(std::size_t position, std::string& comment) const;
     // The code token that `position` of the current file reaches past white
     // space and inert comments (appended to `comments` in lower case, each
     // with CR LF, when given): a peek across ordinary comments needs no

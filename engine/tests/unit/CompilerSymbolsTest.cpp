@@ -154,6 +154,17 @@ TEST_F(CompilerSymbolsTest, SymbolsOfTheSettingsAreUpperCasedAndEmptyPiecesIgnor
     EXPECT_FALSE(symbols.IsDefined("X")) << "Reset forgets what directives defined";
 }
 
+TEST_F(CompilerSymbolsTest, OnlyWholeSymbolsAreDefined) {
+    CompilerSyms = "XDEBUG2;DEBUG";
+    PredefSyms = "";
+    TCompilerSymbols symbols;
+    for (const char* part : {"DEBU", "EBUG", "XDEBUG", "DEBUG2", "2,D", "XDEBUG2,DEBUG,"})
+        EXPECT_FALSE(symbols.IsDefined(part)) << part;
+    EXPECT_TRUE(symbols.IsDefined("DEBUG")) << "found after the part of XDEBUG2 that matches";
+    EXPECT_TRUE(symbols.IsDefined("XDEBUG2"));
+    EXPECT_EQ(CompiledWords("{$IFDEF DEBU} a {$ELSE} b {$ENDIF}"), "b");
+}
+
 TEST_F(CompilerSymbolsTest, SwitchDirectivesInActiveCodeOnly) {
     TCompilerSymbols symbols;
     symbols.ProcessComment("{$R+}");

@@ -11,6 +11,7 @@
 #include "EngineTestKit.h"
 #include "FakeScannerClient.h"
 #include "PascalScanner.h"
+#include "ScannerSource.h"
 
 namespace fs = std::filesystem;
 
@@ -425,6 +426,13 @@ std::string PeekComment(TPascalScanner& s) {
     return comment;
 }
 
+std::string CountSemicolons(TPascalScanner& s) {
+    int n = 0;
+    std::string comment;
+    s.CountSemicolons(n, comment);
+    return std::to_string(n) + "|" + comment;
+}
+
 std::string PeekSpecialComment(TPascalScanner& s, std::size_t maxLength) {
     std::string comment = "kept";
     const bool special = s.PeekSpecialComment(comment, maxLength);
@@ -481,14 +489,11 @@ const PeekCase kPeeks[] = {
      "a|b"},
     {"PeekComment: ordinary comment", "x {ordinary} y", PeekComment, "{ordinary}"},
     {"PeekComment: directive is not ordinary", "x {$R+} y", PeekComment, ""},
-    {"CountSemicolons", "x ; ; {after} y",
-     [](TPascalScanner& s) {
-         int n = 0;
-         std::string comment;
-         s.CountSemicolons(n, comment);
-         return std::to_string(n) + "|" + comment;
-     },
-     "2|{after}"},
+    {"CountSemicolons", "x ; ; {after} y", CountSemicolons, "2|{after}"},
+    {"CountSemicolons: code after them", "x ; ; y {c}", CountSemicolons, "2|"},
+    {"CountSemicolons: a directive after them", "x ; {$R+} y", CountSemicolons, "1|"},
+    {"CountSemicolons: the end of the file", "x ; ;", CountSemicolons, "2|"},
+    {"PeekComment: a marker is not ordinary", "x {.wk off} y", PeekComment, ""},
     {"PeekSpecialComment", "x {$R+} y", [](TPascalScanner& s) { return PeekSpecialComment(s, 3); },
      "1|{$R"},
     {"PeekSpecialComment: ordinary comment", "x {c} y",
@@ -601,6 +606,30 @@ TEST_F(PascalScannerTest, IsInResultsDir) {
     EXPECT_FALSE(IsInResultsDir(PathOf("Data/unit1.pas")));
     EXPECT_FALSE(IsInResultsDir(PathOf("Data/results/sub/unit1.pas")));
     EXPECT_FALSE(IsInResultsDir("unit1.pas")) << "a bare name lies in the current folder";
+}
+
+TEST_F(PascalScannerTest, IsInResultsDirFollowsAChangedResultsFolder) {
+    InitScannerGlobals(PathOf("Data"));
+    const std::string unit = PathOf("Data/results/unit1.pas");
+    EXPECT_TRUE(IsInResultsDir(unit));
+    EXPECT_TRUE(IsInResultsDir(unit)) << "the same answer when asked again";
+    InitScannerGlobals(PathOf("Other"));
+    EXPECT_FALSE(IsInResultsDir(unit)) << "an answer for the old results folder";
+    EXPECT_TRUE(IsInResultsDir(PathOf("Other/results/unit1.pas")));
+}
+
+TEST(ScannerSourceTest, FolderOfIsTheParentFolder) {
+    const std::pair<std::string, std::string> cases[] = {{"unit1.pas", ""},
+                                                         {"src/unit1.pas", "src"},
+                                                         {"src\\inc\\a.inc", "src/inc"},
+                                                         {"/a.pas", "/"},
+                                                         {"//a.pas", "/"},
+                                                         {"src//a.pas", "src"},
+                                                         {"src/sub/", "src/sub"},
+                                                         {"/", "/"},
+                                                         {"", ""}};
+    for (const auto& [name, folder] : cases)
+        EXPECT_EQ(FolderOf(name), folder) << name;
 }
 
 struct CommentClassCase {
