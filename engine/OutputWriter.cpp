@@ -772,10 +772,6 @@ bool TOutputWriter::IsAllDigits(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void TOutputWriter::ReadBackSince(std::size_t position, std::string& text) const {
-    text = Trim(Output->Since(position));
-}
-
 void TOutputWriter::Progress() {
     IProgressHost* progress = Engine.Progress;
     if (!progress) return;

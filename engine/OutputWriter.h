@@ -178,8 +178,6 @@ class TOutputWriter {
     // `list`, written " word word " with a blank at each end.
     bool PeekTokenIn(const std::string& list) const;
     static bool IsAllDigits(const std::string& text);
-    // The output written since `position`, trimmed.
-    void ReadBackSince(std::size_t position, std::string& text) const;
     void SetContextName(const std::string& name) { ContextName = name; }
     // Moves the progress bar and lets pending window messages through.
     void Progress();
