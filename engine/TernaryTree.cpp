@@ -32,6 +32,21 @@ void VisitInOrder(TNode* node, std::string& key,
     VisitInOrder(node->Hi.get(), key, visit);
 }
 
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t MixedHash(std::uint64_t hash, std::uint64_t chunk) {
+    hash = (hash ^ chunk) * kHashMultiplier;
+    return hash ^ (hash >> 29);
+}
+
+// The bytes at `from` as one unsigned word in the machine's byte order.
+template <class Word>
+Word Load(const char* from) {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+}
+
 }  // namespace
 
 std::unique_ptr<TNode>& TTernaryTree::TerminalPlace(std::unique_ptr<TNode>& root,
@@ -59,18 +74,20 @@ std::unique_ptr<TNode>& TTernaryTree::TerminalPlace(std::unique_ptr<TNode>& root
 }
 
 void TTernaryTree::CompleteTree() const {
-    if (!Unlinked) return;
-    for (TSlot& slot : Index)
-        if (slot.Unlinked) TerminalPlace(Root, slot.Key) = std::move(slot.Unlinked);
-    Unlinked = 0;
+    for (std::unique_ptr<TNode>& node : Unlinked) {
+        const std::string& key = node->Key;
+        TerminalPlace(Root, key) = std::move(node);
+    }
+    Unlinked.clear();
 }
 
 TNode& TTernaryTree::Insert(std::string_view key) {
-    if (TNode* node = Search(key)) return *node;
-    auto node = std::make_unique<TNode>();
-    TNode& stored = *node;
-    AddToIndex(std::string(key), &stored, std::move(node));
-    ++Unlinked;
+    const std::size_t hash = HashOf(key);
+    if (!Index.empty())
+        if (TNode* node = Index[SlotAt(key, hash)].Node) return *node;
+    TNode& stored = *Unlinked.emplace_back(std::make_unique<TNode>());
+    stored.Key = key;
+    AddToIndex(stored, hash);
     return stored;
 }
 
@@ -95,7 +112,7 @@ std::unique_ptr<TNode>* TTernaryTree::TerminalLink(std::string_view key) {
 }
 
 TNode* TTernaryTree::Search(std::string_view key) const {
-    return Index.empty() ? nullptr : Index[SlotAt(key)].Node;
+    return Index.empty() ? nullptr : Index[SlotAt(key, HashOf(key))].Node;
 }
 
 void TTernaryTree::Delete(std::string_view key) {
@@ -111,7 +128,7 @@ void TTernaryTree::Delete(std::string_view key) {
 void TTernaryTree::Clear() {
     Index.clear();
     Root.reset();
-    Unlinked = 0;
+    Unlinked.clear();
     Used = 0;
 }
 
@@ -155,43 +172,57 @@ void TTernaryTree::DumpValues(std::vector<std::string>& list) const {
 }
 
 std::size_t TTernaryTree::HashOf(std::string_view key) {
-    // Eight bytes at a time: identifiers are short, so a byte-wise hash
-    // would cost more than the probe it leads to.
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    std::uint64_t hash = key.size() * kMultiplier;
-    while (!key.empty()) {
-        std::uint64_t chunk = 0;
-        const std::size_t length = std::min<std::size_t>(key.size(), sizeof chunk);
-        std::memcpy(&chunk, key.data(), length);
-        key.remove_prefix(length);
-        hash = (hash ^ chunk) * kMultiplier;
-        hash ^= hash >> 29;
+    // Identifiers are short, so the bytes are read in as few loads as
+    // possible: a key of 4 to 8 bytes as two 4-byte words that may overlap,
+    // a longer one 8 bytes at a time with its last 8 bytes read whole
+    // (overlapping the chunk before), a shorter one by its first, middle and
+    // last byte, which are all of them.
+    const std::size_t size = key.size();
+    const char* const data = key.data();
+    std::uint64_t hash = size * kHashMultiplier;
+    if (size > 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8)
+            hash = MixedHash(hash, Load<std::uint64_t>(data + at));
+        hash = MixedHash(hash, Load<std::uint64_t>(data + size - 8));
+    } else if (size >= 4) {
+        hash = MixedHash(hash, Load<std::uint32_t>(data) |
+                                   std::uint64_t{Load<std::uint32_t>(data + size - 4)} << 32);
+    } else if (size > 0) {
+        const auto byte = [data](std::size_t at) {
+            return std::uint64_t{static_cast<unsigned char>(data[at])};
+        };
+        hash = MixedHash(hash, byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-std::size_t TTernaryTree::SlotAt(std::string_view key) const {
+std::size_t TTernaryTree::SlotAt(std::string_view key, std::size_t hash) const {
     const std::size_t mask = Index.size() - 1;
-    for (std::size_t at = HashOf(key) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const TSlot& slot = Index[at];
-        if (!slot.Node || slot.Key == key) return at;
+        if (!slot.Node || (slot.Hash == hash && slot.Node->Key == key)) return at;
     }
 }
 
-void TTernaryTree::AddToIndex(std::string key, TNode* node, std::unique_ptr<TNode> unlinked) {
-    constexpr std::size_t kFirstSize = 1024;
-    if (2 * (Used + 1) > Index.size()) {
-        std::vector<TSlot> old(std::max(kFirstSize, 2 * Index.size()));
-        old.swap(Index);
-        Used = 0;
-        for (TSlot& slot : old)
-            if (slot.Node) AddToIndex(std::move(slot.Key), slot.Node, std::move(slot.Unlinked));
-    }
-    TSlot& slot = Index[SlotAt(key)];
-    slot.Key = std::move(key);
-    slot.Node = node;
-    slot.Unlinked = std::move(unlinked);
+void TTernaryTree::AddToIndex(TNode& node, std::size_t hash) {
+    if (2 * (Used + 1) > Index.size()) GrowIndex();
+    Index[SlotAt(node.Key, hash)] = {hash, &node};
     ++Used;
+}
+
+void TTernaryTree::GrowIndex() {
+    constexpr std::size_t kFirstSize = 1024;
+    std::vector<TSlot> old(std::max(kFirstSize, 2 * Index.size()));
+    old.swap(Index);
+    // The keys are distinct, so each goes to the first free slot of its probe.
+    const std::size_t mask = Index.size() - 1;
+    for (const TSlot& slot : old) {
+        if (!slot.Node) continue;
+        std::size_t at = slot.Hash & mask;
+        while (Index[at].Node)
+            at = (at + 1) & mask;
+        Index[at] = slot;
+    }
 }
 
 void TTernaryTree::RebuildIndex() {
@@ -199,7 +230,7 @@ void TTernaryTree::RebuildIndex() {
     Used = 0;
     std::string key;
     VisitInOrder(Root.get(), key,
-                 [this](TNode& node, const std::string& fullKey) { AddToIndex(fullKey, &node); });
+                 [this](TNode& node, const std::string&) { AddToIndex(node, HashOf(node.Key)); });
 }
 
 const std::string* TTernaryTree::find(const std::string& lowerCase) const {

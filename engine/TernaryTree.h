@@ -12,10 +12,13 @@
 //
 // Whole keys are also kept in a hash index over the terminal nodes: the
 // writer asks for every identifier it writes, and a walk through the tree's
-// scattered nodes misses the processor's caches at nearly every byte. A key
-// stored by insert or Insert joins the tree itself only when an ordered
-// operation (a listing, Delete, SetSubwordCase) next needs the tree, so that
-// a parse that only looks up and stores never walks it.
+// scattered nodes misses the processor's caches at nearly every byte. The
+// index holds only each key's hash and terminal node (which carries the key),
+// so that it stays small enough for the caches, a probe rejects other keys
+// without comparing them, and growing it moves plain pairs. A key stored by
+// insert or Insert joins the tree itself only when an ordered operation (a
+// listing, Delete, SetSubwordCase) next needs the tree, so that a parse that
+// only looks up and stores never walks it.
 
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@ class TTernaryTree : public ISpellingDictionary {
     struct TNode {
         unsigned char Split = 0;  // 0 marks the terminal node of a key
         std::unique_ptr<TNode> Lo, Eq, Hi;
+        std::string Key;    // the whole key, in terminal nodes only
         std::string Value;  // the spelling, in terminal nodes only
     };
 
@@ -54,28 +58,27 @@ class TTernaryTree : public ISpellingDictionary {
     void insert(const std::string& lowerCase, const std::string& spelling) override;
 
   private:
-    // One slot of the hash index: a key and its terminal node (null: free).
-    // A key stored since the tree was last completed owns its node here
-    // until the tree takes it over.
+    // One slot of the hash index: a key's hash and terminal node (null: free).
     struct TSlot {
-        std::string Key;
+        std::size_t Hash = 0;
         TNode* Node = nullptr;
-        std::unique_ptr<TNode> Unlinked;
     };
 
     // The const listings complete the tree too.
     mutable std::unique_ptr<TNode> Root;
     // Open addressing with linear probing; the number of slots is a power of
     // two, at most half of them used.
-    mutable std::vector<TSlot> Index;
+    std::vector<TSlot> Index;
     std::size_t Used = 0;
-    mutable std::size_t Unlinked = 0;  // slots that still own their node
+    // The nodes of the keys stored since the tree was last completed.
+    mutable std::vector<std::unique_ptr<TNode>> Unlinked;
 
     static std::size_t HashOf(std::string_view key);
-    // The slot that holds `key`, or the free slot where it belongs (the
-    // index must not be empty).
-    std::size_t SlotAt(std::string_view key) const;
-    void AddToIndex(std::string key, TNode* node, std::unique_ptr<TNode> unlinked = nullptr);
+    // The slot that holds `key` (whose hash is `hash`), or the free slot
+    // where it belongs (the index must not be empty).
+    std::size_t SlotAt(std::string_view key, std::size_t hash) const;
+    void AddToIndex(TNode& node, std::size_t hash);
+    void GrowIndex();
     void RebuildIndex();
     // Links the node of every key stored since into the tree.
     void CompleteTree() const;

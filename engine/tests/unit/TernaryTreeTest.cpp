@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "EngineTestKit.h"
 #include "IdentifierDictionary.h"
@@ -54,6 +55,30 @@ TEST(TernaryTree, FindsInsertedKeysOnly) {
     tree.insert("item", "ITEM");
     EXPECT_EQ(*tree.find("item"), "ITEM");
     EXPECT_EQ(&tree.Insert("item"), tree.Search("item"));
+}
+
+TEST(TernaryTree, FindsKeysOfEveryLengthAmongManyAlike) {
+    // Keys of 1 to 24 bytes that differ in one byte only, each position in
+    // turn, and more of them than the index first holds.
+    std::vector<std::string> keys;
+    for (std::size_t length = 1; length <= 24; ++length)
+        for (std::size_t changed = 0; changed < length; ++changed)
+            for (char letter = 'a'; letter <= 'f'; ++letter) {
+                std::string key(length, 'x');
+                key[changed] = letter;
+                keys.push_back(key);
+            }
+    TTernaryTree tree;
+    for (const std::string& key : keys)
+        tree.insert(key, UpperCase(key));
+    for (const std::string& key : keys) {
+        const std::string* found = tree.find(key);
+        ASSERT_NE(found, nullptr) << key;
+        EXPECT_EQ(*found, UpperCase(key));
+    }
+    for (const char* missing : {"", "g", "xg", "xxxxxxxg", "xxxxxxxxg", "xgxxxxxxxxxxxxxxx"})
+        EXPECT_EQ(tree.find(missing), nullptr) << missing;
+    EXPECT_EQ(Values(tree).size(), std::set<std::string>(keys.begin(), keys.end()).size());
 }
 
 TEST(TernaryTree, KeysStoredBetweenListingsKeepTheirNodes) {
