@@ -49,6 +49,11 @@ void ForEachCommentPurposeLine(const TFunctionDefinitionBlock& routine, Take tak
     }
 }
 
+// Appends one line of the routine's comments as the purpose shows it.
+void AppendPurposeLine(std::string& text, std::string_view line) {
+    AppendCommentSafe(text += kItemIndent, line);
+}
+
 // Reads the lines after a label while they are the user's; returns the index
 // of the first line that is not.
 std::size_t UserLinesFrom(const std::vector<std::string>& body, std::size_t index,
@@ -74,7 +79,7 @@ void KeepPurpose(const std::vector<std::string>& lines, const TFunctionDefinitio
                  TUserBlockTexts& user) {
     std::vector<std::string> generated;
     ForEachCommentPurposeLine(routine, [&generated](std::string_view line) {
-        AppendCommentSafe(generated.emplace_back(kItemIndent), line);
+        AppendPurposeLine(generated.emplace_back(), line);
     });
     bool afterPlaceholder = false;
     for (const std::string& line : lines) {
@@ -218,9 +223,8 @@ void TBlockWriter::Item(TFunctionCommentOptions item) {
                     Add(line);
             } else {
                 Add(Labels.PurposePlaceholder);
-                ForEachCommentPurposeLine(Routine, [this](std::string_view line) {
-                    AppendCommentSafe(NewLine() += kItemIndent, line);
-                });
+                ForEachCommentPurposeLine(
+                    Routine, [this](std::string_view line) { AppendPurposeLine(NewLine(), line); });
             }
             break;
         case fco_Complexity_Line:

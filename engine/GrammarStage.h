@@ -104,12 +104,10 @@ class TGrammarStage {
     void JoinNext() {
         if (!CommentAhead()) DropBlank();
     }
-    // The token just read is `expected`, so the error routine would do
-    // nothing (beyond recording it among the pattern tokens under
-    // tia_checkscope). Most expected tokens come: the call is spared.
+    // The error routine would do nothing for `expected`: most expected tokens
+    // come, and the call is spared.
     bool ExpectedCame(std::string_view expected) const {
-        return expected == W.CurrentTokenLower && expected[0] != '!' && expected[0] != '*' &&
-               !Acting(tia_checkscope);
+        return W.ExpectedTokenCame(expected) && !Acting(tia_checkscope);
     }
     // Removes the blank after the last token (or a line holding only
     // indentation); never anything else.

@@ -536,7 +536,7 @@ void TOutputWriter::ReportError(std::string_view message) {
     const bool marked = !message.empty() && (message[0] == '!' || message[0] == '*');
     const bool fatal = marked && message[0] == '*';
     // The usual call names the token expected, and it came: nothing to build.
-    const bool came = !marked && message == CurrentTokenLower;
+    const bool came = ExpectedTokenCame(message);
     std::string text;
     if (marked) {
         ++ErrorCount;

@@ -129,6 +129,12 @@ class TOutputWriter {
     // the grammar expects, an error only when CurrentTokenLower differs. The
     // 21st error raises MyException "Too many errors".
     void ReportError(std::string_view message);
+    // `message` names the token expected and that token came: ReportError
+    // counts nothing then (under tia_checkscope it still records the token).
+    bool ExpectedTokenCame(std::string_view message) const {
+        return message == CurrentTokenLower &&
+               (message.empty() || (message[0] != '!' && message[0] != '*'));
+    }
 
     // --- Comments ---------------------------------------------------------
     // Places the current token, a comment: line breaks around it, conditional

@@ -37,16 +37,11 @@ std::string CompanionName(const std::string& outFile, const std::string& source,
 
 // The first-pass file. Free Pascal sources end in ".pp" too, so a file that
 // already has the ".pp" name may be a source of the user's: it is never
-// overwritten, and the first pass takes the appended name instead, which an
-// earlier parse that failed may have left. `mayExist` tells whether a file of
-// the name chosen may be there.
-std::string FirstPassName(const std::string& outFile, const std::string& source, bool& mayExist) {
+// overwritten, and the first pass takes the appended name instead.
+std::string FirstPassName(const std::string& outFile, const std::string& source) {
     const std::string name = CompanionName(outFile, source, ".pp");
-    const std::string appended = outFile + ".pp";
     std::error_code error;
-    const bool taken = name != appended && fs::exists(name, error);
-    mayExist = taken || name == appended || error;
-    return taken ? appended : name;
+    return fs::exists(name, error) && name != outFile + ".pp" ? outFile + ".pp" : name;
 }
 
 std::string FolderOf(const std::string& file) {
@@ -137,7 +132,7 @@ void TPasPPrint::ChooseOutputFile() {
         if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);
         OutFile = source;
     }
-    FirstPassFile = FirstPassName(OutFile, source, FirstPassMayExist);
+    FirstPassFile = FirstPassName(OutFile, source);
 }
 
 void TPasPPrint::OpenFirstPass() {
@@ -199,7 +194,7 @@ void TPasPPrint::FinishFirstPass() {
     OutputHasBom = FirstPass->HasBom;
     if (InstrumentAction != tia_package && ErrorCount() > 0)
         FirstPass->SaveToFile();
-    else if (FirstPassMayExist)
+    else
         ::unlink(FirstPassFile.c_str());  // left by an earlier parse that failed
     Scanner.Close();
 }

@@ -221,7 +221,6 @@ class TPasPPrint {
 
     int FirstRoutine = 0;
     std::string FirstPassFile;
-    bool FirstPassMayExist = true;  // a file of that name may be on disk already
     std::unique_ptr<TMyStream> FirstPass;
     // Convention and byte-order mark of the source, for the final file.
     TLineBreakStyle OutputLineBreaks = TLineBreakStyle::CrLf;

@@ -518,8 +518,7 @@ void TRoutineGrammar::RemoveSeparator(std::size_t at) {
 std::string TRoutineGrammar::UnitFileName(const std::string& entry) {
     std::string name = UnquotedString(entry);
     ReplaceAll(name, "\\", "/");
-    if (!HasExtension(name)) name += ".pas";
-    return name;
+    return UnitSourceName(name);
 }
 
 const std::vector<std::string>& TRoutineGrammar::SourceFolder() const {

@@ -210,6 +210,5 @@ const TSymbolBlock* TSymbolBlock::UnitBlock() const {
 std::string TSymbolBlock::UnitFileName() const {
     const TSymbolBlock* unit = UnitBlock();
     if (!unit || unit->FileName.empty()) return {};
-    if (!HasExtension(unit->FileName)) return unit->FileName + ".pas";
-    return unit->FileName;
+    return UnitSourceName(unit->FileName);
 }

@@ -44,11 +44,7 @@ void TReferencedFiles::Add(std::string_view fileName) {
 
 void TReferencedFiles::AddUnitFile(std::string_view unitFile) {
     if (unitFile.empty() || unitFile == LastUnitFile) return;
-    const std::string_view name = FileNamePart(unitFile);
-    if (HasExtension(unitFile))
-        Add(name);
-    else
-        Add(std::string(name) + ".pas");
+    Add(UnitSourceName(FileNamePart(unitFile)));
     LastUnitFile = unitFile;
 }
 

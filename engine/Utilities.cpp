@@ -166,6 +166,12 @@ bool HasExtension(std::string_view path) {
     return dot != std::string_view::npos && dot > 0 && name != "..";
 }
 
+std::string UnitSourceName(std::string_view path) {
+    std::string name(path);
+    if (!HasExtension(name)) name += ".pas";
+    return name;
+}
+
 std::string LowerCase(std::string_view text) {
     std::string result(text);
     LowerCaseInPlace(result);

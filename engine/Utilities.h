@@ -46,6 +46,9 @@ void SetProgramFile(const std::string& path);
 // extension, both as std::filesystem::path answers, without building a path.
 std::string_view FileNamePart(std::string_view path);
 bool HasExtension(std::string_view path);
+// The file of a Pascal unit named `path`: ".pas" is appended when it has no
+// extension.
+std::string UnitSourceName(std::string_view path);
 // Days since 1899-12-30 (the date-time serial the stored files use), with the
 // time of day removed.
 double Today();
