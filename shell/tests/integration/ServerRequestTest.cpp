@@ -72,7 +72,8 @@ std::vector<TCase> makeCases(const TWickamSandbox& sandbox, const QString& clien
     };
 
     QByteArray randomBytes(4096, '\0');
-    QRandomGenerator bytes(static_cast<quint32>(qHash(client)));
+    // Seeded by the client: the same bytes on every run.
+    QRandomGenerator bytes(static_cast<quint32>(client.at(0).unicode()));
     for (char& c : randomBytes)
         c = static_cast<char>(bytes.bounded(256));
     QDir(sandbox.workFolder()).mkdir(client + "folder.pas");
