@@ -23,6 +23,7 @@ QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+
 bool openUrl(const QUrl& url) {
     return urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
 }
@@ -71,6 +72,10 @@ QUrl WebPageAddress(TWebPage page, const ISettingsStore& settings) {
 
 void OpenWebPage(TWebPage page) {
     openUrl(WebPageAddress(page, TQSettingsStore()));
+}
+
+bool OpenFileWithDesktop(const QString& file) {
+    return openUrl(QUrl::fromLocalFile(file));
 }
 
 void SetUrlOpener(TUrlOpener opener) {

@@ -21,6 +21,7 @@
 #include "PascalScanner.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
+#include "SetupDialog.h"
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
 #include "StartupGuard.h"
@@ -42,6 +43,7 @@ struct TStartedWindows {
     std::unique_ptr<TFrmMonitorBrindlewick> Monitor;
     std::unique_ptr<TMonitorReceiver> MonitorReceiver;
     std::unique_ptr<TFrmMainWickamNormal> Main;
+    std::unique_ptr<TSetupEditor> Setup;
     std::unique_ptr<TMessageEndpoint> MonitorEndpoint;
 
     ~TStartedWindows() {
@@ -96,6 +98,13 @@ void createWindows(TStartedWindows& windows) {
         SetToolWindowOwner(windows.Main.get());
     }
     TFrmMainWickamNormal* main = windows.Main.get();
+    TSetupPorts setupPorts;
+    setupPorts.CurrentProjectFile = [main] {
+        const QString file = main->CurrentFile();
+        return file.endsWith(".dpr", Qt::CaseInsensitive) ? file.toStdString() : std::string();
+    };
+    windows.Setup = std::make_unique<TSetupEditor>(main, main->Settings, setupPorts);
+    main->SetOptionsEditor(windows.Setup.get());
     main->AttachProjectManager(
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
                         [main](const std::string& file) { main->LoadSourceFile(file); }));
