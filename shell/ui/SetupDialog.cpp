@@ -34,13 +34,12 @@
 #include "FormTexts.h"
 #include "Help.h"
 #include "MessageCatalogue.h"
+#include "OutputFolders.h"
 #include "PatternEditor.h"
 #include "QSettingsStore.h"
 #include "SetupOptionTree.h"
 #include "TrialParse.h"
 
-std::string ExeDir;
-std::string DcuDir;
 int DocPageIndex = 0;
 
 namespace {
@@ -137,7 +136,7 @@ TFSetup::TFSetup(QWidget* parent, TShellSettings& settings, ISettingsStore& key,
         Ports.DetectCompiler = [](const std::string& compiler) {
             return DetectFreePascal(compiler, TFpcEnvironment::Current());
         };
-    if (!Ports.ReadDof) Ports.ReadDof = ReadDofOptions;
+    if (!Ports.ReadDof) Ports.ReadDof = ReadDofFile;
 
     // The sample engine's own form values.
     LocalPasPPrint1.Options.IndentSize = 2;
@@ -843,7 +842,7 @@ void TFSetup::ShowDof(const TDofOptions& dof) {
 void TFSetup::ReadProjectDof() {
     const std::string project = Ports.CurrentProjectFile();
     if (project.empty()) return;
-    ShowDof(Ports.ReadDof(std::filesystem::path(project).replace_extension(".dof").string()));
+    ShowDof(Ports.ReadDof(DofFileOf(project)));
 }
 
 void TFSetup::ApplyPreset(const QString& name) {

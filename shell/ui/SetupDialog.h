@@ -22,7 +22,7 @@
 
 #include <QDialog>
 
-#include "DofOptions.h"
+#include "DofFile.h"
 #include "FpcDetection.h"
 #include "FunctionCommentFields.h"
 #include "OptionsTransfer.h"
@@ -63,10 +63,6 @@ struct TSetupPorts {
     std::function<TDofOptions(const std::string& file)> ReadDof;
 };
 
-// The output folders of the executable and of the compiled units, set by the
-// options dialog's OK; read by the compile and run commands.
-extern std::string ExeDir;
-extern std::string DcuDir;
 // The index of the Documentation tab's page shown last.
 extern int DocPageIndex;
 

@@ -24,6 +24,7 @@
 
 #include "CompilerSymbols.h"
 #include "IdentifierDictionary.h"
+#include "OutputFolders.h"
 #include "ScriptedDialogs.h"
 #include "SetupDialog.h"
 #include "SetupOptionTree.h"
@@ -436,8 +437,11 @@ TEST_F(SetupDialogTest, ReadDofNeedsAProjectAndShowsItsOptions) {
     dialog->Fill(TOptionsTransfer{});
     ASSERT_TRUE(dialog->BtnReadDOF->isEnabled());
     dialog->BtnReadDOF->click();
-    EXPECT_EQ(dialog->EditExeDir->text(), "../bin/");
-    EXPECT_EQ(dialog->EditDcuDir->text(), "../dcu/");
+    // The folders are taken relative to the project's folder.
+    const std::filesystem::path above = std::filesystem::path(fixtures).parent_path();
+    const std::string bin = (above / "bin").string() + "/";
+    EXPECT_EQ(dialog->EditExeDir->text().toStdString(), bin);
+    EXPECT_EQ(dialog->EditDcuDir->text().toStdString(), (above / "dcu").string() + "/");
     EXPECT_EQ(dialog->ComboSymbols->currentText(), "DEBUG;TRACE");
     TOptionsTransfer read;
     dialog->Read(read);
@@ -452,7 +456,7 @@ TEST_F(SetupDialogTest, ReadDofNeedsAProjectAndShowsItsOptions) {
         if (value) expected += option.Letter;
     }
     EXPECT_EQ(GetOnOptionLetters(), expected);
-    EXPECT_EQ(ExeDir, "../bin/");
+    EXPECT_EQ(ExeDir, bin);
 }
 
 TEST_F(SetupDialogTest, TheSymbolHistoryKeepsTenSets) {
