@@ -31,7 +31,7 @@ bool IsBlankText(const std::string& text) {
 int TPatternRuleList::StoreMemo(int selected, const std::vector<std::string>& memoLines) {
     const bool valid = selected >= 0 && selected < static_cast<int>(Rules_.size());
     const std::string rule = MemoLinesToRule(memoLines);
-    if (IsBlankText(rule)) {
+    if (std::ranges::all_of(memoLines, IsBlankText)) {
         return valid ? Remove(selected) : -1;
     }
     const auto listed = std::ranges::find(Rules_, rule);

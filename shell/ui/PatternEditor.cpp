@@ -216,17 +216,18 @@ void TFrmDefinePatterns::ShowRule(int row) {
         for (const std::string& line : RuleToMemoLines(List.Rules()[row])) lines.append(text(line));
     const QSignalBlocker blocker(MemoRule);
     MemoRule->setPlainText(lines.join('\n'));
-    MemoRule->document()->setModified(false);
     UpdateButtons();
 }
 
 void TFrmDefinePatterns::StoreMemo() {
     Note("MemoRuleExit");
-    if (!MemoRule->document()->isModified()) return;
-    MemoRule->document()->setModified(false);
+    const int before = Selected;
+    const std::vector<std::string> rules = List.Rules();
     const int selected = List.StoreMemo(Selected, MemoLines());
+    if (List.Rules() == rules && selected == before) return;
     ShowList(selected);
-    if (selected != Selected || selected < 0) ShowRule(selected);
+    // A rule that went or another selected rule: the memo shows the rule now selected.
+    if (selected != before || List.Rules().size() != rules.size()) ShowRule(selected);
 }
 
 void TFrmDefinePatterns::New() {
@@ -273,8 +274,9 @@ bool TFrmDefinePatterns::ParseSample() {
 void TFrmDefinePatterns::Apply() {
     Note("BtnApplyClick");
     StoreMemo();
+    if (IsBlankText(MemoRule->toPlainText().toStdString())) return;
+    // The rule as it is stored, so that the trial finds what the scope check finds.
     const std::string rule = MemoLinesToRule(MemoLines());
-    if (IsBlankText(rule)) return;
     bool succeeded = false;
     {
         const TEnabledRulesKeeper keeper;
@@ -310,7 +312,6 @@ void TFrmDefinePatterns::Create() {
     std::string rule;
     for (std::size_t i = 1; i + 7 < tokens.size(); ++i) rule += tokens[i].first + " ";
     MemoRule->setPlainText(text(rule));
-    MemoRule->document()->setModified(true);
 }
 
 void TFrmDefinePatterns::Export() {
