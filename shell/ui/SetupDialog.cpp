@@ -667,7 +667,8 @@ void TFSetup::FormatSample() {
     LocalPasPPrint1.WarningListbox = &FrmErrors()->warningList();
     const TTrialResult result = RunTrialParse(LocalPasPPrint1, mwCustomEdit1->text().toStdString());
     LocalPasPPrint1.Options = kept;
-    if (result.Succeeded) mwCustomEdit1->setText(text(result.Output));
+    // The end-of-file character that the engine writes after "end." is not shown.
+    if (result.Succeeded) mwCustomEdit1->setText(text(result.Output).remove(QChar(26)));
 }
 
 std::optional<int> TFSetup::WidthValue() const {

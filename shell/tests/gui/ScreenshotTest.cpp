@@ -1,11 +1,23 @@
 // Renders each window of the shell's frame into an image in the system's
-// temporary folder ("wickam-shell-shots"), so that a developer can look at them.
+// temporary folder ("wickam-shell-shots"), so that a developer can look at them
+// (under xvfb-run for the real look).
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QListWidget>
 
+#include <QLineEdit>
+#include <QTabWidget>
+
 #include "AboutBox.h"
+#include "CodePatternRules.h"
+#include "DictionaryWindows.h"
+#include "ExcludedUnits.h"
+#include "ExcludedUnitsDialog.h"
+#include "PatternEditor.h"
+#include "SetupDialog.h"
+#include "TernaryTree.h"
+#include "Utilities.h"
 #include "ErrorList.h"
 #include "MonitorWindow.h"
 #include "StatusWindow.h"
@@ -41,6 +53,52 @@ TEST(Screenshots, EveryWindowRenders) {
     TFrmLastAction status(nullptr);
     status.showLastAction("TFrmProfile.AddProfileResults");
     saveShot(status, "status_window");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screenshots, OptionsPatternsAndDictionaryWindows) {
+    TShellSettings settings;
+    TMemorySettingsStore key;
+    TFSetup setup(nullptr, settings, key, {});
+    setup.Fill(TOptionsTransfer{});
+    setup.show();
+    for (int page = 0; page < TFSetup::kPageCount; ++page) {
+        setup.PageControl1->setCurrentIndex(page);
+        saveShot(setup, QStringLiteral("options_page%1").arg(page));
+    }
+    setup.PageControl1->setCurrentIndex(1);
+    for (int page = 0; page < setup.DocPages->count(); ++page) {
+        setup.DocPages->setCurrentIndex(page);
+        saveShot(setup, QStringLiteral("options_documentation%1").arg(page));
+    }
+    TFSetup onePage(nullptr, settings, key, {});
+    onePage.Fill(TOptionsTransfer{});
+    onePage.ShowOnePage(2);
+    onePage.show();
+    saveShot(onePage, "options_one_page");
+
+    TFrmDefinePatterns patterns(nullptr, BuiltInRules());
+    patterns.show();
+    patterns.LBRules->setCurrentRow(6);
+    patterns.Apply();
+    saveShot(patterns, "pattern_editor_results");
+
+    TTernaryTree tree;
+    for (const char* spelling : {"begin", "BeginPaint", "Beta", "BlockRead", "BorderStyle"})
+        tree.Insert(LowerCase(spelling)).Value = spelling;
+    TFrmEditSymbols symbols(nullptr, tree);
+    symbols.show();
+    symbols.EditPrefix->setText("b");
+    saveShot(symbols, "identifiers");
+    TFrmLearnCases learn(nullptr, tree, {{"BEGIN", "begin"}, {"beginpaint", "BeginPaint"}});
+    learn.show();
+    saveShot(learn, "identifier_scan_results");
+    TFrmExcludeUnits exclude(nullptr, DefaultExcludedUnits());
+    exclude.show();
+    saveShot(exclude, "excluded_units");
 }
 
 }  // namespace
