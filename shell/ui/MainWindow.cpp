@@ -85,7 +85,8 @@ TFrmMainWickamNormal::~TFrmMainWickamNormal() {
 void TFrmMainWickamNormal::LoadSettings() {
     NoteLastAction("FormCreate");
     CurrentFile_.clear();
-    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
+    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"),
+                  DetectFreePascal("fpc", TFpcEnvironment::Current()));
     HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
     SetLanguage(Settings.Language);
