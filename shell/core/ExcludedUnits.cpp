@@ -24,13 +24,15 @@ const std::string& DefaultExcludedUnits() {
 std::vector<std::string> SplitExcludedUnits(const std::string& units) {
     std::vector<std::string> names;
     std::istringstream words(units);
-    for (std::string name; words >> name;) names.push_back(name);
+    for (std::string name; words >> name;)
+        names.push_back(name);
     return names;
 }
 
 std::string JoinExcludedUnits(const std::vector<std::string>& names) {
     std::string units = " ";
-    for (const std::string& name : names) units += name + " ";
+    for (const std::string& name : names)
+        units += name + " ";
     return units;
 }
 

@@ -69,7 +69,8 @@ std::string ConfigFileOf(const std::string& compiler, const TFpcEnvironment& env
     if (!environment.PpcConfigPath.empty())
         candidates.push_back(environment.PpcConfigPath + "/fpc.cfg");
     else
-        candidates.push_back((fs::path(compiler).parent_path() / ".." / "etc" / "fpc.cfg").string());
+        candidates.push_back(
+            (fs::path(compiler).parent_path() / ".." / "etc" / "fpc.cfg").string());
     candidates.push_back(environment.SystemConfig);
     std::error_code error;
     for (const std::string& candidate : candidates)
@@ -97,8 +98,10 @@ std::string ReplaceMacros(std::string text, const TFpcInstallation& installation
                           const std::string& home) {
     const std::string target = installation.Cpu + "-" + installation.Os;
     const std::pair<const char*, std::string> macros[] = {
-        {"$fpcversion", installation.Version}, {"$fpctarget", target},
-        {"$fpcfulltarget", target},           {"$fpccpu", installation.Cpu},
+        {"$fpcversion", installation.Version},
+        {"$fpctarget", target},
+        {"$fpcfulltarget", target},
+        {"$fpccpu", installation.Cpu},
         {"$fpcos", installation.Os},
     };
     for (const auto& [name, value] : macros) {
@@ -125,7 +128,8 @@ void ExpandFolder(const std::string& folder, std::vector<std::string>& folders) 
     for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
         if (it->is_directory(error)) subfolders.push_back(it->path().string());
     std::ranges::sort(subfolders);
-    for (const std::string& sub : subfolders) ExpandFolder(sub + rest, folders);
+    for (const std::string& sub : subfolders)
+        ExpandFolder(sub + rest, folders);
 }
 
 class TConfigReader {
@@ -175,7 +179,9 @@ class TConfigReader {
         }
     }
 
-    bool Active() const { return Levels.empty() || (Levels.back().Outer && Levels.back().Condition); }
+    bool Active() const {
+        return Levels.empty() || (Levels.back().Outer && Levels.back().Condition);
+    }
 
     struct TLevel {
         bool Outer;      // the lines around the block are read

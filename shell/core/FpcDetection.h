@@ -28,10 +28,10 @@ struct TFpcEnvironment {
 };
 
 struct TFpcInstallation {
-    std::string Compiler;  // absolute path
-    std::string Version;   // "3.2.2"
-    std::string Cpu;       // "x86_64"
-    std::string Os;        // "linux"
+    std::string Compiler;    // absolute path
+    std::string Version;     // "3.2.2"
+    std::string Cpu;         // "x86_64"
+    std::string Os;          // "linux"
     std::string ConfigFile;  // the configuration file read, empty when none was found
     std::string LibPath;     // the "-Fu" folders, ";"-separated
 };

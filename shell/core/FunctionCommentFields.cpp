@@ -34,7 +34,8 @@ void TFunctionCommentFields::SelectAll() {
 }
 
 void TFunctionCommentFields::DeselectAll() {
-    for (const TFunctionCommentOptions field : std::exchange(Selected_, {})) MakeAvailable(field);
+    for (const TFunctionCommentOptions field : std::exchange(Selected_, {}))
+        MakeAvailable(field);
 }
 
 int TFunctionCommentFields::MoveUp(int row) {

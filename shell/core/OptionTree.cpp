@@ -15,24 +15,56 @@ constexpr TOptionNode check(bool O::*flag) {
     return {K::Check, flag};
 }
 
+// The nodes in index order (the index in each comment): callers name nodes by index.
 constexpr std::array<TOptionNode, kOptionNodeCount> kNodes{{
-    radioGroup, radio, radio, radio, radio, radio, radio,                     // 0-6
-    group, check(&O::ArrangeDecls), check(&O::RenameIds),                     // 7-9
-    group, check(&O::OneConditionPerLine), check(&O::NLBeforeFirstProcModifier),
-    check(&O::NLAfterEachCodeBlock), check(&O::NLAfterEachSwitch),            // 13-14
-    check(&O::NLAfterEachUnit), check(&O::NLBetweenDeclarations),             // 15-16
-    {K::Counter, nullptr},                                                    // 17
-    group, check(&O::SpaceAfterComma), check(&O::SpaceAroundComparison),      // 18-20
-    check(&O::SpaceAroundAssignment), check(&O::SpaceAroundOperator),         // 21-22
-    check(&O::SpaceBeforeArgumentBracket), check(&O::SpaceBeforeComma),       // 23-24
-    check(&O::SpaceBeforeDeclare),                                            // 25
-    group, check(&O::CaseForOperators), check(&O::IFDef_in_Column1),          // 26-28
-    check(&O::IndentEachSwitch), check(&O::IndentElsIf), check(&O::IndentWith),
-    check(&O::IndentWrapped), check(&O::ProcessNestedProcs),                  // 32-33
-    check(&O::RightAlignCases), check(&O::EmptyStatements),                   // 34-35
-    group, check(&O::Label_in_separate_line), check(&O::Label_Unindent),      // 36-38
-    radioGroup, radio, radio, radio, radio,                                   // 39-43
-    radioGroup, radio, radio, radio,                                          // 44-47
+    radioGroup,                             // 0
+    radio,                                  // 1
+    radio,                                  // 2
+    radio,                                  // 3
+    radio,                                  // 4
+    radio,                                  // 5
+    radio,                                  // 6
+    group,                                  // 7
+    check(&O::ArrangeDecls),                // 8
+    check(&O::RenameIds),                   // 9
+    group,                                  // 10
+    check(&O::OneConditionPerLine),         // 11
+    check(&O::NLBeforeFirstProcModifier),   // 12
+    check(&O::NLAfterEachCodeBlock),        // 13
+    check(&O::NLAfterEachSwitch),           // 14
+    check(&O::NLAfterEachUnit),             // 15
+    check(&O::NLBetweenDeclarations),       // 16
+    {K::Counter, nullptr},                  // 17
+    group,                                  // 18
+    check(&O::SpaceAfterComma),             // 19
+    check(&O::SpaceAroundComparison),       // 20
+    check(&O::SpaceAroundAssignment),       // 21
+    check(&O::SpaceAroundOperator),         // 22
+    check(&O::SpaceBeforeArgumentBracket),  // 23
+    check(&O::SpaceBeforeComma),            // 24
+    check(&O::SpaceBeforeDeclare),          // 25
+    group,                                  // 26
+    check(&O::CaseForOperators),            // 27
+    check(&O::IFDef_in_Column1),            // 28
+    check(&O::IndentEachSwitch),            // 29
+    check(&O::IndentElsIf),                 // 30
+    check(&O::IndentWith),                  // 31
+    check(&O::IndentWrapped),               // 32
+    check(&O::ProcessNestedProcs),          // 33
+    check(&O::RightAlignCases),             // 34
+    check(&O::EmptyStatements),             // 35
+    group,                                  // 36
+    check(&O::Label_in_separate_line),      // 37
+    check(&O::Label_Unindent),              // 38
+    radioGroup,                             // 39
+    radio,                                  // 40
+    radio,                                  // 41
+    radio,                                  // 42
+    radio,                                  // 43
+    radioGroup,                             // 44
+    radio,                                  // 45
+    radio,                                  // 46
+    radio,                                  // 47
 }};
 
 struct TRadioGroup {
@@ -52,7 +84,8 @@ int CheckedIn(const TOptionStates& states, TRadioGroup group, int fallback) {
 }
 
 void CheckOnly(TOptionStates& states, TRadioGroup group, int position) {
-    for (int i = 0; i < group.Count; ++i) states[group.Header + 1 + i] = i == position;
+    for (int i = 0; i < group.Count; ++i)
+        states[group.Header + 1 + i] = i == position;
 }
 
 }  // namespace
@@ -100,7 +133,8 @@ void ClickOptionNode(TOptionStates& states, int index) {
 
 TOptionStates InpriseStyleStates() {
     TOptionStates states{};
-    for (const int index : {2, 9, 14, 19, 21, 28, 29, 30, 31, 37, 38, 41, 45}) states[index] = true;
+    for (const int index : {2, 9, 14, 19, 21, 28, 29, 30, 31, 37, 38, 41, 45})
+        states[index] = true;
     return states;
 }
 

@@ -4,8 +4,7 @@
 #include "PascalScanner.h"
 #include "UserNames.h"
 
-TOptionsTransfer TOptionsTransfer::From(const TPasPPrint& engine,
-                                        const TShellSettings& settings) {
+TOptionsTransfer TOptionsTransfer::From(const TPasPPrint& engine, const TShellSettings& settings) {
     TOptionsTransfer values;
     values.Engine = engine.Options;
     values.PrivateStringsModule = engine.PrivateStringsModule;

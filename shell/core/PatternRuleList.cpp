@@ -18,7 +18,8 @@ std::vector<std::string> RuleToMemoLines(const std::string& rule) {
 
 std::string MemoLinesToRule(const std::vector<std::string>& lines) {
     std::string rule;
-    for (std::size_t i = 0; i < lines.size(); ++i) rule += (i > 0 ? "; " : "") + Trim(lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        rule += (i > 0 ? "; " : "") + Trim(lines[i]);
     // An empty last line leaves the rule ending in "; ": the blank goes.
     if (rule.ends_with(' ')) rule.pop_back();
     return rule;

@@ -13,7 +13,8 @@ std::string ValueName(int index) {
 void TSymbolHistory::Load(const ISettingsStore& key) {
     Sets_.clear();
     for (int i = 0; i <= kStoredSets; ++i)
-        if (const std::optional<std::string> set = key.ReadString(ValueName(i))) Sets_.push_back(*set);
+        if (const std::optional<std::string> set = key.ReadString(ValueName(i)))
+            Sets_.push_back(*set);
 }
 
 void TSymbolHistory::Add(const std::string& symbols) {
@@ -22,5 +23,6 @@ void TSymbolHistory::Add(const std::string& symbols) {
 
 void TSymbolHistory::Save(ISettingsStore& key) const {
     const int count = std::min<int>(static_cast<int>(Sets_.size()), kStoredSets);
-    for (int i = 0; i < count; ++i) key.WriteString(ValueName(i), Sets_[i]);
+    for (int i = 0; i < count; ++i)
+        key.WriteString(ValueName(i), Sets_[i]);
 }

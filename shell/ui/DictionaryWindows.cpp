@@ -16,17 +16,12 @@
 #include "Help.h"
 #include "IdentifierDictionary.h"
 #include "MessageCatalogue.h"
+#include "NamedWidget.h"
 #include "TernaryTree.h"
 #include "Trace.h"
 #include "Utilities.h"
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel* Label(QWidget* parent, const char* name, QWidget* buddy) {
     auto* label = Named(new QLabel(parent), name);
@@ -88,7 +83,8 @@ void TFrmEditSymbols::Refill() {
     if (!prefix.empty()) {
         std::vector<std::string> spellings;
         Dictionary.ListWithPrefix(prefix, spellings);
-        for (const std::string& spelling : spellings) LBIdents->addItem(QString::fromStdString(spelling));
+        for (const std::string& spelling : spellings)
+            LBIdents->addItem(QString::fromStdString(spelling));
     }
     LBIdents->setUpdatesEnabled(true);
 }
@@ -136,9 +132,11 @@ TFrmLearnCases::TFrmLearnCases(QWidget* parent, TTernaryTree& dictionary,
     BtnQuit = Named(new QPushButton(this), "BtnQuit");
     BtnHelp = Named(new QPushButton(this), "BtnHelp");
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BtnCopy, BtnDelete}) buttons->addWidget(b);
+    for (QPushButton* b : {BtnCopy, BtnDelete})
+        buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton* b : {BtnQuit, BtnHelp}) buttons->addWidget(b);
+    for (QPushButton* b : {BtnQuit, BtnHelp})
+        buttons->addWidget(b);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Grid, 0, 0);
     layout->addLayout(buttons, 0, 1);

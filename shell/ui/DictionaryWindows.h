@@ -66,4 +66,5 @@ class TFrmLearnCases : public QDialog {
 };
 
 // Shows the scan results modally, or "@no_ids" when there are none.
-void RunLearnCases(QWidget* parent, const std::vector<std::pair<std::string, std::string>>& spellings);
+void RunLearnCases(QWidget* parent,
+                   const std::vector<std::pair<std::string, std::string>>& spellings);

@@ -35,9 +35,11 @@ TFrmExcludeUnits::TFrmExcludeUnits(QWidget* parent, const std::string& units) : 
     label->setObjectName("LabelUnits");
     label->setBuddy(LBUnits);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BtnAdd, BtnRemove, BtnReset}) buttons->addWidget(b);
+    for (QPushButton* b : {BtnAdd, BtnRemove, BtnReset})
+        buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton* b : {BtnOK, BtnCancel, BtnHelp}) buttons->addWidget(b);
+    for (QPushButton* b : {BtnOK, BtnCancel, BtnHelp})
+        buttons->addWidget(b);
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
     layout->addWidget(LBUnits, 1, 0);
@@ -67,7 +69,8 @@ void TFrmExcludeUnits::Fill(const std::string& units) {
 
 std::string TFrmExcludeUnits::Units() const {
     std::vector<std::string> names;
-    for (int i = 0; i < LBUnits->count(); ++i) names.push_back(LBUnits->item(i)->text().toStdString());
+    for (int i = 0; i < LBUnits->count(); ++i)
+        names.push_back(LBUnits->item(i)->text().toStdString());
     return JoinExcludedUnits(names);
 }
 
@@ -86,12 +89,14 @@ void TFrmExcludeUnits::AddFiles(const QStringList& files) {
             LBUnits->addItem(name);
             listed = LBUnits->findItems(name, Qt::MatchExactly);
         }
-        for (QListWidgetItem* item : listed) item->setSelected(true);
+        for (QListWidgetItem* item : listed)
+            item->setSelected(true);
     }
 }
 
 void TFrmExcludeUnits::RemoveSelected() {
-    for (QListWidgetItem* item : LBUnits->selectedItems()) delete item;
+    for (QListWidgetItem* item : LBUnits->selectedItems())
+        delete item;
 }
 
 void TFrmExcludeUnits::ResetToDefault() {

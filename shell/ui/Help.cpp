@@ -23,7 +23,6 @@ QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-
 bool openUrl(const QUrl& url) {
     return urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
 }

@@ -1,5 +1,7 @@
 #include "PatternEditor.h"
 
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qsciscintilla.h>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -7,17 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QPainter>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <Qsci/qscilexerpascal.h>
-#include <Qsci/qsciscintilla.h>
 
 #include "AppPaths.h"
 #include "CodePatternRules.h"
@@ -26,6 +26,7 @@
 #include "FormTexts.h"
 #include "Help.h"
 #include "MessageCatalogue.h"
+#include "NamedWidget.h"
 #include "Trace.h"
 #include "TrialParse.h"
 
@@ -33,12 +34,6 @@ namespace {
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 void Note(const char* handler) {
@@ -90,8 +85,9 @@ class TResultDelegate : public QStyledItemDelegate {
     }
 };
 
-const char* const kSampleCode = "for i := 0 to Count do\r\nbegin\r\n  BeginPaint(h1);\r\n"
-                                "  EndPaint(h2);\r\nend;\r\n";
+const char* const kSampleCode =
+    "for i := 0 to Count do\r\nbegin\r\n  BeginPaint(h1);\r\n"
+    "  EndPaint(h2);\r\nend;\r\n";
 
 }  // namespace
 
@@ -136,7 +132,8 @@ TFrmDefinePatterns::TFrmDefinePatterns(QWidget* parent, const std::vector<std::s
     BtnHelp = Named(new QPushButton(this), "BtnHelp");
 
     auto* ruleButtons = new QVBoxLayout;
-    for (QPushButton* b : {BtnNew, BtnRemove, BtnCreate, BtnApply}) ruleButtons->addWidget(b);
+    for (QPushButton* b : {BtnNew, BtnRemove, BtnCreate, BtnApply})
+        ruleButtons->addWidget(b);
     ruleButtons->addStretch();
     auto* file = new QHBoxLayout;
     file->addWidget(EditFile);
@@ -145,7 +142,8 @@ TFrmDefinePatterns::TFrmDefinePatterns(QWidget* parent, const std::vector<std::s
     file->addWidget(BtnImport);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    for (QPushButton* b : {BtnOk, BtnCancel, BtnHelp}) bottom->addWidget(b);
+    for (QPushButton* b : {BtnOk, BtnCancel, BtnHelp})
+        bottom->addWidget(b);
     auto* layout = new QGridLayout(this);
     auto* listLabel = Named(new QLabel(this), "LabelRules");
     listLabel->setBuddy(LBRules);
@@ -165,7 +163,8 @@ TFrmDefinePatterns::TFrmDefinePatterns(QWidget* parent, const std::vector<std::s
 
     Texts = new TFormTexts(this, "TFrmDefinePatterns");
     const auto retranslate = [this] {
-        for (int i = 0; i < 3; ++i) Pages->setTabText(i, Texts->GetText(QStringLiteral("@page%1").arg(i)));
+        for (int i = 0; i < 3; ++i)
+            Pages->setTabText(i, Texts->GetText(QStringLiteral("@page%1").arg(i)));
     };
     connect(Texts, &TFormTexts::retranslated, this, retranslate);
     retranslate();
@@ -181,8 +180,8 @@ TFrmDefinePatterns::TFrmDefinePatterns(QWidget* parent, const std::vector<std::s
     connect(BtnExport, &QPushButton::clicked, this, [this] { Export(); });
     connect(BtnImport, &QPushButton::clicked, this, [this] { Import(); });
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString chosen = Dialogs().openFile(this, QString(), EditFile->text(),
-                                                  Texts->GetText("@rulesfilter"));
+        const QString chosen =
+            Dialogs().openFile(this, QString(), EditFile->text(), Texts->GetText("@rulesfilter"));
         if (!chosen.isEmpty()) EditFile->setText(chosen);
     });
     connect(BtnOk, &QPushButton::clicked, this, &TFrmDefinePatterns::accept);
@@ -195,14 +194,16 @@ TFrmDefinePatterns::TFrmDefinePatterns(QWidget* parent, const std::vector<std::s
 
 std::vector<std::string> TFrmDefinePatterns::MemoLines() const {
     std::vector<std::string> lines;
-    for (const QString& line : MemoRule->toPlainText().split('\n')) lines.push_back(line.toStdString());
+    for (const QString& line : MemoRule->toPlainText().split('\n'))
+        lines.push_back(line.toStdString());
     return lines;
 }
 
 void TFrmDefinePatterns::ShowList(int selected) {
     const QSignalBlocker blocker(LBRules);
     LBRules->clear();
-    for (const std::string& rule : List.Rules()) LBRules->addItem(text(rule));
+    for (const std::string& rule : List.Rules())
+        LBRules->addItem(text(rule));
     Selected = selected;
     LBRules->setCurrentRow(selected);
     UpdateButtons();
@@ -213,7 +214,8 @@ void TFrmDefinePatterns::ShowRule(int row) {
     Selected = row;
     QStringList lines;
     if (row >= 0 && row < static_cast<int>(List.Rules().size()))
-        for (const std::string& line : RuleToMemoLines(List.Rules()[row])) lines.append(text(line));
+        for (const std::string& line : RuleToMemoLines(List.Rules()[row]))
+            lines.append(text(line));
     const QSignalBlocker blocker(MemoRule);
     MemoRule->setPlainText(lines.join('\n'));
     UpdateButtons();
@@ -292,7 +294,8 @@ void TFrmDefinePatterns::Apply() {
     DumpPatternStatistic(lines);
     lines.insert(lines.end(), PasPPrint1.ScopeResults.begin(), PasPPrint1.ScopeResults.end());
     LBResults->clear();
-    for (const std::string& line : lines) LBResults->addItem(text(line));
+    for (const std::string& line : lines)
+        LBResults->addItem(text(line));
     Pages->setCurrentWidget(LBResults);
 }
 
@@ -310,7 +313,8 @@ void TFrmDefinePatterns::Create() {
     }
     const std::vector<TLineText>& tokens = PasPPrint1.PatternTokens;
     std::string rule;
-    for (std::size_t i = 1; i + 7 < tokens.size(); ++i) rule += tokens[i].first + " ";
+    for (std::size_t i = 1; i + 7 < tokens.size(); ++i)
+        rule += tokens[i].first + " ";
     MemoRule->setPlainText(text(rule));
 }
 

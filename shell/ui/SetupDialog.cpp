@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,8 +25,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <Qsci/qscilexerpascal.h>
-#include <Qsci/qsciscintilla.h>
 
 #include "CodePatterns.h"
 #include "CompilerSymbols.h"
@@ -34,6 +34,7 @@
 #include "FormTexts.h"
 #include "Help.h"
 #include "MessageCatalogue.h"
+#include "NamedWidget.h"
 #include "OutputFolders.h"
 #include "PatternEditor.h"
 #include "QSettingsStore.h"
@@ -49,15 +50,34 @@ QString text(const std::string& value) {
 }
 
 const char* const kSampleLines[] = {
-    "program Sample;", "", "TyPe", "  TMyType = class", "    procedure Method1; virtual;",
-    "  end;", "", "procedure TmyType.Method1;", "label stopit;", "begin", "stopit:",
-    "  if c1(a,b) and TmyTYpE.Create then", "     goto stopit;", "try case v of",
-    "v0: s1 := 1+1;", "vlonglonglong: s2;", "end;", "except", "  ShowmesSAGe('error');;",
-    "end;", "end;", "", "begin", "end.",
+    "program Sample;",
+    "",
+    "TyPe",
+    "  TMyType = class",
+    "    procedure Method1; virtual;",
+    "  end;",
+    "",
+    "procedure TmyType.Method1;",
+    "label stopit;",
+    "begin",
+    "stopit:",
+    "  if c1(a,b) and TmyTYpE.Create then",
+    "     goto stopit;",
+    "try case v of",
+    "v0: s1 := 1+1;",
+    "vlonglonglong: s2;",
+    "end;",
+    "except",
+    "  ShowmesSAGe('error');;",
+    "end;",
+    "end;",
+    "",
+    "begin",
+    "end.",
 };
 
 const char* const kPredefinedSymbols[] = {
-    "CONSOLE", "CPU386", "DELPHI32", "DFS_WIN32", "VER80",  "VER90", "VER93",
+    "CONSOLE", "CPU386", "DELPHI32", "DFS_WIN32", "VER80", "VER90",   "VER93",
     "VER100",  "VER110", "VER120",   "VER130",    "WIN32", "WINDOWS",
 };
 
@@ -94,12 +114,6 @@ int SwitchPosition(char letter) {
     return -1;
 }
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QLabel* Label(QWidget* parent, const char* name, QWidget* buddy = nullptr) {
     auto* label = Named(new QLabel(parent), name);
     if (buddy) label->setBuddy(buddy);
@@ -124,8 +138,7 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
-TFSetup::TFSetup(QWidget* parent, TShellSettings& settings, ISettingsStore& key,
-                 TSetupPorts ports)
+TFSetup::TFSetup(QWidget* parent, TShellSettings& settings, ISettingsStore& key, TSetupPorts ports)
     : QDialog(parent), Settings(settings), Key(key), Ports(std::move(ports)) {
     setObjectName("TFSetup");
     if (!Ports.CurrentProjectFile) Ports.CurrentProjectFile = [] { return std::string(); };
@@ -171,7 +184,8 @@ TFSetup::TFSetup(QWidget* parent, TShellSettings& settings, ISettingsStore& key,
     connect(Texts, &TFormTexts::retranslated, this, [this] { Retranslate(); });
     Retranslate();
     History.Load(Key);
-    for (const std::string& set : History.Sets()) ComboSymbols->addItem(text(set));
+    for (const std::string& set : History.Sets())
+        ComboSymbols->addItem(text(set));
     FillAnomalies();
     ConnectControls();
     resize(900, 640);
@@ -184,7 +198,8 @@ TFSetup::~TFSetup() {
 QWidget* TFSetup::BuildFormattingPage() {
     auto* page = new QWidget;
     ComboIndent = Named(new QComboBox(page), "ComboIndent");
-    for (int i = 0; i <= 10; ++i) ComboIndent->addItem(QString::number(i));
+    for (int i = 0; i <= 10; ++i)
+        ComboIndent->addItem(QString::number(i));
     EditWidth = Named(new QLineEdit(page), "EditWidth");
     EditWidth->setMaximumWidth(60);
     BtnInprise = Named(new QPushButton(page), "BtnInprise");
@@ -198,7 +213,8 @@ QWidget* TFSetup::BuildFormattingPage() {
     mwCustomEdit1->setMarginWidth(0, 0);
     mwCustomEdit1->setMarginWidth(1, 0);
     QString sample;
-    for (const char* line : kSampleLines) sample += QString::fromLatin1(line) + "\r\n";
+    for (const char* line : kSampleLines)
+        sample += QString::fromLatin1(line) + "\r\n";
     mwCustomEdit1->setText(sample);
 
     auto* top = new QHBoxLayout;
@@ -268,7 +284,8 @@ QWidget* TFSetup::BuildFunctionsPage() {
     BtnDown = button("BtnDown", QString(QChar(0x2193)));
     auto* middle = new QVBoxLayout;
     middle->addStretch();
-    for (QPushButton* b : {BtnAddAll, BtnAdd, BtnRemove, BtnRemoveAll}) middle->addWidget(b);
+    for (QPushButton* b : {BtnAddAll, BtnAdd, BtnRemove, BtnRemoveAll})
+        middle->addWidget(b);
     middle->addStretch();
     auto* right = new QVBoxLayout;
     right->addStretch();
@@ -317,7 +334,8 @@ QWidget* TFSetup::BuildAnomaliesPage() {
     BtnPatterns = Named(new QPushButton(page), "BtnPatterns");
     BtnAddEdit = Named(new QPushButton(page), "BtnAddEdit");
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BtnGeneral, BtnScope, BtnPatterns, BtnAddEdit}) buttons->addWidget(b);
+    for (QPushButton* b : {BtnGeneral, BtnScope, BtnPatterns, BtnAddEdit})
+        buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(LBAnomalies);
@@ -337,7 +355,8 @@ QWidget* TFSetup::BuildEnvironmentPage() {
     ComboSymbols->setInsertPolicy(QComboBox::NoInsert);
     LBPredef = Named(new QListWidget(page), "LBPredef");
     LBPredef->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (const char* symbol : kPredefinedSymbols) LBPredef->addItem(symbol);
+    for (const char* symbol : kPredefinedSymbols)
+        LBPredef->addItem(symbol);
     auto* presets = new QHBoxLayout;
     for (const TPreset& preset : kPresets) {
         auto* button = Named(new QPushButton(preset.Name, page), preset.Button);
@@ -478,8 +497,9 @@ QWidget* TFSetup::BuildMultiLangPage() {
     generateLayout->addWidget(RBGenText);
     auto* layout = new QGridLayout(page);
     int row = 0;
-    for (auto [edit, label, name] : {std::tuple{EditPrivateModule, "LabelPrivateModule", "BtnBrowsePrivate"},
-                                     std::tuple{EditSharedModule, "LabelSharedModule", "BtnBrowseShared"}}) {
+    for (auto [edit, label, name] :
+         {std::tuple{EditPrivateModule, "LabelPrivateModule", "BtnBrowsePrivate"},
+          std::tuple{EditSharedModule, "LabelSharedModule", "BtnBrowseShared"}}) {
         auto* browse = Named(new QToolButton(page), name);
         browse->setText("...");
         connect(browse, &QToolButton::clicked, this, [this, edit] { BrowseModule(edit); });
@@ -499,9 +519,11 @@ QWidget* TFSetup::BuildMultiLangPage() {
 void TFSetup::Retranslate() {
     const char* const pages[] = {"@TabFormatting", "@TabDocumentation", "@TabEnvironment",
                                  "@TabSwitches",   "@TabOther",         "@TabMultiLang"};
-    for (int i = 0; i < kPageCount; ++i) PageControl1->setTabText(i, Texts->GetText(pages[i]));
+    for (int i = 0; i < kPageCount; ++i)
+        PageControl1->setTabText(i, Texts->GetText(pages[i]));
     const char* const docPages[] = {"@TabHeader", "@TabFunctions", "@TabBlocks", "@TabAnomalies"};
-    for (int i = 0; i < 4; ++i) DocPages->setTabText(i, Texts->GetText(docPages[i]));
+    for (int i = 0; i < 4; ++i)
+        DocPages->setTabText(i, Texts->GetText(docPages[i]));
     std::array<QString, kOptionNodeCount> nodes;
     for (int i = 0; i < kOptionNodeCount; ++i)
         nodes[i] = Texts->GetText(i == 16 ? QStringLiteral("@2NLbetween")
@@ -567,7 +589,8 @@ void TFSetup::ConnectControls() {
             [this] { Ports.EditExcludedUnits(this, Settings.ExcludeUnits); });
     connect(BtnSwitchDefaults, &QPushButton::clicked, this, [this] {
         std::array<bool, 20> defaults{};
-        for (std::size_t i = 0; i < defaults.size(); ++i) defaults[i] = CompilerOptions[i].Default;
+        for (std::size_t i = 0; i < defaults.size(); ++i)
+            defaults[i] = CompilerOptions[i].Default;
         ShowSwitches(defaults);
     });
     connect(BtnResetRecent, &QPushButton::clicked, this, [this] { ResetRecentFiles(); });
@@ -606,7 +629,8 @@ void TFSetup::Fill(const TOptionsTransfer& values) {
     EditDcuDir->setText(text(DcuDir));
     CBIgnoreVCL->setChecked(values.IgnoreVCLSource);
     std::array<bool, 20> switches{};
-    for (std::size_t i = 0; i < switches.size(); ++i) switches[i] = CompilerOptions[i].Value;
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        switches[i] = CompilerOptions[i].Value;
     ShowSwitches(switches);
     (o.InstrumentType == 1 ? RBFunctionLevel : RBBlockLevel)->setChecked(true);
     SliderResolution->setValue(values.ProfilerRes);
@@ -647,7 +671,9 @@ TEngineOptions TFSetup::ControlOptions() const {
     o.FHeader = CBFHeader->isChecked();
     o.FunctionCommentOrder = Fields.Order();
     o.CommentBeginEnd = CBCommentBeginEnd->isChecked();
-    o.LimitComments = RBUnlimited->isChecked() ? -1 : RBOneLine->isChecked() ? 0 : SpinLimit->value();
+    o.LimitComments = RBUnlimited->isChecked() ? -1
+                      : RBOneLine->isChecked() ? 0
+                                               : SpinLimit->value();
     o.InstrumentType = RBFunctionLevel->isChecked() ? 1 : 0;
     o.OverwritePAS = RBOverwrite->isChecked();
     o.ScanSkipEmpty = CBSkipEmpty->isChecked();
@@ -742,7 +768,8 @@ void TFSetup::Read(TOptionsTransfer& values) {
 
 void TFSetup::UpdateDependencies() {
     const bool header = CBHeader->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{CBFuncInfo, CBCopyright}) w->setEnabled(header);
+    for (QWidget* w : std::initializer_list<QWidget*>{CBFuncInfo, CBCopyright})
+        w->setEnabled(header);
     const bool copyright = header && CBCopyright->isChecked();
     MemoCopyright->setEnabled(copyright);
     CBCommentLeft->setEnabled(copyright);
@@ -782,8 +809,9 @@ void TFSetup::ShowFields() {
 void TFSetup::FillAnomalies() {
     LBAnomalies->clear();
     for (int i = 0; i < kAnomalyEntries; ++i) {
-        auto* item = new QListWidgetItem(
-            i < kAnomalyEntries - 1 ? Texts->GetText(QStringLiteral("@anomaly%1").arg(i)) : QString());
+        auto* item = new QListWidgetItem(i < kAnomalyEntries - 1
+                                             ? Texts->GetText(QStringLiteral("@anomaly%1").arg(i))
+                                             : QString());
         if (i < kAnomalyEntries - 1) {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Settings.Anomalies[i] ? Qt::Checked : Qt::Unchecked);
@@ -796,12 +824,13 @@ void TFSetup::FillAnomalies() {
 }
 
 void TFSetup::RebuildRuleEntries(bool allChecked) {
-    while (LBAnomalies->count() > kFirstRuleEntry) delete LBAnomalies->takeItem(kFirstRuleEntry);
+    while (LBAnomalies->count() > kFirstRuleEntry)
+        delete LBAnomalies->takeItem(kFirstRuleEntry);
     for (const std::string& rule : Settings.AllRules) {
         auto* item = new QListWidgetItem(Texts->GetText("@rule") + text(rule));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        const bool enabled =
-            allChecked || std::ranges::find(Settings.EnabledRules, rule) != Settings.EnabledRules.end();
+        const bool enabled = allChecked || std::ranges::find(Settings.EnabledRules, rule) !=
+                                               Settings.EnabledRules.end();
         item->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
         LBAnomalies->addItem(item);
     }
@@ -825,12 +854,14 @@ void TFSetup::SelectPredefined(const std::string& symbols) {
 std::string TFSetup::SelectedPredefined() const {
     std::string symbols;
     for (int i = 0; i < LBPredef->count(); ++i)
-        if (LBPredef->item(i)->isSelected()) symbols += LBPredef->item(i)->text().toStdString() + ";";
+        if (LBPredef->item(i)->isSelected())
+            symbols += LBPredef->item(i)->text().toStdString() + ";";
     return symbols;
 }
 
 void TFSetup::ShowSwitches(const std::array<bool, 20>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) SwitchBoxes[i]->setChecked(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        SwitchBoxes[i]->setChecked(values[i]);
 }
 
 void TFSetup::ShowDof(const TDofOptions& dof) {
@@ -847,7 +878,8 @@ void TFSetup::ReadProjectDof() {
 }
 
 void TFSetup::ApplyPreset(const QString& name) {
-    const auto preset = std::ranges::find_if(kPresets, [&](const TPreset& p) { return name == p.Name; });
+    const auto preset =
+        std::ranges::find_if(kPresets, [&](const TPreset& p) { return name == p.Name; });
     if (preset == std::end(kPresets)) return;
     if (const std::optional<TFpcInstallation> found =
             Ports.DetectCompiler(EditCompiler->text().toStdString())) {
@@ -856,7 +888,8 @@ void TFSetup::ApplyPreset(const QString& name) {
         const std::filesystem::path defaults =
             std::filesystem::path(found->Compiler).parent_path() / "defproj.dof";
         std::error_code error;
-        if (std::filesystem::is_regular_file(defaults, error)) ShowDof(Ports.ReadDof(defaults.string()));
+        if (std::filesystem::is_regular_file(defaults, error))
+            ShowDof(Ports.ReadDof(defaults.string()));
     } else {
         EditLibPath->clear();
     }
@@ -864,8 +897,9 @@ void TFSetup::ApplyPreset(const QString& name) {
 }
 
 void TFSetup::BrowseCompiler() {
-    const QString file = Dialogs().openFile(this, Texts->GetText("LabelCompiler"),
-                                            EditCompiler->text(), Texts->GetText("@compilerfilter"));
+    const QString file =
+        Dialogs().openFile(this, Texts->GetText("LabelCompiler"), EditCompiler->text(),
+                           Texts->GetText("@compilerfilter"));
     if (!file.isEmpty()) EditCompiler->setText(file);
 }
 

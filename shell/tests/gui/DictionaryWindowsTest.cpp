@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "DictionaryWindows.h"
-#include "ExcludedUnitsDialog.h"
 #include "ExcludedUnits.h"
+#include "ExcludedUnitsDialog.h"
 #include "ScriptedDialogs.h"
 #include "TernaryTree.h"
 #include "Utilities.h"
@@ -20,7 +20,8 @@ namespace {
 
 QStringList Lines(const QListWidget& list) {
     QStringList lines;
-    for (int i = 0; i < list.count(); ++i) lines.append(list.item(i)->text());
+    for (int i = 0; i < list.count(); ++i)
+        lines.append(list.item(i)->text());
     return lines;
 }
 

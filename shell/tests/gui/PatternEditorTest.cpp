@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <Qsci/qsciscintilla.h>
 
 #include "CodePatternRules.h"
 #include "CodePatterns.h"
@@ -29,7 +29,8 @@ using TRules = std::vector<std::string>;
 
 QStringList Lines(const QListWidget& list) {
     QStringList lines;
-    for (int i = 0; i < list.count(); ++i) lines.append(list.item(i)->text());
+    for (int i = 0; i < list.count(); ++i)
+        lines.append(list.item(i)->text());
     return lines;
 }
 
@@ -61,7 +62,8 @@ TEST(PatternEditor, TheMemoShowsAndStoresRules) {
 TEST(PatternEditor, ImportAddsOnlyNewRulesAndExportWritesThem) {
     QTemporaryDir folder;
     const QString file = folder.filePath("rules.txt");
-    std::ofstream(file.toStdString(), std::ios::binary) << "C\r\nNew (@1); Old (@1)\r\n\r\nA; B\r\n";
+    std::ofstream(file.toStdString(), std::ios::binary)
+        << "C\r\nNew (@1); Old (@1)\r\n\r\nA; B\r\n";
     TFrmDefinePatterns editor(nullptr, {"A; B", "C"});
     editor.EditFile->setText(file);
     editor.Import();
@@ -95,7 +97,8 @@ TEST(PatternEditor, ApplyReportsTheDamagedPattern) {
     EXPECT_EQ(TempFactory.Files().size(), listed);
     ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults);
     const QStringList results = Lines(*editor.LBResults);
-    EXPECT_TRUE(results.contains("--- 1 code patterns found; 1 were damaged ---")) << results.join('\n').toStdString();
+    EXPECT_TRUE(results.contains("--- 1 code patterns found; 1 were damaged ---"))
+        << results.join('\n').toStdString();
     bool incomplete = false;
     bool problem = false;
     for (const QString& line : results) {
@@ -115,7 +118,8 @@ TEST(PatternEditor, ASyntaxErrorShowsTheErrors) {
     editor.Apply();
     EXPECT_EQ(editor.Pages->currentWidget(), editor.LBErrors);
     EXPECT_GT(editor.LBErrors->count(), 0);
-    for (const QString& line : Lines(*editor.LBErrors)) EXPECT_FALSE(line.contains("wkh")) << line.toStdString();
+    for (const QString& line : Lines(*editor.LBErrors))
+        EXPECT_FALSE(line.contains("wkh")) << line.toStdString();
     EXPECT_TRUE(EnabledRules.empty());
 }
 

@@ -12,16 +12,16 @@
 #include "AboutBox.h"
 #include "CodePatternRules.h"
 #include "DictionaryWindows.h"
+#include "ErrorList.h"
 #include "ExcludedUnits.h"
 #include "ExcludedUnitsDialog.h"
+#include "MonitorWindow.h"
 #include "PatternEditor.h"
 #include "SetupDialog.h"
-#include "TernaryTree.h"
-#include "Utilities.h"
-#include "ErrorList.h"
-#include "MonitorWindow.h"
 #include "StatusWindow.h"
+#include "TernaryTree.h"
 #include "Trace.h"
+#include "Utilities.h"
 
 namespace {
 

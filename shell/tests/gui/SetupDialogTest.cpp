@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,14 +14,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <Qsci/qsciscintilla.h>
 
 #include "CompilerSymbols.h"
 #include "IdentifierDictionary.h"
@@ -99,13 +99,15 @@ std::string Numbered(const char* prefix, int number) {
 class SetupDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (TCompilerOption& option : CompilerOptions) option.Value = false;
+        for (TCompilerOption& option : CompilerOptions)
+            option.Value = false;
         ExeDir.clear();
         DcuDir.clear();
         Ports.DetectCompiler = [this](const std::string&) { return Detected; };
     }
     void TearDown() override {
-        for (TCompilerOption& option : CompilerOptions) option.Value = false;
+        for (TCompilerOption& option : CompilerOptions)
+            option.Value = false;
     }
     std::unique_ptr<TFSetup> MakeDialog() {
         return std::make_unique<TFSetup>(nullptr, Settings, Key, Ports);
@@ -222,7 +224,8 @@ TEST_F(SetupDialogTest, UpperCaseFormatsTheSampleInUpperCase) {
     EXPECT_FALSE(states[43]);
     const QString sample = dialog->mwCustomEdit1->text();
     EXPECT_TRUE(sample.contains("PROGRAM Sample;")) << sample.toStdString();
-    EXPECT_TRUE(sample.contains(QRegularExpression("^BEGIN\\s*$", QRegularExpression::MultilineOption)))
+    EXPECT_TRUE(
+        sample.contains(QRegularExpression("^BEGIN\\s*$", QRegularExpression::MultilineOption)))
         << sample.toStdString();
     // A checked radio node stays checked when clicked again.
     dialog->TVOptions->ClickNode(42);
@@ -272,11 +275,13 @@ TEST_F(SetupDialogTest, TheEmptyLineCounterStopsAtZeroAndSix) {
     auto dialog = MakeDialog();
     dialog->Fill(TOptionsTransfer{});
     TOptionTreeView& tree = *dialog->TVOptions;
-    for (int i = 0; i < 10; ++i) tree.CountUp->click();
+    for (int i = 0; i < 10; ++i)
+        tree.CountUp->click();
     EXPECT_EQ(tree.EmptyLines(), 6);
     EXPECT_FALSE(tree.CountUp->isEnabled());
     EXPECT_TRUE(tree.NodeText(kEmptyLinesNode).endsWith("6"));
-    for (int i = 0; i < 10; ++i) tree.CountDown->click();
+    for (int i = 0; i < 10; ++i)
+        tree.CountDown->click();
     EXPECT_EQ(tree.EmptyLines(), 0);
     EXPECT_FALSE(tree.CountDown->isEnabled());
     EXPECT_TRUE(tree.CountUp->isEnabled());
@@ -330,7 +335,7 @@ TEST_F(SetupDialogTest, CommentFieldsMoveAndReadBackPadded) {
     EXPECT_FALSE(dialog->BtnUp->isEnabled());
     TOptionsTransfer read;
     dialog->Read(read);
-    const std::array<int, 7> expected{fco_NewLine, fco_LOC, fco_Function_Name, fco_NewLine,
+    const std::array<int, 7> expected{fco_NewLine, fco_LOC,     fco_Function_Name, fco_NewLine,
                                       fco_NewLine, fco_NewLine, fco_NewLine};
     for (std::size_t i = 0; i < 31; ++i)
         EXPECT_EQ(read.Engine.FunctionCommentOrder[i], i < 7 ? expected[i] : fco_Nothing) << i;
@@ -385,12 +390,14 @@ TEST_F(SetupDialogTest, AnomalyButtonsToggleTheirGroups) {
     dialog->BtnScope->click();
     EXPECT_FALSE(checked(3) || checked(4) || checked(5));
     dialog->BtnPatterns->click();
-    for (int row = 7; row < list.count(); ++row) EXPECT_FALSE(checked(row)) << row;
+    for (int row = 7; row < list.count(); ++row)
+        EXPECT_FALSE(checked(row)) << row;
     EXPECT_EQ(list.item(6)->flags(), Qt::NoItemFlags) << "the separator";
 
     dialog->BtnAddEdit->click();
     ASSERT_EQ(list.count(), 7 + 9);
-    for (int row = 7; row < list.count(); ++row) EXPECT_TRUE(checked(row)) << row;
+    for (int row = 7; row < list.count(); ++row)
+        EXPECT_TRUE(checked(row)) << row;
     list.item(7 + 2)->setCheckState(Qt::Unchecked);
     list.item(4)->setCheckState(Qt::Checked);
     TOptionsTransfer read;
@@ -413,7 +420,8 @@ TEST_F(SetupDialogTest, PresetsDetectTheCompilerAndSelectTheirSymbols) {
     EXPECT_EQ(dialog->EditCompiler->text(), "/new/bin/fpc");
     EXPECT_EQ(dialog->EditLibPath->text(), "/new/units");
     QStringList selected;
-    for (QListWidgetItem* item : dialog->LBPredef->selectedItems()) selected.append(item->text());
+    for (QListWidgetItem* item : dialog->LBPredef->selectedItems())
+        selected.append(item->text());
     selected.sort();
     EXPECT_EQ(selected, QStringList({"CPU386", "VER80", "WINDOWS"}));
 
@@ -450,9 +458,9 @@ TEST_F(SetupDialogTest, ReadDofNeedsAProjectAndShowsItsOptions) {
     for (const TCompilerOption& option : CompilerOptions) {
         const std::string on = "ACDHImOQ";
         const std::string off = "BhRUW";
-        const bool value = on.find(option.Letter) != std::string::npos
-                               ? true
-                               : off.find(option.Letter) != std::string::npos ? false : option.Default;
+        const bool value = on.find(option.Letter) != std::string::npos    ? true
+                           : off.find(option.Letter) != std::string::npos ? false
+                                                                          : option.Default;
         if (value) expected += option.Letter;
     }
     EXPECT_EQ(GetOnOptionLetters(), expected);
@@ -460,7 +468,8 @@ TEST_F(SetupDialogTest, ReadDofNeedsAProjectAndShowsItsOptions) {
 }
 
 TEST_F(SetupDialogTest, TheSymbolHistoryKeepsTenSets) {
-    for (int i = 0; i < 10; ++i) Key.WriteString(Numbered("Defines_", i), Numbered("S", i));
+    for (int i = 0; i < 10; ++i)
+        Key.WriteString(Numbered("Defines_", i), Numbered("S", i));
     auto dialog = MakeDialog();
     dialog->Fill(TOptionsTransfer{});
     EXPECT_EQ(dialog->ComboSymbols->count(), 10);

@@ -29,7 +29,8 @@ QString SystemUnitFolder(const QString& compiler) {
 }
 
 TEST(FpcDetectionReal, TheLibraryPathHoldsTheSystemUnit) {
-    const std::optional<TFpcInstallation> found = DetectFreePascal("fpc", TFpcEnvironment::Current());
+    const std::optional<TFpcInstallation> found =
+        DetectFreePascal("fpc", TFpcEnvironment::Current());
     if (!found) GTEST_SKIP() << "no Free Pascal compiler on PATH";
     const QString folder = SystemUnitFolder(QString::fromStdString(found->Compiler));
     ASSERT_FALSE(folder.isEmpty());

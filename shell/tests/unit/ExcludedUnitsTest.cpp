@@ -27,7 +27,8 @@ TEST(ExcludedUnits, UnitNamesOfFiles) {
         {"/src/a..b.pas", std::nullopt},
         {"/src/.pas", std::nullopt},
     };
-    for (const auto& [file, unit] : cases) EXPECT_EQ(UnitNameOfFile(file), unit) << file;
+    for (const auto& [file, unit] : cases)
+        EXPECT_EQ(UnitNameOfFile(file), unit) << file;
 }
 
 }  // namespace

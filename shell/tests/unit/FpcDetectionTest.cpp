@@ -34,11 +34,13 @@ class FpcDetectionTest : public ::testing::Test {
         WriteFile(Root / "etc/fpc.cfg",
                   "# a comment\n"
                   "#ifdef cpui386\n-Fu/not/for/this/cpu\n#endif\n"
-                  "#IFNDEF LINUX\n-Fu/not/for/linux\n#ELSE\n-Fu" + units +
+                  "#IFNDEF LINUX\n-Fu/not/for/linux\n#ELSE\n-Fu" +
+                      units +
                       "/$fpcversion/$FPCTARGET/rtl\n#ENDIF\n"
                       "#ifdef cpu64\n-Fu~/mine\n#endif\n"
                       "-Fl/libraries/are/no/units\n"
-                      "-Fu" + units + "/$fpcversion/$fpctarget/*\r\n");
+                      "-Fu" +
+                      units + "/$fpcversion/$fpctarget/*\r\n");
         Environment.Home = (Root / "home").string();
         Environment.Path = "/nonexistent:" + (Root / "bin").string();
         Environment.SystemConfig = (Root / "no-system.cfg").string();

@@ -11,8 +11,8 @@ using TLines = std::vector<std::string>;
 TEST(PatternRuleList, MemoLinesAndStoredRules) {
     struct TCase {
         const char* Name;
-        std::string Rule;     // as stored
-        TLines Lines;         // as the memo shows it
+        std::string Rule;  // as stored
+        TLines Lines;      // as the memo shows it
     };
     const TCase cases[] = {
         {"two statements", "A; B", {"A", "B"}},
