@@ -50,8 +50,9 @@ TFrmExcludeUnits::TFrmExcludeUnits(QWidget* parent, const std::string& units) : 
     Fill(units);
 
     connect(BtnAdd, &QPushButton::clicked, this, [this] {
-        const QString chosen = Dialogs().openFile(this, Texts->GetText("BtnAdd"), QString(),
-                                                  Texts->GetText("@filter"));
+        const QString chosen =
+            Dialogs().openFile(this, Texts->componentTexts("BtnAdd").value(0).remove(u'&'),
+                               QString(), Texts->GetText("@filter"));
         if (!chosen.isEmpty()) AddFiles({chosen});
     });
     connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });

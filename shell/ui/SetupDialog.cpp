@@ -586,7 +586,7 @@ void TFSetup::ConnectControls() {
     });
     connect(BtnReadDOF, &QPushButton::clicked, this, [this] { ReadProjectDof(); });
     connect(BtnVCLUnits, &QPushButton::clicked, this,
-            [this] { Ports.EditExcludedUnits(this, Settings.ExcludeUnits); });
+            [this] { Ports.EditExcludedUnits(this, ExcludeUnits); });
     connect(BtnSwitchDefaults, &QPushButton::clicked, this, [this] {
         std::array<bool, 20> defaults{};
         for (std::size_t i = 0; i < defaults.size(); ++i)
@@ -647,6 +647,7 @@ void TFSetup::Fill(const TOptionsTransfer& values) {
     CBConstStrings->setChecked(o.ScanConstStrings);
     (o.GenerateStringConstants ? RBGenText : RBGenNumbers)->setChecked(true);
     FillAnomalies();
+    ExcludeUnits = Settings.ExcludeUnits;
     Filling = false;
 
     PageControl1->setCurrentIndex(0);
@@ -760,6 +761,7 @@ void TFSetup::Read(TOptionsTransfer& values) {
     for (int i = kFirstRuleEntry; i < LBAnomalies->count(); ++i)
         if (LBAnomalies->item(i)->checkState() == Qt::Checked)
             Settings.EnabledRules.push_back(Settings.AllRules[i - kFirstRuleEntry]);
+    Settings.ExcludeUnits = ExcludeUnits;
     History.Add(values.CompilerSyms);
     History.Save(Key);
     ExeDir = WithSlash(EditExeDir->text().toStdString());
@@ -898,8 +900,8 @@ void TFSetup::ApplyPreset(const QString& name) {
 
 void TFSetup::BrowseCompiler() {
     const QString file =
-        Dialogs().openFile(this, Texts->GetText("LabelCompiler"), EditCompiler->text(),
-                           Texts->GetText("@compilerfilter"));
+        Dialogs().openFile(this, Texts->componentTexts("LabelCompiler").value(0).remove(u'&'),
+                           EditCompiler->text(), Texts->GetText("@compilerfilter"));
     if (!file.isEmpty()) EditCompiler->setText(file);
 }
 

@@ -166,6 +166,8 @@ class TFSetup : public QDialog {
     TFormTexts* Texts;
     TSymbolHistory History;
     TFunctionCommentFields Fields{TFunctionCommentOrder{}};
+    // The excluded units as "List of VCL units.." left them; taken on OK.
+    std::string ExcludeUnits;
     bool Filling = false;
 };
 

@@ -488,6 +488,22 @@ TEST_F(SetupDialogTest, TheSymbolHistoryKeepsTenSets) {
     EXPECT_FALSE(Key.Values.contains("Defines_10")) << "only ten sets are written";
 }
 
+TEST_F(SetupDialogTest, ExcludedUnitsChangeOnlyWithOk) {
+    Ports.EditExcludedUnits = [](QWidget*, std::string& units) {
+        units = " mine ";
+        return true;
+    };
+    const std::string before = Settings.ExcludeUnits;
+    for (const bool ok : {false, true}) {
+        auto dialog = MakeDialog();
+        dialog->Fill(TOptionsTransfer{});
+        dialog->BtnVCLUnits->click();
+        TOptionsTransfer read;
+        if (ok) dialog->Read(read);
+        EXPECT_EQ(Settings.ExcludeUnits, ok ? " mine " : before);
+    }
+}
+
 TEST_F(SetupDialogTest, OnePageModeHidesTheTabs) {
     auto dialog = MakeDialog();
     dialog->Fill(TOptionsTransfer{});
