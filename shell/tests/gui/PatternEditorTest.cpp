@@ -123,6 +123,19 @@ TEST(PatternEditor, ASyntaxErrorShowsTheErrors) {
     EXPECT_TRUE(EnabledRules.empty());
 }
 
+TEST(PatternEditor, CreateMakesARuleThatFindsItsSample) {
+    EnabledRules = {};
+    TFrmDefinePatterns editor(nullptr, BuiltInRules());
+    editor.Create();
+    const QString rule = editor.MemoRule->toPlainText();
+    EXPECT_TRUE(rule.contains("BeginPaint") && rule.contains("EndPaint")) << rule.toStdString();
+    EXPECT_FALSE(rule.startsWith("begin")) << "the routine's first token is left out";
+    editor.Apply();
+    ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults);
+    EXPECT_TRUE(Lines(*editor.LBResults).contains("--- 1 code patterns found; 0 were damaged ---"))
+        << Lines(*editor.LBResults).join('\n').toStdString();
+}
+
 TEST(PatternEditor, OkReplacesTheRulesCancelKeepsThem) {
     for (const bool ok : {false, true}) {
         TRules rules = {"A", "B"};
