@@ -104,8 +104,7 @@ TFSetup::TFSetup(QWidget* parent, TShellSettings& settings, ISettingsStore& key,
     BtnHelp = Named(new QPushButton(this), "BtnHelp");
     BtnOK->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(LabelPageHint);
-    buttons->addStretch();
+    buttons->addWidget(LabelPageHint, 1);
     buttons->addWidget(BtnOK);
     buttons->addWidget(BtnCancel);
     buttons->addWidget(BtnHelp);

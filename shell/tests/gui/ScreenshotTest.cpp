@@ -3,6 +3,7 @@
 // (under xvfb-run for the real look).
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 
@@ -15,6 +16,7 @@
 #include "ErrorList.h"
 #include "ExcludedUnits.h"
 #include "ExcludedUnitsDialog.h"
+#include "Language.h"
 #include "MonitorWindow.h"
 #include "PatternEditor.h"
 #include "SetupDialog.h"
@@ -74,6 +76,13 @@ TEST(Screenshots, OptionsPatternsAndDictionaryWindows) {
         setup.DocPages->setCurrentIndex(page);
         saveShot(setup, QStringLiteral("options_documentation%1").arg(page));
     }
+    LanguageSwitch().setLanguage(1);
+    QCoreApplication::processEvents();  // the layouts take the longer texts
+    for (int page = 0; page < TFSetup::kPageCount; ++page) {
+        setup.PageControl1->setCurrentIndex(page);
+        saveShot(setup, QStringLiteral("options_page%1_german").arg(page));
+    }
+    LanguageSwitch().setLanguage(0);
     TFSetup onePage(nullptr, settings, key, {});
     onePage.Fill(TOptionsTransfer{});
     onePage.ShowOnePage(2);
