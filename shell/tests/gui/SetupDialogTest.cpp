@@ -7,6 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "CompilerSymbols.h"
@@ -501,6 +503,39 @@ TEST_F(SetupDialogTest, ExcludedUnitsChangeOnlyWithOk) {
         TOptionsTransfer read;
         if (ok) dialog->Read(read);
         EXPECT_EQ(Settings.ExcludeUnits, ok ? " mine " : before);
+    }
+}
+
+// The Options command's editor: a dialog per use, shown modally.
+TEST_F(SetupDialogTest, TheEditorGivesBackOnlyWhatOkConfirms) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        TSetupEditor editor(nullptr, Settings, Ports);
+        TOptionsTransfer values = NonDefaultValues(25);
+        const TOptionsTransfer given = values;
+        const TShellSettings before = Settings;
+        std::optional<int> shownPage;
+        QTimer::singleShot(0, [ok, &shownPage] {
+            auto* dialog = qobject_cast<TFSetup*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shownPage = dialog->PageControl1->currentIndex();
+            dialog->EditWidth->setText("120");
+            dialog->LBAnomalies->item(0)->setCheckState(Qt::Checked);
+            dialog->SwitchBoxes[0]->setChecked(true);
+            dialog->BtnResetConfirm->click();  // acts at once, whatever the outcome
+            (ok ? dialog->BtnOK : dialog->BtnCancel)->click();
+        });
+        Settings.ReloadFile = 0;
+        EXPECT_EQ(editor.Edit(values, 4), ok);
+        EXPECT_EQ(shownPage, 4);
+        EXPECT_EQ(Settings.ReloadFile, 2);
+        EXPECT_EQ(values.Engine.Columns, ok ? 120 : given.Engine.Columns);
+        EXPECT_EQ(Settings.Anomalies[0], ok);
+        EXPECT_EQ(CompilerOptions[0].Value, ok);
+        if (!ok) {
+            Settings.ReloadFile = before.ReloadFile;
+            EXPECT_TRUE(Settings == before) << "Cancel writes no setting";
+        }
     }
 }
 
