@@ -50,10 +50,10 @@ TFrmExcludeUnits::TFrmExcludeUnits(QWidget* parent, const std::string& units) : 
     Fill(units);
 
     connect(BtnAdd, &QPushButton::clicked, this, [this] {
-        const QString chosen =
-            Dialogs().openFile(this, Texts->componentTexts("BtnAdd").value(0).remove(u'&'),
-                               QString(), Texts->GetText("@filter"));
-        if (!chosen.isEmpty()) AddFiles({chosen});
+        const QStringList chosen =
+            Dialogs().openFiles(this, Texts->componentTexts("BtnAdd").value(0).remove(u'&'),
+                                QString(), Texts->GetText("@filter"));
+        if (!chosen.isEmpty()) AddFiles(chosen);
     });
     connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
     connect(BtnReset, &QPushButton::clicked, this, [this] { ResetToDefault(); });
