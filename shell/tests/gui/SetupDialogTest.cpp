@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -238,14 +240,10 @@ TEST_F(SetupDialogTest, UpperCaseFormatsTheSampleInUpperCase) {
 
 TEST_F(SetupDialogTest, TheSampleEngineLeavesNothingBehind) {
     IdentifierTree.Clear();
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    const auto leftovers = [&temp] {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(temp))
-            if (entry.path().filename().string().starts_with("wkh")) ++count;
-        return count;
-    };
-    const int before = leftovers();
+    // A temporary folder of this test's own, so that other programs' files do not count.
+    QTemporaryDir temp;
+    const QByteArray savedTmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
     const std::size_t listed = TempFactory.Files().size();
     {
         auto dialog = MakeDialog();
@@ -256,7 +254,8 @@ TEST_F(SetupDialogTest, TheSampleEngineLeavesNothingBehind) {
     }
     EXPECT_EQ(IdentifierTree.Search("tmytype"), nullptr) << "the sample taught the dictionary";
     EXPECT_EQ(TempFactory.Files().size(), listed);
-    EXPECT_EQ(leftovers(), before);
+    EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    qputenv("TMPDIR", savedTmpdir);
     EXPECT_TRUE(Key.Values.empty()) << "nothing written without OK";
 }
 
