@@ -267,9 +267,6 @@ bool IsHexDigit(char c) {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 bool IsWordChar(char c) {
     return IsFormWord(std::string_view(&c, 1)) || IsDigit(c);
 }
@@ -579,7 +576,7 @@ class TTextReader {
 
     void ReadNumber(TFormValue& value) {
         std::string text = Next.Text;
-        const char suffix = AsciiLower(text.back());
+        const char suffix = LowerAscii(text.back());
         const bool hex = text.find('$') != std::string::npos;
         const bool suffixed = !hex && (suffix == 's' || suffix == 'c' || suffix == 'd');
         if (suffixed) text.pop_back();
@@ -631,7 +628,7 @@ class TTextReader {
                 Fail("binary data holds a character that is no hexadecimal digit");
             const int digit = IsDigit(c)
                                   ? c - '0'
-                                  : AsciiLower(c) - 'a' + 10;
+                                  : LowerAscii(c) - 'a' + 10;
             if (high < 0) {
                 high = digit;
             } else {
