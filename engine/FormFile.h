@@ -7,8 +7,11 @@
 //
 // Contract: a broken form, whichever its form, raises TFormFileError with what
 // was wrong and where; nothing that reads a form trusts a length or a nesting
-// depth that the file states. Files are written whole (temporary file, then
-// rename), so a failed conversion never leaves half a target behind.
+// depth that the file states. Whatever a reader accepts, the writers write so
+// that it reads back equal through the other form; what the other form
+// cannot express is refused with a TFormFileError naming the object and
+// property, before anything is written. Files are written whole (temporary
+// file, then rename), so a failed conversion never leaves half a target behind.
 
 #include <cstdint>
 #include <optional>
