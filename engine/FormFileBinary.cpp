@@ -275,7 +275,9 @@ class TBinaryWriter {
   private:
     TFormPlace Place;
 
-    [[noreturn]] void Refuse(const std::string& what) const { Place.Refuse("The resource form", what); }
+    [[noreturn]] void Refuse(const std::string& what) const {
+        Place.Refuse("The resource form", what);
+    }
 
     void Type(TFormValueType type) { Unsigned(static_cast<std::uint8_t>(type), 1); }
     void ShortString(std::string_view text, const char* what) {

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -339,8 +339,7 @@ class TTextReader {
             ReadStringParts();
         } else if (IsDigit(c) || c == '$' ||
                    ((c == '-' || c == '+') && Pos + 1 < Text.size() &&
-                    (IsDigit(Text[Pos + 1]) ||
-                     Text[Pos + 1] == '$'))) {
+                    (IsDigit(Text[Pos + 1]) || Text[Pos + 1] == '$'))) {
             Next.Kind = TTokenKind::Number;
             ++Pos;
             while (Pos < Text.size() && (IsWordChar(Text[Pos]) || Text[Pos] == '$' ||
@@ -624,11 +623,8 @@ class TTextReader {
             if (c == '}') break;
             if (c == '\n') ++Line;
             if (IsBlank(c)) continue;
-            if (!IsHexDigit(c))
-                Fail("binary data holds a character that is no hexadecimal digit");
-            const int digit = IsDigit(c)
-                                  ? c - '0'
-                                  : LowerAscii(c) - 'a' + 10;
+            if (!IsHexDigit(c)) Fail("binary data holds a character that is no hexadecimal digit");
+            const int digit = IsDigit(c) ? c - '0' : LowerAscii(c) - 'a' + 10;
             if (high < 0) {
                 high = digit;
             } else {

@@ -330,7 +330,8 @@ TEST(FormFile, LossyFormsRoundTripBothWays) {
          TextForm("  object Child: " + longestClass + "\r\n  end\r\n")},
         {"inherited", childOfClass("TC", 0xF1), TextForm("  inherited Child: TC\r\n  end\r\n")},
         {"inline", childOfClass("TC", 0xF4), TextForm("  inline Child: TC\r\n  end\r\n")},
-        {"keywords as property names", [] {
+        {"keywords as property names",
+         [] {
              TFormBytes f;
              f.Raw("TPF0").Short("TThing").Short("Thing");
              for (const char* name : {"inline", "object", "inherited", "end", "End"})
@@ -356,14 +357,12 @@ TEST(FormFile, LossyFormsRoundTripBothWays) {
              f.Type(T::Extended).Number(0x4000000000000000ull, 8).Number(0x8000, 2);
          }),
          TextForm("  Value = -1.681051571556046753e-4932\r\n")},
-        {"subnormal single",
-         OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(1, 4); }),
+        {"subnormal single", OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(1, 4); }),
          TextForm("  Value = 1e-45s\r\n")},
         // 0.1 read as an extended and rounded to a double is 0.1 as a double,
         // but 0.30000000000000004 (the double after 0.3) is not.
-        {"date", OneValueForm([](TFormBytes& f) {
-             f.Type(T::Date).Number(0x3FD3333333333334ull, 8);
-         }),
+        {"date",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Date).Number(0x3FD3333333333334ull, 8); }),
          TextForm("  Value = 0.30000000000000004d\r\n")},
         {"single", OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(0x3DCCCCCD, 4); }),
          TextForm("  Value = 0.1s\r\n")},
@@ -413,9 +412,8 @@ TEST(FormFile, WhatAFormCannotExpressIsRefused) {
         return f.Bytes;
     };
     const auto extended = [](std::uint16_t top, std::uint64_t mantissa) {
-        return OneValueForm([=](TFormBytes& f) {
-            f.Type(T::Extended).Number(mantissa, 8).Number(top, 2);
-        });
+        return OneValueForm(
+            [=](TFormBytes& f) { f.Type(T::Extended).Number(mantissa, 8).Number(top, 2); });
     };
     const struct {
         const char* name;
@@ -427,7 +425,8 @@ TEST(FormFile, WhatAFormCannotExpressIsRefused) {
         {"Null in a list in a collection item",
          TextForm("  C = <\r\n    item\r\n      L = (\r\n        Null)\r\n    end>\r\n"),
          "object \"Thing\", property \"C\", item 0, property \"L\""},
-        {"inherited and inline", [] {
+        {"inherited and inline",
+         [] {
              TFormBytes f;
              f.Raw("TPF0").Short("TThing").Short("Thing").End();
              f.Number(0xF5, 1).Short("TC").Short("Child").End().End().End();
@@ -441,14 +440,16 @@ TEST(FormFile, WhatAFormCannotExpressIsRefused) {
         {"object name with a blank", named("My child", "TC", "P"), "object \"Thing.My child\""},
         {"class name with a NUL byte", named("Child", std::string("T\0C", 3), "P"),
          "object \"Thing.Child\""},
-        {"empty class name", [] {
+        {"empty class name",
+         [] {
              TFormBytes f;
              f.Raw("TPF0").Short("TThing").Short("Thing").End();
              f.Number(0xF0, 1).Short("").Short("Child").End().End().End();
              return f.Bytes;
          }(),
          "object \"Thing.Child\""},
-        {"root class name with a NUL byte", [] {
+        {"root class name with a NUL byte",
+         [] {
              TFormBytes f;
              f.Raw("TPF0").Short(std::string("TA\0B", 4)).End().End().End();
              return f.WithHeader("TA").Bytes;
@@ -457,18 +458,15 @@ TEST(FormFile, WhatAFormCannotExpressIsRefused) {
         {"infinity", extended(0x7FFF, 0x8000000000000000ull), "property \"Value\""},
         {"minus infinity", extended(0xFFFF, 0x8000000000000000ull), "property \"Value\""},
         {"NaN", extended(0x7FFF, 0xC000000000000000ull), "property \"Value\""},
-        {"NaN single",
-         OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(0x7FC00000, 4); }),
+        {"NaN single", OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(0x7FC00000, 4); }),
          "property \"Value\""},
         {"infinite date",
          OneValueForm([](TFormBytes& f) { f.Type(T::Date).Number(0x7FF0000000000000ull, 8); }),
          "property \"Value\""},
-        {"identifier True",
-         OneValueForm([](TFormBytes& f) { f.Type(T::Ident).Short("True"); }),
+        {"identifier True", OneValueForm([](TFormBytes& f) { f.Type(T::Ident).Short("True"); }),
          "property \"Value\""},
         {"identifier with a blank",
-         OneValueForm([](TFormBytes& f) { f.Type(T::Ident).Short("a b"); }),
-         "property \"Value\""},
+         OneValueForm([](TFormBytes& f) { f.Type(T::Ident).Short("a b"); }), "property \"Value\""},
         {"set element with a comma",
          OneValueForm([](TFormBytes& f) { f.Type(T::Set).Short("a,b").End(); }),
          "property \"Value\""},
@@ -490,7 +488,8 @@ TEST(FormFile, WhatAFormCannotExpressIsRefused) {
         if (fromText) {
             EXPECT_EQ(WriteFormText(form), c.input);
         } else {
-            EXPECT_EQ(WriteFormBinary(ReadFormBinary(WriteFormBinary(form))), WriteFormBinary(form));
+            EXPECT_EQ(WriteFormBinary(ReadFormBinary(WriteFormBinary(form))),
+                      WriteFormBinary(form));
         }
     }
 }

@@ -19,7 +19,8 @@ TEST(FuzzFindingsFormFile, EverySavedInputRoundTrips) {
         const fs::path path = fs::path(WK_FUZZ_FOLDER) / folder;
         ASSERT_TRUE(fs::is_directory(path)) << path;
         for (const auto& entry : fs::directory_iterator(path)) {
-            if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".")) continue;
+            if (!entry.is_regular_file() || entry.path().filename().string().starts_with("."))
+                continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream bytes;
             bytes << in.rdbuf();
