@@ -23,6 +23,19 @@ bool TQtDialogService::question(QWidget* parent, const QString& caption, const Q
            QMessageBox::Yes;
 }
 
+TDialogAnswer TQtDialogService::questionWithCancel(QWidget* parent, const QString& caption,
+                                                   const QString& text) {
+    switch (QMessageBox::question(parent, caption, text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return TDialogAnswer::Yes;
+        case QMessageBox::No:
+            return TDialogAnswer::No;
+        default:
+            return TDialogAnswer::Cancel;
+    }
+}
+
 std::optional<QString> TQtDialogService::input(QWidget* parent, const QString& caption,
                                                const QString& prompt, const QString& initial) {
     bool ok = false;

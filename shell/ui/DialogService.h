@@ -14,6 +14,9 @@
 
 class QWidget;
 
+// The answer to a Yes/No/Cancel question.
+enum class TDialogAnswer { Yes, No, Cancel };
+
 class IDialogService {
   public:
     virtual ~IDialogService() = default;
@@ -22,6 +25,12 @@ class IDialogService {
     virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A Yes/No/Cancel question; a service without a Cancel button answers as
+    // question() does.
+    virtual TDialogAnswer questionWithCancel(QWidget* parent, const QString& caption,
+                                             const QString& text) {
+        return question(parent, caption, text) ? TDialogAnswer::Yes : TDialogAnswer::No;
+    }
     // A line of input that starts with `initial`; nullopt when cancelled.
     virtual std::optional<QString> input(QWidget* parent, const QString& caption,
                                          const QString& prompt, const QString& initial = {}) = 0;
@@ -45,6 +54,8 @@ class TQtDialogService : public IDialogService {
     void information(QWidget* parent, const QString& caption, const QString& text) override;
     void error(QWidget* parent, const QString& caption, const QString& text) override;
     bool question(QWidget* parent, const QString& caption, const QString& text) override;
+    TDialogAnswer questionWithCancel(QWidget* parent, const QString& caption,
+                                     const QString& text) override;
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
