@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 
+#include "EngineTestKit.h"
 #include "RecordingSourcePort.h"
+#include "ReportOutput.h"
 #include "ReportTextsOf.h"
 #include "ScopeErrorsWindow.h"
 #include "ScopeReport.h"
@@ -92,4 +95,20 @@ TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {
         EXPECT_TRUE(texts.contains("Page 1"));
     }
     EXPECT_TRUE(TReportGenerator::Generate(MakeScopeReport("p.dpr", {})).Pages.empty());
+}
+
+TEST(ScopeReport, PrintsToPdfWithItsTitleAndLines) {
+    TTempFolder folder;
+    const std::string pdf = folder / "scope.pdf";
+    ASSERT_EQ(
+        SaveReportPdf(MakeScopeReport("/work/proj/proj.dpr", kLines), QString::fromStdString(pdf)),
+        TReportOutcome::Done);
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+    if (!text.waitForFinished() || text.exitCode() != 0) GTEST_SKIP() << "pdftotext is missing";
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(content.contains("Project proj.dpr - Scope Check"));
+    EXPECT_TRUE(content.contains("x.pas, lines 12 - 30, Incomplete Code Pattern"));
+    if (const char* shots = std::getenv("WK_CHART_SHOTS"))
+        QProcess::execute("cp", {QString::fromStdString(pdf), QString(shots) + "/scope.pdf"});
 }
