@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "FolderCache.h"
 #include "UsesScanner.h"
 #include "Utilities.h"
 
@@ -24,8 +25,10 @@ std::string Trimmed(const std::string& text) {
 }
 
 // The uses lists of one unit; empty when its file is not found or unreadable.
-TUsesScanner ScanUnit(const std::string& folder, const std::string& name, int levels) {
+TUsesScanner ScanUnit(const std::string& folder, const std::string& name, int levels,
+                      TFolderCache& cache) {
     TUsesScanner scanner;
+    scanner.Cache = &cache;
     scanner.Path = folder;
     scanner.FileName = Trimmed(name);
     std::replace(scanner.FileName.begin(), scanner.FileName.end(), '\\', '/');
@@ -70,7 +73,7 @@ class TUsesTreeBuilder {
     // from the last to the first, then the interface units likewise, each
     // checked against every row made before it.
     void Expand(std::size_t node, const std::string& folder, int childLevel) {
-        const TUsesScanner scanner = ScanUnit(folder, Nodes[node].Row.Name, Levels);
+        const TUsesScanner scanner = ScanUnit(folder, Nodes[node].Row.Name, Levels, Folders);
         std::vector<std::size_t> added;
         for (auto it = scanner.ImplementationUnits.rbegin();
              it != scanner.ImplementationUnits.rend(); ++it)
@@ -130,6 +133,9 @@ class TUsesTreeBuilder {
     std::vector<TUsesNode> Nodes;
     std::vector<bool> Pointing;
     std::unordered_set<std::string> Seen;
+    // One listing per folder for the whole diagram: a project's units are
+    // looked up in the same few folders thousands of times.
+    TFolderCache Folders;
 };
 
 }  // namespace
