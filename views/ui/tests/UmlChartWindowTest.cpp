@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "ChartDialogs.h"
 #include "EngineTestKit.h"
 #include "RecordingSourcePort.h"
 #include "UmlChartScene.h"
 #include "UmlChartWindow.h"
+#include "UmlPropertiesDialog.h"
 
 namespace {
 
@@ -180,4 +183,89 @@ TEST_F(UmlChartWindowTest, AMemberClickSearchesTheClassAndTheMember) {
     EXPECT_EQ(Port.Calls, (std::vector<std::string>{
                               "load /src/shapes.pas", "search top TShape.Draw",
                               "load /src/shapes.pas", "search top TShape", "search on Pen"}));
+}
+
+TEST_F(UmlChartWindowTest, AnotherHeaderSizeIsReportedAndADamagedFileLeavesTheChart) {
+    const std::string saved = SavedChart(Folder);
+    std::string bytes = ReadTextFile(saved);
+    // Header size 0: the classes follow the size directly.
+    const std::string headerless = std::string(4, '\0') + bytes.substr(112);
+    WriteTextFile(Folder / "old.clg", headerless);
+    Load(Folder / "old.clg");
+    ASSERT_FALSE(Dialogs.shown().empty());
+    EXPECT_EQ(Dialogs.shown().back().text,
+              "This file was written with a different version of Brindlewick. Attempting to read "
+              "it..");
+    EXPECT_EQ(Window->Document.Model.Classes().size(), 4u);
+
+    std::string damaged = bytes.substr(0, 112) + std::string("\x00\x94\x35\x77", 4);
+    WriteTextFile(Folder / "damaged.clg", damaged);
+    Load(Folder / "damaged.clg");
+    EXPECT_EQ(Dialogs.shown().back().text, "Error!\nFile could not be opened.");
+    EXPECT_EQ(Window->Document.Model.Classes().size(), 4u) << "the chart stays";
+    EXPECT_EQ(Window->windowTitle().toStdString(), Folder / "old.clg");
+}
+
+TEST_F(UmlChartWindowTest, ArrangeMayRemoveClassesOfUnknownSource) {
+    Load(SavedChart(Folder));
+    Dialogs.answerWithCancel(TDialogAnswer::No);
+    Window->tbArrangeClick();
+    EXPECT_EQ(Window->Document.Model.Classes().size(), 4u);
+    EXPECT_EQ(Window->Document.Model.Classes()[0]->Left, 5);
+    Dialogs.answerWithCancel(TDialogAnswer::Yes);
+    Window->tbArrangeClick();
+    std::vector<std::string> left;
+    for (const auto& box : Window->Document.Model.Classes())
+        left.push_back(box->Name);
+    EXPECT_EQ(left, (std::vector<std::string>{"TShape", "TCircle"}));
+    ASSERT_EQ(Window->Document.Model.Connections().size(), 1u);
+    EXPECT_EQ(Dialogs.Asked.back(), "Please confirm: Remove classes with unknown source?");
+}
+
+TEST_F(UmlChartWindowTest, HiddenHasRelationsAreNotDrawn) {
+    TUmlChartModel model;
+    TUmlClass& a = model.CreateClass("A", "a.pas");
+    TUmlClass& b = model.CreateClass("B", "a.pas");
+    TUmlClass& c = model.CreateClass("C", "a.pas");
+    model.SetBounds(a, 0, 0, 100, 100);
+    model.SetBounds(b, 0, 300, 100, 100);  // inheritance: a vertical line at x = 50
+    model.SetBounds(c, 300, 0, 100, 100);  // "HAS": a horizontal line at y = 50
+    model.Connect(b, a, TUmlLineKind::Inheritance);
+    model.Connect(a, c, TUmlLineKind::Has);
+    auto blueAt = [&model](bool hide, QPoint point) {
+        QImage image(500, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintUmlConnections(painter, model, hide);
+        painter.end();
+        int blue = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor pixel = image.pixelColor(point + QPoint(dx, dy));
+                if (pixel.blue() > 150 && pixel.red() < 200) ++blue;
+            }
+        return blue > 0;
+    };
+    EXPECT_TRUE(blueAt(false, {50, 200}));
+    EXPECT_TRUE(blueAt(false, {200, 50}));
+    EXPECT_TRUE(blueAt(true, {50, 200})) << "inheritance stays";
+    EXPECT_FALSE(blueAt(true, {200, 50})) << "no HAS line";
+    Window->cbShowHas->setChecked(false);
+    EXPECT_TRUE(Window->Scene->hideHasRelations());
+}
+
+TEST(UmlPropertiesDialog, ShowsTheHeader) {
+    TClgHeader header;
+    header.Version = "2.99.20";
+    header.CreatedBy = "Ada Lovelace";
+    header.ModifiedBy = "Grace Hopper";
+    header.Created = DateTimeToDays(QDateTime(QDate(2024, 3, 1), QTime(10, 30)));
+    header.Modified = header.Created + 1.5;
+    TFrmUMLProperties dialog(nullptr, header);
+    EXPECT_EQ(dialog.windowTitle(), "Chart Properties");
+    EXPECT_EQ(dialog.Edit2->text(), "Ada Lovelace");
+    EXPECT_EQ(dialog.Edit4->text(), "Grace Hopper");
+    EXPECT_EQ(dialog.Edit5->text(), "Version 2.99.20");
+    EXPECT_TRUE(dialog.Edit1->text().contains("10:30"));
+    EXPECT_TRUE(dialog.Edit3->text().contains("22:30"));
 }
