@@ -13,7 +13,6 @@ namespace {
 constexpr double kMmPerPixel = 25.4 / 96.0;
 constexpr double kDetailHeightMm = 22 * kMmPerPixel;
 constexpr double kTitleHeightMm = 14;
-constexpr double kFooterHeightMm = 8;
 
 class TScopeLineSource : public IReportRowSource {
   public:
@@ -38,10 +37,7 @@ class TScopeLineSource : public IReportRowSource {
 
 TReport MakeScopeReport(const std::string& projectFile, std::vector<std::string> lines) {
     const TReportTexts texts("TRScopeErrors");
-    TReport report;
-    report.Title = texts.Text("@caption");
-    report.Page.Paper = QPageSize::Letter;
-    report.Page.Zoom = 100;
+    TReport report = LetterReport(texts.Text("@caption"), 100);
     const double width = report.PrintableWidthMm();
     const QString name =
         QString::fromStdString(std::filesystem::path(projectFile).filename().string());
@@ -49,18 +45,8 @@ TReport MakeScopeReport(const std::string& projectFile, std::vector<std::string>
                       ReportSansFont(18, true, true), QColor(0, 0, 0x80), Qt::AlignCenter};
     report.TitleBand = TReportBand{kTitleHeightMm, {title}};
     report.Rows = std::make_shared<TScopeLineSource>(std::move(lines));
-    const QString footer = "Project " + QString::fromStdString(projectFile);
-    const QString pageWord = texts.Text("@page");
-    report.PageFooter = [footer, pageWord, width](int page) {
-        TReportBand band;
-        band.HeightMm = kFooterHeightMm;
-        band.Add(TReportLine{QPointF(0, 1), QPointF(width, 1)});
-        band.AddText(0, 2, width * 0.7, kFooterHeightMm - 2, footer, ReportSansFont(10));
-        band.AddText(width * 0.7, 2, width * 0.3, kFooterHeightMm - 2,
-                     pageWord + " " + QString::number(page), ReportSansFont(10),
-                     Qt::AlignRight | Qt::AlignVCenter);
-        return band;
-    };
+    report.PageFooter =
+        ProjectPageFooter(QString::fromStdString(projectFile), texts.Text("@page"), width);
     return report;
 }
 

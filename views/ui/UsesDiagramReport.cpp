@@ -15,7 +15,6 @@ namespace {
 constexpr double kMm = 25.4 / 96.0;  // one band unit (a screen pixel) in mm
 constexpr double kHeaderMm = 16;
 constexpr double kHeaderGapMm = 3;
-constexpr double kFooterMm = 8;
 constexpr int kArrowLineWidth = 20;
 constexpr int kArrowSize = 15;
 constexpr int kCircleSize = 30;
@@ -125,10 +124,7 @@ std::string& LastProject() {
 
 TReport MakeUsesDiagramReport(const std::vector<TUsesRow>& rows, const std::string& projectFile) {
     const TReportTexts texts("TFrmUsesDiagramm");
-    TReport report;
-    report.Title = texts.Text("@caption");
-    report.Page.Paper = QPageSize::Letter;
-    report.Page.Zoom = 75;
+    TReport report = LetterReport(texts.Text("@caption"), 75);
     const double width = report.PrintableWidthMm();
     TReportBand header;
     header.HeightMm = kHeaderMm + kHeaderGapMm;
@@ -140,18 +136,8 @@ TReport MakeUsesDiagramReport(const std::vector<TUsesRow>& rows, const std::stri
     header.Add(TReportLine{QPointF(width, kHeaderMm), QPointF(width, kHeaderMm + kHeaderGapMm)});
     report.PageHeader = header;
     report.Rows = std::make_shared<TUsesRowSource>(rows);
-    const QString footer = "Project " + QString::fromStdString(projectFile);
-    const QString pageWord = texts.Text("@page");
-    report.PageFooter = [footer, pageWord, width](int page) {
-        TReportBand band;
-        band.HeightMm = kFooterMm;
-        band.Add(TReportLine{QPointF(0, 1), QPointF(width, 1)});
-        band.AddText(0, 2, width * 0.7, kFooterMm - 2, footer, ReportSansFont(10));
-        band.AddText(width * 0.7, 2, width * 0.3, kFooterMm - 2,
-                     pageWord + " " + QString::number(page), ReportSansFont(10),
-                     Qt::AlignRight | Qt::AlignVCenter);
-        return band;
-    };
+    report.PageFooter =
+        ProjectPageFooter(QString::fromStdString(projectFile), texts.Text("@page"), width);
     return report;
 }
 

@@ -103,10 +103,9 @@ TEST(ScopeReport, PrintsToPdfWithItsTitleAndLines) {
     ASSERT_EQ(
         SaveReportPdf(MakeScopeReport("/work/proj/proj.dpr", kLines), QString::fromStdString(pdf)),
         TReportOutcome::Done);
-    QProcess text;
-    text.start("pdftotext", {QString::fromStdString(pdf), "-"});
-    if (!text.waitForFinished() || text.exitCode() != 0) GTEST_SKIP() << "pdftotext is missing";
-    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    const auto pdfText = PdfText(pdf);
+    if (!pdfText) GTEST_SKIP() << "pdftotext is missing";
+    const QString& content = *pdfText;
     EXPECT_TRUE(content.contains("Project proj.dpr - Scope Check"));
     EXPECT_TRUE(content.contains("x.pas, lines 12 - 30, Incomplete Code Pattern"));
     if (const char* shots = std::getenv("WK_CHART_SHOTS"))

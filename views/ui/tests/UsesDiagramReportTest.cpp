@@ -49,10 +49,9 @@ TEST(UsesDiagramReport, APageOfTheDiagramPrintsToPdf) {
     const TReport report = MakeUsesDiagramReport(CycleRows(folder), folder / "proj.dpr");
     const std::string pdf = folder / "units.pdf";
     ASSERT_EQ(SaveReportPdf(report, QString::fromStdString(pdf)), TReportOutcome::Done);
-    QProcess text;
-    text.start("pdftotext", {QString::fromStdString(pdf), "-"});
-    if (!text.waitForFinished() || text.exitCode() != 0) GTEST_SKIP() << "pdftotext is missing";
-    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    const auto pdfText = PdfText(pdf);
+    if (!pdfText) GTEST_SKIP() << "pdftotext is missing";
+    const QString& content = *pdfText;
     EXPECT_TRUE(content.contains("Unit Overview:"));
     EXPECT_TRUE(content.contains("proj.dpr"));
     if (const char* shots = std::getenv("WK_CHART_SHOTS")) {
