@@ -269,3 +269,22 @@ TEST(UmlPropertiesDialog, ShowsTheHeader) {
     EXPECT_TRUE(dialog.Edit1->text().contains("10:30"));
     EXPECT_TRUE(dialog.Edit3->text().contains("22:30"));
 }
+
+TEST_F(UmlChartWindowTest, AFailedSaveShowsItsMessageAndLeavesTheChartModified) {
+    Load(SavedChart(Folder));
+    const QString caption = Window->windowTitle();
+    Dialogs.answerFile(QString::fromStdString(Folder / "no such folder/chart.clg"));
+    Window->tbSaveClick();
+    EXPECT_EQ(Dialogs.shown().back().text, "Error!\nFile could not be created.");
+    EXPECT_TRUE(Window->Document.Modified);
+    EXPECT_EQ(Window->windowTitle(), caption);
+    Dialogs.answerFile(QString::fromStdString(Folder / "again"));
+    Window->tbSaveClick();
+    EXPECT_FALSE(Window->Document.Modified);
+    EXPECT_EQ(Window->windowTitle().toStdString(), Folder / "again.clg")
+        << "the extension is added";
+    TUmlChartDocument reread("(untitled chart)");
+    ASSERT_EQ(reread.Load(Folder / "again.clg"), TUmlLoadResult::Loaded);
+    EXPECT_EQ(reread.Model.Classes().size(), Window->Document.Model.Classes().size());
+    EXPECT_EQ(reread.Model.Connections().size(), Window->Document.Model.Connections().size());
+}
