@@ -40,6 +40,11 @@ QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, cons
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+QStringList TQtDialogService::openFiles(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 IDialogService& Dialogs() {
     static TQtDialogService qtDialogs;
     return currentService ? *currentService : qtDialogs;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "EngineHost.h"
 
@@ -28,6 +29,13 @@ class IDialogService {
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // Several existing files, in the order chosen; empty when cancelled. A
+    // service that offers no multiple choice answers with openFile's one file.
+    virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter) {
+        const QString file = openFile(parent, caption, folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
 };
 
 // The service with Qt's standard dialogs.
@@ -42,6 +50,8 @@ class TQtDialogService : public IDialogService {
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                          const QString& filter) override;
 };
 
 // The current service: the one given to SetDialogService, else a TQtDialogService.

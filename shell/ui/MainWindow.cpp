@@ -24,6 +24,7 @@
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
+#include "RunParameters.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
 #include "TempFactory.h"
@@ -68,10 +69,14 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     PasPPrint1.Options.ArrangeDecls = false;
     PasPPrint1.PersistOptions = true;
     ConnectCommands();
+    ConnectFileCommands();
+    ConnectBuildCommands();
+    ConnectEditCommands();
     Texts = new TFormTexts(this, "TFrmMainWickamNormal");
     connect(Texts, &TFormTexts::retranslated, this, [this](int language) {
         ShowLanguage(language);
         UpdateCaption();
+        UpdateCompileCaption();
     });
     LoadSettings();
 }
@@ -88,16 +93,21 @@ void TFrmMainWickamNormal::LoadSettings() {
     Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
     HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
+    LoadRunParameters(TQSettingsStore("RunParms"));
     SetLanguage(Settings.Language);
     UpdateCaption();
-    if (ServerMode)
-        for (QMenu* menu : Menu.TopLevel)
-            menu->menuAction()->setEnabled(false);
+    Recent.Load(Settings.History);
+    RebuildReopenMenu();
+    UpdateMenuState();
 }
 
 void TFrmMainWickamNormal::SaveSettings() {
     NoteLastAction("FormDestroy");
     Settings.Language = LanguageSwitch().current();
+    // The stored list holds the first ten captions of the menu.
+    Settings.History = Recent.Captions();
+    if (Settings.History.size() > TShellSettings::HistorySize)
+        Settings.History.resize(TShellSettings::HistorySize);
     TQSettingsStore key;
     TQSettingsStore rules("AllRules");
     Settings.Save(key, rules);
@@ -179,17 +189,6 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
         .toStdString();
 }
 
-void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
-    NoteLastAction("LoadSourceFile " + fileName);
-    const QString name = text(fileName);
-    if (!QFileInfo::exists(name)) {
-        Dialogs().error(this, DMStrings().GetText("@error"),
-                        DMStrings().GetText("@filemissing").replace("%s", name));
-        return;
-    }
-    statusBar()->showMessage(Texts->GetText("@cannotopen").arg(name));
-}
-
 std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
     // A command line's option tokens may have changed the anomaly set.
     HandScopeCheckSettingsToEngine();
@@ -204,13 +203,52 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             if (!OptionsEditor) return NotAvailable();
             Setup1Click();
             return {};
+        case TShellCommand::FormatActiveFile:
+        case TShellCommand::Instrument:
+            if (!SourceViewer) return NotAvailable();
+            // Without an open file the command has nothing to work on, as its key.
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            if (command == TShellCommand::Instrument)
+                Instrument1Click();
+            else
+                BtnPrettyClick();
+            return {};
+        case TShellCommand::BatchFormat:
+            if (EngineBusy.Busy()) return {};
+            Batchtest1Click();
+            return {};
+        case TShellCommand::BatchProject:
+            if (!ProjectWindow) return NotAvailable();
+            if (EngineBusy.Busy()) return {};
+            TestProjects();
+            return {};
+        case TShellCommand::PasteAsFile:
+        case TShellCommand::PasteAsProcedure:
+        case TShellCommand::PasteAsBlock:
+            if (!SourceViewer) return NotAvailable();
+            PasteAs(command == TShellCommand::PasteAsFile        ? TPasteAs::File
+                    : command == TShellCommand::PasteAsProcedure ? TPasteAs::Procedure
+                                                                 : TPasteAs::Block);
+            return {};
+        case TShellCommand::CheckAnomalies:
+            if (!CommandAvailable("CheckAnomalies1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            CheckScopes1Click();
+            return {};
+        case TShellCommand::ScopeCheckHtml:
+            if (EngineBusy.Busy()) return {};
+            return CheckScopesHTML(fileName);
         default:
             return NotAvailable();
     }
 }
 
 std::string TFrmMainWickamNormal::NotAvailable() {
-    const QString message = Texts->GetText("@notavailable").arg(text(Interpreter.LastOption()));
+    return NotAvailableFor(Interpreter.LastOption());
+}
+
+std::string TFrmMainWickamNormal::NotAvailableFor(const std::string& command) {
+    const QString message = Texts->GetText("@notavailable").arg(text(command));
     NoteLastAction(message.toStdString());
     if (!ServerMode) statusBar()->showMessage(message);
     return message.toStdString();
@@ -272,9 +310,31 @@ void TFrmMainWickamNormal::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmMainWickamNormal::Exit1Click() {
-    NoteLastAction("Exit1");
-    if (Dialogs().question(this, DMStrings().GetText("@confirm"), DMStrings().GetText("@quit")))
-        QMainWindow::close();
+    NoteLastAction("Ext1");
+    if (!Dialogs().question(this, DMStrings().GetText("@confirm"), DMStrings().GetText("@quit")))
+        return;
+    if (CloseAll1Click()) QMainWindow::close();
+}
+
+void TFrmMainWickamNormal::SetSourceViewer(ISourceViewer* viewer) {
+    SourceViewer = viewer;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetResultWindows(IResultWindows* windows) {
+    ResultWindows = windows;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetScopeCheckWindow(IScopeCheckWindow* window) {
+    ScopeCheckWindow = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::UpdateCompileCaption() {
+    QString caption = Texts->componentTexts("Compile1").value(0);
+    if (!CompileCaptionFile.isEmpty()) caption += " " + CompileCaptionFile;
+    Menu.item("Compile1")->setText(caption);
 }
 
 void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
@@ -284,16 +344,16 @@ void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
 
 void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     ProjectWindow = window;
+    window->EngineBusy = &EngineBusy;
     window->Manager.UnitsProgress = ProgressPanel;
     HandScopeCheckSettingsToEngine();
     QAction* action = Menu.item("ProjectManager1");
-    action->setEnabled(true);
     connect(action, &QAction::triggered, window, [window] {
         NoteLastAction("ProjectManager1");
         window->show();
         window->raise();
     });
-    Menu.UpdateSubmenus();
+    UpdateMenuState();
 }
 
 void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {

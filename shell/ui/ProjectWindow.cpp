@@ -1,5 +1,7 @@
 #include "ProjectWindow.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -192,15 +194,25 @@ void TFrmProject::runJob(const std::function<void()>& job) {
     TFrmErrors* errors = FrmErrors();
     errors->clear();
     engine_.WarningListbox = &errors->warningList();
-    ToolBar1->setEnabled(false);
-    for (QAction* each : ListView1->actions())
-        each->setEnabled(false);
-    job();
-    for (QAction* each : ListView1->actions())
-        each->setEnabled(true);
-    ToolBar1->setEnabled(true);
+    {
+        // The main window's busy state switches these commands with its own.
+        std::optional<TBusyScope> busy;
+        if (EngineBusy)
+            busy.emplace(*EngineBusy);
+        else
+            SetCommandsEnabled(false);
+        job();
+        if (!EngineBusy) SetCommandsEnabled(true);
+    }
     Refresh();
     if (errors->LBErrors->count() > 0) errors->show();
+}
+
+void TFrmProject::SetCommandsEnabled(bool enabled) {
+    ToolBar1->setEnabled(enabled);
+    for (QAction* each : ListView1->actions())
+        each->setEnabled(enabled);
+    if (enabled) updateCommands();
 }
 
 void TFrmProject::takeSelection() {

@@ -20,7 +20,8 @@ class RunParametersTest : public ::testing::Test {
         std::vector<std::string> values;
         const TQSettingsStore key = store();
         for (int i = 0; i < 10; ++i)
-            if (auto value = key.ReadString("rp" + std::to_string(i))) values.push_back(*value);
+            if (auto value = key.ReadString(std::string("rp").append(std::to_string(i))))
+                values.push_back(*value);
         return values;
     }
 
@@ -65,8 +66,8 @@ TEST_F(RunParametersTest, EmptyTextIsStoredAndLoaded) {
 TEST_F(RunParametersTest, ReadingStopsAtTheFirstGap) {
     {
         TQSettingsStore key = store();
-        for (int i : {0, 1, 2, 3, 5})
-            key.WriteString("rp" + std::to_string(i), "v" + std::to_string(i));
+        for (const char* digit : {"0", "1", "2", "3", "5"})
+            key.WriteString(std::string("rp").append(digit), std::string("v").append(digit));
     }
     TRunParameterHistory history;
     history.Load(store());

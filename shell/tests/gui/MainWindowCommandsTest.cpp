@@ -1,0 +1,290 @@
+// The main window's commands on the offscreen platform with the real engine
+// and the real project manager; the source viewer, the result windows and the
+// scope-check window are fakes behind their ports.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QSet>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include "ErrorList.h"
+#include "FakePorts.h"
+#include "Language.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+const QString kProject =
+    QFileInfo(__FILE__).dir().filePath("../../../runs/tests/fixtures/ProfProject");
+
+class MainWindowCommandsTest : public ::testing::Test {
+  protected:
+    MainWindowCommandsTest() {
+        QFile::remove(settingsFile());
+        main->AttachProjectManager(project);
+        main->SetSourceViewer(&viewer);
+        main->SetResultWindows(&results);
+        main->SetScopeCheckWindow(&scope);
+        main->PasPPrint1.Options.OverwritePAS = true;
+    }
+    ~MainWindowCommandsTest() override {
+        main.reset();
+        LanguageSwitch().setLanguage(0);
+        QFile::remove(settingsFile());
+    }
+
+    static QString settingsFile() { return QSettings("quorvan", "wickam").fileName(); }
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    QString write(const QString& name, const QByteArray& content) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+    QString copyProject() const {
+        for (const char* name : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
+            QFile::copy(QDir(kProject).filePath(name), path(name));
+        return path("ProfProject.dpr");
+    }
+    bool enabled(const char* item) const { return main->Menu.item(item)->isEnabled(); }
+    QStringList reopenCaptions() const {
+        QStringList captions;
+        for (QAction* action : main->Menu.Menus.value("Reopen1")->actions())
+            captions << (action->isSeparator() ? "-" : action->text());
+        return captions;
+    }
+
+    QTemporaryDir folder;
+    TScriptedDialogs dialogs;
+    TFakeSourceViewer viewer;
+    TFakeResultWindows results;
+    TFakeScopeCheckWindow scope;
+    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
+    // Owned by the main window, which deletes it before its engine.
+    TFrmProject* project = new TFrmProject(main.get(), main->PasPPrint1, {});
+};
+
+// The menu tree's keys, as the design gives them.
+const std::pair<const char*, const char*> kShortcuts[] = {
+    {"Open1", "Ctrl+O"},
+    {"Save1", "Ctrl+S"},
+    {"Close1", "Alt+F3"},
+    {"Exit1", "Alt+X"},
+    {"Undo1", "Alt+Backspace"},
+    {"Cut1", "Shift+Del"},
+    {"Copy1", "Ctrl+Ins"},
+    {"Paste1", "Shift+Ins"},
+    {"Delete1", "Ctrl+Del"},
+    {"Find1", "Ctrl+F"},
+    {"FindAgain1", "Ctrl+L"},
+    {"GotoLine1", "Ctrl+G"},
+    {"ProjectManager1", "Ctrl+F12"},
+    {"SourceFiles1", "F12"},
+    {"NextSource1", "F6"},
+    {"PreviousBranch1", "Ctrl+Q"},
+    {"NextBranch1", "Ctrl+A"},
+    {"Format1", "F9"},
+    {"AddPostMortem1", "Ctrl+M"},
+    {"RemovePostMortem1", "Ctrl+P"},
+    {"Instrument1", "Ctrl+I"},
+    {"CompileProject1", "Ctrl+B"},
+    {"Run2", "Ctrl+R"},
+    {"DeInstrument1", "Ctrl+D"},
+    {"ReportNassi1", "F11"},
+    {"Index1", "F1"},
+};
+
+TEST_F(MainWindowCommandsTest, CaptionsKeysAndInitialStatesInBothLanguages) {
+    QSet<QString> keys;
+    for (QAction* action : main->Menu.Items) {
+        const QString key = action->shortcut().toString();
+        if (key.isEmpty()) continue;
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString() << " is given twice";
+        keys.insert(key);
+    }
+    for (const auto& [item, key] : kShortcuts)
+        EXPECT_EQ(main->Menu.item(item)->shortcut(), QKeySequence(key)) << item;
+    for (const char* on : {"Open1", "Exit1", "Errors1", "English1", "About1"})
+        EXPECT_TRUE(enabled(on)) << on;
+    for (const char* off : {"Save1", "Format1", "Compile1", "CompileProject1", "Run2",
+                            "BuildAllRun1", "CloseAll1", "ProjectManager1", "Profile1"})
+        EXPECT_FALSE(enabled(off)) << off;
+    const struct {
+        const char* item;
+        const char* english;
+        const char* german;
+    } captions[] = {
+        {"Run1", "&Run", "&Start"},
+        {"BuildAllRun1", "&Build all && Run", "Alles &erstellen && starten"},
+        {"RunParameters1", "Run-Pa&rameters", "&Parameter"},
+        {"Reopen1", "&Reopen", "&Zuletzt geöffnet"},
+    };
+    for (int language : {0, 1}) {
+        LanguageSwitch().setLanguage(language);
+        for (const auto& caption : captions)
+            EXPECT_EQ(main->Menu.item(caption.item)->text(),
+                      language == 0 ? caption.english : caption.german)
+                << caption.item;
+    }
+}
+
+TEST_F(MainWindowCommandsTest, EditMenuFollowsTheEditorAndTheClipboard) {
+    viewer.ShowFile(write("a.pas", "unit a; interface implementation end."));
+    main->UpdateMenuState();
+    QMenu* edit = main->Menu.Menus.value("Edit1");
+    QApplication::clipboard()->setText("x := 1;");
+    viewer.State = {true, false, true};
+    emit edit->aboutToShow();
+    EXPECT_TRUE(enabled("Paste1"));
+    EXPECT_TRUE(enabled("PasteAs1"));
+    EXPECT_TRUE(enabled("Cut1"));
+    EXPECT_FALSE(enabled("Undo1"));
+    QApplication::clipboard()->clear();
+    viewer.State = {true, true, false};
+    emit edit->aboutToShow();
+    EXPECT_FALSE(enabled("Paste1"));
+    EXPECT_FALSE(enabled("PasteAs1"));
+    EXPECT_FALSE(enabled("Cut1"));
+    EXPECT_FALSE(enabled("Delete1"));
+    EXPECT_TRUE(enabled("Undo1"));
+    main->Menu.item("Undo1")->trigger();
+    ASSERT_EQ(viewer.Edits.size(), 1u);
+    EXPECT_EQ(viewer.Edits[0], ISourceViewer::TEdit::Undo);
+}
+
+TEST_F(MainWindowCommandsTest, PasteAsGivesTheExactTexts) {
+    QApplication::clipboard()->setText("a := b;\nc;");
+    main->PasteAs(TFrmMainWickamNormal::TPasteAs::File);
+    main->ProcessCommand("wickam -cp");
+    main->ProcessCommand("wickam -cb");
+    ASSERT_EQ(viewer.NewTexts.size(), 3);
+    EXPECT_EQ(viewer.NewTexts[0], "a := b;\nc;");
+    EXPECT_EQ(viewer.NewTexts[1], "Program Dummy;\na := b;\nc;\n\nbegin\nend.");
+    EXPECT_EQ(viewer.NewTexts[2], "Program Dummy;\nbegin\na := b;\nc;\nend.");
+    EXPECT_TRUE(enabled("Save1")) << "the new file is open";
+}
+
+TEST_F(MainWindowCommandsTest, AMissingFileChangesNothing) {
+    main->LoadSourceFile(path("gone.pas").toStdString());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, TScriptedDialogs::TKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "File \"" + path("gone.pas") + "\" cannot be found.\r\nAborting.");
+    EXPECT_TRUE(viewer.Tabs.isEmpty());
+    EXPECT_EQ(reopenCaptions(), QStringList{"-"});
+    EXPECT_FALSE(enabled("Save1"));
+}
+
+TEST_F(MainWindowCommandsTest, OpeningAProjectFormatsItAndListsItsUnits) {
+    const QString dpr = copyProject();
+    QFile original(dpr);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    main->LoadSourceFile(dpr.toStdString());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_NE(original.readAll(), before) << "the project file is formatted";
+    EXPECT_EQ(main->windowTitle(), dpr);
+    ASSERT_EQ(project->ListView1->rowCount(), 2);
+    EXPECT_EQ(project->ListView1->item(0, 0)->text(), "Work.pas");
+    EXPECT_EQ(project->ListView1->item(1, 0)->text(), "Workers.pas");
+    EXPECT_TRUE(project->isVisible());
+    EXPECT_EQ(reopenCaptions(), (QStringList{"0 " + dpr, "-"}));
+    for (const char* on : {"CompileProject1", "Run2", "BuildAllRun1", "RunParameters1",
+                           "ImportResults1", "ProjectManager1", "CloseAll1"})
+        EXPECT_TRUE(enabled(on)) << on;
+    EXPECT_FALSE(enabled("Format1")) << "no source file is open";
+    EXPECT_EQ(results.Closed, 1);
+}
+
+TEST_F(MainWindowCommandsTest, CloseAllCancelledChangesNothingAcceptedClearsTheProject) {
+    const QString dpr = copyProject();
+    main->LoadSourceFile(dpr.toStdString());
+    main->LoadSourceFile(path("Work.pas").toStdString());
+    viewer.CancelCloseAll = true;
+    EXPECT_FALSE(main->CloseAll1Click());
+    EXPECT_EQ(main->windowTitle(), dpr);
+    EXPECT_TRUE(enabled("ProjectManager1"));
+    EXPECT_EQ(project->ListView1->rowCount(), 2);
+
+    viewer.CancelCloseAll = false;
+    EXPECT_TRUE(main->CloseAll1Click());
+    EXPECT_EQ(main->windowTitle(), "(no project)");
+    EXPECT_EQ(project->ListView1->rowCount(), 0);
+    for (const char* off :
+         {"ProjectManager1", "CoverageResult1", "Profile1", "PreviousBranch1", "NextBranch1",
+          "AnomalieResults1", "CloseAll1", "CompileProject1", "Run2", "Save1"})
+        EXPECT_FALSE(enabled(off)) << off;
+}
+
+TEST_F(MainWindowCommandsTest, ExitAnsweredNoKeepsRunning) {
+    main->QMainWindow::show();
+    dialogs.answerQuestion(false);
+    main->Menu.item("Exit1")->trigger();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(viewer.CloseAllCount, 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(MainWindowCommandsTest, TheEngineCommandsAndTheirKeysRestWhileAFormatRuns) {
+    const QString unit = write("u.pas", "unit u; interface implementation end.");
+    main->LoadSourceFile(unit.toStdString());
+    main->QMainWindow::show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    int formats = 0;
+    viewer.OnSaveActiveFile = [&] {
+        ++formats;
+        for (const char* item : {"Format1", "Instrument1", "DeInstrument1", "AddPostMortem1",
+                                 "CompileProject1", "BuildAllRun1", "CheckAnomalies1"})
+            EXPECT_FALSE(enabled(item)) << item;
+        EXPECT_FALSE(main->Menu.Menus.value("Run1")->menuAction()->isEnabled());
+        EXPECT_FALSE(project->ToolBar1->isEnabled());
+        QTest::keyClick(main.get(), Qt::Key_F9);
+        QTest::keyClick(main.get(), Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(main->ProcessCommand("wickam -f"), "");
+    };
+    QTest::keyClick(main.get(), Qt::Key_F9);
+    EXPECT_EQ(formats, 1) << "the key started one format, and no key entered it again";
+    EXPECT_TRUE(enabled("Format1"));
+    EXPECT_TRUE(enabled("Instrument1"));
+    EXPECT_TRUE(project->ToolBar1->isEnabled());
+
+    viewer.OnSaveActiveFile = {};
+    main->PasPPrint1.Grammar = nullptr;  // the engine refuses with an exception
+    EXPECT_ANY_THROW(main->BtnPrettyClick());
+    EXPECT_FALSE(main->EngineBusy.Busy());
+    EXPECT_TRUE(enabled("Format1"));
+    EXPECT_TRUE(main->Menu.Menus.value("Run1")->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowCommandsTest, ScopeCheckWithoutFindingsSaysSoAndKeepsThePatternLines) {
+    main->LoadSourceFile(
+        write("clean.pas", "unit clean;\ninterface\nimplementation\nend.\n").toStdString());
+    main->Menu.item("CheckAnomalies1")->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "No scope errors found.");
+    const std::vector<std::string>& lines = main->PasPPrint1.ScopeResults;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "--- 0 code patterns found; 0 were damaged ---");
+    EXPECT_TRUE(scope.Shown.empty());
+    EXPECT_FALSE(enabled("AnomalieResults1"));
+}
+
+}  // namespace

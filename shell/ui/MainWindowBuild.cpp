@@ -1,0 +1,375 @@
+// The main window's engine, compile and run commands: the busy state, Format,
+// Instrument, De-Instrument, the post-mortem commands, Compile, Run, Import,
+// Build all & Run, the run parameters and the two batch tests.
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "CompileCommand.h"
+#include "CompilerSymbols.h"
+#include "DialogService.h"
+#include "ErrorList.h"
+#include "FindProgram.h"
+#include "FormTexts.h"
+#include "MainWindow.h"
+#include "MessageCatalogue.h"
+#include "OutputFolders.h"
+#include "PascalScanner.h"
+#include "ProfileFiles.h"
+#include "ProgressPanel.h"
+#include "ProjectWindow.h"
+#include "RunAndWait.h"
+#include "RunParameters.h"
+#include "RunParametersDialog.h"
+#include "RunProcess.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Items outside the Run menu that start the engine too.
+constexpr const char* kOtherEngineItems[] = {"Assistant1"};
+
+}  // namespace
+
+void TFrmMainWickamNormal::ConnectBuildCommands() {
+    const auto on = [this](const char* name, auto handler) {
+        connect(Menu.item(name), &QAction::triggered, this, handler);
+    };
+    on("Format1", [this] { BtnPrettyClick(); });
+    on("Instrument1", [this] { Instrument1Click(); });
+    on("DeInstrument1", [this] { DeInstrument1Click(); });
+    on("AddPostMortem1", [this] { AddPostMortemCode1Click(); });
+    on("RemovePostMortem1", [this] { RemovePostMortemCode1Click(); });
+    on("Compile1", [this] { CompileUnitClick(); });
+    on("CompileProject1", [this] { Compile1Click(); });
+    on("Run2", [this] { Run1Click(); });
+    on("ImportResults1", [this] { Import1Click(); });
+    on("RunParameters1", [this] { RunParameters1Click(); });
+    on("BuildAllRun1", [this] { BtnBuildClick(); });
+    on("CheckAnomalies1", [this] { CheckScopes1Click(); });
+    on("Profile1", [this] {
+        NoteLastAction("Profile1");
+        ResultWindows->ShowProfile();
+    });
+    on("CoverageResult1", [this] {
+        NoteLastAction("Coverage1");
+        ResultWindows->ShowCoverage();
+    });
+}
+
+void TFrmMainWickamNormal::EnableParser(bool enabled) {
+    QMenu* runMenu = Menu.Menus.value("Run1");
+    runMenu->menuAction()->setEnabled(enabled && !ServerMode);
+    const QList<QAction*> runItems = runMenu->actions();
+    for (auto item = Menu.Items.cbegin(); item != Menu.Items.cend(); ++item) {
+        const QString& name = item.key();
+        const bool engineItem =
+            runItems.contains(item.value()) ||
+            std::find(std::begin(kOtherEngineItems), std::end(kOtherEngineItems), name) !=
+                std::end(kOtherEngineItems);
+        if (!RuleStates.contains(name) && !engineItem) continue;
+        const bool allowed = RuleStates.value(name, true) && CommandAvailable(name);
+        item.value()->setEnabled(allowed && (enabled || !engineItem));
+    }
+    if (ProjectWindow) ProjectWindow->SetCommandsEnabled(enabled);
+    Menu.UpdateSubmenus();
+}
+
+bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
+    static const QStringList kNotBuiltYet = {
+        "Assistant1",       "LearnIdentifiers1", "ScanStrings1",
+        "AnalyzeDatabase1", "ReportNassi1",      "CallGraph1",
+        "BugsFeatures1",    "ReportProject1",    "ReportProjectDetails1",
+        "ReportUnits1",     "ReportBugs1",       "ReportBugsDetails1",
+        "ReportProfiling1", "ReportScope1",      "ReportTableUsage1",
+    };
+    if (kNotBuiltYet.contains(name)) return false;
+    if (name == "CheckAnomalies1") return SourceViewer && ScopeCheckWindow;
+    if (name == "ImportResults1") return ResultWindows != nullptr;
+    if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
+    return true;
+}
+
+void TFrmMainWickamNormal::ShowParseOutput() {
+    if (PasPPrint1.Options.OverwritePAS)
+        SourceViewer->Reload(text(PasPPrint1.FileName()));
+    else
+        SourceViewer->ShowFile(text(PasPPrint1.OutFile));
+}
+
+void TFrmMainWickamNormal::ShowErrorsWhenAny() const {
+    if (FrmErrors()->LBErrors->count() > 0) FrmErrors()->show();
+}
+
+bool TFrmMainWickamNormal::FormatCode(TIA action) {
+    NoteLastAction("FormatCode");
+    const TBusyScope busy(EngineBusy);
+    SourceViewer->SaveActiveFile();
+    FrmErrors()->clear();
+    PasPPrint1.SetFileName(SourceViewer->ActiveFileName().toStdString());
+    PasPPrint1.InstrumentAction = action;
+    PasPPrint1.Charts = nullptr;
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    const std::string file = PasPPrint1.FileName();
+    const std::int32_t firstBranch =
+        ProjectWindow ? std::max(ProjectWindow->Manager.max_hit, 0) + 1 : 1;
+    if (action == tia_instrument && ProjectWindow)
+        PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
+    const bool written = PasPPrint1.ParserExecute();
+    // A parse that failed wrote nothing: the unit keeps the range it had.
+    if (written && ProjectWindow && action == tia_instrument)
+        ProjectWindow->Manager.SetUnitBranches(file, 0, firstBranch, PasPPrint1.BranchCounter);
+    if (written && ProjectWindow && action == tia_deinstrument)
+        ProjectWindow->Manager.SetUnitBranches(file, 1, 0, 0);
+    if (written) ShowParseOutput();
+    if (action == tia_instrument || action == tia_deinstrument) SourceViewer->UpdateInstrStatus();
+    ShowErrorsWhenAny();
+    if (ProjectWindow) {
+        ProjectWindow->Manager.UpdateUnitMetrics();
+        ProjectWindow->Refresh();
+    }
+    return written;
+}
+
+void TFrmMainWickamNormal::BtnPrettyClick() {
+    NoteLastAction("BtnPrettyClick");
+    FormatCode(tia_nothing);
+}
+
+void TFrmMainWickamNormal::Instrument1Click() {
+    NoteLastAction("Instrument1");
+    FormatCode(tia_instrument);
+}
+
+void TFrmMainWickamNormal::DeInstrument1Click() {
+    NoteLastAction("DeInstrument1");
+    FormatCode(tia_deinstrument);
+}
+
+void TFrmMainWickamNormal::AddPostMortemCode1Click() {
+    NoteLastAction("AddPostMortemCode");
+    FormatCode(tia_postmortem);
+}
+
+void TFrmMainWickamNormal::RemovePostMortemCode1Click() {
+    NoteLastAction("RemovePostMortemCode");
+    FormatCode(tia_removepostmortem);
+}
+
+void TFrmMainWickamNormal::AddCompilerLine(const std::string& line) {
+    FrmErrors()->addLine(text(line));
+    // Let the window breathe while the compiler talks, without paying for it
+    // on every line of a long output.
+    static QElapsedTimer sinceEvents;
+    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+    }
+}
+
+bool TFrmMainWickamNormal::CompileFile(const std::string& fileName, bool quiet) {
+    const TBusyScope busy(EngineBusy);
+    return CompileFileUnguarded(fileName, quiet);
+}
+
+bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, bool quiet) {
+    NoteLastAction("CompileFile");
+    TFrmErrors* errors = FrmErrors();
+    errors->setEnabled(false);
+    errors->clear();
+    const struct TEnableAgain {
+        TFrmErrors* Errors;
+        ~TEnableAgain() { Errors->setEnabled(true); }
+    } enableAgain{errors};
+    const QString compiler = FindProgram(text(Settings.CompilerPath));
+    if (compiler.isEmpty()) {
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        DMStrings().GetText("@nodcc").replace("%s", text(Settings.CompilerPath)));
+        Setup1Click(2);
+        return false;
+    }
+    const TCompileCommand command = MakeCompileCommand(
+        {fs::absolute(fileName).string(), LibPath, DcuDir, CompilerSyms, GetTargetDir()});
+    NoteLastAction("Use dcc*.cfg from " + command.WorkingFolder);
+    NoteLastAction("ResultFile=" + command.ResultFile);
+    if (!command.Buildable) {
+        errors->addLine(Texts->GetText("@nopackages").arg(text(fileName)));
+        errors->show();
+        Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@comp1"));
+        return false;
+    }
+    std::error_code removeError;
+    if (fs::exists(command.ResultFile) && !fs::remove(command.ResultFile, removeError)) {
+        const QString blocked =
+            DMStrings().GetText("@block1").replace("%s", text(command.ResultFile));
+        errors->addLine(blocked);
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        blocked + "\n" + DMStrings().GetText("@block2") + "\n" +
+                            DMStrings().GetText("@block3"));
+        return false;
+    }
+    {
+        const TWaitCursor wait;
+        setWindowTitle(DMStrings().GetText("@comp"));
+        CompilerLines.Clear();
+        if (Settings.ShowComp) errors->show();
+        TRunProcess runner;
+        runner.Program = compiler;
+        for (const std::string& argument : command.Arguments)
+            runner.Arguments << text(argument);
+        runner.WorkingFolder = text(command.WorkingFolder);
+        runner.UseWait = true;
+        runner.UseShow = -2;
+        runner.OnRedirectChar = [this](char ch) { CompilerLines.Add(ch); };
+        runner.OnTaskSwitch = [] {
+            QCoreApplication::processEvents();
+            return true;
+        };
+        runner.Execute();
+        CompilerLines.Finish();
+        UpdateCaption();
+    }
+    if (fs::exists(command.ResultFile)) {
+        NoteLastAction("Compiled ok");
+        if (!quiet) Dialogs().information(this, "Information", DMStrings().GetText("@success"));
+        if (Settings.ShowComp) errors->hide();
+        errors->clear();
+        return true;
+    }
+    NoteLastAction("Compile failed");
+    if (!Settings.ShowComp) errors->show();
+    Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@comp1"));
+    return false;
+}
+
+void TFrmMainWickamNormal::Compile1Click(bool quiet) {
+    CompileFile(CurrentFile_.toStdString(), quiet);
+}
+
+void TFrmMainWickamNormal::CompileUnitClick(bool quiet) {
+    CompileFile(PasPPrint1.FileName(), quiet);
+}
+
+void TFrmMainWickamNormal::Run1Click(bool importResults) {
+    NoteLastAction("RunClick");
+    const std::string folder = GetTargetDir();
+    // The program that the compile built: "<stem>.exe" in the target folder.
+    const QString program =
+        text(folder + fs::path(CurrentFile_.toStdString()).stem().string() + ".exe");
+    QStringList arguments;
+    for (const std::string& word : SplitShellWords(RunParameters))
+        arguments << text(word);
+    NoteLastAction("Start in " + folder);
+    DeleteProfileFiles(folder);
+    setWindowTitle(DMStrings().GetText("@exeapp"));
+    NoteLastAction("Run: " + program.toStdString() + " " + RunParameters);
+    const bool wasMinimized = isMinimized();
+    showMinimized();
+    const std::uint32_t code = RunAndWait(program, arguments, kWaitForever, text(folder));
+    if (!wasMinimized) showNormal();
+    UpdateCaption();
+    if (code == 2 || code == 3 || code == 11)
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        DMStrings().GetText("@errApp").replace("%d", QString::number(code)));
+    else if (code != 0)
+        Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@unknown"));
+    else if (importResults)
+        Import1Click();
+}
+
+void TFrmMainWickamNormal::Import1Click() {
+    NoteLastAction("Import1");
+    if (!ResultWindows) {
+        NotAvailableFor("Import Results");
+        return;
+    }
+    if (!ResultWindows->ImportResults(text(GetTargetDir()))) return;
+    for (const char* item :
+         {"CoverageResult1", "Profile1", "PreviousBranch1", "NextBranch1", "ReportProfiling1"})
+        Menu.item(item)->setEnabled(CommandAvailable(item));
+    Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::RunParameters1Click() {
+    NoteLastAction("RunParameters1");
+    TFrmRunParams dialog(this);
+    dialog.exec();
+}
+
+void TFrmMainWickamNormal::BtnBuildClick() {
+    NoteLastAction("BtnBuild");
+    if (SourceViewer && !SourceViewer->CloseAll()) return;
+    const TBusyScope busy(EngineBusy);
+    ProjectWindow->show();
+    UpdateMenuState();
+    ProjectWindow->SelectAll1Click();
+    ProjectWindow->ProcessSelected(tia_instrument);
+    if (!CompileFileUnguarded(CurrentFile_.toStdString(), true)) return;
+    Run1Click(true);
+}
+
+void TFrmMainWickamNormal::Batchtest1Click() {
+    NoteLastAction("Batchtest1");
+    FrmErrors()->clear();
+    FrmErrors()->hide();
+    const QString chosen =
+        Dialogs().openFile(this, "Select a Pascal Source File", QString(), "All Files (*)");
+    if (chosen.isEmpty()) return;
+    const TBusyScope busy(EngineBusy);
+    PasPPrint1.InstrumentAction = tia_nothing;
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    const QDir folder = QFileInfo(chosen).absoluteDir();
+    for (const QString& name : folder.entryList({"*.pas"}, QDir::Files, QDir::Name)) {
+        PasPPrint1.SetFileName(folder.filePath(name).toStdString());
+        if (SourceViewer && SourceViewer->FileCount() >= 10) SourceViewer->CloseAll();
+        if (PasPPrint1.ParserExecute()) LoadSourceFile(PasPPrint1.FileName());
+        ShowErrorsWhenAny();
+        if (PasPPrint1.StopRequested) break;
+    }
+}
+
+void TFrmMainWickamNormal::TestProjects() {
+    NoteLastAction("TestProjects");
+    const TScopedValue<bool> takeProjects(Settings.TakeProjects);
+    Settings.TakeProjects = true;
+    FrmErrors()->clear();
+    const std::optional<QString> start =
+        Dialogs().input(this, DMStrings().GetText("@bp_caption"), DMStrings().GetText("@bp_enter"));
+    if (!start || start->isEmpty()) return;
+    // Formats every project of `folder`, then of each subfolder; stops at the
+    // first project that leaves lines in the error list.
+    const std::function<bool(const QDir&)> findProjects = [&](const QDir& folder) {
+        if (FrmErrors()->LBErrors->count() > 0) return false;
+        for (const QString& name : folder.entryList({"*.dpr"}, QDir::Files, QDir::Name)) {
+            LoadSourceFile(folder.filePath(name).toStdString());
+            if (!ProjectWindow) return false;
+            ProjectWindow->SelectAll1Click();
+            ProjectWindow->ProcessSelected(tia_nothing);
+            if (FrmErrors()->LBErrors->count() > 0) return false;
+        }
+        for (const QString& sub : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (!findProjects(QDir(folder.filePath(sub)))) return false;
+        return true;
+    };
+    findProjects(QDir(*start));
+}
