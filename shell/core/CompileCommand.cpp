@@ -72,7 +72,7 @@ TCompileCommand MakeCompileCommand(const TCompileInput& input) {
     else
         command.ResultFile =
             (input.DcuDir.empty() ? withSlash(command.WorkingFolder) : withSlash(input.DcuDir)) +
-            LowerCase(stem) + ".ppu";
+            stem + ".ppu";
     std::vector<std::string>& arguments = command.Arguments;
     arguments = {"-Mdelphi", input.FileName};
     for (const std::string& folder : split(input.LibPath)) {
