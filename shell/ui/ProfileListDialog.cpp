@@ -73,6 +73,8 @@ TFrmProfiles::TFrmProfiles(QWidget* parent, const QString& projectFile)
     LVfiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LVfiles->verticalHeader()->hide();
     LVfiles->setSortingEnabled(true);
+    // First in number order; a stored layout may bring back the user's sort.
+    LVfiles->sortByColumn(0, Qt::AscendingOrder);
     LVfiles->horizontalHeader()->setStretchLastSection(true);
     LVfiles->setMinimumSize(520, 220);
     auto* labelProject = new QLabel(this);

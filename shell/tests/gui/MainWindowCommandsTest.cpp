@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QSettings>
 #include <QTableWidget>
@@ -24,6 +25,7 @@
 #include "FakePorts.h"
 #include "Language.h"
 #include "MainWindow.h"
+#include "ProgressPanel.h"
 #include "ProjectWindow.h"
 #include "ScriptedDialogs.h"
 
@@ -285,6 +287,70 @@ TEST_F(MainWindowCommandsTest, ScopeCheckWithoutFindingsSaysSoAndKeepsThePattern
     EXPECT_EQ(lines[1], "--- 0 code patterns found; 0 were damaged ---");
     EXPECT_TRUE(scope.Shown.empty());
     EXPECT_FALSE(enabled("AnomalieResults1"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string readAll(const std::string& file) {
+    QFile html(QString::fromStdString(file));
+    EXPECT_TRUE(html.open(QIODevice::ReadOnly)) << file;
+    return html.readAll().toStdString();
+}
+
+TEST_F(MainWindowCommandsTest, ScopeCheckHtmlFile) {
+    const QString clean = write("clean.pas", "unit clean;\ninterface\nimplementation\nend.\n");
+    EXPECT_EQ(readAll(main->ProcessCommand("wickam -kh " + clean.toStdString())),
+              "<b>Results of \"Scope Check\"</b><br>\nNo errors or anomalies were found.\n");
+
+    main->Settings.Anomalies.set(4);
+    main->HandScopeCheckSettingsToEngine();
+    const QString odd = write("a<b>&\"c\".pas",
+                              "unit odd;\ninterface\nimplementation\nvar\n  Shared: Integer;\n"
+                              "procedure Use;\nbegin\n  Shared := 1;\nend;\nend.\n");
+    const std::string html = readAll(main->CheckScopesHTML(odd.toStdString()));
+    EXPECT_TRUE(html.starts_with("<b>Results of \"Scope Check\"</b><br>\n")) << html;
+    const std::string body = html.substr(html.find('\n') + 1);
+    EXPECT_NE(body.find("a&lt;b&gt;&amp;&quot;c&quot;.pas"), std::string::npos) << html;
+    EXPECT_EQ(body.find_first_of("<>\""), body.find("<br>")) << "only the line ends are markup";
+
+    const QString broken =
+        write("broken.pas", "unit broken;\ninterface\nimplementation\nbegin begin\n");
+    EXPECT_EQ(readAll(main->CheckScopesHTML(broken.toStdString())),
+              "<b>The source text contain one or more syntactical errors.</b>\n");
+}
+
+TEST_F(MainWindowCommandsTest, BatchFormatParsesEveryUnitAndClosesTheTabsAfterTen) {
+    QStringList units;
+    for (int i = 1; i <= 12; ++i)
+        units << write(QString("u%1.pas").arg(i, 2, 10, QChar('0')),
+                       QString("unit u%1; interface implementation end.").arg(i).toUtf8());
+    write("notes.txt", "not a unit");
+    dialogs.answerFile(units[4]);
+    main->ProcessCommand("wickam -b");
+    EXPECT_EQ(viewer.CloseAllCount, 1);
+    EXPECT_EQ(viewer.Tabs, units.mid(10)) << "the tabs closed once, after the tenth";
+    for (const QString& unit : units) {
+        QFile file(unit);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("\ninterface")) << "formatted: " << unit.toStdString();
+    }
+}
+
+TEST_F(MainWindowCommandsTest, TheStopButtonEndsTheBatch) {
+    QStringList units;
+    for (int i = 1; i <= 5; ++i)
+        units << write(QString("s%1.pas").arg(i),
+                       QString("unit s%1; interface implementation end.").arg(i).toUtf8());
+    dialogs.answerFile(units[0]);
+    dialogs.answerQuestion(true);  // "Do you really want to interrupt this process?"
+    viewer.OnShowFile = [this] {
+        if (viewer.Tabs.size() == 2) main->ProgressPanel->BtnStop->click();
+    };
+    main->Batchtest1Click();
+    EXPECT_EQ(viewer.Tabs, units.mid(0, 2));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
 }  // namespace

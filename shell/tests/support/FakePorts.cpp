@@ -3,6 +3,7 @@
 void TFakeSourceViewer::ShowFile(const QString& path) {
     if (!Tabs.contains(path)) Tabs << path;
     Active = path;
+    if (OnShowFile) OnShowFile();
 }
 
 bool TFakeSourceViewer::CloseAll() {

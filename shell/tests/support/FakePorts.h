@@ -40,6 +40,8 @@ class TFakeSourceViewer : public ISourceViewer {
     bool CancelCloseAll = false;  // the user cancels the save question
     // Called inside SaveActiveFile, which an engine command calls while busy.
     std::function<void()> OnSaveActiveFile;
+    // Called after ShowFile opened a file.
+    std::function<void()> OnShowFile;
 };
 
 class TFakeResultWindows : public IResultWindows {
