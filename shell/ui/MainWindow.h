@@ -132,6 +132,11 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Compiles `fileName` with Free Pascal; true when the result file exists
     // afterwards. `quiet` leaves out the success box.
     bool CompileFile(const std::string& fileName, bool quiet);
+    // The process runner's character event while the compiler runs: builds
+    // the compiler's lines into the error list. FinishCompilerOutput hands
+    // over a last line without a line end.
+    void CompilerCharReceived(char ch) { CompilerLines.Add(ch); }
+    void FinishCompilerOutput();
     // Run > Compile Project (CurrentFile) and Run > Compile (the engine's file).
     void Compile1Click(bool quiet = false);
     void CompileUnitClick(bool quiet = false);
@@ -211,6 +216,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     bool CompileFileUnguarded(const std::string& fileName, bool quiet);
     // One line of the compiler's output: into the error list.
     void AddCompilerLine(const std::string& line);
+    void FlushCompilerLines();
     // Adds the Edit menu's states when the menu opens.
     void UpdateEditMenu();
 
@@ -233,6 +239,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Items that the open state enables (UpdateMenuState's rules).
     QHash<QString, bool> RuleStates;
     TOutputLines CompilerLines{[this](const std::string& line) { AddCompilerLine(line); }};
+    // Compiler lines not yet in the error list: they go there in batches.
+    QStringList PendingCompilerLines;
     // Last: the endpoint stops answering before anything it calls goes.
     std::unique_ptr<TMessageEndpoint> Endpoint;
 };

@@ -177,14 +177,26 @@ void TFrmMainWickamNormal::RemovePostMortemCode1Click() {
 }
 
 void TFrmMainWickamNormal::AddCompilerLine(const std::string& line) {
-    FrmErrors()->addLine(text(line));
-    // Let the window breathe while the compiler talks, without paying for it
-    // on every line of a long output.
+    PendingCompilerLines << text(line);
+    // The lines reach the list, and the window breathes, every 50 ms: paying
+    // for both on every line would make a long output crawl.
     static QElapsedTimer sinceEvents;
     if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
+        FlushCompilerLines();
         QCoreApplication::processEvents();
         sinceEvents.start();
     }
+}
+
+void TFrmMainWickamNormal::FlushCompilerLines() {
+    if (PendingCompilerLines.isEmpty()) return;
+    FrmErrors()->addLines(PendingCompilerLines);
+    PendingCompilerLines.clear();
+}
+
+void TFrmMainWickamNormal::FinishCompilerOutput() {
+    CompilerLines.Finish();
+    FlushCompilerLines();
 }
 
 bool TFrmMainWickamNormal::CompileFile(const std::string& fileName, bool quiet) {
@@ -232,6 +244,7 @@ bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, boo
         const TWaitCursor wait;
         setWindowTitle(DMStrings().GetText("@comp"));
         CompilerLines.Clear();
+        PendingCompilerLines.clear();
         if (Settings.ShowComp) errors->show();
         TRunProcess runner;
         runner.Program = compiler;
@@ -240,13 +253,13 @@ bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, boo
         runner.WorkingFolder = text(command.WorkingFolder);
         runner.UseWait = true;
         runner.UseShow = -2;
-        runner.OnRedirectChar = [this](char ch) { CompilerLines.Add(ch); };
+        runner.OnRedirectChar = [this](char ch) { CompilerCharReceived(ch); };
         runner.OnTaskSwitch = [] {
             QCoreApplication::processEvents();
             return true;
         };
         runner.Execute();
-        CompilerLines.Finish();
+        FinishCompilerOutput();
         UpdateCaption();
     }
     if (fs::exists(command.ResultFile)) {
