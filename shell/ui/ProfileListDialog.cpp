@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -85,11 +84,9 @@ TFrmProfiles::TFrmProfiles(QWidget* parent, const QString& projectFile)
     fields->addRow(labelProject, EdProject);
     fields->addRow(labelDir, EdDir);
     // All and None share one place; one of them shows at a time.
-    auto* allOrNone = new QStackedLayout;
-    allOrNone->addWidget(BtnAll);
-    allOrNone->addWidget(BtnNone);
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(allOrNone);
+    buttons->addWidget(BtnAll);
+    buttons->addWidget(BtnNone);
     buttons->addStretch();
     for (QPushButton* button : {BtnOk, BtnCancel, BtnHelp})
         buttons->addWidget(button);
@@ -104,14 +101,8 @@ TFrmProfiles::TFrmProfiles(QWidget* parent, const QString& projectFile)
         NoteLastAction("TFrmProfiles.btnHelpClick");
         ShowHelp(this, "index");
     });
-    connect(BtnAll, &QPushButton::clicked, this, [this, allOrNone] {
-        BtnAllClick();
-        allOrNone->setCurrentWidget(BtnNone);
-    });
-    connect(BtnNone, &QPushButton::clicked, this, [this, allOrNone] {
-        BtnNoneClick();
-        allOrNone->setCurrentWidget(BtnAll);
-    });
+    connect(BtnAll, &QPushButton::clicked, this, [this] { BtnAllClick(); });
+    connect(BtnNone, &QPushButton::clicked, this, [this] { BtnNoneClick(); });
     auto* texts = new TFormTexts(this, "TFrmProfiles");
     connect(texts, &TFormTexts::retranslated, this, [this, texts] {
         LVfiles->setHorizontalHeaderLabels(texts->GetText("@columns").split('|'));
@@ -159,7 +150,7 @@ void TFrmProfiles::ReadFromDir(const QString& folder) {
         }
     }
     LVfiles->setSortingEnabled(true);
-    BtnAll->click();
+    BtnAllClick();
 }
 
 bool TFrmProfiles::IsOwnRow(int row) const {
@@ -181,6 +172,8 @@ QStringList TFrmProfiles::SelectedFiles() const {
 
 void TFrmProfiles::BtnAllClick() {
     NoteLastAction("TFrmProfiles.BtnAll");
+    BtnAll->hide();
+    BtnNone->show();
     LVfiles->clearSelection();
     for (int row = 0; row < LVfiles->rowCount(); ++row)
         if (IsOwnRow(row))
@@ -191,4 +184,6 @@ void TFrmProfiles::BtnAllClick() {
 void TFrmProfiles::BtnNoneClick() {
     NoteLastAction("TFrmProfiles.BtnNone");
     LVfiles->clearSelection();
+    BtnNone->hide();
+    BtnAll->show();
 }

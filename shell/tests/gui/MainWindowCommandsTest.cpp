@@ -25,8 +25,10 @@
 #include "FakePorts.h"
 #include "Language.h"
 #include "MainWindow.h"
+#include "ProfileListDialog.h"
 #include "ProgressPanel.h"
 #include "ProjectWindow.h"
+#include "RunParametersDialog.h"
 #include "ScriptedDialogs.h"
 
 namespace {
@@ -351,6 +353,53 @@ TEST_F(MainWindowCommandsTest, TheStopButtonEndsTheBatch) {
     main->Batchtest1Click();
     EXPECT_EQ(viewer.Tabs, units.mid(0, 2));
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+}  // namespace
+
+namespace {
+
+void saveShot(QWidget& widget, const QString& name) {
+    const QString folder = QDir::temp().filePath("wickam-shell-shots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QPixmap shot = widget.grab();
+    ASSERT_FALSE(shot.isNull()) << name.toStdString();
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+}
+
+// The Run menu with a program project open, in both languages, the chooser
+// and the run-parameters dialog, rendered for a developer to look at.
+TEST_F(MainWindowCommandsTest, RunMenuChooserAndRunParametersRender) {
+    main->LoadSourceFile(copyProject().toStdString());
+    main->LoadSourceFile(path("Work.pas").toStdString());
+    main->QMainWindow::show();
+    QMenu* run = main->Menu.Menus.value("Run1");
+    for (int language : {0, 1}) {
+        LanguageSwitch().setLanguage(language);
+        run->popup(main->mapToGlobal(QPoint(0, 0)));
+        saveShot(*run, language == 0 ? "run_menu_en" : "run_menu_de");
+        run->hide();
+    }
+    LanguageSwitch().setLanguage(0);
+    saveShot(*main, "main_window");
+    for (int number : {1, 2}) {
+        QFile result(path("__p_.qv." + QString::number(number)));
+        ASSERT_TRUE(result.open(QIODevice::WriteOnly));
+        const QByteArray program =
+            (number == 1 ? path("ProfProject.exe") : QString("/usr/local/bin/other.exe")).toUtf8();
+        QByteArray bytes(20, '\0');
+        const auto size = static_cast<char>(program.size());
+        bytes.append(QByteArray(1, size) + QByteArray(3, '\0') + program);
+        bytes.append(QByteArray("\x00\x70\xa5\x58", 4));
+        result.write(bytes);
+    }
+    TFrmProfiles chooser(main.get(), path("ProfProject.dpr"));
+    chooser.ReadFromDir(folder.path());
+    chooser.show();
+    saveShot(chooser, "result_chooser");
+    TFrmRunParams parameters(main.get());
+    parameters.show();
+    saveShot(parameters, "run_parameters");
 }
 
 }  // namespace
