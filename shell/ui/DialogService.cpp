@@ -40,6 +40,14 @@ QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, cons
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+std::optional<bool> TQtDialogService::questionWithCancel(QWidget* parent, const QString& caption,
+                                                         const QString& text) {
+    const auto answer = QMessageBox::question(
+        parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return std::nullopt;
+    return answer == QMessageBox::Yes;
+}
+
 QStringList TQtDialogService::openFiles(QWidget* parent, const QString& caption,
                                         const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);

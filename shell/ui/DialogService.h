@@ -29,6 +29,12 @@ class IDialogService {
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // A Yes/No/Cancel question: true for Yes, false for No, nullopt for Cancel.
+    // A service that offers no Cancel answers as question() does.
+    virtual std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                                   const QString& text) {
+        return question(parent, caption, text);
+    }
     // Several existing files, in the order chosen; empty when cancelled. A
     // service that offers no multiple choice answers with openFile's one file.
     virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
@@ -52,6 +58,8 @@ class TQtDialogService : public IDialogService {
                      const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
                           const QString& filter) override;
+    std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                           const QString& text) override;
 };
 
 // The current service: the one given to SetDialogService, else a TQtDialogService.

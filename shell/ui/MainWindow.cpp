@@ -72,6 +72,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     ConnectFileCommands();
     ConnectBuildCommands();
     ConnectEditCommands();
+    ConnectAnalysisCommands();
     Texts = new TFormTexts(this, "TFrmMainWickamNormal");
     connect(Texts, &TFormTexts::retranslated, this, [this](int language) {
         ShowLanguage(language);
@@ -230,6 +231,26 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
                     : command == TShellCommand::PasteAsProcedure ? TPasteAs::Procedure
                                                                  : TPasteAs::Block);
             return {};
+        case TShellCommand::StringScan:
+            if (!CommandAvailable("ScanStrings1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            StringScan1Click();
+            return {};
+        case TShellCommand::AnalyzeDatabase:
+            if (!CommandAvailable("AnalyzeDatabase1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            DBreport1Click();
+            return {};
+        case TShellCommand::NassiCharts:
+            if (!CommandAvailable("ReportNassi1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            ClkFrmStructos();
+            return {};
+        case TShellCommand::NassiChartsForFile:
+            if (!StructureCharts) return NotAvailable();
+            if (fileName.empty() || EngineBusy.Busy()) return {};
+            ClkFrmStructos(fileName);
+            return {};
         case TShellCommand::CheckAnomalies:
             if (!CommandAvailable("CheckAnomalies1")) return NotAvailable();
             if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
@@ -328,6 +349,21 @@ void TFrmMainWickamNormal::SetResultWindows(IResultWindows* windows) {
 
 void TFrmMainWickamNormal::SetScopeCheckWindow(IScopeCheckWindow* window) {
     ScopeCheckWindow = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetTableUsageWindow(ITableUsageWindow* window) {
+    TableUsageWindow = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetStructureChartWindow(IStructureChartWindow* window) {
+    StructureCharts = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetLearnCasesDialog(ILearnCasesDialog* dialog) {
+    LearnCasesDialog = dialog;
     UpdateMenuState();
 }
 

@@ -98,6 +98,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SetSourceViewer(ISourceViewer* viewer);
     void SetResultWindows(IResultWindows* windows);
     void SetScopeCheckWindow(IScopeCheckWindow* window);
+    void SetTableUsageWindow(ITableUsageWindow* window);
+    void SetStructureChartWindow(IStructureChartWindow* window);
+    void SetLearnCasesDialog(ILearnCasesDialog* dialog);
 
     // --- Files, recent files and menu state ---
     // File > Open: every chosen file in turn.
@@ -155,6 +158,21 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // --- Edit, views and analyses ---
     enum class TPasteAs { File, Procedure, Block };
     void PasteAs(TPasteAs kind);
+    // Run > Learn Identifiers: formats the active file and offers the
+    // spellings it met that the dictionary spells otherwise.
+    void LearnIdentifiers1Click();
+    // Run > Scan Strings (TMultiLang), "-m".
+    void StringScan1Click();
+    // Run > Analyze Database, "-d", and its end.
+    void DBreport1Click();
+    void AfterDBTableOverview();
+    // The structure charts of `fileName` into a renewed chart window; true when
+    // the parse wrote its output.
+    bool GenerateNassisForFile(const std::string& fileName);
+    // Reports > Nassi Charts, "-s": the charts of the active file (in server
+    // mode of `requestFile`), without a new parse while the chart window shows
+    // the file unchanged.
+    void ClkFrmStructos(const std::string& requestFile = {});
     // Run > Check for Anomalies on the active file.
     void CheckScopes1Click();
     // The scope check's end: the result items, "@noscope" or the result window.
@@ -204,6 +222,12 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void ConnectFileCommands();
     void ConnectBuildCommands();
     void ConnectEditCommands();
+    void ConnectAnalysisCommands();
+    // Saves the active file, runs the engine with `action` on it and shows
+    // its output and the error list; true when the output was written.
+    bool RunEngineOnActiveFile(TIA action);
+    // The project manager takes the unit figures of the last parse.
+    void UpdateUnitMetrics();
     void RebuildReopenMenu();
     void LoadProject(std::string& fileName);
     // Switches the engine-starting items; the busy guard's callback.
@@ -235,6 +259,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     ISourceViewer* SourceViewer = nullptr;
     IResultWindows* ResultWindows = nullptr;
     IScopeCheckWindow* ScopeCheckWindow = nullptr;
+    ITableUsageWindow* TableUsageWindow = nullptr;
+    IStructureChartWindow* StructureCharts = nullptr;
+    ILearnCasesDialog* LearnCasesDialog = nullptr;
     TRecentFiles Recent;
     // Items that the open state enables (UpdateMenuState's rules).
     QHash<QString, bool> RuleStates;

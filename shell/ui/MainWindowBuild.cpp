@@ -66,7 +66,6 @@ void TFrmMainWickamNormal::ConnectBuildCommands() {
     on("ImportResults1", [this] { Import1Click(); });
     on("RunParameters1", [this] { RunParameters1Click(); });
     on("BuildAllRun1", [this] { BtnBuildClick(); });
-    on("CheckAnomalies1", [this] { CheckScopes1Click(); });
     on("Profile1", [this] {
         NoteLastAction("Profile1");
         ResultWindows->ShowProfile();
@@ -97,14 +96,26 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     static const QStringList kNotBuiltYet = {
-        "Assistant1",       "LearnIdentifiers1", "ScanStrings1",
-        "AnalyzeDatabase1", "ReportNassi1",      "CallGraph1",
-        "BugsFeatures1",    "ReportProject1",    "ReportProjectDetails1",
-        "ReportUnits1",     "ReportBugs1",       "ReportBugsDetails1",
-        "ReportProfiling1", "ReportScope1",      "ReportTableUsage1",
+        "Assistant1",
+        "CallGraph1",
+        "BugsFeatures1",
+        "ReportProject1",
+        "ReportProjectDetails1",
+        "ReportUnits1",
+        "ReportBugs1",
+        "ReportBugsDetails1",
+        "ReportProfiling1",
+        "ReportScope1",
+        "ReportTableUsage1",
     };
     if (kNotBuiltYet.contains(name)) return false;
-    if (name == "CheckAnomalies1") return SourceViewer && ScopeCheckWindow;
+    if (name == "CheckAnomalies1" || name == "AnomalieResults1")
+        return SourceViewer && ScopeCheckWindow;
+    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")
+        return SourceViewer && TableUsageWindow;
+    if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;
+    if (name == "LearnIdentifiers1") return SourceViewer && LearnCasesDialog;
+    if (name == "ScanStrings1") return SourceViewer != nullptr;
     if (name == "ImportResults1") return ResultWindows != nullptr;
     if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
     return true;
@@ -124,30 +135,19 @@ void TFrmMainWickamNormal::ShowErrorsWhenAny() const {
 bool TFrmMainWickamNormal::FormatCode(TIA action) {
     NoteLastAction("FormatCode");
     const TBusyScope busy(EngineBusy);
-    SourceViewer->SaveActiveFile();
-    FrmErrors()->clear();
-    PasPPrint1.SetFileName(SourceViewer->ActiveFileName().toStdString());
-    PasPPrint1.InstrumentAction = action;
-    PasPPrint1.Charts = nullptr;
-    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    const std::string file = PasPPrint1.FileName();
-    const std::int32_t firstBranch =
-        ProjectWindow ? std::max(ProjectWindow->Manager.max_hit, 0) + 1 : 1;
+    // Branch numbers go on from the highest the project has handed out.
     if (action == tia_instrument && ProjectWindow)
         PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
-    const bool written = PasPPrint1.ParserExecute();
+    const std::int32_t firstBranch = PasPPrint1.FirstRoutineNumber() + 1;
+    const bool written = RunEngineOnActiveFile(action);
     // A parse that failed wrote nothing: the unit keeps the range it had.
+    const std::string file = PasPPrint1.FileName();
     if (written && ProjectWindow && action == tia_instrument)
         ProjectWindow->Manager.SetUnitBranches(file, 0, firstBranch, PasPPrint1.BranchCounter);
     if (written && ProjectWindow && action == tia_deinstrument)
         ProjectWindow->Manager.SetUnitBranches(file, 1, 0, 0);
-    if (written) ShowParseOutput();
     if (action == tia_instrument || action == tia_deinstrument) SourceViewer->UpdateInstrStatus();
-    ShowErrorsWhenAny();
-    if (ProjectWindow) {
-        ProjectWindow->Manager.UpdateUnitMetrics();
-        ProjectWindow->Refresh();
-    }
+    UpdateUnitMetrics();
     return written;
 }
 

@@ -1,50 +1,17 @@
-// The main window's edit commands on the source viewer, Paste as, and the
-// scope check (menu, "-k" and the "-kh" HTML file).
-
-#include <fstream>
+// The main window's edit commands on the source viewer and Paste as.
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 
-#include "CodePatterns.h"
-#include "DialogService.h"
-#include "ErrorList.h"
-#include "FormTexts.h"
 #include "MainWindow.h"
-#include "MessageCatalogue.h"
-#include "TempFactory.h"
 #include "Trace.h"
 
 namespace {
 
 bool clipboardHoldsText() {
     return !QApplication::clipboard()->text().isEmpty();
-}
-
-// `line` with the characters that HTML gives a meaning written as entities.
-std::string htmlEscaped(const std::string& line) {
-    std::string escaped;
-    for (char ch : line) {
-        switch (ch) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += ch;
-        }
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -98,63 +65,4 @@ void TFrmMainWickamNormal::PasteAs(TPasteAs kind) {
     if (kind == TPasteAs::Block) text = "Program Dummy;\nbegin\n" + body + "end.";
     SourceViewer->NewFileWithText(text);
     UpdateMenuState();
-}
-
-void TFrmMainWickamNormal::CheckScopes1Click() {
-    NoteLastAction("CheckScopes1");
-    const TBusyScope busy(EngineBusy);
-    SourceViewer->SaveActiveFile();
-    ScopeCheckWindow->HideResults();
-    FrmErrors()->clear();
-    PasPPrint1.SetFileName(SourceViewer->ActiveFileName().toStdString());
-    PasPPrint1.InstrumentAction = tia_checkscope;
-    PasPPrint1.Charts = nullptr;
-    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    PasPPrint1.ScopeResults.clear();
-    ResetPatternStatistic();
-    if (PasPPrint1.ParserExecute()) ShowParseOutput();
-    ShowErrorsWhenAny();
-    AfterScope();
-}
-
-void TFrmMainWickamNormal::AfterScope() {
-    NoteLastAction("AfterScope");
-    std::vector<std::string>& results = PasPPrint1.ScopeResults;
-    const bool found = !results.empty();
-    for (const char* item : {"ReportScope1", "AnomalieResults1"})
-        Menu.item(item)->setEnabled(found && CommandAvailable(item) && ScopeCheckWindow);
-    if (!found) Dialogs().information(this, "Information", Texts->GetText("@noscope"));
-    DumpPatternStatistic(results);
-    if (found && ScopeCheckWindow) ScopeCheckWindow->ShowResults(results);
-    Menu.UpdateSubmenus();
-}
-
-std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
-    NoteLastAction("CheckScopesHTML");
-    FrmErrors()->clear();
-    PasPPrint1.SetFileName(fileName);
-    PasPPrint1.InstrumentAction = tia_checkscope;
-    PasPPrint1.Charts = nullptr;
-    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    PasPPrint1.ScopeResults.clear();
-    bool parsed = false;
-    {
-        const TBusyScope busy(EngineBusy);
-        try {
-            parsed = PasPPrint1.ParserExecute();
-        } catch (const std::exception& error) {
-            NoteLastAction(std::string("CheckScopesHTML: ") + error.what());
-        }
-    }
-    const std::string htmlFile = TempFactory.TempFile(".html");
-    std::ofstream html(htmlFile, std::ios::binary | std::ios::trunc);
-    if (!parsed) {
-        html << "<b>The source text contain one or more syntactical errors.</b>\n";
-        return htmlFile;
-    }
-    html << "<b>Results of \"Scope Check\"</b><br>\n";
-    if (PasPPrint1.ScopeResults.empty()) html << "No errors or anomalies were found.\n";
-    for (const std::string& line : PasPPrint1.ScopeResults)
-        html << htmlEscaped(line) << "<br>\n";
-    return htmlFile;
 }

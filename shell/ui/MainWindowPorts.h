@@ -5,9 +5,12 @@
 // command-line options answer "not available yet". Tests attach fakes.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
+
+#include "EngineHost.h"
 
 // The tabbed source viewer (TFrmSource).
 class ISourceViewer {
@@ -70,4 +73,35 @@ class IScopeCheckWindow {
     // Shows the result lines of the engine's last scope check.
     virtual void ShowResults(const std::vector<std::string>& lines) = 0;
     virtual void HideResults() = 0;
+};
+
+// The table-usage list window (TFrmTableUsage).
+class ITableUsageWindow {
+  public:
+    virtual ~ITableUsageWindow() = default;
+    // Shows the lines of the engine's last table-usage scan.
+    virtual void ShowLines(const std::vector<std::string>& lines) = 0;
+    virtual void HideLines() = 0;
+};
+
+// The structure-chart window (TFrmStructos).
+class IStructureChartWindow {
+  public:
+    virtual ~IStructureChartWindow() = default;
+    // Frees the charts shown so far and answers the empty chart list that the
+    // engine fills next; valid until the next Renew.
+    virtual IChartSink& Renew() = 0;
+    // The window shows the charts of `file` as it was at `age` (its last
+    // modification, in ms since the epoch).
+    virtual bool Shows(const QString& file, qint64 age) const = 0;
+    virtual void Remember(const QString& file, qint64 age) = 0;
+    virtual void ShowCharts() = 0;
+};
+
+// The learn dialog (TFrmLearnCases): the identifier spellings a format met
+// that the dictionary spells otherwise (the source's and the dictionary's).
+class ILearnCasesDialog {
+  public:
+    virtual ~ILearnCasesDialog() = default;
+    virtual void ShowLearned(const std::vector<std::pair<std::string, std::string>>& spellings) = 0;
 };

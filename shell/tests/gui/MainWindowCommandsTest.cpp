@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,9 @@ class MainWindowCommandsTest : public ::testing::Test {
         main->SetSourceViewer(&viewer);
         main->SetResultWindows(&results);
         main->SetScopeCheckWindow(&scope);
+        main->SetTableUsageWindow(&tables);
+        main->SetStructureChartWindow(&charts);
+        main->SetLearnCasesDialog(&learn);
         main->PasPPrint1.Options.OverwritePAS = true;
     }
     ~MainWindowCommandsTest() override {
@@ -78,6 +82,9 @@ class MainWindowCommandsTest : public ::testing::Test {
     TFakeSourceViewer viewer;
     TFakeResultWindows results;
     TFakeScopeCheckWindow scope;
+    TFakeTableUsageWindow tables;
+    TFakeStructureChartWindow charts;
+    TFakeLearnCasesDialog learn;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
     // Owned by the main window, which deletes it before its engine.
     TFrmProject* project = new TFrmProject(main.get(), main->PasPPrint1, {});
@@ -400,6 +407,74 @@ TEST_F(MainWindowCommandsTest, RunMenuChooserAndRunParametersRender) {
     TFrmRunParams parameters(main.get());
     parameters.show();
     saveShot(parameters, "run_parameters");
+}
+
+}  // namespace
+
+namespace {
+
+const char kTwoRoutines[] =
+    "unit two;\ninterface\nimplementation\nprocedure A;\nbegin\nend;\n"
+    "procedure B;\nbegin\n  if True then A;\nend;\nend.\n";
+
+TEST_F(MainWindowCommandsTest, NassiChartsOfAnUnchangedFileAreNotParsedAgain) {
+    const QString unit = write("two.pas", kTwoRoutines);
+    main->LoadSourceFile(unit.toStdString());
+    ASSERT_TRUE(enabled("ReportNassi1"));
+    main->Menu.item("ReportNassi1")->trigger();
+    EXPECT_EQ(charts.Renewed, 1);
+    EXPECT_EQ(charts.Sink.Charts.size(), 2u);
+    EXPECT_EQ(charts.ShowCount, 1);
+    EXPECT_TRUE(enabled("Structograms1"));
+    main->ProcessCommand("wickam -s");
+    EXPECT_EQ(charts.Renewed, 1) << "unchanged: the charts are shown again";
+    EXPECT_EQ(charts.ShowCount, 2);
+
+    write("two.pas", QByteArray(kTwoRoutines).replace("procedure B", "procedure C"));
+    QFile changed(unit);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    changed.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    changed.close();
+    main->Menu.item("ReportNassi1")->trigger();
+    EXPECT_EQ(charts.Renewed, 2) << "changed: parsed again";
+}
+
+TEST_F(MainWindowCommandsTest, StringScanAsksAndCancelChangesNothing) {
+    const QString unit = write("s.pas",
+                               "unit s;\ninterface\nimplementation\n"
+                               "procedure P;\nbegin\n  Writeln('Hello');\nend;\nend.\n");
+    main->LoadSourceFile(unit.toStdString());
+    QFile file(unit);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    dialogs.answerQuestion(false);
+    main->Menu.item("ScanStrings1")->trigger();
+    dialogs.answerQuestion(true);
+    dialogs.answerChoice(std::nullopt);
+    main->ProcessCommand("wickam -m " + unit.toStdString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(dialogs.shown().back().text.left(27), "Is this unit projectspecifi");
+    EXPECT_TRUE(enabled("Format1")) << "the busy state ended";
+}
+
+TEST_F(MainWindowCommandsTest, NothingToLearnOrNoTablesIsSaid) {
+    main->LoadSourceFile(
+        write("plain.pas", "unit plain;\ninterface\nimplementation\nend.\n").toStdString());
+    main->Menu.item("LearnIdentifiers1")->trigger();
+    EXPECT_TRUE(learn.Shown.empty());
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text,
+              "This source contained no new / different written identifiers.");
+    EXPECT_FALSE(main->PasPPrint1.LearnSpellings);
+
+    main->Menu.item("AnalyzeDatabase1")->trigger();
+    EXPECT_EQ(dialogs.shown().back().text, "No tables found in source code.");
+    EXPECT_TRUE(tables.Shown.empty());
+    EXPECT_EQ(tables.Hidden, 1);
+    EXPECT_FALSE(enabled("DBAnalysisResult1"));
 }
 
 }  // namespace

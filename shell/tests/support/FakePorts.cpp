@@ -38,3 +38,14 @@ bool TFakeResultWindows::ImportResults(const QString& folder) {
     if (OnImport) OnImport(folder);
     return Answer;
 }
+
+IChartSink& TFakeStructureChartWindow::Renew() {
+    ++Renewed;
+    Sink.Charts.clear();
+    return Sink;
+}
+
+TChartBlockId TFakeStructureChartWindow::TSink::AddChart(const std::string& name) {
+    Charts.push_back(name);
+    return static_cast<TChartBlockId>(Charts.size());
+}

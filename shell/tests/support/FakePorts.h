@@ -65,3 +65,43 @@ class TFakeScopeCheckWindow : public IScopeCheckWindow {
     std::vector<std::vector<std::string>> Shown;
     int Hidden = 0;
 };
+
+class TFakeTableUsageWindow : public ITableUsageWindow {
+  public:
+    void ShowLines(const std::vector<std::string>& lines) override { Shown.push_back(lines); }
+    void HideLines() override { ++Hidden; }
+
+    std::vector<std::vector<std::string>> Shown;
+    int Hidden = 0;
+};
+
+class TFakeStructureChartWindow : public IStructureChartWindow {
+  public:
+    IChartSink& Renew() override;
+    bool Shows(const QString& file, qint64 age) const override {
+        return file == File && age == Age;
+    }
+    void Remember(const QString& file, qint64 age) override {
+        File = file;
+        Age = age;
+    }
+    void ShowCharts() override { ++ShowCount; }
+
+    // Counts the charts the engine adds.
+    struct TSink : IChartSink {
+        TChartBlockId AddChart(const std::string& name) override;
+        std::vector<std::string> Charts;
+    } Sink;
+    int Renewed = 0;
+    int ShowCount = 0;
+    QString File;
+    qint64 Age = -1;
+};
+
+class TFakeLearnCasesDialog : public ILearnCasesDialog {
+  public:
+    void ShowLearned(const std::vector<std::pair<std::string, std::string>>& spellings) override {
+        Shown.push_back(spellings);
+    }
+    std::vector<std::vector<std::pair<std::string, std::string>>> Shown;
+};
