@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "AboutBox.h"
@@ -31,6 +32,7 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
+#include "WindowOrder.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -147,6 +149,7 @@ void TFrmMainWickamNormal::ConnectCommands() {
     connectItem("English1", [this] { English1Click(); });
     connectItem("German1", [this] { German1Click(); });
     connectItem("Setup1", [this] { Setup1Click(); });
+    connectItem("OrderWindows1", [this] { OrderWindows1Click(); });
     connectItem("Index1", [this] { ShowHelp(this, "index"); });
     connectItem("Index2", [this] { ShowHelp(this, "iindex"); });
     connectItem("About1", [this] { ShowAboutBox(this); });
@@ -335,6 +338,20 @@ void TFrmMainWickamNormal::Exit1Click() {
     if (!Dialogs().question(this, DMStrings().GetText("@confirm"), DMStrings().GetText("@quit")))
         return;
     if (CloseAll1Click()) QMainWindow::close();
+}
+
+void TFrmMainWickamNormal::OrderWindows1Click() {
+    NoteLastAction("OrderWindows");
+    // The platform's available geometry already leaves out its panels.
+    const QRect work = WorkAreaOf(screen()->availableGeometry(), std::nullopt);
+    const TWindowOrder order = OrderWindows(work, frameGeometry().height(), false);
+    const auto place = [](QWidget* window, const QRect& frame) {
+        if (window->isMinimized()) window->showNormal();
+        window->move(frame.topLeft());
+        window->resize(frame.size() - (window->frameGeometry().size() - window->size()));
+    };
+    place(this, order.Main);
+    if (ProjectWindow) place(ProjectWindow, order.ProjectManager);
 }
 
 void TFrmMainWickamNormal::SetSourceViewer(ISourceViewer* viewer) {

@@ -180,6 +180,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // The scope check of `fileName` into a new HTML file; returns its name.
     std::string CheckScopesHTML(const std::string& fileName);
     void Exit1Click();
+    // Options > Order Windows: the main window and the project manager in
+    // their places (WindowOrder.h) on the window's screen.
+    void OrderWindows1Click();
 
     TPasPPrint PasPPrint1;
     TShellSettings Settings;

@@ -70,6 +70,14 @@ void TFrmMainWickamNormal::ConnectBuildCommands() {
         NoteLastAction("Profile1");
         ResultWindows->ShowProfile();
     });
+    on("PreviousBranch1", [this] {
+        NoteLastAction("PreviBranch1");
+        ResultWindows->SelectBranch(-1);
+    });
+    on("NextBranch1", [this] {
+        NoteLastAction("NextBranch1");
+        ResultWindows->SelectBranch(1);
+    });
     on("CoverageResult1", [this] {
         NoteLastAction("Coverage1");
         ResultWindows->ShowCoverage();

@@ -64,6 +64,9 @@ class IResultWindows {
     virtual void CloseResults() = 0;
     virtual void ShowProfile() = 0;
     virtual void ShowCoverage() = 0;
+    // View > Previous Branch (-1) / Next Branch (+1): the profile window
+    // selects that row and shows its source.
+    virtual void SelectBranch(int step) = 0;
 };
 
 // The scope-check result window (TFrmScopeErrors).

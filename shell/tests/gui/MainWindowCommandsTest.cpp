@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QTableWidget>
@@ -475,6 +476,43 @@ TEST_F(MainWindowCommandsTest, NothingToLearnOrNoTablesIsSaid) {
     EXPECT_TRUE(tables.Shown.empty());
     EXPECT_EQ(tables.Hidden, 1);
     EXPECT_FALSE(enabled("DBAnalysisResult1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, OrderWindowsPutsTheProjectManagerBelowTheMainWindow) {
+    main->LoadSourceFile(copyProject().toStdString());
+    main->QMainWindow::show();
+    main->Menu.item("OrderWindows1")->trigger();
+    const QRect work = main->screen()->availableGeometry();
+    EXPECT_EQ(main->frameGeometry().topLeft(), work.topLeft());
+    EXPECT_EQ(project->frameGeometry().top(), main->frameGeometry().bottom() + 1);
+    EXPECT_EQ(project->frameGeometry().left(), work.left());
+    EXPECT_EQ(project->frameGeometry().width(), work.width() < 801 ? 314 : 384);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, TheReopenListSurvivesARestartAndReopens) {
+    const QString dpr = copyProject();
+    main->LoadSourceFile(dpr.toStdString());
+    main->LoadSourceFile(path("Work.pas").toStdString());
+    main.reset();
+    main = std::make_unique<TFrmMainWickamNormal>();
+    main->SetSourceViewer(&viewer);
+    EXPECT_EQ(reopenCaptions(), (QStringList{"0 " + dpr, "-", "5 " + path("Work.pas")}));
+    viewer.CloseAll();
+    main->Menu.Menus.value("Reopen1")->actions().last()->trigger();
+    EXPECT_EQ(viewer.Tabs, QStringList{path("Work.pas")});
+    main->ResetRecentFiles();
+    EXPECT_EQ(reopenCaptions(), QStringList{"-"});
+    main->LoadSourceFile(path("Workers.pas").toStdString());
+    EXPECT_EQ(reopenCaptions(), (QStringList{"-", "5 " + path("Workers.pas")}))
+        << "after a reset a file goes below the separator";
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ TEST_F(BuildRunTest, BuildAllAndRunInstrumentsCompilesRunsAndImports) {
     EXPECT_EQ(chooserRows, QStringList{"__p_.qv.1"});
     EXPECT_EQ(chosen, QStringList{target + "__p_.qv.1"});
     EXPECT_TRUE(main->Menu.item("Profile1")->isEnabled());
+    main->Menu.item("NextBranch1")->trigger();
+    main->Menu.item("PreviousBranch1")->trigger();
+    EXPECT_EQ(results.Steps, (std::vector<int>{1, -1}));
     for (const auto& shown : dialogs.shown())
         EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
     EXPECT_FALSE(main->EngineBusy.Busy());

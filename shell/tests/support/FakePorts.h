@@ -50,8 +50,10 @@ class TFakeResultWindows : public IResultWindows {
     void CloseResults() override { ++Closed; }
     void ShowProfile() override {}
     void ShowCoverage() override {}
+    void SelectBranch(int step) override { Steps.push_back(step); }
 
     QStringList ImportedFrom;
+    std::vector<int> Steps;
     bool Answer = true;
     int Closed = 0;
     std::function<void(const QString&)> OnImport;
