@@ -164,6 +164,10 @@ void TFrmMainWickamNormal::ConnectCommands() {
     Menu.UpdateSubmenus();
 }
 
+void TFrmMainWickamNormal::OnTriggered(const char* item, std::function<void()> handler) {
+    connect(Menu.item(item), &QAction::triggered, this, std::move(handler));
+}
+
 void TFrmMainWickamNormal::Listen(TRequestQueue& queue) {
     Endpoint = std::make_unique<TMessageEndpoint>(ProtocolClassName(), windowTitle(), *this, queue);
     connect(this, &QWidget::windowTitleChanged, this,

@@ -27,6 +27,7 @@
 // Caller protocol: create the window after the message catalogue; call
 // listen() once the event loop runs requests (Startup does both).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,6 +223,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     std::string NotAvailable();
     // Says in the status bar that `command` is not available yet; returns the text.
     std::string NotAvailableFor(const std::string& command);
+    // Runs `handler` when the menu item `item` is chosen.
+    void OnTriggered(const char* item, std::function<void()> handler);
     void ConnectFileCommands();
     void ConnectBuildCommands();
     void ConnectEditCommands();

@@ -14,10 +14,13 @@
 #include "ErrorList.h"
 #include "FormTexts.h"
 #include "MainWindow.h"
+#include "MainWindowHelpers.h"
 #include "MessageCatalogue.h"
 #include "ProjectWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
+
+using mainwindow::text;
 
 namespace {
 
@@ -45,10 +48,6 @@ std::string htmlEscaped(const std::string& line) {
     return escaped;
 }
 
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
 // The last modification of `file`, in ms since the epoch.
 qint64 ageOf(const QString& file) {
     return QFileInfo(file).lastModified().toMSecsSinceEpoch();
@@ -57,20 +56,18 @@ qint64 ageOf(const QString& file) {
 }  // namespace
 
 void TFrmMainWickamNormal::ConnectAnalysisCommands() {
-    const auto on = [this](const char* name, auto handler) {
-        connect(Menu.item(name), &QAction::triggered, this, handler);
-    };
-    on("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
-    on("ScanStrings1", [this] { StringScan1Click(); });
-    on("CheckAnomalies1", [this] { CheckScopes1Click(); });
-    on("AnalyzeDatabase1", [this] { DBreport1Click(); });
-    on("ReportNassi1", [this] { ClkFrmStructos(); });
-    on("Structograms1", [this] {
+    OnTriggered("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
+    OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
+    OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });
+    OnTriggered("AnalyzeDatabase1", [this] { DBreport1Click(); });
+    OnTriggered("ReportNassi1", [this] { ClkFrmStructos(); });
+    OnTriggered("Structograms1", [this] {
         NoteLastAction("Structograms");
         StructureCharts->ShowCharts();
     });
-    on("AnomalieResults1", [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
-    on("DBAnalysisResult1", [this] {
+    OnTriggered("AnomalieResults1",
+                [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
+    OnTriggered("DBAnalysisResult1", [this] {
         NoteLastAction("DBAnalysisResult1");
         TableUsageWindow->ShowLines(PasPPrint1.TableUsage);
     });

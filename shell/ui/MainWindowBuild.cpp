@@ -20,6 +20,7 @@
 #include "FindProgram.h"
 #include "FormTexts.h"
 #include "MainWindow.h"
+#include "MainWindowHelpers.h"
 #include "MessageCatalogue.h"
 #include "OutputFolders.h"
 #include "PascalScanner.h"
@@ -35,16 +36,10 @@
 
 namespace fs = std::filesystem;
 
+using mainwindow::text;
+using mainwindow::TWaitCursor;
+
 namespace {
-
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Items outside the Run menu that start the engine too.
 constexpr const char* kOtherEngineItems[] = {"Assistant1"};
@@ -52,33 +47,30 @@ constexpr const char* kOtherEngineItems[] = {"Assistant1"};
 }  // namespace
 
 void TFrmMainWickamNormal::ConnectBuildCommands() {
-    const auto on = [this](const char* name, auto handler) {
-        connect(Menu.item(name), &QAction::triggered, this, handler);
-    };
-    on("Format1", [this] { BtnPrettyClick(); });
-    on("Instrument1", [this] { Instrument1Click(); });
-    on("DeInstrument1", [this] { DeInstrument1Click(); });
-    on("AddPostMortem1", [this] { AddPostMortemCode1Click(); });
-    on("RemovePostMortem1", [this] { RemovePostMortemCode1Click(); });
-    on("Compile1", [this] { CompileUnitClick(); });
-    on("CompileProject1", [this] { Compile1Click(); });
-    on("Run2", [this] { Run1Click(); });
-    on("ImportResults1", [this] { Import1Click(); });
-    on("RunParameters1", [this] { RunParameters1Click(); });
-    on("BuildAllRun1", [this] { BtnBuildClick(); });
-    on("Profile1", [this] {
+    OnTriggered("Format1", [this] { BtnPrettyClick(); });
+    OnTriggered("Instrument1", [this] { Instrument1Click(); });
+    OnTriggered("DeInstrument1", [this] { DeInstrument1Click(); });
+    OnTriggered("AddPostMortem1", [this] { AddPostMortemCode1Click(); });
+    OnTriggered("RemovePostMortem1", [this] { RemovePostMortemCode1Click(); });
+    OnTriggered("Compile1", [this] { CompileUnitClick(); });
+    OnTriggered("CompileProject1", [this] { Compile1Click(); });
+    OnTriggered("Run2", [this] { Run1Click(); });
+    OnTriggered("ImportResults1", [this] { Import1Click(); });
+    OnTriggered("RunParameters1", [this] { RunParameters1Click(); });
+    OnTriggered("BuildAllRun1", [this] { BtnBuildClick(); });
+    OnTriggered("Profile1", [this] {
         NoteLastAction("Profile1");
         ResultWindows->ShowProfile();
     });
-    on("PreviousBranch1", [this] {
+    OnTriggered("PreviousBranch1", [this] {
         NoteLastAction("PreviBranch1");
         ResultWindows->SelectBranch(-1);
     });
-    on("NextBranch1", [this] {
+    OnTriggered("NextBranch1", [this] {
         NoteLastAction("NextBranch1");
         ResultWindows->SelectBranch(1);
     });
-    on("CoverageResult1", [this] {
+    OnTriggered("CoverageResult1", [this] {
         NoteLastAction("Coverage1");
         ResultWindows->ShowCoverage();
     });

@@ -14,6 +14,7 @@
 #include "ErrorList.h"
 #include "FormTexts.h"
 #include "MainWindow.h"
+#include "MainWindowHelpers.h"
 #include "MenuState.h"
 #include "MessageCatalogue.h"
 #include "OutputFolders.h"
@@ -24,40 +25,26 @@
 #include "Trace.h"
 #include "Utilities.h"
 
-namespace {
-
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
-// Shows the hourglass while it lives.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
+using mainwindow::text;
+using mainwindow::TWaitCursor;
 
 void TFrmMainWickamNormal::ConnectFileCommands() {
-    const auto on = [this](const char* name, auto handler) {
-        connect(Menu.item(name), &QAction::triggered, this, handler);
-    };
-    on("Open1", [this] { BtnOpenClick(); });
+    OnTriggered("Open1", [this] { BtnOpenClick(); });
     Menu.item("Open1")->setEnabled(true);
-    on("Save1", [this] { Save1Click(); });
-    on("SaveAs1", [this] { SaveAs1Click(); });
-    on("Close1", [this] {
+    OnTriggered("Save1", [this] { Save1Click(); });
+    OnTriggered("SaveAs1", [this] { SaveAs1Click(); });
+    OnTriggered("Close1", [this] {
         NoteLastAction("Close1");
         SourceViewer->CloseActive();
         UpdateMenuState();
     });
-    on("CloseAll1", [this] { CloseAll1Click(); });
-    on("ProjectSource1", [this] { ProjectSource1Click(); });
-    on("SourceFiles1", [this] {
+    OnTriggered("CloseAll1", [this] { CloseAll1Click(); });
+    OnTriggered("ProjectSource1", [this] { ProjectSource1Click(); });
+    OnTriggered("SourceFiles1", [this] {
         NoteLastAction("Editor1");
         SourceViewer->Show();
     });
-    on("NextSource1", [this] {
+    OnTriggered("NextSource1", [this] {
         NoteLastAction("NextSource1");
         SourceViewer->NextSource();
     });

@@ -16,23 +16,13 @@
 #include "Help.h"
 #include "ListLayout.h"
 #include "ProfileList.h"
+#include "SortedTableItem.h"
 #include "Trace.h"
 
 namespace {
 
 constexpr int kOwnRole = Qt::UserRole;
-constexpr int kSortRole = Qt::UserRole + 1;
-
-// A cell that sorts by the value it keeps under kSortRole (dates by time).
-class TSortedItem : public QTableWidgetItem {
-  public:
-    TSortedItem(const QString& text, const QVariant& sortKey) : QTableWidgetItem(text) {
-        setData(kSortRole, sortKey);
-    }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return QVariant::compare(data(kSortRole), other.data(kSortRole)) < 0;
-    }
-};
+using TSortedItem = TSortedTableItem;
 
 QString shown(const QDateTime& stamp) {
     const QLocale locale;

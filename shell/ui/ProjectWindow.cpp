@@ -20,6 +20,7 @@
 #include "FormTexts.h"
 #include "ListLayout.h"
 #include "PasPPrint.h"
+#include "SortedTableItem.h"
 #include "Trace.h"
 
 namespace {
@@ -28,19 +29,11 @@ QPointer<TFrmProject> projectWindow;
 
 constexpr int kColumnCount = 7;
 constexpr int kRowRole = Qt::UserRole;
-constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kSortRole = TSortedTableItem::SortRole;
 
 // A list cell that sorts by its sort key: names with missing files after the
 // others, ranges by their first branch, figures by value (empty ones lowest).
-class TUnitItem : public QTableWidgetItem {
-  public:
-    TUnitItem(const QString& text, const QVariant& sortKey) : QTableWidgetItem(text) {
-        setData(kSortRole, sortKey);
-    }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return QVariant::compare(data(kSortRole), other.data(kSortRole)) < 0;
-    }
-};
+using TUnitItem = TSortedTableItem;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);

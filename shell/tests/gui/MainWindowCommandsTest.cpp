@@ -31,6 +31,7 @@
 #include "ProgressPanel.h"
 #include "ProjectWindow.h"
 #include "RunParametersDialog.h"
+#include "Screenshots.h"
 #include "ScriptedDialogs.h"
 
 namespace {
@@ -367,14 +368,6 @@ TEST_F(MainWindowCommandsTest, TheStopButtonEndsTheBatch) {
 
 namespace {
 
-void saveShot(QWidget& widget, const QString& name) {
-    const QString folder = QDir::temp().filePath("wickam-shell-shots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QPixmap shot = widget.grab();
-    ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
-
 // The Run menu with a program project open, in both languages, the chooser
 // and the run-parameters dialog, rendered for a developer to look at.
 TEST_F(MainWindowCommandsTest, RunMenuChooserAndRunParametersRender) {
@@ -385,11 +378,11 @@ TEST_F(MainWindowCommandsTest, RunMenuChooserAndRunParametersRender) {
     for (int language : {0, 1}) {
         LanguageSwitch().setLanguage(language);
         run->popup(main->mapToGlobal(QPoint(0, 0)));
-        saveShot(*run, language == 0 ? "run_menu_en" : "run_menu_de");
+        SaveShot(*run, language == 0 ? "run_menu_en" : "run_menu_de");
         run->hide();
     }
     LanguageSwitch().setLanguage(0);
-    saveShot(*main, "main_window");
+    SaveShot(*main, "main_window");
     for (int number : {1, 2}) {
         QFile result(path("__p_.qv." + QString::number(number)));
         ASSERT_TRUE(result.open(QIODevice::WriteOnly));
@@ -404,10 +397,10 @@ TEST_F(MainWindowCommandsTest, RunMenuChooserAndRunParametersRender) {
     TFrmProfiles chooser(main.get(), path("ProfProject.dpr"));
     chooser.ReadFromDir(folder.path());
     chooser.show();
-    saveShot(chooser, "result_chooser");
+    SaveShot(chooser, "result_chooser");
     TFrmRunParams parameters(main.get());
     parameters.show();
-    saveShot(parameters, "run_parameters");
+    SaveShot(parameters, "run_parameters");
 }
 
 }  // namespace
