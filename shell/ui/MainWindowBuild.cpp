@@ -77,8 +77,10 @@ void TFrmMainWickamNormal::ConnectBuildCommands() {
 }
 
 void TFrmMainWickamNormal::EnableParser(bool enabled) {
+    // In server mode the menus stay disabled, keys included.
+    if (ServerMode) return;
     QMenu* runMenu = Menu.Menus.value("Run1");
-    runMenu->menuAction()->setEnabled(enabled && !ServerMode);
+    runMenu->menuAction()->setEnabled(enabled);
     const QList<QAction*> runItems = runMenu->actions();
     for (auto item = Menu.Items.cbegin(); item != Menu.Items.cend(); ++item) {
         const QString& name = item.key();

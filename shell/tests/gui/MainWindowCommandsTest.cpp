@@ -33,6 +33,7 @@
 #include "RunParametersDialog.h"
 #include "Screenshots.h"
 #include "ScriptedDialogs.h"
+#include "Utilities.h"
 
 namespace {
 
@@ -506,6 +507,27 @@ TEST_F(MainWindowCommandsTest, TheReopenListSurvivesARestartAndReopens) {
     main->LoadSourceFile(path("Workers.pas").toStdString());
     EXPECT_EQ(reopenCaptions(), (QStringList{"-", "5 " + path("Workers.pas")}))
         << "after a reset a file goes below the separator";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindowServerMode, EveryMenuStaysDisabledAlsoAfterAnEngineCommand) {
+    QTemporaryDir folder;
+    const TScopedValue<bool> serverMode(ServerMode);
+    ServerMode = true;
+    TFrmMainWickam window;
+    const QString unit = folder.filePath("u.pas");
+    QFile file(unit);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("unit u;\ninterface\nimplementation\nend.\n");
+    file.close();
+    EXPECT_FALSE(window.ProcessCommand("wickam -srv -kh " + unit.toStdString()).empty());
+    for (QMenu* menu : window.Menu.TopLevel)
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
+    EXPECT_FALSE(window.Menu.item("Format1")->isEnabled());
+    EXPECT_FALSE(window.Menu.item("CompileProject1")->isEnabled());
 }
 
 }  // namespace
