@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -528,6 +529,47 @@ TEST(MainWindowServerMode, EveryMenuStaysDisabledAlsoAfterAnEngineCommand) {
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     EXPECT_FALSE(window.Menu.item("Format1")->isEnabled());
     EXPECT_FALSE(window.Menu.item("CompileProject1")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, NoCompilerAndPackagesAreReportedAndNothingIsBuilt) {
+    const QString unit = write("u.pas", "unit u;\ninterface\nimplementation\nend.\n");
+    main->Settings.CompilerPath = path("no-such-compiler").toStdString();
+    EXPECT_FALSE(main->CompileFile(unit.toStdString(), false));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("You specified: \"" + path("no-such-compiler")))
+        << dialogs.shown()[0].text.toStdString();
+
+    main->Settings.CompilerPath = "sh";  // any program the runner finds will do
+    const QString package = write("Pack.dpk", "package Pack;\nend.\n");
+    EXPECT_FALSE(main->CompileFile(package.toStdString(), false));
+    EXPECT_EQ(dialogs.shown().back().text, "Compilation was not successful.");
+    ASSERT_EQ(FrmErrors()->LBErrors->count(), 1);
+    EXPECT_EQ(FrmErrors()->LBErrors->item(0)->text(),
+              package + ": packages are not built by Free Pascal.");
+}
+
+TEST_F(MainWindowCommandsTest, TheRunParameterBoxAddsNothingUntilOk) {
+    {
+        TFrmRunParams dialog(main.get());
+        dialog.show();
+        QTest::keyClicks(dialog.CBRunParms, "first");
+        dialog.BtnOk->click();
+    }
+    TFrmRunParams dialog(main.get());
+    dialog.show();
+    ASSERT_EQ(dialog.CBRunParms->count(), 1);
+    EXPECT_EQ(dialog.CBRunParms->currentText(), "first");
+    dialog.CBRunParms->clearEditText();
+    QTest::keyClicks(dialog.CBRunParms, "typed");
+    EXPECT_EQ(dialog.CBRunParms->count(), 1) << "typing adds no entry";
+    dialog.BtnCancel->click();
+    TFrmRunParams again(main.get());
+    EXPECT_EQ(again.CBRunParms->count(), 1);
+    EXPECT_EQ(again.CBRunParms->itemText(0), "first");
 }
 
 }  // namespace
