@@ -74,6 +74,8 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
 }
 
 bool TFrmMainWickamNormal::RunEngineOnActiveFile(TIA action) {
+    // Without the source viewer there is no active file to work on.
+    if (!SourceViewer) return false;
     SourceViewer->SaveActiveFile();
     FrmErrors()->clear();
     PasPPrint1.SetFileName(SourceViewer->ActiveFileName().toStdString());

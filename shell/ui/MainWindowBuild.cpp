@@ -148,7 +148,8 @@ bool TFrmMainWickamNormal::FormatCode(TIA action) {
         ProjectWindow->Manager.SetUnitBranches(file, 0, firstBranch, PasPPrint1.BranchCounter);
     if (written && ProjectWindow && action == tia_deinstrument)
         ProjectWindow->Manager.SetUnitBranches(file, 1, 0, 0);
-    if (action == tia_instrument || action == tia_deinstrument) SourceViewer->UpdateInstrStatus();
+    if (written && (action == tia_instrument || action == tia_deinstrument))
+        SourceViewer->UpdateInstrStatus();
     UpdateUnitMetrics();
     return written;
 }
