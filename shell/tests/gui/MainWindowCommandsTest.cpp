@@ -573,3 +573,19 @@ TEST_F(MainWindowCommandsTest, TheRunParameterBoxAddsNothingUntilOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, BatchProjectTestFormatsEveryProjectBelowTheFolder) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("sub/deeper"));
+    write("First.dpr", "program First;\nbegin\nend.\n");
+    write("sub/deeper/Second.dpr", "program Second;\nbegin\nend.\n");
+    dialogs.answerInput(folder.path());
+    EXPECT_EQ(main->ProcessCommand("wickam -bp"), "");
+    EXPECT_EQ(reopenCaptions(),
+              (QStringList{"0 " + path("sub/deeper/Second.dpr"), "1 " + path("First.dpr"), "-"}));
+    EXPECT_FALSE(main->Settings.TakeProjects) << "the setting is given back";
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+}  // namespace
