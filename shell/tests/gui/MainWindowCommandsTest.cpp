@@ -241,6 +241,9 @@ TEST_F(MainWindowCommandsTest, CloseAllCancelledChangesNothingAcceptedClearsTheP
     EXPECT_TRUE(main->CloseAll1Click());
     EXPECT_EQ(main->windowTitle(), "(no project)");
     EXPECT_EQ(project->ListView1->rowCount(), 0);
+    EXPECT_EQ(scope.Hidden, 1);
+    EXPECT_EQ(tables.Hidden, 1);
+    EXPECT_EQ(results.Closed, 2) << "opening the project closed them once, Close All again";
     for (const char* off :
          {"ProjectManager1", "CoverageResult1", "Profile1", "PreviousBranch1", "NextBranch1",
           "AnomalieResults1", "CloseAll1", "CompileProject1", "Run2", "Save1"})
