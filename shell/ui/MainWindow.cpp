@@ -13,7 +13,9 @@
 #include "AboutBox.h"
 #include "CodePatterns.h"
 #include "DialogService.h"
+#include "DictionaryWindows.h"
 #include "ErrorList.h"
+#include "ExcludedUnitsDialog.h"
 #include "FirstWarningLine.h"
 #include "FormTexts.h"
 #include "Help.h"
@@ -22,6 +24,7 @@
 #include "MessageClient.h"
 #include "MessageEndpoint.h"
 #include "MonitorWindow.h"
+#include "PatternEditor.h"
 #include "ProgressPanel.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
@@ -84,6 +87,11 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
         UpdateCompileCaption();
     });
     LoadSettings();
+}
+
+void TLearnCasesRunner::ShowLearned(
+    const std::vector<std::pair<std::string, std::string>>& spellings) {
+    RunLearnCases(Parent, spellings);
 }
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
@@ -153,6 +161,20 @@ void TFrmMainWickamNormal::ConnectCommands() {
     connectItem("German1", [this] { German1Click(); });
     connectItem("Setup1", [this] { Setup1Click(); });
     connectItem("OrderWindows1", [this] { OrderWindows1Click(); });
+    connectItem("Identifiers1", [] {
+        NoteLastAction("Identifiers1Click");
+        FrmEditSymbols()->show();
+        FrmEditSymbols()->raise();
+    });
+    connectItem("CodePatterns1", [this] {
+        if (!RunPatternEditor(this, Settings.AllRules)) return;
+        // Every rule the editor kept is enabled.
+        Settings.EnabledRules = Settings.AllRules;
+        HandScopeCheckSettingsToEngine();
+    });
+    connectItem("ExcludedUnits1", [this] {
+        if (RunExcludeUnits(this, Settings.ExcludeUnits)) HandScopeCheckSettingsToEngine();
+    });
     connectItem("Index1", [this] { ShowHelp(this, "index"); });
     connectItem("Index2", [this] { ShowHelp(this, "iindex"); });
     connectItem("About1", [this] { ShowAboutBox(this); });

@@ -55,6 +55,16 @@ class TProgressPanel;
 class TQSettingsStore;
 class TRequestQueue;
 
+// The learn dialog of the dictionary windows, shown modally over `Parent`.
+class TLearnCasesRunner : public ILearnCasesDialog {
+  public:
+    explicit TLearnCasesRunner(QWidget* parent) : Parent(parent) {}
+    void ShowLearned(const std::vector<std::pair<std::string, std::string>>& spellings) override;
+
+  private:
+    QWidget* Parent;
+};
+
 class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public IMessageReceiver {
     Q_OBJECT
     // First: the engine saves its options through it when it is destroyed.
@@ -268,7 +278,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     IScopeCheckWindow* ScopeCheckWindow = nullptr;
     ITableUsageWindow* TableUsageWindow = nullptr;
     IStructureChartWindow* StructureCharts = nullptr;
-    ILearnCasesDialog* LearnCasesDialog = nullptr;
+    TLearnCasesRunner LearnCases{this};
+    ILearnCasesDialog* LearnCasesDialog = &LearnCases;
     TRecentFiles Recent;
     // Items that the open state enables (UpdateMenuState's rules).
     QHash<QString, bool> RuleStates;

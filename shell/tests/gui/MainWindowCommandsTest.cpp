@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
+#include "DictionaryWindows.h"
 #include "ErrorList.h"
 #include "FakePorts.h"
 #include "Language.h"
@@ -134,7 +135,8 @@ TEST_F(MainWindowCommandsTest, CaptionsKeysAndInitialStatesInBothLanguages) {
     }
     for (const auto& [item, key] : kShortcuts)
         EXPECT_EQ(main->Menu.item(item)->shortcut(), QKeySequence(key)) << item;
-    for (const char* on : {"Open1", "Exit1", "Errors1", "English1", "About1"})
+    for (const char* on : {"Open1", "Exit1", "Errors1", "English1", "About1", "Identifiers1",
+                           "CodePatterns1", "ExcludedUnits1"})
         EXPECT_TRUE(enabled(on)) << on;
     for (const char* off : {"Save1", "Format1", "Compile1", "CompileProject1", "Run2",
                             "BuildAllRun1", "CloseAll1", "ProjectManager1", "Profile1"})
@@ -589,6 +591,22 @@ TEST_F(MainWindowCommandsTest, BatchProjectTestFormatsEveryProjectBelowTheFolder
               (QStringList{"0 " + path("sub/deeper/Second.dpr"), "1 " + path("First.dpr"), "-"}));
     EXPECT_FALSE(main->Settings.TakeProjects) << "the setting is given back";
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, TheDictionaryWindowsAreReachedFromTheMenu) {
+    main->Menu.item("Identifiers1")->trigger();
+    EXPECT_TRUE(FrmEditSymbols()->isVisible());
+    FrmEditSymbols()->close();
+    TFrmMainWickamNormal fresh;
+    fresh.SetSourceViewer(&viewer);
+    viewer.ShowFile(write("a.pas", "unit a;\ninterface\nimplementation\nend.\n"));
+    fresh.UpdateMenuState();
+    EXPECT_TRUE(fresh.Menu.item("LearnIdentifiers1")->isEnabled())
+        << "the dictionary's learn dialog is there from the start";
 }
 
 }  // namespace
