@@ -79,8 +79,9 @@ void THostWindow::FillMenu(QWidget* menu, const THostMenuItem& item) {
         action->setShortcut(QKeySequence(child->ShortCut()));
         action->setEnabled(child->Enabled());
         connect(action, &QAction::triggered, this, [this, name] {
-            // The IDE keeps what the user typed; a save writes it.
-            Host_.SetEditorText(Editor->toPlainText());
+            // What the user typed reaches the file with the next save; an
+            // untouched pane leaves the text as read (line breaks included).
+            if (Editor->document()->isModified()) Host_.SetEditorText(Editor->toPlainText());
             Host_.Click(name);
         });
         menu->addAction(action);
@@ -93,6 +94,7 @@ void THostWindow::MenuChanged() {
         this,
         [this] {
             menuBar()->clear();
+            qDeleteAll(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
             FillMenu(menuBar(), Host_.MenuBar());
         },
         Qt::QueuedConnection);
@@ -100,6 +102,7 @@ void THostWindow::MenuChanged() {
 
 void THostWindow::EditorReloaded() {
     Editor->setPlainText(Host_.EditorText());
+    Editor->document()->setModified(false);
     ShowCurrentFile();
 }
 
