@@ -22,20 +22,25 @@ const QByteArray kUnit =
 const QByteArray kProgram = "program Tiny; begin if true then writeln('x'); end.";
 const QByteArray kInclude = "begin if true then Q; end.";
 
-// The steps of a Format that went well, after the click.
-QStringList formatSteps(const QString& file) {
+// The steps of a command with `file`, after the click, until the server answered.
+QStringList stepsUntilAnswered(const QString& file) {
     const QString quoted = '"' + file + '"';
     return {
-        "RegisterCursor(1, 16x16)",
-        "GetCurrentFile() -> " + quoted,
-        "SaveFile(" + quoted + ") -> true",
-        "SetScreenCursor(1)",
-        "GetForegroundWindow() -> 2",
-        "SetScreenCursor(0)",
-        "ReloadFile(" + quoted + ") -> true (" +
-            QString::number(QString::fromUtf8(ContentOf(file)).size()) + " characters)",
-        "SetForegroundWindow(2)",
+        "RegisterCursor(1, 16x16)",         "GetCurrentFile() -> " + quoted,
+        "SaveFile(" + quoted + ") -> true", "SetScreenCursor(1)",
+        "GetForegroundWindow() -> 2",       "SetScreenCursor(0)",
     };
+}
+
+// The host reloads `file`, which holds `characters` now.
+QString reloadStep(const QString& file, qsizetype characters) {
+    return "ReloadFile(\"" + file + "\") -> true (" + QString::number(characters) + " characters)";
+}
+
+// The steps of a Format that went well, after the click.
+QStringList formatSteps(const QString& file) {
+    return stepsUntilAnswered(file) << reloadStep(file, QString::fromUtf8(ContentOf(file)).size())
+                                    << "SetForegroundWindow(2)";
 }
 
 class PluginServer : public ::testing::Test {
@@ -178,19 +183,10 @@ TEST_F(PluginServer, NassiChartAndSetupGetTheServersAnswerOfToday) {
     ASSERT_TRUE(session.Do(QString("load ") + WK_PLUGIN_idelink7));
     ASSERT_TRUE(session.Do("file " + file));
     ASSERT_TRUE(session.Do("click WKItemN"));
-    const QString quoted = '"' + file + '"';
-    EXPECT_EQ(
-        session.LinesOf("click WKItemN"),
-        (QStringList{
-            "RegisterCursor(1, 16x16)",
-            "GetCurrentFile() -> " + quoted,
-            "SaveFile(" + quoted + ") -> true",
-            "SetScreenCursor(1)",
-            "GetForegroundWindow() -> 2",
-            "SetScreenCursor(0)",
-            "MessageBox(\"Not available yet: -s\", \"Brindlewick\", 33) -> 1",
-            "ReloadFile(" + quoted + ") -> true (" + QString::number(kUnit.size()) + " characters)",
-        }));
+    EXPECT_EQ(session.LinesOf("click WKItemN"),
+              stepsUntilAnswered(file)
+                  << "MessageBox(\"Not available yet: -s\", \"Brindlewick\", 33) -> 1"
+                  << reloadStep(file, kUnit.size()));
     ASSERT_TRUE(session.Do("click WKItemS"));
     EXPECT_EQ(session.LinesOf("click WKItemS"),
               (QStringList{
