@@ -37,6 +37,11 @@ QString TQtDialogService::openFile(QWidget* parent, const QString& caption, cons
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList TQtDialogService::openFiles(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "EngineHost.h"
 
@@ -29,6 +30,13 @@ class IDialogService {
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // Several chosen files, none when cancelled; a service that offers no
+    // multiple choice answers with its single file box.
+    virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter) {
+        const QString file = openFile(parent, caption, folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
 };
 
 // The service with Qt's standard dialogs.
@@ -43,6 +51,8 @@ class TQtDialogService : public IDialogService {
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                          const QString& filter) override;
 };
 
 // The service of the server instance, where nobody sees a box and a box would

@@ -87,7 +87,8 @@ TFrmMainWickamNormal::~TFrmMainWickamNormal() {
 void TFrmMainWickamNormal::LoadSettings() {
     NoteLastAction("FormCreate");
     CurrentFile_.clear();
-    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
+    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"),
+                  DetectFreePascal("fpc", TFpcEnvironment::Current()));
     HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
     SetLanguage(Settings.Language);
@@ -313,9 +314,9 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
 void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
     NoteLastAction("Setup");
     if (!OptionsEditor) return;
-    TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1.Options, Settings);
+    TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1, Settings);
     if (!OptionsEditor->Edit(values, page)) return;
-    values.ApplyTo(PasPPrint1.Options, Settings);
+    values.ApplyTo(PasPPrint1, Settings);
     HandScopeCheckSettingsToEngine();
     PasPPrint1.SaveOptions();
     ReloadEngineOptions();

@@ -25,6 +25,7 @@
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
+#include "SetupDialog.h"
 #include "StartupGuard.h"
 #include "ToolWindow.h"
 #include "Trace.h"
@@ -44,6 +45,7 @@ struct TStartedWindows {
     std::unique_ptr<TFrmMonitorBrindlewick> Monitor;
     std::unique_ptr<TMonitorReceiver> MonitorReceiver;
     std::unique_ptr<TFrmMainWickamNormal> Main;
+    std::unique_ptr<TSetupEditor> Setup;
     std::unique_ptr<TMessageEndpoint> MonitorEndpoint;
 
     ~TStartedWindows() {
@@ -102,6 +104,13 @@ void createWindows(TStartedWindows& windows) {
         SetToolWindowOwner(windows.Main.get());
     }
     TFrmMainWickamNormal* main = windows.Main.get();
+    TSetupPorts setupPorts;
+    setupPorts.CurrentProjectFile = [main] {
+        const QString file = main->CurrentFile();
+        return file.endsWith(".dpr", Qt::CaseInsensitive) ? file.toStdString() : std::string();
+    };
+    windows.Setup = std::make_unique<TSetupEditor>(main, main->Settings, setupPorts);
+    main->SetOptionsEditor(windows.Setup.get());
     main->AttachProjectManager(
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
                         [main](const std::string& file) { main->LoadSourceFile(file); }));

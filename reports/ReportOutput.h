@@ -1,0 +1,30 @@
+#pragma once
+// Where a report goes: the print preview, a printer, a PDF file or page
+// images. Each call generates the report afresh (from its first row). An empty
+// report (its row source has no data) goes nowhere: the call answers
+// TReportOutcome::Empty and the caller tells the user so, through the dialog
+// service, with its own words.
+
+#include <vector>
+
+#include <QImage>
+#include <QString>
+
+#include "ReportGenerator.h"
+
+class QPrinter;
+class QWidget;
+
+enum class TReportOutcome { Done, Empty, Failed };
+
+// Paints `document` on `printer`, which the caller has set up (page size and
+// orientation are taken from the document).
+TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer);
+
+TReportOutcome PrintReport(const TReport& report, QPrinter& printer);
+TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName);
+// The pages as images at `dotsPerInch`; none for an empty report.
+std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch);
+// The print preview, modal, from which the user may print. The preview
+// generates the report anew each time it repaints or prints.
+TReportOutcome PreviewReport(const TReport& report, QWidget* parent);
