@@ -37,6 +37,8 @@ void TWickamExpert::AddMenu() {
     if (tools) {
         MainItem = tools->InsertItem(gallery->GetIndex() + 1, "&Wickam", "WKItemMain", "", "", 0, 0,
                                      kItemFlags, nullptr);
+    }
+    if (MainItem) {
         // Each goes to the top: the submenu reads Setup, Nassi Chart, Format.
         FormatItem = MainItem->InsertItem(0, "&Format", "WKItemF", "", "Ctrl+Shift+F", 0, 0,
                                           kItemFlags, &FormatClick);

@@ -9,6 +9,8 @@ TPluginLibrary* Loading = nullptr;
 }  // namespace
 
 void TPluginLibrary::RegisterExpert(TIExpert* expert) {
+    // Only an entry point that runs now may register.
+    if (!Loading || !expert) return;
     Loading->Host.Record(
         "RegisterExpert(" + Quoted(QString::fromStdString(expert->GetName())) + ")", {});
     Loading->Experts_.emplace_back(expert);

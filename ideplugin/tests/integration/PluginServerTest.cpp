@@ -175,9 +175,10 @@ TEST_F(PluginServer, TheFirstFormatAfterTheServerWentAwayStartsItAgain) {
     ExpectFormatted(session, Sandbox.writeFile("Crowded.pas", kUnit), kUnit);
 }
 
-TEST_F(PluginServer, NassiChartAndSetupGetTheServersAnswerOfToday) {
-    // The chart window and the options dialog are not in the server yet: it
-    // answers that they are not available, which the user is told.
+TEST_F(PluginServer, NassiChartGetsTheServersAnswerOfToday) {
+    // The chart window is not in the server yet: it answers that it is not
+    // available, which the user is told; the file is reloaded as after any
+    // command with a file.
     const QString file = Sandbox.writeFile("Crowded.pas", kUnit);
     THostSession session(Sandbox);
     ASSERT_TRUE(session.Do(QString("load ") + WK_PLUGIN_idelink7));
@@ -187,17 +188,30 @@ TEST_F(PluginServer, NassiChartAndSetupGetTheServersAnswerOfToday) {
               stepsUntilAnswered(file)
                   << "MessageBox(\"Not available yet: -s\", \"Brindlewick\", 33) -> 1"
                   << reloadStep(file, kUnit.size()));
-    ASSERT_TRUE(session.Do("click WKItemS"));
-    EXPECT_EQ(session.LinesOf("click WKItemS"),
-              (QStringList{
-                  "RegisterCursor(1, 16x16)",
-                  "SetScreenCursor(1)",
-                  "GetForegroundWindow() -> 2",
-                  "SetScreenCursor(0)",
-                  "MessageBox(\"Not available yet: -o\", \"Brindlewick\", 33) -> 1",
-                  "SetForegroundWindow(2)",
-              }));
-    EXPECT_EQ(ContentOf(file), kUnit) << "neither command formats";
+    EXPECT_EQ(ContentOf(file), kUnit) << "the chart command formats nothing";
+}
+
+TEST_F(PluginServer, SetupOpensTheServersOptionsDialog) {
+    // The server gets a display of its own, where the dialog can be seen.
+    TVirtualDisplay display;
+    if (!display.Running()) GTEST_SKIP() << "Xvfb did not start";
+    THostSession session(Sandbox);
+    ASSERT_TRUE(session.Do(QString("load ") + WK_PLUGIN_idelink7));
+    session.Send("click WKItemS");
+    const QString dialog = display.WaitForWindowTitled("Options");
+    ASSERT_FALSE(dialog.isEmpty()) << "the options dialog opened";
+    EXPECT_TRUE(display.PressKey(dialog, "Escape"));
+    ASSERT_TRUE(session.WaitDone()) << "the command ended when the dialog closed";
+    EXPECT_EQ(session.LinesOf("click WKItemS"), (QStringList{
+                                                    "RegisterCursor(1, 16x16)",
+                                                    "SetScreenCursor(1)",
+                                                    "GetForegroundWindow() -> 2",
+                                                    "SetScreenCursor(0)",
+                                                    "SetForegroundWindow(2)",
+                                                }))
+        << "nothing is reloaded, and the focus goes back where it was";
+    ASSERT_TRUE(session.Do("unload"));
+    EXPECT_TRUE(WaitForWindow("TFrmMainWickam", false));
 }
 
 TEST_F(PluginServer, AServerThatCannotBeStartedAgainIsReportedAtTheCommand) {

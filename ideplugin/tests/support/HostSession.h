@@ -4,6 +4,7 @@
 // the transcript of the plug-in's calls into the host, the live server
 // windows of the sandbox, and settings of the sandbox's user.
 
+#include <optional>
 #include <ostream>
 
 #include <QProcess>
@@ -19,6 +20,9 @@ class THostSession {
 
     // Carries out one script command and waits until idehost has done it.
     bool Do(const QString& command);
+    // Hands idehost a command without waiting; WaitDone() waits for it.
+    void Send(const QString& command);
+    bool WaitDone();
     // Ends the script; idehost's exit code (-1 when it did not end in time).
     int Finish();
     // The transcript so far, one call per line.
@@ -30,6 +34,25 @@ class THostSession {
   private:
     QProcess Host;
     QString TranscriptFile;
+};
+
+// An X display of its own (Xvfb) for as long as it lives, for a server whose
+// windows a test must see and close; the started programs use it through
+// DISPLAY instead of the offscreen platform.
+class TVirtualDisplay {
+  public:
+    TVirtualDisplay();
+    ~TVirtualDisplay();
+    bool Running() const { return !Display.isEmpty(); }
+    // Waits for a window titled `title`; its id, or empty when none came.
+    QString WaitForWindowTitled(const QString& title);
+    // Presses `key` in the window `id`.
+    bool PressKey(const QString& id, const QString& key);
+
+  private:
+    QProcess Server;
+    QString Display;
+    std::optional<TEnvironmentValue> DisplayValue, PlatformValue;
 };
 
 // Records `programPath` as the workbench's "Installed" program in the
