@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include "HostIde.h"
 #include "HostSession.h"
 
 namespace {
@@ -49,6 +50,18 @@ TEST_F(PluginFailure, OnlyAPascalSourceIsSavedAndSent) {
                                    "GetCurrentFile() -> \"" + file + '"', kFocusMessage}));
         }
     }
+    // A quote in the name would end the name early on the server's side and
+    // let the rest pass for options.
+    const QString quoted = Sandbox.writeFile("a\" -o \"b.pas", "unit b;");
+    ASSERT_TRUE(session.Do("file " + quoted));
+    ASSERT_TRUE(session.Do("click WKItemF"));
+    EXPECT_EQ(session.LinesOf("click WKItemF").last(),
+              "MessageBox(" +
+                  Quoted("The file name holds a double quote, which a command line to the server "
+                         "cannot carry: " +
+                         quoted) +
+                  ", \"Brindlewick\", 17) -> 1");
+
     ASSERT_TRUE(session.Do("file " + Sandbox.writeFile("Unit1.pas", "unit Unit1;")));
     ASSERT_TRUE(session.Do("fail-next-save"));
     ASSERT_TRUE(session.Do("click WKItemF"));
