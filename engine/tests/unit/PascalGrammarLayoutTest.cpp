@@ -332,6 +332,63 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"an added pair around a with in a loop", "begin\nwhile a do with K do x := 1;\nend.\n",
+         "begin\n"
+         "  while a do\n"
+         "  begin\n"
+         "    with K do\n"
+         "    begin\n"
+         "      x := 1\n"
+         "    end\n"
+         "  end\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"a removed pair leaves no separator before the end",
+         "begin\nwhile a do begin x := 1; end;\nend.\n",
+         "begin\n"
+         "  while a do\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+    };
+    ExpectGrammarFormats(cases);
+}
+
+// A ";" where no statement or declaration ends is left out or written, but
+// the comments before it always stay.
+TEST(PascalGrammarLayout, StraySeparators) {
+    const TLayoutCase cases[] = {
+        {"stray separators among routines",
+         "unit U;\ninterface\nimplementation\n{keep me}\n;\nprocedure P;\nbegin\nend;\n{c};end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{keep me}\n"
+         "procedure P;\n"
+         "begin\n"
+         "end;\n"
+         "{c}\n"
+         ";\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A"},
+        {"a stray separator before the end of a unit",
+         "unit U;\ninterface\nimplementation\n{c};end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{c}\n"
+         "end.\n"
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
