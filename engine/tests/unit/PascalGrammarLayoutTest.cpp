@@ -352,6 +352,28 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair around a wrapped statement",
+         "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
+         "        begin\n          "
+         "inserttypeconv_explicit(tsetelementnode(right).right,tcpuenumdef("
+         "tenumdef(tsetelementnode(right).right.resultdef).getbasedef).classdef);\n        end\n"
+         "      else\n        begin\n          "
+         "inserttypeconv_explicit(tsetelementnode(right).right,s32inttype);\n        end;\n"
+         "      z := 1;\n    end;\nend.\n",
+         "begin\n"
+         "  if assigned(x) then\n"
+         "  begin\n"
+         "    procname := 1;\n"
+         "    if isenum then\n"
+         "      inserttypeconv_explicit(tsetelementnode(right).right, tcpuenumdef(tenumdef\n"
+         "                (tsetelementnode(right).right.resultdef).getbasedef).classdef)\n"
+         "    else\n"
+         "      inserttypeconv_explicit(tsetelementnode(right).right, s32inttype);\n"
+         "    z := 1\n"
+         "  end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
     };
     ExpectGrammarFormats(cases);
 }
