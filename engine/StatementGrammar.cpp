@@ -237,7 +237,8 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
 // --- Compound statements --------------------------------------------------------
 
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
-    const int plainIndent = State.PlainIndent;
+    const int plainStatementIndent = State.PlainIndent;
+    const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
     State.PlainIndent = -1;
     WriteLeadingComments();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
@@ -252,6 +253,8 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    // Without its pair an if in an else part stands where a plain one would.
+    const int plainIndent = PeekIs("if") && elseIfIndent >= 0 ? elseIfIndent : plainStatementIndent;
     const int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
@@ -328,6 +331,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     // the then, else or do still governs the whole of it.
     const bool marked = MarkerAhead();
     if (PeekIs("begin") && !marked) {
+        // An if that stands alone in an else part starts in the column of
+        // the else (IndentElsIf off).
+        State.ElseIfIndent = elsePart && !Opt.IndentElsIf ? W.IndentColumn : -1;
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;

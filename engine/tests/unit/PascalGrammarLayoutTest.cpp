@@ -352,6 +352,25 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair around an if in an else part",
+         "begin\n  if a then begin\n    if b then\n      c\n    else\n      d;\n  end else begin\n"
+         "    if e then\n      f\n    else\n      g;\n  end;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  begin\n"
+         "    if b then\n"
+         "      c\n"
+         "    else\n"
+         "      d\n"
+         "  end\n"
+         "  else\n"
+         "  if e then\n"
+         "    f\n"
+         "  else\n"
+         "    g\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"a removed pair around a wrapped statement",
          "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
          "        begin\n          "
