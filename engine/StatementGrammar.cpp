@@ -390,12 +390,11 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
            W.PlaceNextComment()) {
     }
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
-    const bool blank = W.LineIsBlank();
+    // The end as ParseBlockEnd writes it when the next run reads the pair
+    // (the step back sets the wrap column as it does there).
+    if (!W.LineIsBlank()) NewLine();
+    ReduceBlankLine();
     UnindentStep();
-    if (blank)
-        ReduceBlankLine();
-    else
-        NewLine();
     W.EmitWord("end");
     State.OpenIf = false;
     State.LastStatementIsIf = false;

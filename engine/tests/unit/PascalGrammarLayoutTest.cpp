@@ -344,6 +344,24 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"a wrap after an added pair",
+         "begin\nif a then secname := '.data';\nif (atype=sec_rodata) and (target_info.system in "
+         "systems_all_windows + systems_nativent - [system_i8086_win16]) then x := 1;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  begin\n"
+         "    secname := '.data'\n"
+         "  end;\n"
+         "  if (atype=sec_rodata)\n"
+         "     and\n"
+         "     (target_info.system in systems_all_windows + systems_nativent - [\n"
+         "  system_i8086_win16]) then\n"
+         "  begin\n"
+         "    x := 1\n"
+         "  end\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
         {"a removed pair leaves no separator before the end",
          "begin\nwhile a do begin x := 1; end;\nend.\n",
          "begin\n"
