@@ -266,6 +266,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
     if (removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
                                  !beginStartsLine, plainIndent)) {
+        // A ";" that ended the body stood before the end; without the pair it
+        // would stand before what follows (before an else it is an error).
+        if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
         const std::size_t beforeEnd = OutputPosition();
         Keyword("end");
         W.GoBackTo(beforeEnd);
@@ -280,6 +283,12 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     ParseBlockEnd();
     State.OpenIf = false;
     State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::DropLastSeparator(std::size_t from) {
+    const std::string_view text = W.Output->Since(from);
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
 }
 
 bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
