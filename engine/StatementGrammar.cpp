@@ -381,7 +381,7 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
     W.EmitWord("begin");
     // The statement follows a begin now, as it will when the output is read
-    // again (a with after then, else or do is laid out differently).
+    // again (a with right after then, else or do is laid out differently).
     W.LastKeyword = "begin";
     IndentStep();
     NewLine();
@@ -493,8 +493,11 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
 
 void TStatementGrammar::ParseWith(TChartBlockId chart) {
     const TFormatStyle style = Opt.Format_Style;
+    // Only a with read right after then, else or do steps back: the last
+    // keyword stays "do" over the plain statements that follow a with body.
     const bool shift = !Opt.IndentWith && style != fs_c && style != fs_modula2 &&
-                       IsWordIn(W.LastKeyword, " then else do ") && W.LineIsBlank();
+                       IsWordIn(W.LastKeyword, " then else do ") &&
+                       W.CurrentTokenLower == W.LastKeyword && W.LineIsBlank();
     if (shift) {
         ReduceBlankLine();
         UnindentStep();

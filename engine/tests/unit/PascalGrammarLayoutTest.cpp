@@ -404,6 +404,24 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a with after a with whose pair was removed",
+         "begin\n    T:=A;\n      with T.D do\n        begin\n          AddUnit(1);\n        end;\n"
+         "    T:=B;\n      with T.D do\n        begin\n          X(1);\n          Y(2);\n"
+         "        end;\n    T:=C;\nend.\n",
+         "begin\n"
+         "  T := A;\n"
+         "  with T.D do\n"
+         "    AddUnit(1);\n"
+         "  T := B;\n"
+         "  with T.D do\n"
+         "  begin\n"
+         "    X(1);\n"
+         "    Y(2)\n"
+         "  end;\n"
+         "  T := C\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"a removed pair around a wrapped statement",
          "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
          "        begin\n          "
