@@ -239,6 +239,7 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     const int plainStatementIndent = State.PlainIndent;
     const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
+    const int withIndent = std::exchange(State.WithIndent, -1);
     State.PlainIndent = -1;
     WriteLeadingComments();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
@@ -253,8 +254,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
-    // Without its pair an if in an else part stands where a plain one would.
-    const int plainIndent = PeekIs("if") && elseIfIndent >= 0 ? elseIfIndent : plainStatementIndent;
+    // Without its pair the statement stands where a plain one would.
+    const int stepBack = PeekIs("if") ? elseIfIndent : PeekIs("with") ? withIndent : -1;
+    const int plainIndent = stepBack >= 0 ? stepBack : plainStatementIndent;
     const int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
@@ -340,9 +342,10 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     // the then, else or do still governs the whole of it.
     const bool marked = MarkerAhead();
     if (PeekIs("begin") && !marked) {
-        // An if that stands alone in an else part starts in the column of
-        // the else (IndentElsIf off).
+        // An if that stands alone in an else part (IndentElsIf off) and a
+        // with (IndentWith off) start in the column of the else or then.
         State.ElseIfIndent = elsePart && !Opt.IndentElsIf ? W.IndentColumn : -1;
+        State.WithIndent = !Opt.IndentWith && !sameLineStyle ? W.IndentColumn : -1;
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;

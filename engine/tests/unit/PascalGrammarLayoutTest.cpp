@@ -422,6 +422,20 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair around a with after do",
+         "begin\n  for I := 0 to C do\n  begin\n    with T(I) do\n    begin\n      if N = 1 then\n"
+         "      begin\n        P := 1;\n        Q := 2;\n      end;\n    end;\n  end;\nend.\n",
+         "begin\n"
+         "  for I := 0 to C do\n"
+         "  with T(I) do\n"
+         "    if N=1 then\n"
+         "    begin\n"
+         "      P := 1;\n"
+         "      Q := 2\n"
+         "    end\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"a removed pair around a wrapped statement",
          "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
          "        begin\n          "
