@@ -107,6 +107,7 @@ TOutputWriter::TOutputWriter(TPasPPrint& engine) : Engine(engine) {}
 
 void TOutputWriter::ResetForParse() {
     OutputLine = 0;
+    LastCodeLine = -1;
     Column = 0;
     IndentColumn = 0;
     WrapColumn = 0;
@@ -313,10 +314,12 @@ std::string TOutputWriter::CopyRestOfInput() {
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
     // A code token holds no line break: straight into the stream.
-    if (lineBreaks)
+    if (lineBreaks) {
         Put(token, true);
-    else
+    } else {
         Output->Write(token);
+        if (!comment) LastCodeLine = OutputLine;
+    }
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();
@@ -709,6 +712,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     TSavedState saved;
     saved.OutputSize = Output ? Output->Size() : 0;
     saved.OutputLine = OutputLine;
+    saved.LastCodeLine = LastCodeLine;
     saved.Column = Column;
     saved.IndentColumn = IndentColumn;
     saved.WrapColumn = WrapColumn;
@@ -737,6 +741,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
         return false;
     Output->StepBack(Output->Size() - saved.OutputSize);
     OutputLine = saved.OutputLine;
+    LastCodeLine = saved.LastCodeLine;
     Column = saved.Column;
     IndentColumn = saved.IndentColumn;
     WrapColumn = saved.WrapColumn;
@@ -803,5 +808,7 @@ bool TOutputWriter::TScannerLink::OverwritePAS() const {
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
                                                         const std::string& includeFile) {
+    // The include's code stands, for the including file, on its directive's line.
+    Writer.LastCodeLine = Writer.OutputLine;
     Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
 }
