@@ -208,13 +208,13 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     assert(!Outputs.empty() && Outputs.size() + 1 == Levels.size());
     TIncludeOutput entry = std::move(Outputs.back());
     Outputs.pop_back();
-    // An include that ends its last line keeps doing so; the including file
-    // goes on on a line of its own.
-    if (EndsWithLineBreak(Current().Source->Text) && !EndsWithLineBreak(entry.Stream->Text()))
-        entry.Stream->Write("\r\n");
+    const bool endsItsLine = EndsWithLineBreak(Current().Source->Text);
     Moved();
     Levels.pop_back();
     Client->SetCurrentOutput(entry.Outer);
+    // An include that ends its last line keeps doing so (written after the
+    // switch, which ends the output's last line where its text ends).
+    if (endsItsLine && !EndsWithLineBreak(entry.Stream->Text())) entry.Stream->Write("\r\n");
     Client->SetOutputLine(entry.SavedOutputLine);
     Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
     if (newLine) Client->NewLine();
@@ -398,6 +398,12 @@ int TPascalScanner::PercentDone() const {
 
 std::size_t TPascalScanner::Position() const {
     return IsActive ? D->Levels.back().Position : 0;
+}
+
+std::string_view TPascalScanner::TextAfterToken() const {
+    if (!IsActive) return {};
+    const auto& level = D->Levels.back();
+    return std::string_view(level.Source->Text).substr(level.Position);
 }
 
 void TPascalScanner::SetPosition(std::size_t position) {

@@ -61,8 +61,8 @@ TEST(PascalGrammar, TextAfterAnIncludeThatEndsTheUnitIsKept) {
     const std::string input = "unit U;\n{$i body.inc}\n\nend.\n";
     const TFormatRun run = FormatWithGrammar(folder, input);
     ASSERT_TRUE(run.Result) << run.Warnings.AllText();
-    EXPECT_EQ(run.Output, "unit U; \n\n{$i body.inc}\n\nend.\n\x1A ");
-    EXPECT_EQ(ReadTextFile(folder / "results/body.inc"), "interface \n\nimplementation \n\nend.\n");
+    EXPECT_EQ(run.Output, "unit U;\n\n{$i body.inc}\n\nend.\n\x1A");
+    EXPECT_EQ(ReadTextFile(folder / "results/body.inc"), "interface\n\nimplementation\n\nend.\n");
     const TFormatRun second = FormatWithGrammar(folder, run.Output);
     ASSERT_TRUE(second.Result) << second.Warnings.AllText();
     EXPECT_EQ(second.Output, run.Output);
