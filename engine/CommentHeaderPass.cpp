@@ -91,7 +91,13 @@ class TCommentHeaderPass {
 
 std::string TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
-    if (blocksApply && Engine.Options.Header) Write(FileHeaderLines(Engine));
+    if (blocksApply && Engine.Options.Header) {
+        Write(FileHeaderLines(Engine));
+        // The header takes the place of the blank lines the file began with: the
+        // next run reads none between the header and the text.
+        while (line < Lines.size() && WithoutTrailingBlanks(Lines[line]).empty())
+            ++line;
+    }
     ShiftCharts(0, Out.Count, line);
     PlaceRoutineBlocks(line);
     auto& routines = Engine.FunctionDefinitions;
