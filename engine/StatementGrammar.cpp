@@ -34,13 +34,24 @@ int TStatementGrammar::ParseStatementList(TChartBlockId chart) {
         SkipSeparators();
         if (AtEnd() || PeekIn(kBlockEnds)) return count;
         if (OldCallAhead()) {
-            G.Expressions.ParseDesignator();
+            SkipOldCall();
             continue;
         }
+        if (count > 0) ExpectSeparatorRead();
         ++count;
         ParseStatement(chart);
         FlushEndComment();
     }
+}
+
+void TStatementGrammar::ExpectSeparatorRead() {
+    if (W.CurrentTokenLower != ";") W.ReportError("!\";\" instead of \"" + Peek() + "\" expected.");
+}
+
+void TStatementGrammar::SkipOldCall() {
+    const std::string lastToken = W.CurrentTokenLower;
+    G.Expressions.ParseDesignator();
+    W.CurrentTokenLower = lastToken;
 }
 
 void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
@@ -64,7 +75,7 @@ void TStatementGrammar::SkipSeparators() {
     int semicolons = 0;
     while (PeekIs(";") || OldCallAhead()) {
         if (!PeekIs(";")) {
-            G.Expressions.ParseDesignator();
+            SkipOldCall();
             continue;
         }
         if (semicolons++ > 0) JoinNext();
@@ -226,7 +237,8 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
 // --- Compound statements --------------------------------------------------------
 
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
-    const int plainIndent = State.PlainIndent;
+    const int plainStatementIndent = State.PlainIndent;
+    const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
     State.PlainIndent = -1;
     WriteLeadingComments();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
@@ -241,6 +253,8 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    // Without its pair an if in an else part stands where a plain one would.
+    const int plainIndent = PeekIs("if") && elseIfIndent >= 0 ? elseIfIndent : plainStatementIndent;
     const int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
@@ -257,8 +271,10 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         W.GoBackTo(beforeEnd);
         UnindentStep();
         State.OpenIf = openIf;
+        State.PairRemoved = true;
         return;
     }
+    State.PairRemoved = false;
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
     if (!W.LineIsBlank()) NewLine();
     ParseBlockEnd();
@@ -315,6 +331,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     // the then, else or do still governs the whole of it.
     const bool marked = MarkerAhead();
     if (PeekIs("begin") && !marked) {
+        // An if that stands alone in an else part starts in the column of
+        // the else (IndentElsIf off).
+        State.ElseIfIndent = elsePart && !Opt.IndentElsIf ? W.IndentColumn : -1;
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;
@@ -322,7 +341,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
         ParseStatement(chart);
         State.PlainIndent = -1;
         if (style == fs_np) UnindentStep();
-        State.PendingEndComment = text;
+        // A statement that lost its begin and end is a plain one now: what
+        // follows it reads as after a plain statement, as in the next run.
+        if (!std::exchange(State.PairRemoved, false)) State.PendingEndComment = text;
         return;
     }
     const bool insert =
@@ -350,6 +371,9 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     // close it), so that it never straddles a conditional region.
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
     W.EmitWord("begin");
+    // The statement follows a begin now, as it will when the output is read
+    // again (a with after then, else or do is laid out differently).
+    W.LastKeyword = "begin";
     IndentStep();
     NewLine();
     int branch = 0;
@@ -366,12 +390,11 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
            W.PlaceNextComment()) {
     }
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
-    const bool blank = W.LineIsBlank();
+    // The end as ParseBlockEnd writes it when the next run reads the pair
+    // (the step back sets the wrap column as it does there).
+    if (!W.LineIsBlank()) NewLine();
+    ReduceBlankLine();
     UnindentStep();
-    if (blank)
-        ReduceBlankLine();
-    else
-        NewLine();
     W.EmitWord("end");
     State.OpenIf = false;
     State.LastStatementIsIf = false;
@@ -500,9 +523,10 @@ void TStatementGrammar::ParseRepeat(TChartBlockId chart) {
         chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Repeat);
     const TChartBlockId body =
         block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Body, {});
-    for (;;) {
+    for (bool first = true;; first = false) {
         SkipSeparators();
         if (AtEnd() || PeekIs("until")) break;
+        if (!first) ExpectSeparatorRead();
         ParseStatement(body);
         FlushEndComment();
     }
