@@ -266,6 +266,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
     if (removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
                                  !beginStartsLine, plainIndent)) {
+        // A ";" that ended the body stood before the end; without the pair it
+        // would stand before what follows (before an else it is an error).
+        if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
         const std::size_t beforeEnd = OutputPosition();
         Keyword("end");
         W.GoBackTo(beforeEnd);
@@ -280,6 +283,12 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     ParseBlockEnd();
     State.OpenIf = false;
     State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::DropLastSeparator(std::size_t from) {
+    const std::string_view text = W.Output->Since(from);
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
 }
 
 bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
@@ -372,7 +381,7 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
     W.EmitWord("begin");
     // The statement follows a begin now, as it will when the output is read
-    // again (a with after then, else or do is laid out differently).
+    // again (a with right after then, else or do is laid out differently).
     W.LastKeyword = "begin";
     IndentStep();
     NewLine();
@@ -484,8 +493,11 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
 
 void TStatementGrammar::ParseWith(TChartBlockId chart) {
     const TFormatStyle style = Opt.Format_Style;
+    // Only a with read right after then, else or do steps back: the last
+    // keyword stays "do" over the plain statements that follow a with body.
     const bool shift = !Opt.IndentWith && style != fs_c && style != fs_modula2 &&
-                       IsWordIn(W.LastKeyword, " then else do ") && W.LineIsBlank();
+                       IsWordIn(W.LastKeyword, " then else do ") &&
+                       W.CurrentTokenLower == W.LastKeyword && W.LineIsBlank();
     if (shift) {
         ReduceBlankLine();
         UnindentStep();
