@@ -384,6 +384,10 @@ bool TPascalScanner::InInclude() const {
     return Level() > 0;
 }
 
+bool TPascalScanner::IncludeEndsHere() const {
+    return D->IncludeEnded;
+}
+
 int TPascalScanner::Level() const {
     return IsActive ? static_cast<int>(D->Levels.size()) - 1 : 0;
 }
