@@ -108,6 +108,7 @@ TOutputWriter::TOutputWriter(TPasPPrint& engine) : Engine(engine) {}
 
 void TOutputWriter::ResetForParse() {
     OutputLine = 0;
+    LastCodeLine = -1;
     Column = 0;
     IndentColumn = 0;
     WrapColumn = 0;
@@ -328,10 +329,13 @@ std::string TOutputWriter::CopyRestOfInput() {
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
     // A code token holds no line break: straight into the stream.
-    if (lineBreaks)
+    if (lineBreaks) {
         Put(token, true);
-    else
+    } else {
         Output->Write(token);
+        // An include's lines are its own; its code stands on its directive's line.
+        if (!comment && !Engine.Scanner.InInclude()) LastCodeLine = OutputLine;
+    }
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();
@@ -761,6 +765,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     TSavedState saved;
     saved.OutputSize = Output ? Output->Size() : 0;
     saved.OutputLine = OutputLine;
+    saved.LastCodeLine = LastCodeLine;
     saved.Column = Column;
     saved.IndentColumn = IndentColumn;
     saved.WrapColumn = WrapColumn;
@@ -792,6 +797,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
     Output->StepBack(Output->Size() - position);
     if (blank) Output->Write(' ');
     OutputLine = saved.OutputLine;
+    LastCodeLine = saved.LastCodeLine;
     Column = saved.Column;
     IndentColumn = saved.IndentColumn;
     WrapColumn = saved.WrapColumn;
@@ -861,5 +867,7 @@ bool TOutputWriter::TScannerLink::OverwritePAS() const {
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
                                                         const std::string& includeFile) {
+    // The include's code stands, for the including file, on its directive's line.
+    Writer.LastCodeLine = Writer.OutputLine;
     Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
 }

@@ -104,6 +104,9 @@ class TPascalScanner {
 
     int CurrentLine() const;  // line of the current level's file, from 1
     bool InInclude() const;
+    // The current token was an include's last: what follows it belongs to
+    // the including file.
+    bool IncludeEndsHere() const;
     int Level() const;
     int PercentDone() const;  // 0..100 of the main file
     std::size_t Position() const;

@@ -87,7 +87,9 @@ void TStatementGrammar::SkipSeparators() {
     const bool onlySemicolons = written.find_first_not_of("; ") == std::string_view::npos;
     const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
     if (PeekIn(kBlockEnds)) {
-        if (rewrite) TakeBackJoined(before, joined);
+        // An include's last separator stays: the end after it is another
+        // file's, and the include may be read where none follows.
+        if (rewrite && !S.IncludeEndsHere()) TakeBackJoined(before, joined);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");
