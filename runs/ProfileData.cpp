@@ -34,8 +34,13 @@ void TProfileData::Import(const std::vector<std::string>& resultFiles,
                 report.ShowReadError(kProfileDamaged);
                 break;
             case TProfileReadStatus::Read:
-                for (const TProfileThread& thread : result.Threads)
+                lastFileThreads_.clear();
+                for (const TProfileThread& thread : result.Threads) {
+                    lastFileThreads_.push_back(
+                        {thread.ThreadId, thread.StartTime, thread.FirstBranch, thread.EndTime});
                     AddThread(thread, names, owners);
+                }
+                ++filesRead_;
                 break;
         }
     }
@@ -50,27 +55,27 @@ void TProfileData::AddThread(const TProfileThread& thread, const TBranchNameFile
         const TBranchCounts& counts = thread.Branches[index];
         entries_.push_back({*unit, names.RoutineName(branch), thread.ThreadId, branch, counts.Hits,
                             counts.Time, counts.Excepts, counts.ExceptTarget});
+        TBranchTotals& totals = totals_[branch];
+        totals.Hits += counts.Hits;
+        totals.TimeMs += counts.Time;
     }
 }
 
 void TProfileData::Clear() {
     entries_.clear();
+    totals_.clear();
+    lastFileThreads_.clear();
+    filesRead_ = 0;
     branchCache_ = 0;
 }
 
 bool TProfileData::InfoAboutBranch(std::int32_t branch, std::int64_t& hits,
                                    std::int64_t& timeMs) const {
     NoteLastAction("TFrmProfile.InfoAboutBranch " + std::to_string(branch));
-    hits = 0;
-    timeMs = 0;
-    bool found = false;
-    for (const TProfileEntry& entry : entries_) {
-        if (entry.BranchNo != branch) continue;
-        hits += entry.HitCount;
-        timeMs += entry.TimeMs;
-        found = true;
-    }
-    return found;
+    const auto found = totals_.find(branch);
+    hits = found == totals_.end() ? 0 : found->second.Hits;
+    timeMs = found == totals_.end() ? 0 : found->second.TimeMs;
+    return found != totals_.end();
 }
 
 TProfileData& ProfileResults() {
