@@ -32,3 +32,8 @@ class IRunResultsHost : public IBranchOwners {
     virtual void ShowTextFile(const std::string& file) = 0;
     virtual void OpenDocument(const std::string& file) = 0;
 };
+
+// The folder of the result files: the target folder, ending in "/".
+std::string ResultFolder(IRunResultsHost& host);
+// The branch-name file: in the result folder, else beside the project file.
+std::string BranchNameFileOf(IRunResultsHost& host);

@@ -186,19 +186,11 @@ void TFrmProfile::Clear() {
     Chart1->chart()->removeAllSeries();
 }
 
-std::string TFrmProfile::NamesFile(const std::string& folder) {
-    std::string names = folder + kBranchNameFile;
-    if (std::filesystem::exists(names)) return names;
-    const std::filesystem::path project(host_.ProjectFile());
-    return (project.parent_path() / kBranchNameFile).string();
-}
-
 void TFrmProfile::AddProfileResults() {
     NoteLastAction("TFrmProfile.AddProfileResults");
     Clear();
-    std::string folder = host_.GetTargetDir();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    const std::string names = NamesFile(folder);
+    const std::string folder = ResultFolder(host_);
+    const std::string names = BranchNameFileOf(host_);
     NoteLastAction("Read " + folder + kProfileFile + ".1, " + names);
     TProfileData& data = ProfileResults();
     if (!std::filesystem::exists(ProfileFileName(folder, 1)) || !std::filesystem::exists(names)) {

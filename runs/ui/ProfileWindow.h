@@ -84,7 +84,6 @@ class TFrmProfile : public TFrmChildWin {
     void ShowModules(const TProfileTree& tree);
     void ShowThreads();
     void FillDetailList();
-    std::string NamesFile(const std::string& folder);
 
     IRunResultsHost& host_;
     TFrmSource& source_;
