@@ -27,6 +27,7 @@
 #include "ProfileDelegates.h"
 #include "ProfileExport.h"
 #include "ProfileFiles.h"
+#include "ProfileReport.h"
 #include "SafeFile.h"
 #include "SourceWindow.h"
 #include "TempFactory.h"
@@ -85,9 +86,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     BtnNotepad = addAction("BtnNotepad", &TFrmProfile::BtnNotepadClick);
     tbExcel = addAction("tbExcel", &TFrmProfile::tbExcelClick);
     ToolButton1 = addAction("ToolButton1", nullptr);
-    connect(ToolButton1, &QAction::triggered, this, [this] {
-        if (report_) report_(detail_);
-    });
+    connect(ToolButton1, &QAction::triggered, this, &TFrmProfile::PrintReport);
     tools->addSeparator();
     ToolButton3 = addAction("ToolButton3", nullptr);
     ToolButton3->setCheckable(true);
@@ -394,4 +393,9 @@ void TFrmProfile::tbExcelClick() {
                   ProfileTreeCsv(BuildProfileTree(host_.ProjectFile(), ProfileResults().Entries()),
                                  CsvSeparator(QLocale())));
     host_.OpenDocument(file);
+}
+
+void TFrmProfile::PrintReport() {
+    if (!RProfileReport().PrintProfile(detail_, this))
+        Dialogs().information(this, windowTitle(), texts_->GetText("@reportempty"));
 }

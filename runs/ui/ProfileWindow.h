@@ -14,7 +14,6 @@
 // manager are reached through IRunResultsHost, the source through the source
 // viewer (both not owned; they must outlive the window).
 
-#include <functional>
 #include <string>
 
 #include "ProfileDetail.h"
@@ -56,10 +55,8 @@ class TFrmProfile : public TFrmChildWin {
     // The tree exports: written to new temporary files and handed on.
     void BtnNotepadClick();
     void tbExcelClick();
-    // Where the Report button sends the detail list (the profile report).
-    void SetReportHandler(std::function<void(const TDetailList&)> handler) {
-        report_ = std::move(handler);
-    }
+    // The Report button: the detail list in the profile report's preview.
+    void PrintReport();
     const TDetailList& DetailList() const { return detail_; }
 
     bool FilterSmall = false;
@@ -91,5 +88,4 @@ class TFrmProfile : public TFrmChildWin {
     TDetailList detail_;
     // For "Excepts", "To" and "% Time", wherever the level puts them.
     class TDetailDelegate* detailDelegates_[3];
-    std::function<void(const TDetailList&)> report_;
 };
