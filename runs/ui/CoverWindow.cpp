@@ -84,10 +84,12 @@ void TFrmCover::ShowRows() {
     for (int r = 0; r < LVCover->rowCount(); ++r) {
         const TCoverRow& row = coverage_.Rows()[r];
         auto* branch = new QTableWidgetItem;
-        if (row.Branch > 0)
+        if (row.Branch > 0) {
             branch->setData(Qt::DisplayRole, row.Branch);
-        else
+            branch->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
             branch->setText(QString::fromStdString(row.Unit));  // the error row
+        }
         LVCover->setItem(r, 0, branch);
         LVCover->setItem(
             r, 1,

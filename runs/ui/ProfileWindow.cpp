@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -106,17 +107,24 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     BtnNassi = addAction("BtnNassi", nullptr);
     // The structure-chart window is not part of the program yet.
     BtnNassi->setEnabled(false);
-    auto* threadLabel = new QLabel(this);
+    // The thread choice stands beside the pages' tabs, so that the tool bar
+    // keeps its room at 1024 pixels.
+    auto* threadBox = new QWidget(this);
+    auto* threadLayout = new QHBoxLayout(threadBox);
+    threadLayout->setContentsMargins(0, 0, 4, 0);
+    auto* threadLabel = new QLabel(threadBox);
     threadLabel->setObjectName("LblThread");
-    tools->addWidget(threadLabel);
-    cbThreads = new QComboBox(this);
+    cbThreads = new QComboBox(threadBox);
     cbThreads->setObjectName("cbThreads");
     cbThreads->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbThreads->setMinimumContentsLength(20);
     threadLabel->setBuddy(cbThreads);
-    tools->addWidget(cbThreads);
+    threadLayout->addWidget(threadLabel);
+    threadLayout->addWidget(cbThreads);
     connect(cbThreads, &QComboBox::activated, this, &TFrmProfile::TVProfileClick);
 
     PageControl1 = new QTabWidget(this);
+    PageControl1->setCornerWidget(threadBox, Qt::TopRightCorner);
     auto* splitter = new QSplitter(this);
     TVProfile = new QTreeWidget(splitter);
     TVProfile->setObjectName("TVProfile");
@@ -267,6 +275,12 @@ void TFrmProfile::ShowThreads() {
     }
     chart->createDefaultAxes();
     const auto vertical = chart->axes(Qt::Vertical);
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+            values->setLabelFormat("%d ms");
+            values->applyNiceNumbers();
+        }
+    }
     for (QAbstractAxis* axis : vertical) {
         axis->setLabelsVisible(false);
         if (auto* values = qobject_cast<QValueAxis*>(axis))
