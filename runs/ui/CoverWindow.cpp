@@ -16,6 +16,7 @@
 #include "ListLayout.h"
 #include "MessageCatalogue.h"
 #include "ProfileData.h"
+#include "ResultList.h"
 #include "SafeFile.h"
 #include "SourceEditor.h"
 #include "SourceWindow.h"
@@ -33,16 +34,8 @@ TFrmCover::TFrmCover(QWidget* owner, IRunResultsHost& host, TFrmSource& source)
     ToolButton1->setObjectName("ToolButton1");
     connect(ToolButton1, &QAction::triggered, this, &TFrmCover::ToolButton1Click);
 
-    LVCover = new QTableWidget(this);
-    LVCover->setObjectName("LVCover");
+    LVCover = MakeResultList(this, "LVCover");
     LVCover->setColumnCount(3);
-    LVCover->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LVCover->setSelectionMode(QAbstractItemView::SingleSelection);
-    LVCover->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LVCover->verticalHeader()->hide();
-    LVCover->verticalHeader()->setDefaultSectionSize(LVCover->fontMetrics().height() + 6);
-    LVCover->horizontalHeader()->setStretchLastSection(true);
-    LVCover->setSortingEnabled(true);
     LVCover->setColumnWidth(0, 80);
     LVCover->setColumnWidth(1, 200);
     LVCover->installEventFilter(this);

@@ -29,6 +29,7 @@
 #include "ProfileExport.h"
 #include "ProfileFiles.h"
 #include "ProfileReport.h"
+#include "ResultList.h"
 #include "SafeFile.h"
 #include "SourceWindow.h"
 #include "TempFactory.h"
@@ -44,21 +45,7 @@ QTableWidgetItem* NumberItem(qint64 value) {
     return item;
 }
 
-QTableWidget* MakeList(QWidget* parent, const char* name) {
-    auto* list = new QTableWidget(parent);
-    list->setObjectName(name);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setSortingEnabled(true);
-    list->horizontalHeader()->setSortIndicatorShown(true);
-    list->horizontalHeader()->setStretchLastSection(true);
-    return list;
-}
-
-// Shows the data of a result-file reader as a plain message box.
+// Shows a result-file reader's messages in plain message boxes.
 class TDialogReadReport : public IProfileReadReport {
   public:
     explicit TDialogReadReport(QWidget* parent) : parent_(parent) {}
@@ -132,7 +119,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     TVProfile->setItemDelegate(new TProfileNodeDelegate(TVProfile));
     TVProfile->setMinimumWidth(220);
     connect(TVProfile, &QTreeWidget::itemSelectionChanged, this, &TFrmProfile::TVProfileClick);
-    LVProfileEx = MakeList(splitter, "LVProfileEx");
+    LVProfileEx = MakeResultList(splitter, "LVProfileEx");
     const TDetailDelegate::TKind kinds[] = {TDetailDelegate::TKind::Excepts,
                                             TDetailDelegate::TKind::Target,
                                             TDetailDelegate::TKind::Percent};
@@ -143,7 +130,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({260, 640});
     PageControl1->addTab(splitter, QString());
-    LVProfile2 = MakeList(this, "LVProfile2");
+    LVProfile2 = MakeResultList(this, "LVProfile2");
     LVProfile2->setColumnCount(3);
     PageControl1->addTab(LVProfile2, QString());
     Chart1 = new QChartView(new QChart, this);

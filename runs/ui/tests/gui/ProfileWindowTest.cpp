@@ -7,41 +7,18 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "FakeRunResultsHost.h"
-#include "FakeViewerPorts.h"
 #include "ProfileDelegates.h"
 #include "ProfileFiles.h"
 #include "ProfileWindow.h"
+#include "ResultWindowsTest.h"
 #include "ScriptedDialogs.h"
-#include "SourceEditor.h"
 
 namespace {
 
-// "Main.pas": routine Alpha with branches 1 (body) and 2 (inner block),
-// routine Beta with branch 3.
-constexpr char kUnit[] =
-    "unit Main;\n"
-    "implementation\n"
-    "procedure Alpha;\n"
-    "begin __i_ (1);\n"
-    "  if X then\n"
-    "  begin __i_ (2);\n"
-    "  __e_ (2); end;\n"
-    "__e_ (1); end;\n"
-    "procedure Beta;\n"
-    "begin __i_ (3);\n"
-    "__e_ (3); end;\n"
-    "end.\n";
-
-class ProfileWindow : public ::testing::Test {
+class ProfileWindow : public TResultWindowsTest {
   protected:
     void SetUp() override {
-        host_.units = {{"Main.pas", 1, 3}};
-        host_.maxHit = 3;
-        WriteBytes(host_.folder.File("Main.pas"), kUnit);
-        WriteBytes(host_.folder.File("__n_.qv"), BranchNameBytes({"Alpha", "Alpha", "Beta"}));
-        viewer_ = std::make_unique<TFrmSource>(nullptr, viewerHost_, figures_, questions_);
-        host_.viewer = viewer_.get();
+        TResultWindowsTest::SetUp();
         window_ = std::make_unique<TFrmProfile>(nullptr, host_, *viewer_);
     }
 
@@ -71,22 +48,6 @@ class ProfileWindow : public ::testing::Test {
             texts << window_->LVProfileEx->item(r, column)->data(Qt::DisplayRole).toString();
         return texts;
     }
-    int CaretLine() const {
-        int line = -1, column = -1;
-        viewer_->ActiveEditor()->getCursorPosition(&line, &column);
-        return line;
-    }
-    // The test's own look-up of a probe's line.
-    static int LineOf(const QString& probe) {
-        return QString(kUnit).split('\n').indexOf(
-            QRegularExpression(".*" + QRegularExpression::escape(probe) + ".*"));
-    }
-
-    TFakeRunResultsHost host_;
-    TFakeViewerHost viewerHost_;
-    TFakeBranchFigures figures_;
-    TScriptedQuestions questions_;
-    std::unique_ptr<TFrmSource> viewer_;
     std::unique_ptr<TFrmProfile> window_;
 };
 

@@ -3,7 +3,6 @@
 // imported by the profile and coverage windows over the project manager's
 // ports; the figures are checked against the result file read on its own.
 
-#include <filesystem>
 #include <map>
 
 #include <QLabel>
@@ -20,16 +19,13 @@
 #include "SourceEditor.h"
 #include "SourceWindow.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 class InstrumentedImport : public ::testing::Test {
   protected:
     void SetUp() override {
         if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-        for (const char* file : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
-            fs::copy_file(Fixture(std::string("ProfProject/") + file), folder.File(file));
+        CopyProfProject(folder);
         engine.Options.OverwritePAS = true;
         manager.OpenProject(folder.File("ProfProject.dpr"),
                             {folder.File("Work.pas"), folder.File("Workers.pas")}, false);
