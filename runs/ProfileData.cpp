@@ -20,11 +20,13 @@ std::string CouldNotOpenText(const std::string& fileName) {
 
 void TProfileData::Import(const std::vector<std::string>& resultFiles,
                           const std::string& branchNames, IBranchOwners& owners,
-                          IProfileReadReport& report) {
+                          IProfileReadReport& report,
+                          const std::function<void(int percent)>& progress) {
     Clear();
     TBranchNameFile names;
     names.Open(branchNames);
-    for (const std::string& file : resultFiles) {
+    for (std::size_t index = 0; index < resultFiles.size(); ++index) {
+        const std::string& file = resultFiles[index];
         TProfileResult result;
         switch (ReadProfileResultFile(file, result)) {
             case TProfileReadStatus::CannotOpen:
@@ -35,10 +37,20 @@ void TProfileData::Import(const std::vector<std::string>& resultFiles,
                 break;
             case TProfileReadStatus::Read:
                 lastFileThreads_.clear();
-                for (const TProfileThread& thread : result.Threads) {
+                for (std::size_t t = 0; t < result.Threads.size(); ++t) {
+                    const TProfileThread& thread = result.Threads[t];
                     lastFileThreads_.push_back(
                         {thread.ThreadId, thread.StartTime, thread.FirstBranch, thread.EndTime});
                     AddThread(thread, names, owners);
+                    if (progress) {
+                        // In 64 bits: files x threads x 100 overflows nothing.
+                        const std::int64_t done =
+                            static_cast<std::int64_t>(index) * 100 +
+                            static_cast<std::int64_t>(t + 1) * 100 /
+                                static_cast<std::int64_t>(result.Threads.size());
+                        progress(
+                            static_cast<int>(done / static_cast<std::int64_t>(resultFiles.size())));
+                    }
                 }
                 ++filesRead_;
                 break;

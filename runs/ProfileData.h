@@ -5,6 +5,7 @@
 // parts ask it through InfoAboutBranch.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -64,9 +65,11 @@ class TProfileData {
     // cannot be opened or is damaged is reported with its fixed text and
     // skipped whole; the others are still read. Branches that no unit owns get
     // no entry. `branchNames` names the branch-name file (missing: routine
-    // names stay empty).
+    // names stay empty). `progress`, when given, hears the share of threads
+    // read so far, in percent, after each thread.
     void Import(const std::vector<std::string>& resultFiles, const std::string& branchNames,
-                IBranchOwners& owners, IProfileReadReport& report);
+                IBranchOwners& owners, IProfileReadReport& report,
+                const std::function<void(int percent)>& progress = {});
     void Clear();
 
     // Hits and time summed over every entry of branch `branch` (all threads of

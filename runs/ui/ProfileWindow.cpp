@@ -127,6 +127,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
         detailDelegates_[d] =
             new TDetailDelegate(LVProfileEx, kinds[d], [this] { return detail_.MaxPercent; });
     connect(LVProfileEx, &QTableWidget::cellDoubleClicked, this, &TFrmProfile::ShowSource);
+    LVProfileEx->installEventFilter(this);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({260, 640});
     PageControl1->addTab(splitter, QString());
@@ -199,7 +200,12 @@ void TFrmProfile::AddProfileResults() {
     data.Clear();
     if (const auto files = host_.ChooseResultFiles(folder)) {
         TDialogReadReport report(this);
-        data.Import(*files, names, host_, report);
+        host_.ShowProgress(0);
+        data.Import(*files, names, host_, report, [this](int percent) {
+            host_.ShowProgress(percent);
+            // Keeps the program answering through a long import.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     }
     host_.ShowProgress(-1);
     NoteLastAction("TFrmProfile.CollectModuleData");
@@ -394,6 +400,12 @@ void TFrmProfile::tbExcelClick() {
                   ProfileTreeCsv(BuildProfileTree(host_.ProjectFile(), ProfileResults().Entries()),
                                  CsvSeparator(QLocale())));
     host_.OpenDocument(file);
+}
+
+bool TFrmProfile::eventFilter(QObject* watched, QEvent* event) {
+    // A key that moves in the detail list shows the new row's source.
+    if (watched == LVProfileEx && event->type() == QEvent::KeyRelease) ShowSource();
+    return TFrmChildWin::eventFilter(watched, event);
 }
 
 void TFrmProfile::PrintReport() {

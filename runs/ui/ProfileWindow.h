@@ -76,6 +76,9 @@ class TFrmProfile : public TFrmChildWin {
     QTableWidget* LVProfile2;
     QChartView* Chart1;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void ShowTree(const TProfileTree& tree);
     void ShowModules(const TProfileTree& tree);

@@ -132,14 +132,17 @@ TEST_F(ProfileWindow, ADamagedFileIsReportedAndTheImportEndsWithTheOthers) {
     const std::string first = WriteResult(1, {1});
     const std::string damaged = WriteResult(2, {2});
     WriteBytes(damaged, "not a result file");
-    host_.chosen = std::vector{first, damaged, WriteResult(3, {3})};
+    host_.chosen = std::vector{first, damaged, WriteResult(3, {3, 4})};
     window_->AddProfileResults();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, "Profile File is damaged!");
+    // After each thread of a good file; the damaged file counts as done.
+    EXPECT_EQ(host_.progress, (std::vector<int>{0, 33, 83, 100, -1}));
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_EQ(Node("Main.pas")->data(0, kNodeTimeRole).toLongLong(), 101 + 301 + 103 + 303);
+    EXPECT_EQ(Node("Main.pas")->data(0, kNodeTimeRole).toLongLong(),
+              101 + 301 + 103 + 303 + 104 + 304);
     EXPECT_EQ(window_->LVProfile2->item(0, 1)->data(Qt::DisplayRole).toLongLong(),
-              11 + 12 + 13 + 31 + 32 + 33);
+              11 + 12 + 13 + 31 + 32 + 33 + 41 + 42 + 43);
     EXPECT_EQ(window_->cbThreads->itemText(1), "Thread 3, Branch 1");
 }
 

@@ -36,7 +36,7 @@ class TFakeRunResultsHost : public IRunResultsHost {
         ++chooserShown;
         return chosen;
     }
-    void ShowProgress(int percent) override { progress = percent; }
+    void ShowProgress(int percent) override { progress.push_back(percent); }
     void ShowTextFile(const std::string& file) override { textFiles.push_back(file); }
     void OpenDocument(const std::string& file) override { documents.push_back(file); }
 
@@ -50,5 +50,5 @@ class TFakeRunResultsHost : public IRunResultsHost {
     std::vector<std::string> textFiles;
     std::vector<std::string> documents;
     int chooserShown = 0;
-    int progress = 0;
+    std::vector<int> progress;  // every value shown, -1 for hidden
 };
