@@ -8,12 +8,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "DialogService.h"
+#include "FindDialog.h"
 #include "FormPlacement.h"
 #include "FormTexts.h"
 #include "FormatText.h"
@@ -430,17 +432,16 @@ void TFrmSource::UpdateStatus(TMyRichEdit* editor) {
 void TFrmSource::Find() {
     TMyRichEdit* editor = ActiveEditor();
     if (ServerMode || !editor) return;
-    const auto text =
-        Dialogs().input(this, DMStrings().GetText("@search"), DMStrings().GetText("@search"),
-                        editor->hasSelectedText() ? editor->selectedText() : lastSearch_);
-    if (!text || text->isEmpty()) return;
-    lastSearch_ = *text;
-    Search(true, false, false, lastSearch_);
+    if (!FindDialog1)
+        FindDialog1 = new TFindDialog(this, [this](const QString& text, bool matchCase) {
+            return Search(!matchCase, false, false, text);
+        });
+    FindDialog1->Open(editor->hasSelectedText() ? editor->selectedText() : QString());
 }
 
 void TFrmSource::FindAgain() {
-    if (ServerMode || lastSearch_.isEmpty()) return;
-    Search(false, false, false, lastSearch_);
+    if (ServerMode || !FindDialog1 || FindDialog1->FindText->text().isEmpty()) return;
+    Search(false, false, false, FindDialog1->FindText->text());
 }
 
 void TFrmSource::GoLine() {

@@ -65,6 +65,8 @@ class TFrmSource : public TFrmChildWin {
     QTabWidget* PC;
     QLabel* StatusPanels[4];
     QMenu* PopupMenu;
+    // Made at the first Find.
+    class TFindDialog* FindDialog1 = nullptr;
 
   protected:
     bool ownsKey(QKeyCombination key) const override;
@@ -86,5 +88,4 @@ class TFrmSource : public TFrmChildWin {
     ISourceQuestions& questions_;
     QsciLexerPascal* lexer_;
     TFormTexts* texts_;
-    QString lastSearch_;
 };

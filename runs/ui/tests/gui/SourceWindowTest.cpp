@@ -1,12 +1,15 @@
 // The source viewer on the offscreen platform, with fake ports.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "FakeViewerPorts.h"
+#include "FindDialog.h"
 #include "ScriptedDialogs.h"
 #include "SourceEditor.h"
 #include "SourceWindow.h"
@@ -50,6 +53,12 @@ class SourceWindow : public ::testing::Test {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString Panel(int i) const { return window_->StatusPanels[i]->text(); }
+    std::pair<int, int> CaretPlace() const {
+        int line = -1;
+        int column = -1;
+        window_->ActiveEditor()->getCursorPosition(&line, &column);
+        return {line, column};
+    }
     void CaretTo(int line, int column = 0) {
         window_->ActiveEditor()->setCursorPosition(line, column);
         window_->UpdateStatus(window_->ActiveEditor());
@@ -165,6 +174,49 @@ TEST_F(SourceWindow, SearchFromTheCaretSkipsAMatchAtTheCaretAndDoesNotWrap) {
     EXPECT_TRUE(window_->Search(true, true, true, "ALPHA"));
     window_->ActiveEditor()->getCursorPosition(&line, &column);
     EXPECT_EQ(std::pair(line, column), std::pair(0, 5));
+}
+
+TEST_F(SourceWindow, FindDialogSearchesFromTheCaretAndClosesWhenNothingIsFound) {
+    TScriptedDialogs dialogs;
+    window_->ShowFile(Write("Dialog.pas", "Alpha alpha\nalpha\n"));
+    window_->ActiveEditor()->setSelection(0, 0, 0, 5);  // "Alpha", caret after it
+    window_->Find();
+    ASSERT_NE(window_->FindDialog1, nullptr);
+    EXPECT_TRUE(window_->FindDialog1->isVisible());
+    EXPECT_EQ(window_->FindDialog1->FindText->text(), "Alpha");
+    window_->FindDialog1->FindNext();  // without Match case: the second word
+    EXPECT_EQ(CaretPlace(), std::pair(0, 11));
+    window_->FindAgain();  // case-sensitive: no further "Alpha"
+    EXPECT_EQ(CaretPlace(), std::pair(0, 11));
+    window_->FindDialog1->MatchCase->setChecked(true);
+    window_->FindDialog1->FindNext();
+    EXPECT_FALSE(window_->FindDialog1->isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+TEST_F(SourceWindow, SaveAsNextTabAndCloseByName) {
+    const std::string first = Write("One.pas", "unit One;\r\n");
+    window_->ShowFile(first);
+    TMyRichEdit* created = window_->CreateNewFile();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(window_->PC->count(), 2);
+    EXPECT_EQ(created->text(), "\r\n");
+    const std::string copy = folder_.filePath("Two.pas").toStdString();
+    created->setText("unit Two;\r\n");
+    window_->SaveAs(copy);
+    EXPECT_EQ(Read(copy), "unit Two;\r\n");
+    EXPECT_EQ(window_->PC->tabText(1), "Two.pas");
+    EXPECT_EQ(window_->ActiveFileName(), copy);
+
+    window_->NextTab();
+    EXPECT_EQ(window_->ActiveFileName(), first);
+    std::vector<std::string> open;
+    window_->GetOpenFiles(open);
+    EXPECT_EQ(open, (std::vector<std::string>{first, copy}));
+    window_->CloseFileByName(QString::fromStdString(copy).toLower().toStdString());
+    EXPECT_EQ(window_->PC->count(), 1);
+    EXPECT_FALSE(host_.nextSourceEnabled);
+    EXPECT_EQ(questions_.saveQuestions, 0);
 }
 
 TEST_F(SourceWindow, GoToLineIgnoresAnEntryThatIsNoNumber) {
