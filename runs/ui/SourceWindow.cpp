@@ -296,14 +296,15 @@ void TFrmSource::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TFrmSource::SaveAs(const std::string& name) {
+bool TFrmSource::SaveAs(const std::string& name) {
     TMyRichEdit* editor = ActiveEditor();
-    if (!editor) return;
+    if (!editor) return false;
     NoteLastAction("TFrmSource.SaveAs " + editor->SourceName + "->" + name);
-    if (!SaveEditor(editor, name)) return;
+    if (!SaveEditor(editor, name)) return false;
     setWindowTitle(QString::fromStdString(name));
     PC->setTabText(PC->currentIndex(), BaseName(name));
     UpdateInstrStatus();
+    return true;
 }
 
 void TFrmSource::SaveActiveFile() {
@@ -318,10 +319,10 @@ void TFrmSource::SaveAllFiles() {
         if (EditorAt(i)->isModified()) SaveEditor(EditorAt(i), EditorAt(i)->SourceName);
 }
 
-TMyRichEdit* TFrmSource::CreateNewFile() {
+TMyRichEdit* TFrmSource::CreateNewFile(const std::string& text) {
     NoteLastAction("TFrmSource.CreateNewFile");
     const std::string name = TempFactory.TempFile(".pas");
-    SafeWriteFile(name, "\r\n");
+    SafeWriteFile(name, text);
     ShowFile(name);
     return ActiveEditor();
 }

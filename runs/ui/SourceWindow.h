@@ -44,10 +44,13 @@ class TFrmSource : public TFrmChildWin {
     void CloseFileByName(const std::string& name);
     TMyRichEdit* ActiveEditor() const;
     std::string ActiveFileName() const;
-    void SaveAs(const std::string& name);
+    // False (and a message) when the file cannot be written.
+    bool SaveAs(const std::string& name);
     void SaveActiveFile();
     void SaveAllFiles();
-    TMyRichEdit* CreateNewFile();
+    // A new temporary ".pas" file holding `text` (one empty line unless
+    // told otherwise), shown in a tab of its own.
+    TMyRichEdit* CreateNewFile(const std::string& text = "\r\n");
     void CheckReload();
     void RedoProfileGlyphs();
     void GetOpenFiles(std::vector<std::string>& files) const;

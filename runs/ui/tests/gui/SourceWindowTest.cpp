@@ -203,7 +203,7 @@ TEST_F(SourceWindow, SaveAsNextTabAndCloseByName) {
     EXPECT_EQ(created->text(), "\r\n");
     const std::string copy = folder_.filePath("Two.pas").toStdString();
     created->setText("unit Two;\r\n");
-    window_->SaveAs(copy);
+    EXPECT_TRUE(window_->SaveAs(copy));
     EXPECT_EQ(Read(copy), "unit Two;\r\n");
     EXPECT_EQ(window_->PC->tabText(1), "Two.pas");
     EXPECT_EQ(window_->ActiveFileName(), copy);
@@ -217,6 +217,22 @@ TEST_F(SourceWindow, SaveAsNextTabAndCloseByName) {
     EXPECT_EQ(window_->PC->count(), 1);
     EXPECT_FALSE(host_.nextSourceEnabled);
     EXPECT_EQ(questions_.saveQuestions, 0);
+}
+
+TEST_F(SourceWindow, ASaveThatFailsKeepsTheTabAndItsEdits) {
+    TScriptedDialogs dialogs;
+    const std::string path = Write("Gone.pas", "unit Gone;\n");
+    window_->ShowFile(path);
+    window_->ActiveEditor()->append("{ edit }\n");
+    EXPECT_FALSE(window_->SaveAs(folder_.filePath("missing/Gone.pas").toStdString()));
+    QFile::remove(QString::fromStdString(path));
+    QDir(folder_.path()).mkdir("Gone.pas");  // the file's name is now a folder: writing it fails
+    questions_.saveAnswers = {ISourceQuestions::TSaveAnswer::Yes};
+    EXPECT_FALSE(window_->CloseActiveFile());
+    EXPECT_EQ(window_->PC->count(), 1);
+    EXPECT_TRUE(window_->ActiveEditor()->isModified());
+    EXPECT_EQ(window_->ActiveEditor()->text(), "unit Gone;\n{ edit }\n");
+    EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
 TEST_F(SourceWindow, GoToLineIgnoresAnEntryThatIsNoNumber) {
