@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -289,6 +290,20 @@ TEST_F(SourceWindow, ReloadFollowsTheSettingAndNeverDropsEditsWithoutAQuestion) 
         window_->CloseActiveFile();
         questions_.saveAnswers.clear();
     }
+}
+
+TEST_F(SourceWindow, AChangeOfSizeAloneIsSeen) {
+    const std::string path = Write("Same.pas", "old\n");
+    window_->ShowFile(path);
+    const QDateTime stamp = QFileInfo(QString::fromStdString(path)).lastModified();
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    file.write("newer\n");
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    host_.reloadFile = 3;
+    window_->CheckReload();
+    EXPECT_EQ(window_->ActiveEditor()->text(), "newer\n");
 }
 
 TEST_F(SourceWindow, GutterMarksFollowHitsAndNeedProfileData) {
