@@ -29,7 +29,7 @@ QString deliver(QLocalSocket& socket, const TWindowInfo& window, const TMessageF
     return {};
 }
 
-TSendOutcome awaitReply(QLocalSocket& socket) {
+TSendOutcome awaitReply(QLocalSocket& socket, const QDeadlineTimer& deadline) {
     TFrameDecoder decoder;
     for (;;) {
         decoder.append(socket.readAll());
@@ -40,7 +40,10 @@ TSendOutcome awaitReply(QLocalSocket& socket) {
         }
         if (decoder.failed())
             return failure(TDelivery::NoAnswer, "The window's reply is malformed");
-        if (!socket.waitForReadyRead(-1) && socket.bytesAvailable() == 0)
+        if (deadline.hasExpired())
+            return failure(TDelivery::NoAnswer, "The window did not answer in time");
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) &&
+            socket.bytesAvailable() == 0 && socket.state() != QLocalSocket::ConnectedState)
             return failure(TDelivery::NoAnswer, "The window closed without answering");
     }
 }
@@ -48,11 +51,12 @@ TSendOutcome awaitReply(QLocalSocket& socket) {
 }  // namespace
 
 TSendOutcome TMessageClient::sendMessage(const TWindowInfo& window, TMessageKind kind,
-                                         qint64 wParam, const QString& text) {
+                                         qint64 wParam, const QString& text,
+                                         const QDeadlineTimer& deadline) {
     QLocalSocket socket;
     const QString error = deliver(socket, window, {kind, true, wParam, text.toUtf8()});
     if (!error.isEmpty()) return failure(TDelivery::NotDelivered, error);
-    return awaitReply(socket);
+    return awaitReply(socket, deadline);
 }
 
 TSendOutcome TMessageClient::postMessage(const TWindowInfo& window, TMessageKind kind,

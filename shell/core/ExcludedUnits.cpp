@@ -1,5 +1,10 @@
 #include "ExcludedUnits.h"
 
+#include <filesystem>
+#include <sstream>
+
+#include "Utilities.h"
+
 const std::string& DefaultExcludedUnits() {
     static const std::string units =
         " _instr_ fhistory axctrls bdeconst bdeprov buttons checklst classes clipbrd comctrls"
@@ -14,4 +19,37 @@ const std::string& DefaultExcludedUnits() {
         " windows wininet winsock winspool winsvc cgiapp copyprsr dbweb httpapp isapiapp masks"
         " nstois scktcomp dsgnintf editintf exptintf fileintf istreams toolintf vcsintf virtintf ";
     return units;
+}
+
+std::vector<std::string> SplitExcludedUnits(const std::string& units) {
+    std::vector<std::string> names;
+    std::istringstream words(units);
+    for (std::string name; words >> name;)
+        names.push_back(name);
+    return names;
+}
+
+std::string JoinExcludedUnits(const std::vector<std::string>& names) {
+    std::string units = " ";
+    for (const std::string& name : names)
+        units += name + " ";
+    return units;
+}
+
+std::optional<std::string> UnitNameOfFile(const std::string& file) {
+    const std::string name = LowerCase(std::filesystem::path(file).stem().string());
+    bool partStart = true;
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        if (c == '.' && !partStart) {
+            partStart = true;
+        } else if (letter || (digit && !partStart)) {
+            partStart = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (partStart) return std::nullopt;
+    return name;
 }

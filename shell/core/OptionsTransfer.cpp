@@ -4,10 +4,11 @@
 #include "PascalScanner.h"
 #include "UserNames.h"
 
-TOptionsTransfer TOptionsTransfer::From(const TEngineOptions& engine,
-                                        const TShellSettings& settings) {
+TOptionsTransfer TOptionsTransfer::From(const TPasPPrint& engine, const TShellSettings& settings) {
     TOptionsTransfer values;
-    values.Engine = engine;
+    values.Engine = engine.Options;
+    values.PrivateStringsModule = engine.PrivateStringsModule;
+    values.SharedStringsModule = engine.SharedStringsModule;
     values.ZipDFM = settings.ZipDFM;
     values.IgnoreVCLSource = settings.IgnoreVCLSource;
     values.TakeProjects = settings.TakeProjects;
@@ -23,8 +24,10 @@ TOptionsTransfer TOptionsTransfer::From(const TEngineOptions& engine,
     return values;
 }
 
-void TOptionsTransfer::ApplyTo(TEngineOptions& engine, TShellSettings& settings) const {
-    engine = Engine;
+void TOptionsTransfer::ApplyTo(TPasPPrint& engine, TShellSettings& settings) const {
+    engine.Options = Engine;
+    engine.PrivateStringsModule = PrivateStringsModule;
+    engine.SharedStringsModule = SharedStringsModule;
     settings.ZipDFM = ZipDFM;
     settings.IgnoreVCLSource = IgnoreVCLSource;
     settings.TakeProjects = TakeProjects;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EngineOptions.h"
+#include "PasPPrint.h"
 #include "ShellSettings.h"
 
 struct TOptionsTransfer {
@@ -25,11 +26,14 @@ struct TOptionsTransfer {
     std::string PredefSyms;
     std::string UserNameShort;
     std::string UserNameLong;
+    // The language data modules of the string extraction (project-specific, shared).
+    std::string PrivateStringsModule;
+    std::string SharedStringsModule;
 
     // The values of `engine`, `settings` and the engine globals.
-    static TOptionsTransfer From(const TEngineOptions& engine, const TShellSettings& settings);
+    static TOptionsTransfer From(const TPasPPrint& engine, const TShellSettings& settings);
     // Copies every value back; the user names are cut to their lengths.
-    void ApplyTo(TEngineOptions& engine, TShellSettings& settings) const;
+    void ApplyTo(TPasPPrint& engine, TShellSettings& settings) const;
 };
 
 // The options dialog as the Options command sees it.

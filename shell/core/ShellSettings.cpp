@@ -123,9 +123,14 @@ TShellSettings::TShellSettings()
     UserNameLong = user.substr(0, UserNameLongLength);
 }
 
-void TShellSettings::Load(const ISettingsStore& key, const ISettingsStore& rules) {
+void TShellSettings::Load(const ISettingsStore& key, const ISettingsStore& rules,
+                          const std::optional<TFpcInstallation>& installation) {
     *this = TShellSettings();
     resetEngineGlobals();
+    if (installation) {
+        CompilerPath = installation->Compiler;
+        LibPath = installation->LibPath;
+    }
     loadRules(*this, rules);
 
     for (std::size_t item = 0; item < Anomalies.size(); ++item)

@@ -13,10 +13,12 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CodePatternRules.h"
+#include "FpcDetection.h"
 #include "SettingsStore.h"
 
 // The enabled anomaly checks: 0 a dataset left active in a form file, 1 an
@@ -58,8 +60,11 @@ struct TShellSettings {
     TShellSettings();
 
     // Resets to the defaults (engine globals included), then reads `key` and
-    // its subkey `rules` ("AllRules").
-    void Load(const ISettingsStore& key, const ISettingsStore& rules);
+    // its subkey `rules` ("AllRules"). The compiler and the library path of a
+    // detected Free Pascal `installation` are the defaults that stored
+    // non-empty values override.
+    void Load(const ISettingsStore& key, const ISettingsStore& rules,
+              const std::optional<TFpcInstallation>& installation = std::nullopt);
     // Writes every value, whatever it holds.
     void Save(ISettingsStore& key, ISettingsStore& rules) const;
 };

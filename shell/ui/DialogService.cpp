@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "RequestMessages.h"
+
 namespace {
 IDialogService* currentService = nullptr;
 }
@@ -35,9 +37,62 @@ QString TQtDialogService::openFile(QWidget* parent, const QString& caption, cons
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList TQtDialogService::openFiles(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+TServerDialogService::TServerDialogService(std::function<void(const QString&)> log)
+    : log_(std::move(log)) {
+    SetDialogService(this);
+}
+
+TServerDialogService::~TServerDialogService() {
+    SetDialogService(nullptr);
+}
+
+void TServerDialogService::pass(const QString& caption, const QString& text,
+                                const QString& outcome) {
+    QString line = caption.isEmpty() ? text : caption + ": " + text;
+    if (!outcome.isEmpty()) line += " (" + outcome + ")";
+    log_(line);
+    TRequestMessages::Add(text);
+}
+
+void TServerDialogService::information(QWidget*, const QString& caption, const QString& text) {
+    pass(caption, text);
+}
+
+void TServerDialogService::error(QWidget*, const QString& caption, const QString& text) {
+    pass(caption, text);
+}
+
+bool TServerDialogService::question(QWidget*, const QString& caption, const QString& text) {
+    pass(caption, text, "answered No");
+    return false;
+}
+
+std::optional<QString> TServerDialogService::input(QWidget*, const QString& caption,
+                                                   const QString& prompt, const QString&) {
+    pass(caption, prompt, "cancelled");
+    return std::nullopt;
+}
+
+QString TServerDialogService::openFile(QWidget*, const QString& caption, const QString&,
+                                       const QString&) {
+    pass({}, caption, "cancelled");
+    return {};
+}
+
+QString TServerDialogService::saveFile(QWidget*, const QString& caption, const QString&,
+                                       const QString&) {
+    pass({}, caption, "cancelled");
+    return {};
 }
 
 IDialogService& Dialogs() {

@@ -4,9 +4,11 @@
 // window goes through Dialogs(), so that tests can script the answers
 // (SetDialogService) instead of facing a modal box.
 
+#include <functional>
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "EngineHost.h"
 
@@ -28,6 +30,13 @@ class IDialogService {
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // Several chosen files, none when cancelled; a service that offers no
+    // multiple choice answers with its single file box.
+    virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter) {
+        const QString file = openFile(parent, caption, folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
 };
 
 // The service with Qt's standard dialogs.
@@ -42,6 +51,37 @@ class TQtDialogService : public IDialogService {
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                          const QString& filter) override;
+};
+
+// The service of the server instance, where nobody sees a box and a box would
+// hold the request being carried out and every one behind it: each message is
+// written to the log and collected for the request's answer
+// (TRequestMessages), a question is answered No, an input and a file box are
+// cancelled. None of them waits. While it lives it is the current service.
+class TServerDialogService : public IDialogService {
+  public:
+    explicit TServerDialogService(std::function<void(const QString&)> log);
+    ~TServerDialogService() override;
+    TServerDialogService(const TServerDialogService&) = delete;
+    TServerDialogService& operator=(const TServerDialogService&) = delete;
+
+    void information(QWidget* parent, const QString& caption, const QString& text) override;
+    void error(QWidget* parent, const QString& caption, const QString& text) override;
+    bool question(QWidget* parent, const QString& caption, const QString& text) override;
+    std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
+    QString openFile(QWidget* parent, const QString& caption, const QString& folder,
+                     const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
+                     const QString& filter) override;
+
+  private:
+    // Logs and collects `text`; `outcome` says what the box was answered.
+    void pass(const QString& caption, const QString& text, const QString& outcome = {});
+
+    std::function<void(const QString&)> log_;
 };
 
 // The current service: the one given to SetDialogService, else a TQtDialogService.

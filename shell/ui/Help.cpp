@@ -73,6 +73,10 @@ void OpenWebPage(TWebPage page) {
     openUrl(WebPageAddress(page, TQSettingsStore()));
 }
 
+bool OpenFileWithDesktop(const QString& file) {
+    return openUrl(QUrl::fromLocalFile(file));
+}
+
 void SetUrlOpener(TUrlOpener opener) {
     urlOpener = std::move(opener);
 }

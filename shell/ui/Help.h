@@ -32,7 +32,9 @@ QUrl WebPageAddress(TWebPage page, const ISettingsStore& settings);
 // Opens one of the maker's pages with the addresses of the user's settings.
 void OpenWebPage(TWebPage page);
 
-// How pages are opened: QDesktopServices::openUrl unless a test replaces it
+// Opens `file` with the program the desktop associates with it.
+bool OpenFileWithDesktop(const QString& file);
+// How pages and files are opened: QDesktopServices::openUrl unless a test replaces it
 // (an empty function goes back to it).
 using TUrlOpener = std::function<bool(const QUrl&)>;
 void SetUrlOpener(TUrlOpener opener);

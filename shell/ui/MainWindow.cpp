@@ -13,6 +13,7 @@
 #include "CodePatterns.h"
 #include "DialogService.h"
 #include "ErrorList.h"
+#include "FirstWarningLine.h"
 #include "FormTexts.h"
 #include "Help.h"
 #include "Language.h"
@@ -24,6 +25,7 @@
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
+#include "RequestMessages.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
 #include "TempFactory.h"
@@ -85,7 +87,8 @@ TFrmMainWickamNormal::~TFrmMainWickamNormal() {
 void TFrmMainWickamNormal::LoadSettings() {
     NoteLastAction("FormCreate");
     CurrentFile_.clear();
-    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"));
+    Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"),
+                  DetectFreePascal("fpc", TFpcEnvironment::Current()));
     HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
     SetLanguage(Settings.Language);
@@ -167,15 +170,25 @@ std::string TFrmMainWickamNormal::ProcessCommand(const std::string& commandText)
 
 std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName) {
     if (fileName.empty()) return Texts->GetText("@nofile").toStdString();
+    // The engine would show a box for a missing file and then fail to read it.
+    if (!QFileInfo::exists(text(fileName)))
+        return Texts->GetText("@missing").arg(text(fileName)).toStdString();
     PasPPrint1.SetFileName(fileName);
-    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    TFirstWarningLine warnings(FrmErrors()->warningList());
+    const TScopedValue<IWarningList*> list(PasPPrint1.WarningListbox, &warnings);
     PasPPrint1.InstrumentAction = tia_nothing;
-    const TScopedValue<bool> overwrite(PasPPrint1.Options.OverwritePAS);
-    PasPPrint1.Options.OverwritePAS = true;
-    if (PasPPrint1.ParserExecute()) return {};
+    const TScopedValue<bool> overwrite(PasPPrint1.Options.OverwritePAS, true);
+    try {
+        if (PasPPrint1.ParserExecute()) return {};
+    } catch (const MyException& error) {
+        // Only the checks before the parse end this way (a read-only source);
+        // the error routine's line says why.
+        const std::string reason = warnings.First().empty() ? error.what() : warnings.First();
+        return Texts->GetText("@failed").arg(text(reason)).toStdString();
+    }
+    // One pass over the text: a file name may itself hold "%2".
     return Texts->GetText("@notformatted")
-        .arg(text(fileName))
-        .arg(PasPPrint1.ErrorCount())
+        .arg(text(fileName), QString::number(PasPPrint1.ErrorCount()), text(warnings.First()))
         .toStdString();
 }
 
@@ -218,6 +231,7 @@ std::string TFrmMainWickamNormal::NotAvailable() {
 
 TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine) {
     TempFactory.CleanUp();
+    const TRequestMessages messages;
     std::string result;
     try {
         result = ProcessCommand(commandLine.toStdString());
@@ -225,9 +239,10 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
         TWickamApplication::HandleException(error);
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
-    MonitorLog("Done: " + (result.empty() ? QString() : text(result) + ", ") + commandLine);
+    const QString answer = messages.Answer(text(result));
+    MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") + commandLine);
     if (CgiMode) SelfUpdateAfterRequest();
-    return {0, text(result)};
+    return {0, answer};
 }
 
 void TFrmMainWickamNormal::SelfUpdateAfterRequest() {
@@ -299,9 +314,9 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
 void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
     NoteLastAction("Setup");
     if (!OptionsEditor) return;
-    TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1.Options, Settings);
+    TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1, Settings);
     if (!OptionsEditor->Edit(values, page)) return;
-    values.ApplyTo(PasPPrint1.Options, Settings);
+    values.ApplyTo(PasPPrint1, Settings);
     HandScopeCheckSettingsToEngine();
     PasPPrint1.SaveOptions();
     ReloadEngineOptions();

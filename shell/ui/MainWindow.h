@@ -7,7 +7,8 @@
 // destroyed (the engine's formatter options also after the Options command).
 // It carries out command lines through its TCommandInterpreter and is the
 // receiving end of the window-message protocol for its class: "WM_ARGUMENTS"
-// runs a command line and answers its result text, "WM_WKSYNCHRONIZE" reloads
+// runs a command line and answers its result text (in the server followed by
+// the texts of the boxes it showed nobody meanwhile), "WM_WKSYNCHRONIZE" reloads
 // the engine's options that the other instance changed. Commands that later
 // parts of the program provide are present in the menu as disabled items and
 // answer a command line with a "not available" result instead of doing nothing.

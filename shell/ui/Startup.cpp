@@ -5,12 +5,14 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include <QDir>
 
 #include "AboutBox.h"
 #include "AppPaths.h"
 #include "DialogService.h"
+#include "DisplayCheck.h"
 #include "Help.h"
 #include "IdentifierDictionary.h"
 #include "MainWindow.h"
@@ -23,6 +25,7 @@
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "RequestQueue.h"
+#include "SetupDialog.h"
 #include "StartupGuard.h"
 #include "ToolWindow.h"
 #include "Trace.h"
@@ -42,6 +45,7 @@ struct TStartedWindows {
     std::unique_ptr<TFrmMonitorBrindlewick> Monitor;
     std::unique_ptr<TMonitorReceiver> MonitorReceiver;
     std::unique_ptr<TFrmMainWickamNormal> Main;
+    std::unique_ptr<TSetupEditor> Setup;
     std::unique_ptr<TMessageEndpoint> MonitorEndpoint;
 
     ~TStartedWindows() {
@@ -56,13 +60,17 @@ struct TStartedWindows {
 // A database that cannot be opened leaves the program without it: its
 // commands stay disabled, and the user is told why.
 void reportDatabaseFailure(const std::exception& error) {
-    const QString text = QString::fromStdString(error.what());
     NoteLastAction(std::string("WK_DataCreate failed: ") + error.what());
-    if (ServerMode) {
-        if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->MonitorLog(text);
-    } else {
-        Dialogs().error(nullptr, DMStrings().GetText("@error"), text);
-    }
+    Dialogs().error(nullptr, DMStrings().GetText("@error"), QString::fromStdString(error.what()));
+}
+
+// Where the server instance's messages go: the monitor's log, or standard
+// error while there is no monitor yet.
+void logServerMessage(const QString& text) {
+    if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick())
+        monitor->MonitorLog(text);
+    else
+        printLine(stderr, "wickam: " + text);
 }
 
 void openDatabase(TStartedWindows& windows) {
@@ -96,6 +104,13 @@ void createWindows(TStartedWindows& windows) {
         SetToolWindowOwner(windows.Main.get());
     }
     TFrmMainWickamNormal* main = windows.Main.get();
+    TSetupPorts setupPorts;
+    setupPorts.CurrentProjectFile = [main] {
+        const QString file = main->CurrentFile();
+        return file.endsWith(".dpr", Qt::CaseInsensitive) ? file.toStdString() : std::string();
+    };
+    windows.Setup = std::make_unique<TSetupEditor>(main, main->Settings, setupPorts);
+    main->SetOptionsEditor(windows.Setup.get());
     main->AttachProjectManager(
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
                         [main](const std::string& file) { main->LoadSourceFile(file); }));
@@ -113,7 +128,12 @@ void listen(TStartedWindows& windows, TRequestQueue& queue) {
 }  // namespace
 
 int RunWickam(int argc, char** argv) {
+    // Without a display the start still hands its command line on, and the
+    // server runs; the program's children are not told to go offscreen.
+    const bool noDisplay = NoDisplayNamed();
+    if (noDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
     TWickamApplication application(argc, argv);
+    if (noDisplay) qunsetenv("QT_QPA_PLATFORM");
     QCoreApplication::setOrganizationName("quorvan");
     QCoreApplication::setApplicationName("wickam");
     QGuiApplication::setApplicationDisplayName("Brindlewick");
@@ -135,6 +155,12 @@ int RunWickam(int argc, char** argv) {
             if (!guard.Report().isEmpty()) printLine(stderr, "wickam: " + guard.Report());
             break;
     }
+    if (noDisplay && !mode.Server) {
+        printLine(stderr,
+                  "wickam: the workbench needs a display, and neither DISPLAY nor "
+                  "WAYLAND_DISPLAY is set (the server instance, \"-srv\", runs without one)");
+        return EXIT_FAILURE;
+    }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ServerMode = mode.Server;
@@ -145,12 +171,18 @@ int RunWickam(int argc, char** argv) {
     InitHelpDir(QCoreApplication::applicationDirPath(), TQSettingsStore());
     TDialogMessageSink messageSink;
     EngineMessageSink = &messageSink;
+    // Nobody answers a box in the server; it must never hold a request.
+    std::optional<TServerDialogService> serverDialogs;
+    if (ServerMode) serverDialogs.emplace(logServerMessage);
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationActive) NoteLastAction("MyOnActivate");
                      });
 
     TRequestQueue queue;
+    // A request never starts inside a modal box, a wait or a parse's progress
+    // step, whatever runs them: it waits until the event loop is back at the top.
+    queue.setReady(&TWickamApplication::AtOutermostEvent);
     TStartedWindows windows;
     {
         TAboutBox splash(nullptr);
@@ -160,6 +192,7 @@ int RunWickam(int argc, char** argv) {
     }
     listen(windows, queue);
     try {
+        const TWickamApplication::TCommandScope startCommand;
         windows.Main->ProcessCommand(commandLine.toStdString());
     } catch (const std::exception& error) {
         TWickamApplication::HandleException(error);

@@ -20,9 +20,15 @@ std::string className(const std::exception& error) {
 
 }  // namespace
 
+int TWickamApplication::EventDepth = 0;
+
 TWickamApplication::TWickamApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TWickamApplication::notify(QObject* receiver, QEvent* event) {
+    ++EventDepth;
+    struct TDepthReset {
+        ~TDepthReset() { --EventDepth; }
+    } reset;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -41,4 +47,16 @@ void TWickamApplication::HandleException(const std::exception& error) {
     } catch (...) {
         // A failure while recording must not take the program down as well.
     }
+}
+
+bool TWickamApplication::AtOutermostEvent() {
+    return EventDepth <= 1;
+}
+
+TWickamApplication::TCommandScope::TCommandScope() {
+    ++EventDepth;
+}
+
+TWickamApplication::TCommandScope::~TCommandScope() {
+    --EventDepth;
 }

@@ -41,6 +41,27 @@ TEST(RequestQueue, ARequestArrivingWhileOneRunsWaitsForItsEnd) {
     EXPECT_EQ(log, (std::vector<std::string>{"first begins", "first ends", "second"}));
 }
 
+TEST(RequestQueue, ARequestWaitsWhileTheOwnerSaysItMayNotStart) {
+    TRequestQueue queue;
+    QObject owner;
+    bool mayStart = false;
+    int polls = 0;
+    queue.setReady([&] {
+        ++polls;
+        return mayStart;
+    });
+    bool ran = false;
+    queue.enqueue(&owner, [&] { ran = true; });
+    QEventLoop loop;
+    QTimer::singleShot(5 * TRequestQueue::RetryInterval, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(ran);
+    EXPECT_GT(polls, 1) << "the waiting request is looked at again";
+    mayStart = true;
+    drain(queue);
+    EXPECT_TRUE(ran);
+}
+
 TEST(RequestQueue, RequestsOfAnOwnerThatIsGoneAreDropped) {
     TRequestQueue queue;
     QObject staying;

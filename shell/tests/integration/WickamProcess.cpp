@@ -15,9 +15,13 @@ constexpr int kProcessMilliseconds = 60000;
 
 }  // namespace
 
-TEnvironmentValue::TEnvironmentValue(const char* name, const QString& value) : name_(name) {
+TEnvironmentValue::TEnvironmentValue(const char* name, const std::optional<QString>& value)
+    : name_(name) {
     if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
-    qputenv(name, value.toLocal8Bit());
+    if (value)
+        qputenv(name, value->toLocal8Bit());
+    else
+        qunsetenv(name);
 }
 
 TEnvironmentValue::~TEnvironmentValue() {
@@ -87,9 +91,10 @@ TWickamRun runWickam(const QStringList& arguments, const QString& workingFolder)
     return run;
 }
 
-TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text) {
+TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text,
+                    const QDeadlineTimer& deadline) {
     const std::optional<TWindowInfo> window = TWindowRegistry::findWindow(className);
     EXPECT_TRUE(window) << className.toStdString();
     if (!window) return {};
-    return TMessageClient::sendMessage(*window, kind, 0, text);
+    return TMessageClient::sendMessage(*window, kind, 0, text, deadline);
 }

@@ -15,10 +15,10 @@
 
 #include "MessageClient.h"
 
-// Sets an environment variable for as long as it lives.
+// Sets an environment variable (or removes it, for nullopt) for as long as it lives.
 class TEnvironmentValue {
   public:
-    TEnvironmentValue(const char* name, const QString& value);
+    TEnvironmentValue(const char* name, const std::optional<QString>& value);
     ~TEnvironmentValue();
     TEnvironmentValue(const TEnvironmentValue&) = delete;
     TEnvironmentValue& operator=(const TEnvironmentValue&) = delete;
@@ -74,5 +74,7 @@ struct TWickamRun {
 };
 TWickamRun runWickam(const QStringList& arguments, const QString& workingFolder = {});
 
-// Sends a request to the live window of `className` and waits for the answer.
-TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text = {});
+// Sends a request to the live window of `className` and waits for the answer,
+// at most until `deadline`.
+TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text = {},
+                    const QDeadlineTimer& deadline = QDeadlineTimer::Forever);

@@ -1,13 +1,14 @@
-// Every shell test program runs inside one QApplication on Qt's offscreen
-// platform (unless QT_QPA_PLATFORM says otherwise), with the user's settings
-// redirected into a fresh temporary folder, so that no test reads or writes the
-// settings of the person who runs it.
+// Every shell test program runs inside the program's own application object
+// (TWickamApplication) on Qt's offscreen platform (unless QT_QPA_PLATFORM says
+// otherwise), with the user's settings redirected into a fresh temporary
+// folder, so that no test reads or writes the settings of the person who runs it.
 
 #include <memory>
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QTemporaryDir>
+
+#include "WickamApplication.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class TQtTestApplication : public ::testing::Environment {
         configHome_ = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(configHome_->isValid());
         qputenv("XDG_CONFIG_HOME", configHome_->path().toLocal8Bit());
-        application_ = std::make_unique<QApplication>(argc_, argv_);
+        application_ = std::make_unique<TWickamApplication>(argc_, argv_);
         QCoreApplication::setOrganizationName("quorvan");
         QCoreApplication::setApplicationName("wickam");
     }
@@ -33,7 +34,7 @@ class TQtTestApplication : public ::testing::Environment {
     char name_[16] = "wk_shell_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QTemporaryDir> configHome_;
-    std::unique_ptr<QApplication> application_;
+    std::unique_ptr<TWickamApplication> application_;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new TQtTestApplication);

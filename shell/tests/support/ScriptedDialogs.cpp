@@ -37,21 +37,21 @@ bool TScriptedDialogs::allAnswersUsed() const {
 }
 
 void TScriptedDialogs::information(QWidget*, const QString& caption, const QString& text) {
-    shown_.push_back({TKind::Information, caption, text});
+    show(TKind::Information, caption, text);
 }
 
 void TScriptedDialogs::error(QWidget*, const QString& caption, const QString& text) {
-    shown_.push_back({TKind::Error, caption, text});
+    show(TKind::Error, caption, text);
 }
 
 bool TScriptedDialogs::question(QWidget*, const QString& caption, const QString& text) {
-    shown_.push_back({TKind::Question, caption, text});
+    show(TKind::Question, caption, text);
     return takeAnswer(questionAnswers_, false, caption);
 }
 
 std::optional<QString> TScriptedDialogs::input(QWidget*, const QString& caption,
                                                const QString& prompt, const QString&) {
-    shown_.push_back({TKind::Input, caption, prompt});
+    show(TKind::Input, caption, prompt);
     return takeAnswer<std::optional<QString>>(inputAnswers_, std::nullopt, caption);
 }
 
@@ -65,7 +65,12 @@ QString TScriptedDialogs::saveFile(QWidget*, const QString& caption, const QStri
     return nextFile(TKind::SaveFile, caption);
 }
 
+void TScriptedDialogs::show(TKind kind, const QString& caption, const QString& text) {
+    shown_.push_back({kind, caption, text});
+    if (whileOpen_) whileOpen_();
+}
+
 QString TScriptedDialogs::nextFile(TKind kind, const QString& caption) {
-    shown_.push_back({kind, caption, {}});
+    show(kind, caption, {});
     return takeAnswer(fileAnswers_, QString(), caption);
 }

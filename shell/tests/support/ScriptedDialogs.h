@@ -6,6 +6,7 @@
 // current dialog service; its destruction restores Qt's dialogs.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,10 @@ class TScriptedDialogs : public IDialogService {
     // An empty name scripts a cancelled file box.
     void answerFile(const QString& file) { fileAnswers_.push_back(file); }
 
+    // `open` runs each time a box is shown, before it is answered: the time the
+    // box stays open (a test lets events through in it, as a modal box does).
+    void whileOpen(std::function<void()> open) { whileOpen_ = std::move(open); }
+
     const std::vector<TShown>& shown() const { return shown_; }
     // Whether every scripted answer was asked for.
     bool allAnswersUsed() const;
@@ -46,10 +51,12 @@ class TScriptedDialogs : public IDialogService {
                      const QString& filter) override;
 
   private:
+    void show(TKind kind, const QString& caption, const QString& text);
     QString nextFile(TKind kind, const QString& caption);
 
     std::deque<bool> questionAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<QString> fileAnswers_;
     std::vector<TShown> shown_;
+    std::function<void()> whileOpen_;
 };

@@ -153,6 +153,22 @@ TEST_F(ShellSettingsTest, UserNamesAreCutAndAnEmptyCompilerPathIsNotTaken) {
     EXPECT_EQ(CompilerSyms, "") << "an empty stored text clears the symbols";
 }
 
+TEST_F(ShellSettingsTest, TheDetectedCompilerIsTheDefaultThatStoredValuesOverride) {
+    const TFpcInstallation found{"/opt/fpc/bin/fpc", "3.2.2", "x86_64", "linux", "", "/opt/units"};
+    TShellSettings settings;
+    settings.Load(TQSettingsStore(ini(), {}), TQSettingsStore(ini(), "AllRules"), found);
+    EXPECT_EQ(settings.CompilerPath, "/opt/fpc/bin/fpc");
+    EXPECT_EQ(LibPath, "/opt/units");
+    {
+        TQSettingsStore key(ini(), {});
+        key.WriteString("DCC32", "/mine/fpc");
+        key.WriteString("LibPath", "/mine/units");
+    }
+    settings.Load(TQSettingsStore(ini(), {}), TQSettingsStore(ini(), "AllRules"), found);
+    EXPECT_EQ(settings.CompilerPath, "/mine/fpc");
+    EXPECT_EQ(LibPath, "/mine/units");
+}
+
 TEST_F(ShellSettingsTest, StoredRulesReplaceTheBuiltInOnes) {
     appendToIni(
         "[AllRules]\nn=3\n1=@ByteArray(first)\nEnable1=1\n3=@ByteArray(third)\nEnable3=0\n");

@@ -1,0 +1,4 @@
+#include "OutputFolders.h"
+
+std::string ExeDir;
+std::string DcuDir;

@@ -1,0 +1,23 @@
+#include "RequestMessages.h"
+
+namespace {
+TRequestMessages* current = nullptr;
+}
+
+TRequestMessages::TRequestMessages() {
+    current = this;
+}
+
+TRequestMessages::~TRequestMessages() {
+    if (current == this) current = nullptr;
+}
+
+void TRequestMessages::Add(const QString& text) {
+    if (current) current->texts_ << text;
+}
+
+QString TRequestMessages::Answer(const QString& result) const {
+    QStringList lines = texts_;
+    if (!result.isEmpty()) lines.prepend(result);
+    return lines.join('\n');
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The texts of the message boxes that the server instance does not show: while
+// a request of another process is carried out they are collected here, so that
+// the request's answer carries them to the one who sent it (nobody would see a
+// box, and a box would hold the request and every one behind it).
+//
+// One collection is current at a time: requests are carried out one after
+// another, never one inside another. Outside a request nothing is collected.
+
+#include <QString>
+#include <QStringList>
+
+class TRequestMessages {
+  public:
+    // Becomes the current collection.
+    TRequestMessages();
+    // None is current any more.
+    ~TRequestMessages();
+    TRequestMessages(const TRequestMessages&) = delete;
+    TRequestMessages& operator=(const TRequestMessages&) = delete;
+
+    // Adds `text` to the current collection, if there is one.
+    static void Add(const QString& text);
+
+    const QStringList& Texts() const { return texts_; }
+    // The answer of the request: its `result` and then every collected text,
+    // each on a line of its own (the result first, so that a caller that reads
+    // a result text, such as a window number, finds it on the first line).
+    QString Answer(const QString& result) const;
+
+  private:
+    QStringList texts_;
+};

@@ -1,0 +1,114 @@
+#include "TrialParse.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "PasPPrint.h"
+#include "SpellingDictionary.h"
+#include "TempFactory.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads through to the process's dictionary and keeps what the parse stores.
+class TOverlayDictionary : public ISpellingDictionary {
+  public:
+    explicit TOverlayDictionary(ISpellingDictionary& base) : Base(base) {}
+    const std::string* find(const std::string& lowerCase) const override {
+        const auto own = Own.find(lowerCase);
+        return own != Own.end() ? &own->second : Base.find(lowerCase);
+    }
+    void insert(const std::string& lowerCase, const std::string& spelling) override {
+        Own[lowerCase] = spelling;
+    }
+
+  private:
+    ISpellingDictionary& Base;
+    std::map<std::string, std::string> Own;
+};
+
+// Puts the dictionary, the output mode and the hosts back on every path, and
+// removes the temporary file with everything the parse wrote beside it.
+class TTrialScope {
+  public:
+    TTrialScope(TPasPPrint& engine, std::string file)
+        : Engine(engine),
+          File(std::move(file)),
+          Overlay(*IdentifierDictionary),
+          SavedDictionary(IdentifierDictionary),
+          SavedOverwrite(engine.Options.OverwritePAS),
+          SavedProjectHost(engine.ProjectHost),
+          SavedPersist(engine.PersistOptions) {
+        IdentifierDictionary = &Overlay;
+        engine.Options.OverwritePAS = true;
+        engine.ProjectHost = nullptr;
+        engine.PersistOptions = false;
+    }
+    ~TTrialScope() {
+        IdentifierDictionary = SavedDictionary;
+        Engine.Options.OverwritePAS = SavedOverwrite;
+        Engine.ProjectHost = SavedProjectHost;
+        Engine.PersistOptions = SavedPersist;
+        std::error_code error;
+        for (const char* extension : {".pp", ".bak", ".wks"}) {
+            fs::remove(fs::path(File).replace_extension(extension), error);
+            fs::remove(File + extension, error);
+        }
+        TempFactory.DeleteThisFile(File);
+    }
+    TTrialScope(const TTrialScope&) = delete;
+    TTrialScope& operator=(const TTrialScope&) = delete;
+
+  private:
+    TPasPPrint& Engine;
+    std::string File;
+    TOverlayDictionary Overlay;
+    ISpellingDictionary* SavedDictionary;
+    bool SavedOverwrite;
+    IProjectHost* SavedProjectHost;
+    bool SavedPersist;
+};
+
+std::string ReadWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TTrialResult RunTrialParse(TPasPPrint& engine, const std::string& text) {
+    TTrialResult result;
+    result.TempFile = TempFactory.TempFile(".pas");
+    const TTrialScope scope(engine, result.TempFile);
+    {
+        std::ofstream out(result.TempFile, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            result.Failure = "Cannot write " + result.TempFile;
+            return result;
+        }
+    }
+    engine.SetFileName(result.TempFile);
+    try {
+        result.Succeeded = engine.ParserExecute();
+    } catch (const std::exception& error) {
+        result.Failure = error.what();
+    }
+    if (result.Succeeded) result.Output = ReadWhole(result.TempFile);
+    return result;
+}
+
+std::string WithoutTempFileName(const std::string& line, const std::string& tempFile) {
+    for (const std::string& shown : {DisplayFileName(tempFile), tempFile}) {
+        const std::string prefix = shown + ", ";
+        if (line.starts_with(prefix)) return line.substr(prefix.size());
+        if (line.starts_with(shown)) return line.substr(std::min(line.size(), shown.size() + 2));
+    }
+    return line;
+}

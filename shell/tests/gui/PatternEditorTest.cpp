@@ -1,0 +1,157 @@
+// The code-pattern editor on Qt's offscreen platform: editing rules in the
+// memo, import, the trial of a rule on the sample code with the real engine,
+// and what OK and Cancel give back.
+
+#include <filesystem>
+#include <fstream>
+
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "CodePatternRules.h"
+#include "CodePatterns.h"
+#include "Help.h"
+#include "PatternEditor.h"
+#include "ScriptedDialogs.h"
+#include "TempFactory.h"
+
+namespace {
+
+using TRules = std::vector<std::string>;
+
+QStringList Lines(const QListWidget& list) {
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i)
+        lines.append(list.item(i)->text());
+    return lines;
+}
+
+TEST(PatternEditor, TheMemoShowsAndStoresRules) {
+    TFrmDefinePatterns editor(nullptr, {"A; B", "C"});
+    EXPECT_EQ(editor.MemoRule->toPlainText(), "A\nB");
+    editor.MemoRule->setPlainText("A\nB");
+    editor.StoreMemo();
+    EXPECT_EQ(editor.Rules(), TRules({"A; B", "C"})) << "stored back unchanged";
+    editor.MemoRule->setPlainText("A\nB\n");
+    editor.StoreMemo();
+    EXPECT_EQ(editor.Rules(), TRules({"A; B;", "C"}));
+    editor.LBRules->setCurrentRow(1);
+    EXPECT_EQ(editor.MemoRule->toPlainText(), "C");
+    editor.MemoRule->setPlainText("  \n");
+    editor.StoreMemo();
+    EXPECT_EQ(editor.Rules(), TRules({"A; B;"})) << "an emptied memo removes its rule";
+    EXPECT_FALSE(editor.BtnRemove->isEnabled());
+    editor.MemoRule->clear();
+    editor.StoreMemo();
+    EXPECT_EQ(editor.Rules(), TRules({"A; B;"})) << "the last rule stays";
+    editor.New();
+    EXPECT_EQ(editor.Rules().size(), 1u) << "New stores no blank rule";
+    editor.MemoRule->setPlainText("X (@1)\nY (@1)");
+    editor.StoreMemo();
+    EXPECT_EQ(editor.Rules(), TRules({"A; B;", "X (@1); Y (@1)"}));
+}
+
+TEST(PatternEditor, ImportAddsOnlyNewRulesAndExportWritesThem) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("rules.txt");
+    std::ofstream(file.toStdString(), std::ios::binary)
+        << "C\r\nNew (@1); Old (@1)\r\n\r\nA; B\r\n";
+    TFrmDefinePatterns editor(nullptr, {"A; B", "C"});
+    editor.EditFile->setText(file);
+    editor.Import();
+    EXPECT_EQ(editor.Rules(), TRules({"A; B", "C", "New (@1); Old (@1)"}));
+
+    QUrl opened;
+    SetUrlOpener([&opened](const QUrl& url) { return opened = url, true; });
+    const QString exported = folder.filePath("out.txt");
+    editor.EditFile->setText(exported);
+    editor.Export();
+    SetUrlOpener({});
+    EXPECT_EQ(ReadRulesFile(exported.toStdString()), editor.Rules());
+    EXPECT_EQ(opened.toLocalFile(), exported);
+
+    TScriptedDialogs dialogs;
+    editor.EditFile->setText(folder.filePath("no/such/folder/rules.txt"));
+    editor.Export();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, TScriptedDialogs::TKind::Error);
+}
+
+TEST(PatternEditor, ApplyReportsTheDamagedPattern) {
+    const TRules enabledBefore = {"something else"};
+    EnabledRules = enabledBefore;
+    const std::size_t listed = TempFactory.Files().size();
+    TFrmDefinePatterns editor(nullptr, BuiltInRules());
+    editor.LBRules->setCurrentRow(6);
+    ASSERT_EQ(editor.MemoRule->toPlainText(), "BeginPaint (@1)\nEndPaint (@1)");
+    editor.Apply();
+    EXPECT_EQ(EnabledRules, enabledBefore);
+    EXPECT_EQ(TempFactory.Files().size(), listed);
+    ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults);
+    const QStringList results = Lines(*editor.LBResults);
+    EXPECT_TRUE(results.contains("--- 1 code patterns found; 1 were damaged ---"))
+        << results.join('\n').toStdString();
+    bool incomplete = false;
+    bool problem = false;
+    for (const QString& line : results) {
+        incomplete |= line.contains("Incomplete Code Pattern");
+        problem |= line.endsWith("expected @1=\"h1\", but got \"h2\"");
+        EXPECT_FALSE(line.contains("wkh")) << line.toStdString();
+        EXPECT_FALSE(line.contains(".pas")) << line.toStdString();
+    }
+    EXPECT_TRUE(incomplete);
+    EXPECT_TRUE(problem) << results.join('\n').toStdString();
+}
+
+TEST(PatternEditor, ASyntaxErrorShowsTheErrors) {
+    EnabledRules = {};
+    TFrmDefinePatterns editor(nullptr, BuiltInRules());
+    editor.SampleCode->setText("if then begin\r\n");
+    editor.Apply();
+    EXPECT_EQ(editor.Pages->currentWidget(), editor.LBErrors);
+    EXPECT_GT(editor.LBErrors->count(), 0);
+    for (const QString& line : Lines(*editor.LBErrors))
+        EXPECT_FALSE(line.contains("wkh")) << line.toStdString();
+    EXPECT_TRUE(EnabledRules.empty());
+}
+
+TEST(PatternEditor, CreateMakesARuleThatFindsItsSample) {
+    EnabledRules = {};
+    TFrmDefinePatterns editor(nullptr, BuiltInRules());
+    editor.Create();
+    const QString rule = editor.MemoRule->toPlainText();
+    EXPECT_TRUE(rule.contains("BeginPaint") && rule.contains("EndPaint")) << rule.toStdString();
+    EXPECT_FALSE(rule.startsWith("begin")) << "the routine's first token is left out";
+    editor.Apply();
+    ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults);
+    EXPECT_TRUE(Lines(*editor.LBResults).contains("--- 1 code patterns found; 0 were damaged ---"))
+        << Lines(*editor.LBResults).join('\n').toStdString();
+}
+
+TEST(PatternEditor, OkReplacesTheRulesCancelKeepsThem) {
+    for (const bool ok : {false, true}) {
+        TRules rules = {"A", "B"};
+        QTimer::singleShot(0, [ok] {
+            auto* editor = qobject_cast<TFrmDefinePatterns*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->LBRules->setCurrentRow(0);
+            editor->MemoRule->setPlainText("Z");
+            editor->StoreMemo();
+            editor->New();
+            editor->MemoRule->setPlainText("C");
+            (ok ? editor->BtnOk : editor->BtnCancel)->click();
+        });
+        EXPECT_EQ(RunPatternEditor(nullptr, rules), ok);
+        EXPECT_EQ(rules, ok ? TRules({"Z", "B", "C"}) : TRules({"A", "B"}));
+    }
+}
+
+}  // namespace
