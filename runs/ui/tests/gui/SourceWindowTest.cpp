@@ -1,5 +1,6 @@
 // The source viewer on the offscreen platform, with fake ports.
 
+#include <Qsci/qscicommandset.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -234,6 +235,17 @@ TEST_F(SourceWindow, ASaveThatFailsKeepsTheTabAndItsEdits) {
     EXPECT_TRUE(window_->ActiveEditor()->isModified());
     EXPECT_EQ(window_->ActiveEditor()->text(), "unit Gone;\n{ edit }\n");
     EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+TEST_F(SourceWindow, TheEditorLeavesTheCommandsKeysAlone) {
+    window_->ShowFile(Write("Keys.pas", "unit Keys;\n"));
+    QsciCommandSet* commands = window_->ActiveEditor()->standardCommands();
+    for (QKeyCombination key : {Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_A,
+                                Qt::CTRL | Qt::Key_Delete})
+        EXPECT_EQ(commands->boundTo(key.toCombined()), nullptr)
+            << QKeySequence(key).toString().toStdString();
+    // Keys no command owns keep their editor bindings.
+    EXPECT_NE(commands->boundTo((Qt::CTRL | Qt::Key_Z).toCombined()), nullptr);
 }
 
 TEST_F(SourceWindow, GoToLineIgnoresAnEntryThatIsNoNumber) {
