@@ -84,10 +84,9 @@ void TFrmCover::ShowRows() {
             branch->setText(QString::fromStdString(row.Unit));  // the error row
         }
         LVCover->setItem(r, 0, branch);
-        LVCover->setItem(
-            r, 1,
-            new QTableWidgetItem(row.Branch > 0 ? QString::fromStdString(row.Unit) : QString()));
-        LVCover->setItem(r, 2, new QTableWidgetItem(QString::fromStdString(row.Routine)));
+        LVCover->setItem(r, 1,
+                         TextItem(row.Branch > 0 ? QString::fromStdString(row.Unit) : QString()));
+        LVCover->setItem(r, 2, TextItem(QString::fromStdString(row.Routine)));
     }
     LVCover->sortItems(0, Qt::AscendingOrder);
     LVCover->setSortingEnabled(true);

@@ -37,14 +37,6 @@
 
 namespace {
 
-// Numbers sort as numbers.
-QTableWidgetItem* NumberItem(qint64 value) {
-    auto* item = new QTableWidgetItem;
-    item->setData(Qt::DisplayRole, value);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
 // Shows a result-file reader's messages in plain message boxes.
 class TDialogReadReport : public IProfileReadReport {
   public:
@@ -237,7 +229,7 @@ void TFrmProfile::ShowModules(const TProfileTree& tree) {
     LVProfile2->setRowCount(static_cast<int>(tree.Modules.size()));
     for (int row = 0; row < static_cast<int>(tree.Modules.size()); ++row) {
         const TModuleTotals& module = tree.Modules[row];
-        LVProfile2->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(module.Unit)));
+        LVProfile2->setItem(row, 0, TextItem(QString::fromStdString(module.Unit)));
         LVProfile2->setItem(row, 1, NumberItem(module.Hits));
         LVProfile2->setItem(row, 2, NumberItem(module.Time));
     }
@@ -324,9 +316,9 @@ void TFrmProfile::FillDetailList() {
         const TDetailRow& row = detail_.Rows[r];
         int c = 0;
         if (query.Level == 0)
-            LVProfileEx->setItem(r, c++, new QTableWidgetItem(QString::fromStdString(row.Unit)));
+            LVProfileEx->setItem(r, c++, TextItem(QString::fromStdString(row.Unit)));
         if (query.Level <= 1)
-            LVProfileEx->setItem(r, c++, new QTableWidgetItem(QString::fromStdString(row.Routine)));
+            LVProfileEx->setItem(r, c++, TextItem(QString::fromStdString(row.Routine)));
         for (qint64 value : {qint64(row.Branch), qint64(row.Hits), qint64(row.Time),
                              qint64(row.Excepts), qint64(row.ExceptTarget), qint64(row.Percent)})
             LVProfileEx->setItem(r, c++, NumberItem(value));

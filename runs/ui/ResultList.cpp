@@ -16,3 +16,26 @@ QTableWidget* MakeResultList(QWidget* parent, const char* objectName) {
     list->horizontalHeader()->setStretchLastSection(true);
     return list;
 }
+
+namespace {
+
+class TLocaleTextItem : public QTableWidgetItem {
+  public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override {
+        return QString::localeAwareCompare(text(), other.text()) < 0;
+    }
+};
+
+}  // namespace
+
+QTableWidgetItem* TextItem(const QString& text) {
+    return new TLocaleTextItem(text);
+}
+
+QTableWidgetItem* NumberItem(qint64 value) {
+    auto* item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, value);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
