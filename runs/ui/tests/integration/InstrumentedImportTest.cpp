@@ -5,19 +5,16 @@
 
 #include <map>
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTableWidget>
 
 #include "BranchNameFile.h"
-#include "CoverWindow.h"
-#include "FakeViewerPorts.h"
 #include "PasPPrint.h"
 #include "ProfileFiles.h"
-#include "ProfileWindow.h"
-#include "ProjectPorts.h"
+#include "RunResultWindows.h"
 #include "RunsTestSupport.h"
 #include "SourceEditor.h"
-#include "SourceWindow.h"
 
 namespace {
 
@@ -68,22 +65,16 @@ class InstrumentedImport : public ::testing::Test {
 };
 
 TEST_F(InstrumentedImport, WindowsShowWhatTheResultFileHolds) {
+    // The windows as the program holds them; the main window's part at its
+    // defaults (the result files of the project's folder, all of them).
     std::uint8_t reloadFile = 2;
-    TFrmSource* viewerPointer = nullptr;
-    TMainWindowCalls calls;
-    calls.LoadSourceFile = [&viewerPointer](const std::string& file) {
-        viewerPointer->ShowFile(file);
-    };
-    TProjectResultsHost host(manager, calls);
-    TProjectViewerHost viewerHost(manager, reloadFile, calls);
-    TStoredBranchFigures figures;
-    TScriptedQuestions questions;
-    TFrmSource viewer(nullptr, viewerHost, figures, questions);
-    viewerPointer = &viewer;
-    TFrmProfile profile(nullptr, host, viewer);
-    TFrmCover cover(nullptr, host, viewer);
-    profile.AddProfileResults();
-    cover.AddCoverageResults();
+    QWidget owner;
+    TRunResultWindows windows(&owner, manager, reloadFile, {});
+    windows.ImportResults();
+    TFrmProfile& profile = windows.FrmProfile();
+    TFrmCover& cover = windows.FrmCover();
+    TFrmSource& viewer = windows.FrmSource();
+    ASSERT_TRUE(profile.isVisible());
 
     // Routine entries: hits and times exactly the file's, summed over threads.
     const std::int32_t factorial = FirstBranchOf("Factorial");
