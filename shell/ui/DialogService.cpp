@@ -47,6 +47,14 @@ QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, cons
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+std::optional<bool> TQtDialogService::questionWithCancel(QWidget* parent, const QString& caption,
+                                                         const QString& text) {
+    const auto answer = QMessageBox::question(
+        parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return std::nullopt;
+    return answer == QMessageBox::Yes;
+}
+
 TServerDialogService::TServerDialogService(std::function<void(const QString&)> log)
     : log_(std::move(log)) {
     SetDialogService(this);

@@ -30,6 +30,12 @@ class IDialogService {
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // A Yes/No/Cancel question: true for Yes, false for No, nullopt for Cancel.
+    // A service that offers no Cancel answers as question() does.
+    virtual std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                                   const QString& text) {
+        return question(parent, caption, text);
+    }
     // Several chosen files, none when cancelled; a service that offers no
     // multiple choice answers with its single file box.
     virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
@@ -53,6 +59,8 @@ class TQtDialogService : public IDialogService {
                      const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
                           const QString& filter) override;
+    std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                           const QString& text) override;
 };
 
 // The service of the server instance, where nobody sees a box and a box would

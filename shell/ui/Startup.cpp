@@ -109,6 +109,7 @@ void createWindows(TStartedWindows& windows) {
         const QString file = main->CurrentFile();
         return file.endsWith(".dpr", Qt::CaseInsensitive) ? file.toStdString() : std::string();
     };
+    setupPorts.ResetRecentFiles = [main] { main->ResetRecentFiles(); };
     windows.Setup = std::make_unique<TSetupEditor>(main, main->Settings, setupPorts);
     main->SetOptionsEditor(windows.Setup.get());
     main->AttachProjectManager(
