@@ -1,8 +1,7 @@
 // Renders the result windows after an import of two threads into images in
-// the system's temporary folder ("wickam-runs-shots"), so that a developer
-// can look at them.
+// the system's temporary folder (Screenshots.h), so that a developer can look
+// at them.
 
-#include <QDir>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -12,17 +11,10 @@
 #include "FakeViewerPorts.h"
 #include "ProfileFiles.h"
 #include "ProfileWindow.h"
+#include "Screenshots.h"
 #include "SourceEditor.h"
 
 namespace {
-
-void SaveShot(QWidget& window, const QString& name) {
-    const QString folder = QDir::temp().filePath("wickam-runs-shots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QPixmap shot = window.grab();
-    ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
 
 constexpr char kUnit[] =
     "unit Geometry;\n\n"
