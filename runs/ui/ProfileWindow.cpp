@@ -147,8 +147,11 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     };
     connect(texts_, &TFormTexts::retranslated, this, retranslate);
     retranslate();
-    LVProfile2->setColumnWidth(0, 150);
+    // Figures stand beside their units, not at the window's far edge.
+    LVProfile2->horizontalHeader()->setStretchLastSection(false);
+    LVProfile2->setColumnWidth(0, 260);
     LVProfile2->setColumnWidth(1, 100);
+    LVProfile2->setColumnWidth(2, 100);
     new TListLayout(this, LVProfileEx, "ProfileDsp");
     new TListLayout(this, LVProfile2, "ProfileDsp2");
     resize(900, 560);

@@ -66,21 +66,21 @@ TEST(Screenshots, ResultWindowsRender) {
     profile.AddProfileResults();
     profile.TVProfile->expandAll();
     profile.TVProfile->setCurrentItem(profile.TVProfile->topLevelItem(0));
-    SaveShot(profile, "profile_by_branch");
+    SaveShot(profile, "runs_profile_by_branch");
     profile.PageControl1->setCurrentIndex(1);
-    SaveShot(profile, "profile_by_module");
+    SaveShot(profile, "runs_profile_by_module");
     profile.PageControl1->setCurrentIndex(2);
-    SaveShot(profile, "profile_threads");
+    SaveShot(profile, "runs_profile_threads");
     profile.PageControl1->setCurrentIndex(0);
     profile.LVProfileEx->selectRow(0);
     profile.ShowSource();
     viewer.resize(760, 560);
     viewer.ActiveEditor()->setCursorPosition(14, 4);
-    SaveShot(viewer, "source_viewer");
+    SaveShot(viewer, "runs_source_viewer");
 
     TFrmCover cover(nullptr, host, viewer);
     cover.AddCoverageResults();
-    SaveShot(cover, "coverage");
+    SaveShot(cover, "runs_coverage");
 }
 
 }  // namespace
