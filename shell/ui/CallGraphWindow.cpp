@@ -162,17 +162,16 @@ TFrmCallGraph::TFrmCallGraph(QWidget* owner, const TCallGraph& graph)
     label("LabelFunc", CBFuncs);
     top->addWidget(CBFuncs, 1);
     label("LabelHint", nullptr);
-    const auto tool = [&](const char* name, const char* text) {
+    const auto tool = [&](const char* name) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
-        b->setText(text);
         top->addWidget(b);
         return b;
     };
-    BtnPrinter = tool("BtnPrinter", "🖶");
-    BtnExport = tool("BtnExport", "TXT");
-    BtnExcel = tool("BtnExcel", "CSV");
-    BtnClip = tool("BtnClip", "⎘");
+    BtnPrinter = tool("BtnPrinter");
+    BtnExport = tool("BtnExport");
+    BtnExcel = tool("BtnExcel");
+    BtnClip = tool("BtnClip");
     layout->addLayout(top);
 
     PageControl1 = new QTabWidget(this);

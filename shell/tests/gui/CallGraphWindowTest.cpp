@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -119,6 +120,26 @@ TEST_F(CallGraphWindowTest, GraphPrintsToPdf) {
     QFile pdf(folder.path() + "/graph.pdf");
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+}  // namespace
+
+namespace {
+
+// The graph page with its boxes and the called tree, into the system's
+// temporary folder ("wickam-shell-shots") for a look.
+TEST_F(CallGraphWindowTest, Screenshots) {
+    for (const char* routine : {"D", "E"})
+        graph.AddFunction(routine);
+    graph.AddCall("/p/d.pas", "D", "A");
+    graph.AddCall("/p/c.pas", "C", "E");
+    window->Display("A");
+    ASSERT_GE(window->Model().Boxes().size(), 5u);
+    const QString folder = QDir::temp().filePath("wickam-shell-shots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath("callgraph.png")));
+    window->PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath("callgraph_tree.png")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 #include "NassiBlock.h"
 #include "NassiReport.h"
 #include "PasPPrint.h"
+#include "ReportOutput.h"
 #include "ScriptedDialogs.h"
 #include "StructosWindow.h"
 #include "Utilities.h"
@@ -202,6 +204,46 @@ TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
     ASSERT_TRUE(info.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+}  // namespace
+
+namespace {
+
+void SaveShot(const QImage& image, const QString& name) {
+    const QString folder = QDir::temp().filePath("wickam-shell-shots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+}
+
+// Renders the window (a selection and a link box) and the report's first page
+// into the system's temporary folder ("wickam-shell-shots") for a look.
+TEST_F(StructosWindowTest, Screenshots) {
+    std::ofstream(source)
+        << "unit deep;\ninterface\nimplementation\n"
+           "procedure Deep;\nbegin\n  Start;\n"
+           "  if a then if b then if c then if d then if e then if f then\n"
+           "    WriteTheVeryLongStatementThatNeedsRoom(FirstArgument, SecondArgument, "
+           "ThirdArgument);\n"
+           "  while Running do\n    Step;\n  Finish;\nend;\nend.\n";
+    Parse();
+    window->resize(1024, 768);
+    window->show();
+    window->Select("Deep");
+    ASSERT_NE(window->Navigation().Current(), nullptr);
+    const QStringList items = [&] {
+        QStringList names;
+        for (int i = 0; i < window->CBFuncs->count(); ++i)
+            names << window->CBFuncs->itemText(i);
+        return names;
+    }();
+    EXPECT_TRUE(items.size() >= 2) << "a continuation chart is listed beside the routine";
+    AltKey(Qt::Key_Down);
+    SaveShot(window->grab().toImage(), "structos");
+    const auto pages = RenderReportPages(
+        NassiReport(window->Board(), QFont("DejaVu Sans", 9), IBranchInfo(), source), 72);
+    ASSERT_FALSE(pages.empty());
+    SaveShot(pages.front(), "nassi_report");
 }
 
 }  // namespace
