@@ -89,37 +89,60 @@ void TCallGraph::AddFunction(const std::string& name) {
 void TCallGraph::AddCall(const std::string& file, const std::string& caller,
                          const std::string& callee) {
     if (BeginsWithBlank(caller) || BeginsWithBlank(callee)) return;
-    const auto [at, added] = PairIndex.try_emplace(PairKey(caller, callee), AllEntries.size());
-    if (!added) {
-        ++AllEntries[at->second].CallCount;
+    const auto at = PairIndex.find(PairKey(caller, callee));
+    if (at != PairIndex.end()) {
+        ++BySerial(at->second).CallCount;
         return;
     }
-    AllEntries.emplace_back(file, caller, callee);
+    Append(TCallEntry(file, caller, callee));
     AllFuncs.Add(LowerCase(caller));
 }
 
 void TCallGraph::AddStoredEntry(const std::string& fullFile, const std::string& caller,
                                 const std::string& callee, std::int32_t count) {
-    PairIndex.try_emplace(PairKey(caller, callee), AllEntries.size());
-    AllEntries.emplace_back(fullFile, caller, callee);
-    AllEntries.back().CallCount = count;
+    TCallEntry entry(fullFile, caller, callee);
+    entry.CallCount = count;
+    Append(std::move(entry));
 }
 
 void TCallGraph::ResetInformationForFile(const std::string& file) {
     NoteLastAction("ResetInformationForFile");
     const std::string own = ComparableName(file);
     const std::string output = ComparableName(ResultsDir + std::string(FileNamePart(file)));
+    // Each recorded file name is normalised once; most resets drop nothing.
+    std::vector<std::string> dropped;
+    for (const auto& [name, count] : FileCounts) {
+        const std::string comparable = ComparableName(name);
+        if (comparable == own || (!ResultsDir.empty() && comparable == output))
+            dropped.push_back(name);
+    }
+    if (dropped.empty()) return;
     std::erase_if(AllEntries, [&](const TCallEntry& entry) {
-        const std::string name = ComparableName(entry.FullFileName());
-        return name == own || (!ResultsDir.empty() && name == output);
+        const bool drop = std::any_of(dropped.begin(), dropped.end(), [&](const std::string& name) {
+            return name.size() == entry.FilePath.size() + entry.FileName.size() &&
+                   name.starts_with(entry.FilePath) && name.ends_with(entry.FileName);
+        });
+        if (drop) {
+            const auto at = PairIndex.find(PairKey(entry.Caller, entry.Callee));
+            if (at != PairIndex.end() && at->second == entry.Serial) PairIndex.erase(at);
+        }
+        return drop;
     });
-    RebuildIndex();
+    for (const std::string& name : dropped)
+        FileCounts.erase(name);
 }
 
-void TCallGraph::RebuildIndex() {
-    PairIndex.clear();
-    for (std::size_t i = 0; i < AllEntries.size(); ++i)
-        PairIndex.try_emplace(PairKey(AllEntries[i].Caller, AllEntries[i].Callee), i);
+void TCallGraph::Append(TCallEntry entry) {
+    entry.Serial = NextSerial++;
+    PairIndex.try_emplace(PairKey(entry.Caller, entry.Callee), entry.Serial);
+    ++FileCounts[entry.FullFileName()];
+    AllEntries.push_back(std::move(entry));
+}
+
+TCallEntry& TCallGraph::BySerial(std::uint64_t serial) {
+    return *std::lower_bound(
+        AllEntries.begin(), AllEntries.end(), serial,
+        [](const TCallEntry& entry, std::uint64_t wanted) { return entry.Serial < wanted; });
 }
 
 void TCallGraph::SetMakeDate(const std::string& file, std::int32_t date) {
@@ -143,6 +166,7 @@ std::int32_t TCallGraph::GetMakeDate(const std::string& file) const {
 void TCallGraph::Clear() {
     AllEntries.clear();
     PairIndex.clear();
+    FileCounts.clear();
     AllFuncs.Clear();
     AllFuncsL.Clear();
     AllClasses.Clear();

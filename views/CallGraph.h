@@ -29,6 +29,8 @@ struct TCallEntry {
     std::string Caller;    // "Class.Method" or the plain name
     std::string Callee;
     std::int32_t CallCount = 1;
+    // Order of recording (rises along the list); the pair index refers to it.
+    std::uint64_t Serial = 0;
 
     std::string FullFileName() const { return FilePath + FileName; }
 };
@@ -75,11 +77,17 @@ class TCallGraph : public ICallGraphUnits {
     const std::vector<std::pair<std::string, std::int32_t>>& MakeDates() const { return Dates; }
 
   private:
-    void RebuildIndex();
+    void Append(TCallEntry entry);
+    // The entry recorded as `serial`; the list is sorted by serial.
+    TCallEntry& BySerial(std::uint64_t serial);
 
     std::vector<TCallEntry> AllEntries;
-    // "caller\ncallee" -> index of the first entry of that pair in AllEntries.
-    std::unordered_map<std::string, std::size_t> PairIndex;
+    // "caller\ncallee" -> serial of the first entry of that pair. Serials stay
+    // valid when entries are dropped, so dropping a unit never re-indexes the rest.
+    std::unordered_map<std::string, std::uint64_t> PairIndex;
+    std::uint64_t NextSerial = 1;
+    // Full file name as recorded -> its number of entries.
+    std::unordered_map<std::string, std::size_t> FileCounts;
     TNameSet AllFuncs;
     TNameSet AllFuncsL;
     TNameSet AllClasses;

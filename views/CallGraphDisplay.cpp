@@ -14,6 +14,10 @@ bool OnPath(const std::vector<std::string>& path, const std::string& lowerName) 
 
 const std::vector<int> kNone;
 
+std::string CaptionKey(int column, const std::string& caption) {
+    return std::to_string(column) + '\n' + LowerCase(caption);
+}
+
 const std::vector<int>& Lookup(const std::unordered_map<std::string, std::vector<int>>& index,
                                const std::string& key) {
     const auto at = index.find(key);
@@ -34,6 +38,7 @@ void TCallGraphDisplay::IndexEntries() {
 
 void TCallGraphDisplay::Clear() {
     AllBoxes.clear();
+    BoxByCaption.clear();
     DisplayHistory.clear();
     Called = {};
     CalledBy = {};
@@ -54,6 +59,7 @@ void TCallGraphDisplay::Display(const std::string& name) {
     const auto& callers = Lookup(ByCaller, LowerCase(name));
     const int entry = callers.empty() ? -1 : callers.front();
     AllBoxes.clear();
+    BoxByCaption.clear();
     const int root = AddBox(name, kMiddle, entry);
     Iterate(false, root);
     Iterate(true, root);
@@ -93,15 +99,21 @@ int TCallGraphDisplay::AddBox(const std::string& caption, int column, int entry)
     box.Entry = entry;
     box.Column = column;
     box.Row = Counts[static_cast<std::size_t>(column)]++;
+    BoxByCaption[CaptionKey(column, caption)] = box.Id;
     AllBoxes.push_back(std::move(box));
     return AllBoxes.back().Id;
 }
 
+void TCallGraphDisplay::IndexBoxes() {
+    BoxByCaption.clear();
+    for (const TDisplayBox& box : AllBoxes)
+        BoxByCaption[CaptionKey(box.Column, box.Caption)] = box.Id;
+}
+
 // The last box of that caption in the column, as the window finds it.
 int TCallGraphDisplay::FindBox(int column, const std::string& caption) const {
-    for (auto it = AllBoxes.rbegin(); it != AllBoxes.rend(); ++it)
-        if (it->Column == column && SameText(it->Caption, caption)) return it->Id;
-    return 0;
+    const auto at = BoxByCaption.find(CaptionKey(column, caption));
+    return at == BoxByCaption.end() ? 0 : at->second;
 }
 
 void TCallGraphDisplay::ShiftColumns(int by) {
@@ -126,6 +138,7 @@ void TCallGraphDisplay::ShiftColumns(int by) {
         Counts[kColumns - 1] = 0;
         Selected[kColumns - 1] = -1;
     }
+    IndexBoxes();
 }
 
 int TCallGraphDisplay::Iterate(bool toRight, int id) {
@@ -136,7 +149,9 @@ int TCallGraphDisplay::Iterate(bool toRight, int id) {
     Selected[static_cast<std::size_t>(found->Column)] = found->Row;
     const std::string key = LowerCase(found->Caption);
     if (found->Column == (toRight ? kColumns - 1 : 0)) ShiftColumns(toRight ? -1 : 1);
-    const int column = Box(id)->Column + (toRight ? 1 : -1);
+    // Boxes are only appended below, so the box keeps its place in the list.
+    const auto self = static_cast<std::size_t>(Box(id) - AllBoxes.data());
+    const int column = AllBoxes[self].Column + (toRight ? 1 : -1);
     const auto link = [](TDisplayBox& from, int to) {
         if (std::find(from.Links.begin(), from.Links.end(), to) == from.Links.end())
             from.Links.push_back(to);
@@ -145,14 +160,16 @@ int TCallGraphDisplay::Iterate(bool toRight, int id) {
     for (const int e : Lookup(toRight ? ByCaller : ByCallee, key)) {
         const std::string& other = toRight ? entries[e].Callee : entries[e].Caller;
         int neighbour = FindBox(column, other);
+        TDisplayBox* caller = nullptr;
         if (!neighbour) {
             if (toRight && !Graph.IsProjectRoutine(other)) continue;
             neighbour = AddBox(other, column, e);
+            caller = &AllBoxes.back();
         }
         if (toRight)
-            link(*FindById(id), neighbour);
+            link(AllBoxes[self], neighbour);
         else
-            link(*FindById(neighbour), id);
+            link(caller ? *caller : *FindById(neighbour), id);
     }
     return column;
 }

@@ -84,7 +84,11 @@ class TCallGraphDisplay {
     void IndexEntries();
 
     const TCallGraph& Graph;
+    void IndexBoxes();
+
     std::vector<TDisplayBox> AllBoxes;
+    // Column and lower-case caption -> id of the last box with them.
+    std::unordered_map<std::string, int> BoxByCaption;
     int NextId = 1;
     std::array<int, kColumns> Selected{};
     std::array<int, kColumns> Counts{};
