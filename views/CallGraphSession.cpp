@@ -84,14 +84,14 @@ void TCallGraphSession::MakeOrBuildCallGraph(bool make) {
     Host.EnableParser(false);
     Host.SaveActiveSourceFile();
     if (Host.ProjectOpen()) {
-        NoteLastAction(make ? "make project" : "build project");
+        NoteLastAction("make/build project");
         if (make)
             Projects.ToolMakeCallGraph(Graph);
         else
             Projects.ToolBuildCallGraph(Graph);
     } else {
         const std::string file = Host.ActiveSourceFile();
-        NoteLastAction((make ? "make " : "build ") + file);
+        NoteLastAction("make/build " + file);
         CallGraph_CloseProject();
         if (!file.empty()) {
             ParseFileForCallGraph(file);
