@@ -189,7 +189,13 @@ TEST(CallGraphSink, RecordsOnlyUnderTheCallGraphAction) {
 class TRecordingHost : public ICallGraphHost {
   public:
     void ClearWindow() override { ++Cleared; }
+    void EnableParser(bool enabled) override { Parser.push_back(enabled); }
+    std::string ActiveSourceFile() const override { return Active; }
+    void RefreshClasses(const std::vector<std::string>& classes) override { Classes = classes; }
     int Cleared = 0;
+    std::vector<bool> Parser;
+    std::string Active;
+    std::vector<std::string> Classes;
 };
 
 class CallGraphSessionTest : public ::testing::Test {
@@ -225,6 +231,29 @@ TEST_F(CallGraphSessionTest, CloseWritesTheFileWholeAndEmptiesEverything) {
     session.CallGraph_OpenProject();
     EXPECT_EQ(EncodeCallGraph(graph), bytes);
     EXPECT_TRUE(warnings.Lines.empty());
+}
+
+TEST_F(CallGraphSessionTest, BuildWithoutProjectParsesTheActiveFileAlone) {
+    projects.DprFile.clear();
+    host.Active = folder.path().toStdString() + "/Solo.pas";
+    WriteAll(host.Active,
+             "unit Solo;\ninterface\nimplementation\n"
+             "type TK = class procedure Run; end;\n"
+             "procedure Helper;\nbegin\nend;\n"
+             "procedure TK.Run;\nbegin\n  Helper;\n  Helper;\nend;\nend.\n");
+    engine.Options.OverwritePAS = true;
+    TCallGraphSink sink(engine, graph);
+    engine.CallGraph = &sink;
+    graph = SampleGraph();  // whatever was shown before goes
+    for (int run = 0; run < 2; ++run) {
+        session.MakeOrBuildCallGraph(false);
+        EXPECT_EQ(graph.Funcs().Items(), (std::vector<std::string>{"Helper", "TK.Run"}));
+        ASSERT_EQ(graph.Entries().size(), 1u);
+        EXPECT_EQ(graph.Entries()[0].Caller, "TK.Run");
+        EXPECT_EQ(graph.Entries()[0].CallCount, 2);
+    }
+    EXPECT_EQ(host.Parser, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(host.Classes, (std::vector<std::string>{"TK", "(all)"}));
 }
 
 TEST_F(CallGraphSessionTest, DamagedFileGivesEmptyGraphAndOneWarning) {
