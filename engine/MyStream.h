@@ -47,7 +47,8 @@ class TMyStream {
     // other token it writes.
     std::size_t StepBack(std::size_t count) {
         const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
-        Buffer.resize(Buffer.size() - taken);
+        // Cut, not resized: a cut only shortens, which the compiler can see.
+        Buffer.erase(Buffer.size() - taken);
         return taken;
     }
     // Everything written so far becomes protected.

@@ -8,6 +8,7 @@
 
 #include "EngineTypes.h"
 #include "PasPPrint.h"
+#include "ScannerLexer.h"
 #include "SpellingDictionary.h"
 #include "Utilities.h"
 
@@ -107,6 +108,7 @@ TOutputWriter::TOutputWriter(TPasPPrint& engine) : Engine(engine) {}
 
 void TOutputWriter::ResetForParse() {
     OutputLine = 0;
+    LastCodeLine = -1;
     Column = 0;
     IndentColumn = 0;
     WrapColumn = 0;
@@ -198,9 +200,21 @@ void TOutputWriter::NewLine() {
     Engine.Scanner.FlushPendingInclude();
     if (Scramble || FormattingOff()) return;
     if (Capturing) CaptureText += "\r\n";
+    TakeBackTrailingBlanks();
     Column = std::max(IndentColumn, 0);
     Output->Write(LineStartRun(true, Column));
     ++OutputLine;
+}
+
+void TOutputWriter::TakeBackTrailingBlanks() {
+    const std::string& text = Output->Text();
+    const std::size_t end = text.find_last_not_of(' ');
+    const std::size_t lineEnd = end == std::string::npos ? 0 : end + 1;
+    TakeBack(text.size() - std::max(lineEnd, Output->Protected()));
+}
+
+void TOutputWriter::EndOutput() {
+    if (Output) TakeBackTrailingBlanks();
 }
 
 void TOutputWriter::Indent() {
@@ -258,7 +272,9 @@ void TOutputWriter::DeleteLastChar() {
         const std::string& text = Output->Text();
         const std::size_t blanks = static_cast<std::size_t>(Column);
         const std::size_t lineBreak = LineBreakBefore(text, text.size() - blanks);
-        if (TakeBack(blanks + lineBreak + 1)) {
+        // Never the line break after protected text (excluded code).
+        const bool lineBreakOwn = Output->Size() - Output->Protected() > blanks + lineBreak;
+        if (lineBreakOwn && TakeBack(blanks + lineBreak)) {
             --OutputLine;
             Column = Engine.Options.Columns;
         }
@@ -313,10 +329,13 @@ std::string TOutputWriter::CopyRestOfInput() {
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
     // A code token holds no line break: straight into the stream.
-    if (lineBreaks)
+    if (lineBreaks) {
         Put(token, true);
-    else
+    } else {
         Output->Write(token);
+        // An include's lines are its own; its code stands on its directive's line.
+        if (!comment && !Engine.Scanner.InInclude()) LastCodeLine = OutputLine;
+    }
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();
@@ -353,6 +372,7 @@ bool TOutputWriter::LineCommentOpen() const {
 }
 
 void TOutputWriter::PutLineBreak() {
+    TakeBackTrailingBlanks();
     Put("\r\n");
     ++OutputLine;
     Column = 0;
@@ -474,6 +494,26 @@ void TOutputWriter::NextToken() {
     if (ReadCodeToken(true)) EmitCodeToken(CurrentToken);
 }
 
+void TOutputWriter::NextNumber() {
+    if (!ReadCodeToken(true)) return;
+    TPascalScanner& scanner = Engine.Scanner;
+    const std::size_t length =
+        CurrentToken.size() + NumberLiteralTail(CurrentToken, scanner.TextAfterToken());
+    if (length > CurrentToken.size()) {
+        // The parts follow each other directly: no comment or white space between.
+        std::string number = std::move(CurrentToken);
+        while (number.size() < length) {
+            ReadScannerToken();
+            if (CurrentToken.empty()) break;
+            number += CurrentToken;
+        }
+        CurrentToken = std::move(number);
+        CurrentTokenLower.assign(CurrentToken, 0, kShortStringLength);
+        LowerCaseInPlace(CurrentTokenLower);
+    }
+    EmitCodeToken(CurrentToken);
+}
+
 void TOutputWriter::NextTokenRaw() {
     if (Engine.StopRequested) ReportError("* ");
     ReadScannerToken();
@@ -488,14 +528,14 @@ void TOutputWriter::ExpectKeyword(std::string_view word) {
         const bool lowerAtHand = !Scramble && Engine.Options.Pascal_word_style == rw_lower &&
                                  CurrentTokenLower.size() == CurrentToken.size();
         if (FormattingOff() || lowerAtHand) {
-            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
             EmitCodeToken(FormattingOff() ? CurrentToken : CurrentTokenLower);
         } else {
             std::string styled = CurrentToken;
             ApplyWordStyle(styled);
-            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
             EmitCodeToken(styled);
         }
+        // Taken after the word is written: a wrap before it moves it.
+        KeywordPos = LastTokenPos;
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);
@@ -650,6 +690,11 @@ int TOutputWriter::PullBackToPreviousLine() {
     if (breaks == 0 || !TakeBack(text.size() - end)) return 0;
     OutputLine -= breaks;
     Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
+    // The line lost the blank after its last token when it ended.
+    if (Column > 0 && !EndsWithBlanks(Output->Text(), 1)) {
+        Output->Write(' ');
+        ++Column;
+    }
     return breaks;
 }
 
@@ -687,10 +732,21 @@ bool TOutputWriter::GoBackTo(std::size_t position) {
     return ReplaceSince(position, std::string());
 }
 
+std::size_t TOutputWriter::PlaceBeforeLineBreak(std::size_t position, bool& blank) const {
+    const std::string& text = Output->Text();
+    blank = position > 0 && position < text.size() && text[position - 1] == '\r' &&
+            text[position] == '\n';
+    return blank ? position - 1 : position;
+}
+
 bool TOutputWriter::ReplaceSince(std::size_t position, const std::string& text) {
-    if (!Output || position > Output->Size() || position < Output->Protected()) return false;
+    if (!Output || position > Output->Size()) return false;
+    bool blank = false;
+    position = PlaceBeforeLineBreak(position, blank);
+    if (position < Output->Protected()) return false;
     OutputLine -= CountLineBreaks(Output->Since(position));
     Output->StepBack(Output->Size() - position);
+    if (blank) Output->Write(' ');
     Put(text);
     OutputLine += CountLineBreaks(text);
     Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
@@ -709,6 +765,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     TSavedState saved;
     saved.OutputSize = Output ? Output->Size() : 0;
     saved.OutputLine = OutputLine;
+    saved.LastCodeLine = LastCodeLine;
     saved.Column = Column;
     saved.IndentColumn = IndentColumn;
     saved.WrapColumn = WrapColumn;
@@ -733,10 +790,14 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
 }
 
 bool TOutputWriter::RestoreState(const TSavedState& saved) {
-    if (!Output || saved.OutputSize < Output->Protected() || saved.OutputSize > Output->Size())
-        return false;
-    Output->StepBack(Output->Size() - saved.OutputSize);
+    if (!Output || saved.OutputSize > Output->Size()) return false;
+    bool blank = false;
+    const std::size_t position = PlaceBeforeLineBreak(saved.OutputSize, blank);
+    if (position < Output->Protected()) return false;
+    Output->StepBack(Output->Size() - position);
+    if (blank) Output->Write(' ');
     OutputLine = saved.OutputLine;
+    LastCodeLine = saved.LastCodeLine;
     Column = saved.Column;
     IndentColumn = saved.IndentColumn;
     WrapColumn = saved.WrapColumn;
@@ -785,7 +846,10 @@ void TOutputWriter::TScannerLink::SetCurrentOutput(TMyStream* output) {
     if (output == Writer.Output) return;
     // What was written before the switch belongs to a finished part of the
     // text (an include directive, an include's output): never step back into it.
-    if (Writer.Output) Writer.Output->ProtectWritten();
+    if (Writer.Output) {
+        Writer.EndOutput();
+        Writer.Output->ProtectWritten();
+    }
     Writer.Output = output;
     if (!output) return;
     output->ProtectWritten();
@@ -803,5 +867,7 @@ bool TOutputWriter::TScannerLink::OverwritePAS() const {
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
                                                         const std::string& includeFile) {
+    // The include's code stands, for the including file, on its directive's line.
+    Writer.LastCodeLine = Writer.OutputLine;
     Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
 }

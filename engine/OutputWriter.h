@@ -6,7 +6,10 @@
 // (Output), and the writer corrects the end of the stream by stepping back:
 // DeleteLastChar joins a token to the one before, Unindent takes back
 // indentation, a trailing comment is pulled back to the end of the previous
-// line and a conditional directive back to column 1. A step back never takes
+// line and a conditional directive back to column 1. A line never ends with a
+// blank of the writer's own: NewLine takes back the blank after the last
+// token (and the blanks of a line that holds only indentation) before the
+// line break. A step back never takes
 // text that was copied raw (excluded code, directives, formatting-off
 // regions, include directives) or written before the output switched streams:
 // those are protected in the stream (TMyStream::ProtectWritten).
@@ -52,7 +55,10 @@ class TOutputWriter {
     bool LongAfterPrevious = false;    // the line may run long after the last EmitText token
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
-    bool Capturing = false;            // emitted tokens are also appended to CaptureText
+    // The output line of the last code token (not comment) written; after an
+    // include, the line of its directive. -1 before the first.
+    int LastCodeLine = -1;
+    bool Capturing = false;  // emitted tokens are also appended to CaptureText
     std::string CaptureText;
     bool ChecksumOn = true;
     int Checksum = 0;  // additive checksum of emitted code text, 0..255
@@ -70,8 +76,12 @@ class TOutputWriter {
 
     // --- Layout ---------------------------------------------------------
     // Starts a new line at IndentColumn (nothing under Scramble or while
-    // formatting is off). Finishes a pending include output first.
+    // formatting is off), taking back the unprotected blanks that end the
+    // line before. Finishes a pending include output first.
     void NewLine();
+    // The output ends here (the parse is done, or an include's output is left):
+    // the blanks of the writer's own that end it are taken back.
+    void EndOutput();
     // Starts a new line unless the current one holds only blanks; such a line
     // is reused with the indentation IndentColumn (unless its blanks are
     // protected), so that no line of blanks is left behind.
@@ -85,8 +95,10 @@ class TOutputWriter {
     // and follows a line break of the current output.
     bool LineIsBlank() const;
     // Takes back the last character (normally the blank after the last token).
-    // On a blank line the line break goes too, with the blank before it; the
-    // column is then unknown and set to Columns, so the next token wraps.
+    // On a blank line its blanks and line break go, so that the output ends
+    // with the last token of the line before (which lost its blank when the
+    // line ended); the column is then unknown and set to Columns, so the next
+    // token wraps.
     void DeleteLastChar();
     // Writes `text` unchanged and protects it from every later step back; the
     // column becomes the length after its last line break.
@@ -110,6 +122,11 @@ class TOutputWriter {
     // Reads the next code token and writes it unchanged; comments on the way
     // are placed by HandleComment. A pending stop request is a fatal error.
     void NextToken();
+    // Reads the next code token like NextToken; when it begins a number
+    // literal, the scanner's further tokens of that literal ("1.5e-3" is
+    // read as "1", ".", "5", "e", "-", "3") are read too, and the literal is
+    // written as one token: it never wraps inside and holds no blank.
+    void NextNumber();
     // Reads the next token, comments included, and writes it unchanged.
     void NextTokenRaw();
     // Reads the next code token as a reserved word: word style, KeywordPos,
@@ -164,7 +181,7 @@ class TOutputWriter {
     // same place (the output is cut back to OutputSize on restore).
     struct TSavedState {
         std::size_t OutputSize = 0;
-        int OutputLine = 0, Column = 0, IndentColumn = 0, WrapColumn = 0;
+        int OutputLine = 0, LastCodeLine = -1, Column = 0, IndentColumn = 0, WrapColumn = 0;
         bool WrapAllowed = true;
         bool LongAfterPrevious = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
@@ -231,6 +248,12 @@ class TOutputWriter {
     // A run of `blanks` blanks from LineStart, with CR LF before it when asked;
     // LineStart grows to any length needed.
     std::string_view LineStartRun(bool withLineBreak, int blanks);
+    // A place in the output taken just after the blank that ended a line,
+    // before NewLine took that blank back for a line break (a wrap, a comment
+    // that starts a line), lies between the CR and the LF now. It still means
+    // the end of that line with its blank: returns the place before the line
+    // break, and `blank` tells that the blank is to be written again.
+    std::size_t PlaceBeforeLineBreak(std::size_t position, bool& blank) const;
     // Takes back `count` characters when none of them is protected.
     bool TakeBack(std::size_t count);
     // Text in `Output` since `position` was copied raw: protect it, count its
@@ -238,6 +261,10 @@ class TOutputWriter {
     void AdoptRawText(std::size_t position);
     // Writes `text` raw and counts its line breaks.
     void CopyRaw(const std::string& text);
+    // Takes back the blanks at the end of the output that are not protected:
+    // the blank after the last token and indentation, which must not end a
+    // line.
+    void TakeBackTrailingBlanks();
     // A bare line break (the layout of Scramble).
     void PutLineBreak();
     // The last line comment written ends the current line so far.

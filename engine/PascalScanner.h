@@ -104,10 +104,15 @@ class TPascalScanner {
 
     int CurrentLine() const;  // line of the current level's file, from 1
     bool InInclude() const;
+    // The current token was an include's last: what follows it belongs to
+    // the including file.
+    bool IncludeEndsHere() const;
     int Level() const;
     int PercentDone() const;  // 0..100 of the main file
     std::size_t Position() const;
     void SetPosition(std::size_t position);
+    // The text of the current file after the current token, to its end.
+    std::string_view TextAfterToken() const;
 
     TEnableState Disabled_Code() const { return Symbols.State; }
     // es_disable becomes es_disabled, es_enable becomes es_enabled.

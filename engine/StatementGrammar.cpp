@@ -20,6 +20,10 @@ bool IsWordStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
 }
 
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 }  // namespace
 
 // --- Statement lists -------------------------------------------------------------
@@ -30,13 +34,24 @@ int TStatementGrammar::ParseStatementList(TChartBlockId chart) {
         SkipSeparators();
         if (AtEnd() || PeekIn(kBlockEnds)) return count;
         if (OldCallAhead()) {
-            G.Expressions.ParseDesignator();
+            SkipOldCall();
             continue;
         }
+        if (count > 0) ExpectSeparatorRead();
         ++count;
         ParseStatement(chart);
         FlushEndComment();
     }
+}
+
+void TStatementGrammar::ExpectSeparatorRead() {
+    if (W.CurrentTokenLower != ";") W.ReportError("!\";\" instead of \"" + Peek() + "\" expected.");
+}
+
+void TStatementGrammar::SkipOldCall() {
+    const std::string lastToken = W.CurrentTokenLower;
+    G.Expressions.ParseDesignator();
+    W.CurrentTokenLower = lastToken;
 }
 
 void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
@@ -60,7 +75,7 @@ void TStatementGrammar::SkipSeparators() {
     int semicolons = 0;
     while (PeekIs(";") || OldCallAhead()) {
         if (!PeekIs(";")) {
-            G.Expressions.ParseDesignator();
+            SkipOldCall();
             continue;
         }
         if (semicolons++ > 0) JoinNext();
@@ -72,7 +87,9 @@ void TStatementGrammar::SkipSeparators() {
     const bool onlySemicolons = written.find_first_not_of("; ") == std::string_view::npos;
     const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
     if (PeekIn(kBlockEnds)) {
-        if (rewrite) TakeBackJoined(before, joined);
+        // An include's last separator stays: the end after it is another
+        // file's, and the include may be read where none follows.
+        if (rewrite && !S.IncludeEndsHere()) TakeBackJoined(before, joined);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");
@@ -222,7 +239,9 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
 // --- Compound statements --------------------------------------------------------
 
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
-    const int plainIndent = State.PlainIndent;
+    const int plainStatementIndent = State.PlainIndent;
+    const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
+    const int withIndent = std::exchange(State.WithIndent, -1);
     State.PlainIndent = -1;
     WriteLeadingComments();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
@@ -237,6 +256,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    // Without its pair the statement stands where a plain one would.
+    const int stepBack = PeekIs("if") ? elseIfIndent : PeekIs("with") ? withIndent : -1;
+    const int plainIndent = stepBack >= 0 ? stepBack : plainStatementIndent;
     const int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
@@ -248,18 +270,29 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
     if (removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
                                  !beginStartsLine, plainIndent)) {
+        // A ";" that ended the body stood before the end; without the pair it
+        // would stand before what follows (before an else it is an error).
+        if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
         const std::size_t beforeEnd = OutputPosition();
         Keyword("end");
         W.GoBackTo(beforeEnd);
         UnindentStep();
         State.OpenIf = openIf;
+        State.PairRemoved = true;
         return;
     }
+    State.PairRemoved = false;
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
     if (!W.LineIsBlank()) NewLine();
     ParseBlockEnd();
     State.OpenIf = false;
     State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::DropLastSeparator(std::size_t from) {
+    const std::string_view text = W.Output->Since(from);
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
 }
 
 bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
@@ -311,6 +344,10 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     // the then, else or do still governs the whole of it.
     const bool marked = MarkerAhead();
     if (PeekIs("begin") && !marked) {
+        // An if that stands alone in an else part (IndentElsIf off) and a
+        // with (IndentWith off) start in the column of the else or then.
+        State.ElseIfIndent = elsePart && !Opt.IndentElsIf ? W.IndentColumn : -1;
+        State.WithIndent = !Opt.IndentWith && !sameLineStyle ? W.IndentColumn : -1;
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;
@@ -318,7 +355,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
         ParseStatement(chart);
         State.PlainIndent = -1;
         if (style == fs_np) UnindentStep();
-        State.PendingEndComment = text;
+        // A statement that lost its begin and end is a plain one now: what
+        // follows it reads as after a plain statement, as in the next run.
+        if (!std::exchange(State.PairRemoved, false)) State.PendingEndComment = text;
         return;
     }
     const bool insert =
@@ -346,6 +385,9 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     // close it), so that it never straddles a conditional region.
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
     W.EmitWord("begin");
+    // The statement follows a begin now, as it will when the output is read
+    // again (a with right after then, else or do is laid out differently).
+    W.LastKeyword = "begin";
     IndentStep();
     NewLine();
     int branch = 0;
@@ -362,12 +404,11 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
            W.PlaceNextComment()) {
     }
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
-    const bool blank = W.LineIsBlank();
+    // The end as ParseBlockEnd writes it when the next run reads the pair
+    // (the step back sets the wrap column as it does there).
+    if (!W.LineIsBlank()) NewLine();
+    ReduceBlankLine();
     UnindentStep();
-    if (blank)
-        ReduceBlankLine();
-    else
-        NewLine();
     W.EmitWord("end");
     State.OpenIf = false;
     State.LastStatementIsIf = false;
@@ -457,8 +498,11 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
 
 void TStatementGrammar::ParseWith(TChartBlockId chart) {
     const TFormatStyle style = Opt.Format_Style;
+    // Only a with read right after then, else or do steps back: the last
+    // keyword stays "do" over the plain statements that follow a with body.
     const bool shift = !Opt.IndentWith && style != fs_c && style != fs_modula2 &&
-                       IsWordIn(W.LastKeyword, " then else do ") && W.LineIsBlank();
+                       IsWordIn(W.LastKeyword, " then else do ") &&
+                       W.CurrentTokenLower == W.LastKeyword && W.LineIsBlank();
     if (shift) {
         ReduceBlankLine();
         UnindentStep();
@@ -496,9 +540,10 @@ void TStatementGrammar::ParseRepeat(TChartBlockId chart) {
         chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Repeat);
     const TChartBlockId body =
         block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Body, {});
-    for (;;) {
+    for (bool first = true;; first = false) {
         SkipSeparators();
         if (AtEnd() || PeekIs("until")) break;
+        if (!first) ExpectSeparatorRead();
         ParseStatement(body);
         FlushEndComment();
     }
@@ -783,9 +828,16 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
 
 // --- Assembler --------------------------------------------------------------------
 
+bool TStatementGrammar::BlankFollowsToken() const {
+    const std::string_view after = S.TextAfterToken();
+    return after.empty() || IsWhiteSpace(after.front());
+}
+
 void TStatementGrammar::ParseAsmBody() {
     const bool scramble = W.Scramble;
     W.Scramble = false;
+    // An assembler line is one instruction: a wrap would cut it in two.
+    const TScopedValue<bool> noWrap(W.WrapAllowed, false);
     std::string next;
     for (;;) {
         S.PeekEnabledToken(next);
@@ -802,8 +854,9 @@ void TStatementGrammar::ParseAsmBody() {
 
 // One assembler line: an optional label, the instruction at the line's
 // indentation and its operands from the operand column on. Operand tokens are
-// joined, except two words (a size and "ptr", "shl" and "shr"), which keep
-// their blank.
+// joined, except two words apart in the source (a size and "ptr", "shl" and
+// "shr"), which keep their blank; words that touch in the source (the parts
+// of "0FFh" or "1.5e3") stay together.
 void TStatementGrammar::AsmLine() {
     constexpr int kOperandColumn = 8;
     std::string next;
@@ -843,7 +896,8 @@ void TStatementGrammar::AsmLine() {
             if (S.LineBreakFollows) break;
             continue;
         }
-        if (!first && !afterOpcode && !(IsWordStart(previous.back()) && IsWordStart(next.front())))
+        if (!first && !afterOpcode &&
+            !(IsWordStart(previous.back()) && IsWordStart(next.front()) && BlankFollowsToken()))
             DropBlank();
         afterOpcode = false;
         W.NextTokenRaw();

@@ -57,3 +57,7 @@ void TQSettingsStore::WriteInteger(const std::string& name, std::int64_t value) 
 void TQSettingsStore::WriteString(const std::string& name, const std::string& value) {
     settings_->setValue(key(name), QByteArray::fromStdString(value));
 }
+
+void TQSettingsStore::DeleteValue(const std::string& name) {
+    settings_->remove(key(name));
+}

@@ -35,6 +35,8 @@ class TQSettingsStore : public ISettingsStore {
     std::optional<std::string> ReadString(const std::string& name) const override;
     void WriteInteger(const std::string& name, std::int64_t value) override;
     void WriteString(const std::string& name, const std::string& value) override;
+    // Removes the value `name`; nothing when it is missing.
+    void DeleteValue(const std::string& name);
 
   private:
     QString key(const std::string& name) const;

@@ -5,8 +5,10 @@
 // parts ask it through InfoAboutBranch.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ProfileResultFile.h"
@@ -46,29 +48,55 @@ struct TProfileEntry {
     std::int32_t ExceptTarget = 0;
 };
 
+// One thread's block of a result file without its branches (the threads'
+// bars and the thread choice of the profile window).
+struct TThreadSpan {
+    std::int32_t ThreadId = 0;
+    std::int32_t StartTime = 0;
+    std::int32_t FirstBranch = 0;
+    std::int32_t EndTime = 0;
+
+    bool operator==(const TThreadSpan&) const = default;
+};
+
 class TProfileData {
   public:
     // Replaces the data by that of `resultFiles`, read in order. A file that
     // cannot be opened or is damaged is reported with its fixed text and
     // skipped whole; the others are still read. Branches that no unit owns get
     // no entry. `branchNames` names the branch-name file (missing: routine
-    // names stay empty).
+    // names stay empty). `progress`, when given, hears the share of threads
+    // read so far, in percent, after each thread.
     void Import(const std::vector<std::string>& resultFiles, const std::string& branchNames,
-                IBranchOwners& owners, IProfileReadReport& report);
+                IBranchOwners& owners, IProfileReadReport& report,
+                const std::function<void(int percent)>& progress = {});
     void Clear();
 
     // Hits and time summed over every entry of branch `branch` (all threads of
-    // all files read); false and zeros when there is none.
+    // all files read); false and zeros when there is none. Answered from an
+    // index built by the import.
     bool InfoAboutBranch(std::int32_t branch, std::int64_t& hits, std::int64_t& timeMs) const;
 
     // In reading order: file, thread, branch.
     const std::vector<TProfileEntry>& Entries() const { return entries_; }
+    // The threads of the last file that was read whole, in file order.
+    const std::vector<TThreadSpan>& LastFileThreads() const { return lastFileThreads_; }
+    // How many result files the last import read whole.
+    int FilesRead() const { return filesRead_; }
 
   private:
     void AddThread(const TProfileThread& thread, const TBranchNameFile& names,
                    IBranchOwners& owners);
 
+    struct TBranchTotals {
+        std::int64_t Hits = 0;
+        std::int64_t TimeMs = 0;
+    };
+
     std::vector<TProfileEntry> entries_;
+    std::unordered_map<std::int32_t, TBranchTotals> totals_;
+    std::vector<TThreadSpan> lastFileThreads_;
+    int filesRead_ = 0;
     int branchCache_ = 0;
 };
 

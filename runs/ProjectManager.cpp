@@ -285,6 +285,24 @@ void TProjectManager::DatabaseUsage() {
     ProcessSelected(tia_dbreport);
 }
 
+void TProjectManager::ToolBuildCallGraph(ICallGraphUnits& graph) {
+    SelectAll();
+    ProcessForCallGraph(graph);
+}
+
+void TProjectManager::ToolMakeCallGraph(ICallGraphUnits& graph) {
+    for (TProjectRow& row : Rows)
+        row.Selected = !row.Missing() && !row.Caption.empty() &&
+                       graph.GetMakeDate(row.Module.ModuleFile) < FileDate(row.Module.ModuleFile);
+    ProcessForCallGraph(graph);
+}
+
+void TProjectManager::ProcessForCallGraph(ICallGraphUnits& graph) {
+    CallGraphUnits = &graph;
+    ProcessSelected(tia_callgraph);
+    CallGraphUnits = nullptr;
+}
+
 // The runtime unit is never processed, nor the language data module's own
 // unit by the string scan (it would name itself in its uses clause).
 bool TProjectManager::Unchanged(const TProjectRow& row, TIA action) const {
@@ -302,7 +320,11 @@ bool TProjectManager::ProcessRow(TProjectRow& row, TIA action) {
     Engine.InstrumentAction = action;
     Engine.SetFirstRoutineNumber(max_hit);
     const std::int32_t first = Engine.FirstRoutineNumber() + 1;
+    // A unit parsed again for the graph starts its counts anew.
+    if (action == tia_callgraph && CallGraphUnits) CallGraphUnits->ResetInformationForFile(file);
     if (!Parse()) return false;
+    if (action == tia_callgraph && CallGraphUnits)
+        CallGraphUnits->SetMakeDate(file, FileDate(file));
     UpdateUnitMetrics();
     if (action == tia_instrument) SetUnitBranches(file, 0, first, Engine.BranchCounter);
     if (action == tia_deinstrument) SetUnitBranches(file, 1, 0, 0);

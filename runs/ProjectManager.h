@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CallGraphUnits.h"
 #include "EngineHost.h"
 #include "EngineTypes.h"
 #include "ModuleInfo.h"
@@ -95,6 +96,12 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     void CompleteUnits();
     // Selects every row whose unit file was found.
     void SelectAll();
+    // The call graph's "build": parses every unit for `graph`. Each unit's old
+    // entries are dropped first, so building twice gives the same counts.
+    void ToolBuildCallGraph(ICallGraphUnits& graph);
+    // The call graph's "make": parses only the units whose file is newer than
+    // the date `graph` stored when they were last parsed for it.
+    void ToolMakeCallGraph(ICallGraphUnits& graph);
 
     // The branch range of `file`; (-2, -2) for a file that is not listed.
     std::pair<std::int32_t, std::int32_t> GetBranchRange(const std::string& file) const;
@@ -122,6 +129,8 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     bool IgnoreVCLSource = false;  // pass over the names of the global ExcludeUnits
     std::vector<TProjectRow> Rows;
     IUnitsProgress* UnitsProgress = nullptr;  // optional
+    // The call graph a tia_callgraph job records into; set only during that job.
+    ICallGraphUnits* CallGraphUnits = nullptr;
 
   private:
     TProjectRow* FindRow(const std::string& file);
@@ -134,6 +143,8 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     void RecomputeMaxHit();
     // True when `row` stays out of a job with `action`.
     bool Unchanged(const TProjectRow& row, TIA action) const;
+    // Runs tia_callgraph over the selected rows for `graph`.
+    void ProcessForCallGraph(ICallGraphUnits& graph);
     // True when the engine processed `row` with `action`.
     bool ProcessRow(TProjectRow& row, TIA action);
     // Runs the engine on its file; an exception ends only this parse.

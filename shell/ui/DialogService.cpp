@@ -23,19 +23,6 @@ bool TQtDialogService::question(QWidget* parent, const QString& caption, const Q
            QMessageBox::Yes;
 }
 
-TDialogAnswer TQtDialogService::questionWithCancel(QWidget* parent, const QString& caption,
-                                                   const QString& text) {
-    switch (QMessageBox::question(parent, caption, text,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-        case QMessageBox::Yes:
-            return TDialogAnswer::Yes;
-        case QMessageBox::No:
-            return TDialogAnswer::No;
-        default:
-            return TDialogAnswer::Cancel;
-    }
-}
-
 std::optional<QString> TQtDialogService::input(QWidget* parent, const QString& caption,
                                                const QString& prompt, const QString& initial) {
     bool ok = false;
@@ -58,6 +45,14 @@ QStringList TQtDialogService::openFiles(QWidget* parent, const QString& caption,
 QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+std::optional<bool> TQtDialogService::questionWithCancel(QWidget* parent, const QString& caption,
+                                                         const QString& text) {
+    const auto answer = QMessageBox::question(
+        parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return std::nullopt;
+    return answer == QMessageBox::Yes;
 }
 
 TServerDialogService::TServerDialogService(std::function<void(const QString&)> log)

@@ -14,9 +14,6 @@
 
 class QWidget;
 
-// The answer to a Yes/No/Cancel question.
-enum class TDialogAnswer { Yes, No, Cancel };
-
 class IDialogService {
   public:
     virtual ~IDialogService() = default;
@@ -25,12 +22,6 @@ class IDialogService {
     virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
-    // A Yes/No/Cancel question; a service without a Cancel button answers as
-    // question() does.
-    virtual TDialogAnswer questionWithCancel(QWidget* parent, const QString& caption,
-                                             const QString& text) {
-        return question(parent, caption, text) ? TDialogAnswer::Yes : TDialogAnswer::No;
-    }
     // A line of input that starts with `initial`; nullopt when cancelled.
     virtual std::optional<QString> input(QWidget* parent, const QString& caption,
                                          const QString& prompt, const QString& initial = {}) = 0;
@@ -39,6 +30,12 @@ class IDialogService {
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // A Yes/No/Cancel question: true for Yes, false for No, nullopt for Cancel.
+    // A service that offers no Cancel answers as question() does.
+    virtual std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                                   const QString& text) {
+        return question(parent, caption, text);
+    }
     // Several chosen files, none when cancelled; a service that offers no
     // multiple choice answers with its single file box.
     virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
@@ -54,8 +51,6 @@ class TQtDialogService : public IDialogService {
     void information(QWidget* parent, const QString& caption, const QString& text) override;
     void error(QWidget* parent, const QString& caption, const QString& text) override;
     bool question(QWidget* parent, const QString& caption, const QString& text) override;
-    TDialogAnswer questionWithCancel(QWidget* parent, const QString& caption,
-                                     const QString& text) override;
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
@@ -64,6 +59,8 @@ class TQtDialogService : public IDialogService {
                      const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
                           const QString& filter) override;
+    std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                           const QString& text) override;
 };
 
 // The service of the server instance, where nobody sees a box and a box would

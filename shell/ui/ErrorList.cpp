@@ -23,6 +23,8 @@ void SetErrorListTarget(IErrorListTarget* target) {
 TFrmErrors::TFrmErrors(QWidget* owner)
     : TFrmChildWin(owner, "TFrmErrors"), LBErrors(new QListWidget(this)), warnings_(*this) {
     LBErrors->setObjectName("LBErrors");
+    // One line of text per item: the list need not measure each one.
+    LBErrors->setUniformItemSizes(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(LBErrors);
@@ -35,6 +37,10 @@ TFrmErrors::TFrmErrors(QWidget* owner)
 void TFrmErrors::addLine(const QString& text, int line) {
     auto* item = new QListWidgetItem(text, LBErrors);
     item->setData(Qt::UserRole, line);
+}
+
+void TFrmErrors::addLines(const QStringList& texts) {
+    LBErrors->addItems(texts);
 }
 
 void TFrmErrors::clear() {

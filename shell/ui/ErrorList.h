@@ -9,6 +9,7 @@
 // form as its owner.
 
 #include <QString>
+#include <QStringList>
 
 #include "EngineHost.h"
 #include "ToolWindow.h"
@@ -40,6 +41,9 @@ class TFrmErrors : public TFrmChildWin {
     // The list as the engine writes to it (attach it as the parse's warning list).
     IWarningList& warningList() { return warnings_; }
     void addLine(const QString& text, int line = 0);
+    // Appends `texts` as lines without a source line, in one step (long
+    // compiler output).
+    void addLines(const QStringList& texts);
     void clear();
     // Opens the file and line that the list's current line names.
     void jumpToCurrentLine();

@@ -7,12 +7,15 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "AboutBox.h"
 #include "CodePatterns.h"
 #include "DialogService.h"
+#include "DictionaryWindows.h"
 #include "ErrorList.h"
+#include "ExcludedUnitsDialog.h"
 #include "FirstWarningLine.h"
 #include "FormTexts.h"
 #include "Help.h"
@@ -21,17 +24,20 @@
 #include "MessageClient.h"
 #include "MessageEndpoint.h"
 #include "MonitorWindow.h"
+#include "PatternEditor.h"
 #include "ProgressPanel.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "RequestMessages.h"
+#include "RunParameters.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
+#include "WindowOrder.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -70,12 +76,22 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     PasPPrint1.Options.ArrangeDecls = false;
     PasPPrint1.PersistOptions = true;
     ConnectCommands();
+    ConnectFileCommands();
+    ConnectBuildCommands();
+    ConnectEditCommands();
+    ConnectAnalysisCommands();
     Texts = new TFormTexts(this, "TFrmMainWickamNormal");
     connect(Texts, &TFormTexts::retranslated, this, [this](int language) {
         ShowLanguage(language);
         UpdateCaption();
+        UpdateCompileCaption();
     });
     LoadSettings();
+}
+
+void TLearnCasesRunner::ShowLearned(
+    const std::vector<std::pair<std::string, std::string>>& spellings) {
+    RunLearnCases(Parent, spellings);
 }
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
@@ -91,16 +107,21 @@ void TFrmMainWickamNormal::LoadSettings() {
                   DetectFreePascal("fpc", TFpcEnvironment::Current()));
     HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
+    LoadRunParameters(TQSettingsStore("RunParms"));
     SetLanguage(Settings.Language);
     UpdateCaption();
-    if (ServerMode)
-        for (QMenu* menu : Menu.TopLevel)
-            menu->menuAction()->setEnabled(false);
+    Recent.Load(Settings.History);
+    RebuildReopenMenu();
+    UpdateMenuState();
 }
 
 void TFrmMainWickamNormal::SaveSettings() {
     NoteLastAction("FormDestroy");
     Settings.Language = LanguageSwitch().current();
+    // The stored list holds the first ten captions of the menu.
+    Settings.History = Recent.Captions();
+    if (Settings.History.size() > TShellSettings::HistorySize)
+        Settings.History.resize(TShellSettings::HistorySize);
     TQSettingsStore key;
     TQSettingsStore rules("AllRules");
     Settings.Save(key, rules);
@@ -139,6 +160,21 @@ void TFrmMainWickamNormal::ConnectCommands() {
     connectItem("English1", [this] { English1Click(); });
     connectItem("German1", [this] { German1Click(); });
     connectItem("Setup1", [this] { Setup1Click(); });
+    connectItem("OrderWindows1", [this] { OrderWindows1Click(); });
+    connectItem("Identifiers1", [] {
+        NoteLastAction("Identifiers1Click");
+        FrmEditSymbols()->show();
+        FrmEditSymbols()->raise();
+    });
+    connectItem("CodePatterns1", [this] {
+        if (!RunPatternEditor(this, Settings.AllRules)) return;
+        // Every rule the editor kept is enabled.
+        Settings.EnabledRules = Settings.AllRules;
+        HandScopeCheckSettingsToEngine();
+    });
+    connectItem("ExcludedUnits1", [this] {
+        if (RunExcludeUnits(this, Settings.ExcludeUnits)) HandScopeCheckSettingsToEngine();
+    });
     connectItem("Index1", [this] { ShowHelp(this, "index"); });
     connectItem("Index2", [this] { ShowHelp(this, "iindex"); });
     connectItem("About1", [this] { ShowAboutBox(this); });
@@ -151,6 +187,10 @@ void TFrmMainWickamNormal::ConnectCommands() {
     Menu.item("German1")->setCheckable(true);
     Menu.item("Setup1")->setEnabled(false);
     Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::OnTriggered(const char* item, std::function<void()> handler) {
+    connect(Menu.item(item), &QAction::triggered, this, std::move(handler));
 }
 
 void TFrmMainWickamNormal::Listen(TRequestQueue& queue) {
@@ -192,17 +232,6 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
         .toStdString();
 }
 
-void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
-    NoteLastAction("LoadSourceFile " + fileName);
-    const QString name = text(fileName);
-    if (!QFileInfo::exists(name)) {
-        Dialogs().error(this, DMStrings().GetText("@error"),
-                        DMStrings().GetText("@filemissing").replace("%s", name));
-        return;
-    }
-    statusBar()->showMessage(Texts->GetText("@cannotopen").arg(name));
-}
-
 std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
     // A command line's option tokens may have changed the anomaly set.
     HandScopeCheckSettingsToEngine();
@@ -217,13 +246,72 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             if (!OptionsEditor) return NotAvailable();
             Setup1Click();
             return {};
+        case TShellCommand::FormatActiveFile:
+        case TShellCommand::Instrument:
+            if (!SourceViewer) return NotAvailable();
+            // Without an open file the command has nothing to work on, as its key.
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            if (command == TShellCommand::Instrument)
+                Instrument1Click();
+            else
+                BtnPrettyClick();
+            return {};
+        case TShellCommand::BatchFormat:
+            if (EngineBusy.Busy()) return {};
+            Batchtest1Click();
+            return {};
+        case TShellCommand::BatchProject:
+            if (!ProjectWindow) return NotAvailable();
+            if (EngineBusy.Busy()) return {};
+            TestProjects();
+            return {};
+        case TShellCommand::PasteAsFile:
+        case TShellCommand::PasteAsProcedure:
+        case TShellCommand::PasteAsBlock:
+            if (!SourceViewer) return NotAvailable();
+            PasteAs(command == TShellCommand::PasteAsFile        ? TPasteAs::File
+                    : command == TShellCommand::PasteAsProcedure ? TPasteAs::Procedure
+                                                                 : TPasteAs::Block);
+            return {};
+        case TShellCommand::StringScan:
+            if (!CommandAvailable("ScanStrings1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            StringScan1Click();
+            return {};
+        case TShellCommand::AnalyzeDatabase:
+            if (!CommandAvailable("AnalyzeDatabase1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            DBreport1Click();
+            return {};
+        case TShellCommand::NassiCharts:
+            if (!CommandAvailable("ReportNassi1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            ClkFrmStructos();
+            return {};
+        case TShellCommand::NassiChartsForFile:
+            if (!StructureCharts) return NotAvailable();
+            if (fileName.empty() || EngineBusy.Busy()) return {};
+            ClkFrmStructos(fileName);
+            return {};
+        case TShellCommand::CheckAnomalies:
+            if (!CommandAvailable("CheckAnomalies1")) return NotAvailable();
+            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
+            CheckScopes1Click();
+            return {};
+        case TShellCommand::ScopeCheckHtml:
+            if (EngineBusy.Busy()) return {};
+            return CheckScopesHTML(fileName);
         default:
             return NotAvailable();
     }
 }
 
 std::string TFrmMainWickamNormal::NotAvailable() {
-    const QString message = Texts->GetText("@notavailable").arg(text(Interpreter.LastOption()));
+    return NotAvailableFor(Interpreter.LastOption());
+}
+
+std::string TFrmMainWickamNormal::NotAvailableFor(const std::string& command) {
+    const QString message = Texts->GetText("@notavailable").arg(text(command));
     NoteLastAction(message.toStdString());
     if (!ServerMode) statusBar()->showMessage(message);
     return message.toStdString();
@@ -287,9 +375,60 @@ void TFrmMainWickamNormal::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmMainWickamNormal::Exit1Click() {
-    NoteLastAction("Exit1");
-    if (Dialogs().question(this, DMStrings().GetText("@confirm"), DMStrings().GetText("@quit")))
-        QMainWindow::close();
+    NoteLastAction("Ext1");
+    if (!Dialogs().question(this, DMStrings().GetText("@confirm"), DMStrings().GetText("@quit")))
+        return;
+    if (CloseAll1Click()) QMainWindow::close();
+}
+
+void TFrmMainWickamNormal::OrderWindows1Click() {
+    NoteLastAction("OrderWindows");
+    // The platform's available geometry already leaves out its panels.
+    const QRect work = WorkAreaOf(screen()->availableGeometry(), std::nullopt);
+    const TWindowOrder order = OrderWindows(work, frameGeometry().height(), false);
+    const auto place = [](QWidget* window, const QRect& frame) {
+        if (window->isMinimized()) window->showNormal();
+        window->move(frame.topLeft());
+        window->resize(frame.size() - (window->frameGeometry().size() - window->size()));
+    };
+    place(this, order.Main);
+    if (ProjectWindow) place(ProjectWindow, order.ProjectManager);
+}
+
+void TFrmMainWickamNormal::SetSourceViewer(ISourceViewer* viewer) {
+    SourceViewer = viewer;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetResultWindows(IResultWindows* windows) {
+    ResultWindows = windows;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetScopeCheckWindow(IScopeCheckWindow* window) {
+    ScopeCheckWindow = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetTableUsageWindow(ITableUsageWindow* window) {
+    TableUsageWindow = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetStructureChartWindow(IStructureChartWindow* window) {
+    StructureCharts = window;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::SetLearnCasesDialog(ILearnCasesDialog* dialog) {
+    LearnCasesDialog = dialog;
+    UpdateMenuState();
+}
+
+void TFrmMainWickamNormal::UpdateCompileCaption() {
+    QString caption = Texts->componentTexts("Compile1").value(0);
+    if (!CompileCaptionFile.isEmpty()) caption += " " + CompileCaptionFile;
+    Menu.item("Compile1")->setText(caption);
 }
 
 void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
@@ -299,16 +438,16 @@ void TFrmMainWickamNormal::SetOptionsEditor(IOptionsEditor* editor) {
 
 void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     ProjectWindow = window;
+    window->EngineBusy = &EngineBusy;
     window->Manager.UnitsProgress = ProgressPanel;
     HandScopeCheckSettingsToEngine();
     QAction* action = Menu.item("ProjectManager1");
-    action->setEnabled(true);
     connect(action, &QAction::triggered, window, [window] {
         NoteLastAction("ProjectManager1");
         window->show();
         window->raise();
     });
-    Menu.UpdateSubmenus();
+    UpdateMenuState();
 }
 
 void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {

@@ -15,21 +15,37 @@
 // While the engine parses, the progress panel shows how far it got, and its
 // stop button asks whether to interrupt the parse.
 //
+// Every way of opening a file ends in LoadSourceFile: a project is formatted
+// and handed to the project manager, any other file goes to the source viewer;
+// File > Reopen keeps the recent projects and files (TRecentFiles). The
+// commands that run the engine share one busy state (EngineBusy): while any of
+// them runs, every engine-starting item and its key is disabled. Compile runs
+// Free Pascal with its output in the error list; Run starts the built program
+// in the target folder with the run parameters. Windows that other parts build
+// are reached through the ports of MainWindowPorts.h; UpdateMenuState keeps
+// the items that need an empty port disabled.
+//
 // Caller protocol: create the window after the message catalogue; call
 // listen() once the event loop runs requests (Startup does both).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
+#include "BusyGuard.h"
 #include "CommandInterpreter.h"
 #include "MainMenu.h"
+#include "MainWindowPorts.h"
 #include "MessageReceiver.h"
 #include "OptionsTransfer.h"
+#include "OutputLines.h"
 #include "PasPPrint.h"
+#include "RecentFiles.h"
 #include "ShellSettings.h"
 
 class TFormTexts;
@@ -38,6 +54,16 @@ class TMessageEndpoint;
 class TProgressPanel;
 class TQSettingsStore;
 class TRequestQueue;
+
+// The learn dialog of the dictionary windows, shown modally over `Parent`.
+class TLearnCasesRunner : public ILearnCasesDialog {
+  public:
+    explicit TLearnCasesRunner(QWidget* parent) : Parent(parent) {}
+    void ShowLearned(const std::vector<std::pair<std::string, std::string>>& spellings) override;
+
+  private:
+    QWidget* Parent;
+};
 
 class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public IMessageReceiver {
     Q_OBJECT
@@ -80,6 +106,96 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // none is open (the caption then shows "@noproject").
     const QString& CurrentFile() const { return CurrentFile_; }
 
+    // --- Ports to windows of other parts (not owned; nullptr detaches) ---
+    void SetSourceViewer(ISourceViewer* viewer);
+    void SetResultWindows(IResultWindows* windows);
+    void SetScopeCheckWindow(IScopeCheckWindow* window);
+    void SetTableUsageWindow(ITableUsageWindow* window);
+    void SetStructureChartWindow(IStructureChartWindow* window);
+    void SetLearnCasesDialog(ILearnCasesDialog* dialog);
+
+    // --- Files, recent files and menu state ---
+    // File > Open: every chosen file in turn.
+    void BtnOpenClick();
+    void Save1Click();
+    void SaveAs1Click();
+    // Puts `fileName` first in its group of File > Reopen.
+    void UpdateRecentFiles(const std::string& fileName);
+    // Empties File > Reopen (the options dialog's reset of the list).
+    void ResetRecentFiles();
+    const TRecentFiles& RecentFiles() const { return Recent; }
+    // The project manager moved the project to `newProjectFile`.
+    void MoveProjectTo(const std::string& newProjectFile);
+    // Enables the items by what is open, by the attached ports and by the busy state.
+    void UpdateMenuState();
+    // The folder of the built program, with a trailing "/".
+    std::string GetTargetDir() const;
+    // File > Close All; false when the user cancelled a save question.
+    bool CloseAll1Click();
+    void ProjectSource1Click();
+
+    // --- Engine, compile and run commands ---
+    // The one busy state of the engine commands.
+    TBusyGuard EngineBusy{[this](bool enabled) { EnableParser(enabled); }};
+    // Runs the engine with `action` on the active file; true when it wrote its output.
+    bool FormatCode(TIA action);
+    void BtnPrettyClick();
+    void Instrument1Click();
+    void DeInstrument1Click();
+    void AddPostMortemCode1Click();
+    void RemovePostMortemCode1Click();
+    // Compiles `fileName` with Free Pascal; true when the result file exists
+    // afterwards. `quiet` leaves out the success box.
+    bool CompileFile(const std::string& fileName, bool quiet);
+    // The process runner's character event while the compiler runs: builds
+    // the compiler's lines into the error list. FinishCompilerOutput hands
+    // over a last line without a line end.
+    void CompilerCharReceived(char ch) { CompilerLines.Add(ch); }
+    void FinishCompilerOutput();
+    // Run > Compile Project (CurrentFile) and Run > Compile (the engine's file).
+    void Compile1Click(bool quiet = false);
+    void CompileUnitClick(bool quiet = false);
+    // Run > Run: starts the built program in the target folder with the run
+    // parameters and waits for it; then imports its results unless told not to.
+    void Run1Click(bool importResults = true);
+    void Import1Click();
+    void RunParameters1Click();
+    // Run > Build all & Run.
+    void BtnBuildClick();
+    // "-b": formats every "*.pas" of the folder of a chosen file.
+    void Batchtest1Click();
+    // "-bp": formats every project below a folder asked for.
+    void TestProjects();
+
+    // --- Edit, views and analyses ---
+    enum class TPasteAs { File, Procedure, Block };
+    void PasteAs(TPasteAs kind);
+    // Run > Learn Identifiers: formats the active file and offers the
+    // spellings it met that the dictionary spells otherwise.
+    void LearnIdentifiers1Click();
+    // Run > Scan Strings (TMultiLang), "-m".
+    void StringScan1Click();
+    // Run > Analyze Database, "-d", and its end.
+    void DBreport1Click();
+    void AfterDBTableOverview();
+    // The structure charts of `fileName` into a renewed chart window; true when
+    // the parse wrote its output.
+    bool GenerateNassisForFile(const std::string& fileName);
+    // Reports > Nassi Charts, "-s": the charts of the active file (in server
+    // mode of `requestFile`), without a new parse while the chart window shows
+    // the file unchanged.
+    void ClkFrmStructos(const std::string& requestFile = {});
+    // Run > Check for Anomalies on the active file.
+    void CheckScopes1Click();
+    // The scope check's end: the result items, "@noscope" or the result window.
+    void AfterScope();
+    // The scope check of `fileName` into a new HTML file; returns its name.
+    std::string CheckScopesHTML(const std::string& fileName);
+    void Exit1Click();
+    // Options > Order Windows: the main window and the project manager in
+    // their places (WindowOrder.h) on the window's screen.
+    void OrderWindows1Click();
+
     TPasPPrint PasPPrint1;
     TShellSettings Settings;
     TMainMenu Menu;
@@ -113,8 +229,38 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SetLanguage(int language);
     void ShowLanguage(int language);
     void UpdateCaption();
-    void Exit1Click();
+    // Run > Compile shows the file it compiles.
+    void UpdateCompileCaption();
     std::string NotAvailable();
+    // Says in the status bar that `command` is not available yet; returns the text.
+    std::string NotAvailableFor(const std::string& command);
+    // Runs `handler` when the menu item `item` is chosen.
+    void OnTriggered(const char* item, std::function<void()> handler);
+    void ConnectFileCommands();
+    void ConnectBuildCommands();
+    void ConnectEditCommands();
+    void ConnectAnalysisCommands();
+    // Saves the active file, runs the engine with `action` on it and shows
+    // its output and the error list; true when the output was written.
+    bool RunEngineOnActiveFile(TIA action);
+    // The project manager takes the unit figures of the last parse.
+    void UpdateUnitMetrics();
+    void RebuildReopenMenu();
+    void LoadProject(std::string& fileName);
+    // Switches the engine-starting items; the busy guard's callback.
+    void EnableParser(bool enabled);
+    // The item `name` has what it needs (its port, its window).
+    bool CommandAvailable(const QString& name) const;
+    // After a parse that wrote its output: the viewer reloads or shows it.
+    void ShowParseOutput();
+    void ShowErrorsWhenAny() const;
+    bool CompileFileUnguarded(const std::string& fileName, bool quiet);
+    // One line of the compiler's output: into the error list.
+    void AddCompilerLine(const std::string& line);
+    void FlushCompilerLines();
+    // Adds the Edit menu's states when the menu opens.
+    void UpdateEditMenu();
+
     void MonitorLog(const QString& text) const;
     void PostSynchronizeToOtherInstance() const;
     // After a request of the formatting service: the self-update, when it is on.
@@ -125,6 +271,21 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     QPointer<TFrmProject> ProjectWindow;
     TFormTexts* Texts = nullptr;
     QString CurrentFile_;
+    bool ProjectOpen = false;
+    QString CompileCaptionFile;
+    ISourceViewer* SourceViewer = nullptr;
+    IResultWindows* ResultWindows = nullptr;
+    IScopeCheckWindow* ScopeCheckWindow = nullptr;
+    ITableUsageWindow* TableUsageWindow = nullptr;
+    IStructureChartWindow* StructureCharts = nullptr;
+    TLearnCasesRunner LearnCases{this};
+    ILearnCasesDialog* LearnCasesDialog = &LearnCases;
+    TRecentFiles Recent;
+    // Items that the open state enables (UpdateMenuState's rules).
+    QHash<QString, bool> RuleStates;
+    TOutputLines CompilerLines{[this](const std::string& line) { AddCompilerLine(line); }};
+    // Compiler lines not yet in the error list: they go there in batches.
+    QStringList PendingCompilerLines;
     // Last: the endpoint stops answering before anything it calls goes.
     std::unique_ptr<TMessageEndpoint> Endpoint;
 };

@@ -90,6 +90,10 @@ std::int32_t TProjectDatabase::CurrentProjectID() const {
     return session_ ? session_->CurrentProjectID() : -1;
 }
 
+void TProjectDatabase::CloseProject() {
+    if (session_) session_->CloseProject();
+}
+
 TFrmDBFuncs* TProjectDatabase::FrmDBFuncs() {
     if (!functions_ && session_)
         functions_ =

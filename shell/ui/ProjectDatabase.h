@@ -45,6 +45,8 @@ class TProjectDatabase {
     // Valid between Attach() and Detach().
     TProjectSession& Session() { return *session_; }
     std::int32_t CurrentProjectID() const;
+    // Ends the current project (Close All); nothing while detached.
+    void CloseProject();
 
     TFrmDBProjects* FrmDBProjects() const { return projects_; }
     // The routine-metrics window, made on first use.

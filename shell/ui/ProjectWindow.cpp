@@ -1,5 +1,7 @@
 #include "ProjectWindow.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include "FormTexts.h"
 #include "ListLayout.h"
 #include "PasPPrint.h"
+#include "SortedTableItem.h"
 #include "Trace.h"
 
 namespace {
@@ -26,19 +29,11 @@ QPointer<TFrmProject> projectWindow;
 
 constexpr int kColumnCount = 7;
 constexpr int kRowRole = Qt::UserRole;
-constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kSortRole = TSortedTableItem::SortRole;
 
 // A list cell that sorts by its sort key: names with missing files after the
 // others, ranges by their first branch, figures by value (empty ones lowest).
-class TUnitItem : public QTableWidgetItem {
-  public:
-    TUnitItem(const QString& text, const QVariant& sortKey) : QTableWidgetItem(text) {
-        setData(kSortRole, sortKey);
-    }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return QVariant::compare(data(kSortRole), other.data(kSortRole)) < 0;
-    }
-};
+using TUnitItem = TSortedTableItem;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -192,15 +187,25 @@ void TFrmProject::runJob(const std::function<void()>& job) {
     TFrmErrors* errors = FrmErrors();
     errors->clear();
     engine_.WarningListbox = &errors->warningList();
-    ToolBar1->setEnabled(false);
-    for (QAction* each : ListView1->actions())
-        each->setEnabled(false);
-    job();
-    for (QAction* each : ListView1->actions())
-        each->setEnabled(true);
-    ToolBar1->setEnabled(true);
+    {
+        // The main window's busy state switches these commands with its own.
+        std::optional<TBusyScope> busy;
+        if (EngineBusy)
+            busy.emplace(*EngineBusy);
+        else
+            SetCommandsEnabled(false);
+        job();
+        if (!EngineBusy) SetCommandsEnabled(true);
+    }
     Refresh();
     if (errors->LBErrors->count() > 0) errors->show();
+}
+
+void TFrmProject::SetCommandsEnabled(bool enabled) {
+    ToolBar1->setEnabled(enabled);
+    for (QAction* each : ListView1->actions())
+        each->setEnabled(enabled);
+    if (enabled) updateCommands();
 }
 
 void TFrmProject::takeSelection() {

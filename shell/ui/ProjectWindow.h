@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BusyGuard.h"
 #include "EngineTypes.h"
 #include "ProjectManager.h"
 #include "ToolWindow.h"
@@ -58,6 +59,11 @@ class TFrmProject : public TFrmChildWin {
     void ToolButton1Click();
     // Shows the manager's rows again, keeping their selection.
     void Refresh();
+    // Switches the tool bar and the pop-up menu's commands (the busy state).
+    void SetCommandsEnabled(bool enabled);
+    // The main window's busy state, which a job holds while it runs (not
+    // owned); without it the window switches its own commands.
+    TBusyGuard* EngineBusy = nullptr;
 
     TProjectManager Manager;
     QToolBar* ToolBar1;

@@ -38,6 +38,11 @@ void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
 }
 
+std::function<void(TFrmMainWickamNormal&, TFrmProject&)>& RunWindowsAttacher() {
+    static std::function<void(TFrmMainWickamNormal&, TFrmProject&)> attacher;
+    return attacher;
+}
+
 // The modules and windows of one run, destroyed newest first: the database's
 // windows, the main window, the monitor, then the database module.
 struct TStartedWindows {
@@ -109,11 +114,14 @@ void createWindows(TStartedWindows& windows) {
         const QString file = main->CurrentFile();
         return file.endsWith(".dpr", Qt::CaseInsensitive) ? file.toStdString() : std::string();
     };
+    setupPorts.ResetRecentFiles = [main] { main->ResetRecentFiles(); };
     windows.Setup = std::make_unique<TSetupEditor>(main, main->Settings, setupPorts);
     main->SetOptionsEditor(windows.Setup.get());
-    main->AttachProjectManager(
+    auto* projectWindow =
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
-                        [main](const std::string& file) { main->LoadSourceFile(file); }));
+                        [main](const std::string& file) { main->LoadSourceFile(file); });
+    main->AttachProjectManager(projectWindow);
+    if (RunWindowsAttacher()) RunWindowsAttacher()(*main, *projectWindow);
     attachDatabase(windows);
 }
 
@@ -126,6 +134,10 @@ void listen(TStartedWindows& windows, TRequestQueue& queue) {
 }
 
 }  // namespace
+
+void SetRunWindowsAttacher(std::function<void(TFrmMainWickamNormal&, TFrmProject&)> attacher) {
+    RunWindowsAttacher() = std::move(attacher);
+}
 
 int RunWickam(int argc, char** argv) {
     // Without a display the start still hands its command line on, and the

@@ -15,5 +15,15 @@
 // The program never changes its working folder: relative names of its command
 // line are read against it, and a forwarded command line carries them absolute.
 
+#include <functional>
+
+class TFrmMainWickamNormal;
+class TFrmProject;
+
 // Runs the program; the process's exit code.
 int RunWickam(int argc, char** argv);
+
+// What makes the source viewer and the result windows (a library above the
+// shell): called once, right after the project manager, with the main window
+// and the project manager's window. The program sets it before RunWickam.
+void SetRunWindowsAttacher(std::function<void(TFrmMainWickamNormal&, TFrmProject&)> attacher);

@@ -190,9 +190,9 @@ void TFrmUMLGraph::tbLoadClick() {
 
 void TFrmUMLGraph::tbArrangeClick() {
     Scene->clearBoxSelection();
-    const TDialogAnswer answer = Dialogs().questionWithCancel(this, DMStrings().GetText("@confirm"),
-                                                              DMStrings().GetText("@delpredef"));
-    if (answer == TDialogAnswer::Yes) Document.Model.RemoveUnknownClasses();
+    const std::optional<bool> remove = Dialogs().questionWithCancel(
+        this, DMStrings().GetText("@confirm"), DMStrings().GetText("@delpredef"));
+    if (remove.value_or(false)) Document.Model.RemoveUnknownClasses();
     Document.Model.AutoArrange(View->viewport()->width());
     chartChanged();
 }
@@ -267,13 +267,13 @@ void TFrmUMLGraph::SelectAllClick() {
 
 void TFrmUMLGraph::closeEvent(QCloseEvent* event) {
     if (Document.Modified) {
-        const TDialogAnswer answer = Dialogs().questionWithCancel(
+        const std::optional<bool> save = Dialogs().questionWithCancel(
             this, DMStrings().GetText("@confirm"), DMStrings().GetText("@saveuml"));
-        if (answer == TDialogAnswer::Cancel) {
+        if (!save) {
             event->ignore();
             return;
         }
-        if (answer == TDialogAnswer::Yes) {
+        if (*save) {
             tbSaveClick();
             if (Document.Modified) {
                 event->ignore();

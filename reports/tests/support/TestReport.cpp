@@ -15,6 +15,7 @@ TReport MakeTestReport(int rows, QPageSize::PageSizeId paper) {
     TReport report;
     report.Title = kTestReportTitle;
     report.Page.Paper = paper;
+    report.PageHeader = TextBand("Running header", 8);
     report.TitleBand = TextBand(kTestReportTitle, 12);
     report.ColumnHeader = TextBand("Column", 8);
     std::vector<TReportBand> bands;

@@ -1,5 +1,5 @@
 #pragma once
-// A small report for the module's tests: a title, column headers, numbered
+// A small report for the module's tests: a running header, a title, column headers, numbered
 // one-line detail rows ("Row 001", ...), a summary and "Page n" footers.
 
 #include <vector>

@@ -25,7 +25,8 @@ std::vector<QString> PageTexts(const TReportPageLayout& page) {
 double BodyOfEmptyPage(const TReport& report) {
     const double paper = QPageSize(report.Page.Paper).size(QPageSize::Millimeter).height();
     return paper - report.Page.MarginsMm.top() - report.Page.MarginsMm.bottom() -
-           report.ColumnHeader->HeightMm - report.PageFooter(1).HeightMm;
+           report.PageHeader->HeightMm - report.ColumnHeader->HeightMm -
+           report.PageFooter(1).HeightMm;
 }
 
 // A tall picture that the source cuts into pieces no taller than the room.
@@ -58,6 +59,7 @@ TEST(ReportGenerator, EveryPageHasHeadersAndItsNumberedFooterTitleOnlyOnTheFirst
         EXPECT_EQ(texts.back(), QStringLiteral("Page %1").arg(page.Number));
         EXPECT_EQ(std::count(texts.begin(), texts.end(), QString(kTestReportTitle)),
                   page.Number == 1 ? 1 : 0);
+        EXPECT_EQ(texts.front(), "Running header");
         EXPECT_EQ(std::count(texts.begin(), texts.end(), QString("Column")), 1);
         for (const QString& text : texts) {
             if (text.startsWith("Row")) {
@@ -98,9 +100,9 @@ TEST(ReportGenerator, ABandTallerThanAPageGetsAPageOfItsOwnClipped) {
     const TReportDocument document = TReportGenerator::Generate(report);
     ASSERT_EQ(document.Pages.size(), 3u);
     const std::vector<QString> second = PageTexts(document.Pages[1]);
-    ASSERT_EQ(second, (std::vector<QString>{"Column", "tall", "Page 2"}));
-    EXPECT_NEAR(document.Pages[1].Bands[1].VisibleMm, BodyOfEmptyPage(report), 1e-6);
-    EXPECT_EQ(PageTexts(document.Pages[2])[1], RowText(3));
+    ASSERT_EQ(second, (std::vector<QString>{"Running header", "Column", "tall", "Page 2"}));
+    EXPECT_NEAR(document.Pages[1].Bands[2].VisibleMm, BodyOfEmptyPage(report), 1e-6);
+    EXPECT_EQ(PageTexts(document.Pages[2])[2], RowText(3));
 }
 
 TEST(ReportGenerator, ASourceCutsATallPictureByTheRoomItIsOffered) {

@@ -15,7 +15,9 @@ QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // Compatibility forms undo the fonts' ligatures ("fi").
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
 }
 
 class ReportPdf : public ::testing::TestWithParam<QPageSize::PageSizeId> {

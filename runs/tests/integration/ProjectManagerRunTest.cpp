@@ -28,8 +28,7 @@ class ProjectManagerRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-        for (const char* file : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
-            fs::copy_file(Fixture(std::string("ProfProject/") + file), folder.File(file));
+        CopyProfProject(folder);
         engine.Options.OverwritePAS = true;
         manager.OpenProject(folder.File("ProfProject.dpr"), Files(kUnits), false);
         manager.SelectAll();

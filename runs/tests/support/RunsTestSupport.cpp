@@ -1,5 +1,6 @@
 #include "RunsTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -26,6 +27,11 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void CopyProfProject(const TTempFolder& folder) {
+    for (const char* file : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
+        std::filesystem::copy_file(Fixture(std::string("ProfProject/") + file), folder.File(file));
 }
 
 std::string Fixture(const std::string& name) {

@@ -27,6 +27,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 // The path of a file of runs/tests/fixtures.
 std::string Fixture(const std::string& name);
+// Copies the fixture project "ProfProject" (its project file and its units
+// "Work.pas" and "Workers.pas") into `folder`.
+void CopyProfProject(const TTempFolder& folder);
 // The test child program (see helper/RunsTestChild.cpp).
 QString TestChild();
 

@@ -59,11 +59,11 @@ TEST_F(MainWindowTest, EveryMenuCommandHasItsOwnKeyAndOnlyWorkingCommandsAreEnab
     }
     EXPECT_EQ(window.Menu.item("Format1")->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_TRUE(window.Menu.item("BuildAllRun1")->shortcut().isEmpty());
-    for (const char* later : {"Open1", "Format1", "Instrument1", "CloseAll1", "Tutorials1",
-                              "PasteAs1", "Setup1", "BugReport1"})
+    for (const char* later :
+         {"Format1", "Instrument1", "CloseAll1", "Tutorials1", "PasteAs1", "Setup1", "BugReport1"})
         EXPECT_FALSE(window.Menu.item(later)->isEnabled()) << later;
-    for (const char* working : {"Exit1", "Errors1", "English1", "German1", "About1", "Index1",
-                                "StatusWindow1", "CheckUpdate1", "Language1", "Web1"})
+    for (const char* working : {"Open1", "Exit1", "Errors1", "English1", "German1", "About1",
+                                "Index1", "StatusWindow1", "CheckUpdate1", "Language1", "Web1"})
         EXPECT_TRUE(window.Menu.item(working)->isEnabled()) << working;
 }
 
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, CommandsAnswerOrSayTheyAreNotThereYet) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].caption, "Commandline Parameters");
     EXPECT_EQ(window.ProcessCommand("wickam -O"), "Not available yet: -o");
-    EXPECT_EQ(window.ProcessCommand("wickam -b"), "Not available yet: -b");
+    EXPECT_EQ(window.ProcessCommand("wickam -s"), "Not available yet: -s");
 }
 
 TEST_F(MainWindowTest, AMissingFileArgumentIsReported) {

@@ -190,8 +190,10 @@ TEST_F(ProjectWindowTest, AMissingUnitComesLastAndCannotBeOpened) {
 
 TEST_F(ProjectWindowTest, TheViewMenuShowsTheWindow) {
     QAction* entry = main->Menu.item("ProjectManager1");
+    EXPECT_FALSE(entry->isEnabled()) << "no project yet";
+    main->LoadSourceFile(path("ProfProject.dpr").toStdString());
     ASSERT_TRUE(entry->isEnabled());
-    EXPECT_FALSE(window->isVisible());
+    window->hide();
     entry->trigger();
     EXPECT_TRUE(window->isVisible());
 }

@@ -19,6 +19,7 @@
 #include "Language.h"
 #include "MonitorWindow.h"
 #include "PatternEditor.h"
+#include "Screenshots.h"
 #include "SetupDialog.h"
 #include "StatusWindow.h"
 #include "TernaryTree.h"
@@ -27,34 +28,26 @@
 
 namespace {
 
-void saveShot(QWidget& window, const QString& name) {
-    const QString folder = QDir::temp().filePath("wickam-shell-shots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QPixmap shot = window.grab();
-    ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
-
 TEST(Screenshots, EveryWindowRenders) {
     TFrmErrors errors(nullptr);
     errors.addLine("unit1.pas, 12: \"end\" instead of \"begin\" expected.", 12);
     errors.addLine("unit1.pas(34,7) Error: Identifier not found \"x\"", 0);
-    saveShot(errors, "error_list");
+    SaveShot(errors, "error_list");
 
     TFrmMonitorBrindlewick monitor;
     monitor.MonitorLog("wickam -srv -f \"/home/dev/my unit.pas\"");
     monitor.MonitorLog("Done: wickam -srv -f \"/home/dev/my unit.pas\"");
-    saveShot(monitor, "monitor");
+    SaveShot(monitor, "monitor");
 
     QWidget owner;
     TAboutBox about(&owner);
-    saveShot(about, "about_box");
+    SaveShot(about, "about_box");
     TAboutBox splash(nullptr);
-    saveShot(splash, "splash");
+    SaveShot(splash, "splash");
 
     TFrmLastAction status(nullptr);
     status.showLastAction("TFrmProfile.AddProfileResults");
-    saveShot(status, "status_window");
+    SaveShot(status, "status_window");
 }
 
 }  // namespace
@@ -69,31 +62,31 @@ TEST(Screenshots, OptionsPatternsAndDictionaryWindows) {
     setup.show();
     for (int page = 0; page < TFSetup::kPageCount; ++page) {
         setup.PageControl1->setCurrentIndex(page);
-        saveShot(setup, QStringLiteral("options_page%1").arg(page));
+        SaveShot(setup, QStringLiteral("options_page%1").arg(page));
     }
     setup.PageControl1->setCurrentIndex(1);
     for (int page = 0; page < setup.DocPages->count(); ++page) {
         setup.DocPages->setCurrentIndex(page);
-        saveShot(setup, QStringLiteral("options_documentation%1").arg(page));
+        SaveShot(setup, QStringLiteral("options_documentation%1").arg(page));
     }
     LanguageSwitch().setLanguage(1);
     QCoreApplication::processEvents();  // the layouts take the longer texts
     for (int page = 0; page < TFSetup::kPageCount; ++page) {
         setup.PageControl1->setCurrentIndex(page);
-        saveShot(setup, QStringLiteral("options_page%1_german").arg(page));
+        SaveShot(setup, QStringLiteral("options_page%1_german").arg(page));
     }
     LanguageSwitch().setLanguage(0);
     TFSetup onePage(nullptr, settings, key, {});
     onePage.Fill(TOptionsTransfer{});
     onePage.ShowOnePage(2);
     onePage.show();
-    saveShot(onePage, "options_one_page");
+    SaveShot(onePage, "options_one_page");
 
     TFrmDefinePatterns patterns(nullptr, BuiltInRules());
     patterns.show();
     patterns.LBRules->setCurrentRow(6);
     patterns.Apply();
-    saveShot(patterns, "pattern_editor_results");
+    SaveShot(patterns, "pattern_editor_results");
 
     TTernaryTree tree;
     for (const char* spelling : {"begin", "BeginPaint", "Beta", "BlockRead", "BorderStyle"})
@@ -101,13 +94,13 @@ TEST(Screenshots, OptionsPatternsAndDictionaryWindows) {
     TFrmEditSymbols symbols(nullptr, tree);
     symbols.show();
     symbols.EditPrefix->setText("b");
-    saveShot(symbols, "identifiers");
+    SaveShot(symbols, "identifiers");
     TFrmLearnCases learn(nullptr, tree, {{"BEGIN", "begin"}, {"beginpaint", "BeginPaint"}});
     learn.show();
-    saveShot(learn, "identifier_scan_results");
+    SaveShot(learn, "identifier_scan_results");
     TFrmExcludeUnits exclude(nullptr, DefaultExcludedUnits());
     exclude.show();
-    saveShot(exclude, "excluded_units");
+    SaveShot(exclude, "excluded_units");
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST(StartupProtocol, NormalAndServerInstancesRunSideBySideAndAnswerOnlyTheirOwn
     const QString file = sandbox.writeFile("side.pas", kUnformatted);
     const TSendOutcome toNormal = sendTo(kNormal, TMessageKind::Arguments, "wickam -f " + file);
     ASSERT_EQ(toNormal.delivery, TDelivery::Answered);
-    EXPECT_TRUE(toNormal.reply.text.contains("-f"))
-        << "formatting the active file is not there yet";
+    EXPECT_EQ(toNormal.reply.text, "")
+        << "the normal instance formats its active file: none is open";
     EXPECT_EQ(contentOf(file), kUnformatted) << "the normal instance formats no file argument";
 
     const TWickamRun secondServer = runWickam({"-srv", "-f", "side.pas"}, sandbox.workFolder());

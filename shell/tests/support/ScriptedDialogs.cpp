@@ -33,7 +33,8 @@ TScriptedDialogs::~TScriptedDialogs() {
 }
 
 bool TScriptedDialogs::allAnswersUsed() const {
-    return questionAnswers_.empty() && inputAnswers_.empty() && fileAnswers_.empty();
+    return questionAnswers_.empty() && choiceAnswers_.empty() && inputAnswers_.empty() &&
+           fileAnswers_.empty();
 }
 
 void TScriptedDialogs::information(QWidget*, const QString& caption, const QString& text) {
@@ -47,6 +48,12 @@ void TScriptedDialogs::error(QWidget*, const QString& caption, const QString& te
 bool TScriptedDialogs::question(QWidget*, const QString& caption, const QString& text) {
     show(TKind::Question, caption, text);
     return takeAnswer(questionAnswers_, false, caption);
+}
+
+std::optional<bool> TScriptedDialogs::questionWithCancel(QWidget*, const QString& caption,
+                                                         const QString& text) {
+    shown_.push_back({TKind::Question, caption, text});
+    return takeAnswer<std::optional<bool>>(choiceAnswers_, std::nullopt, caption);
 }
 
 std::optional<QString> TScriptedDialogs::input(QWidget*, const QString& caption,

@@ -27,6 +27,8 @@ class TScriptedDialogs : public IDialogService {
     ~TScriptedDialogs() override;
 
     void answerQuestion(bool yes) { questionAnswers_.push_back(yes); }
+    // nullopt scripts Cancel in a Yes/No/Cancel question.
+    void answerChoice(std::optional<bool> yes) { choiceAnswers_.push_back(yes); }
     // nullopt scripts a cancelled input box.
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
     // An empty name scripts a cancelled file box.
@@ -49,12 +51,15 @@ class TScriptedDialogs : public IDialogService {
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
+    std::optional<bool> questionWithCancel(QWidget* parent, const QString& caption,
+                                           const QString& text) override;
 
   private:
     void show(TKind kind, const QString& caption, const QString& text);
     QString nextFile(TKind kind, const QString& caption);
 
     std::deque<bool> questionAnswers_;
+    std::deque<std::optional<bool>> choiceAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<QString> fileAnswers_;
     std::vector<TShown> shown_;

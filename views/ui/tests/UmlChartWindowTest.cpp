@@ -97,12 +97,11 @@ TEST_F(UmlChartWindowTest, NewKeepsCaptionAndFileSoSaveProposesTheSameName) {
 TEST_F(UmlChartWindowTest, ClosingRightAfterLoadAsksAndCancelKeepsTheWindow) {
     Load(SavedChart(Folder));
     EXPECT_TRUE(Window->Document.Modified) << "loading counts as a change";
-    Dialogs.answerWithCancel(TDialogAnswer::Cancel);
+    Dialogs.answerChoice(std::nullopt);
     EXPECT_FALSE(Window->close());
     EXPECT_TRUE(Window->isVisible());
-    ASSERT_EQ(Dialogs.Asked.size(), 1);
-    EXPECT_EQ(Dialogs.Asked[0], "Please confirm: Do you want to save your modified UML chart?");
-    Dialogs.answerWithCancel(TDialogAnswer::No);
+    EXPECT_EQ(Dialogs.LastShown(), "Please confirm: Do you want to save your modified UML chart?");
+    Dialogs.answerChoice(false);
     EXPECT_TRUE(Window->close());
 }
 
@@ -208,18 +207,18 @@ TEST_F(UmlChartWindowTest, AnotherHeaderSizeIsReportedAndADamagedFileLeavesTheCh
 
 TEST_F(UmlChartWindowTest, ArrangeMayRemoveClassesOfUnknownSource) {
     Load(SavedChart(Folder));
-    Dialogs.answerWithCancel(TDialogAnswer::No);
+    Dialogs.answerChoice(false);
     Window->tbArrangeClick();
     EXPECT_EQ(Window->Document.Model.Classes().size(), 4u);
     EXPECT_EQ(Window->Document.Model.Classes()[0]->Left, 5);
-    Dialogs.answerWithCancel(TDialogAnswer::Yes);
+    Dialogs.answerChoice(true);
     Window->tbArrangeClick();
     std::vector<std::string> left;
     for (const auto& box : Window->Document.Model.Classes())
         left.push_back(box->Name);
     EXPECT_EQ(left, (std::vector<std::string>{"TShape", "TCircle"}));
     ASSERT_EQ(Window->Document.Model.Connections().size(), 1u);
-    EXPECT_EQ(Dialogs.Asked.back(), "Please confirm: Remove classes with unknown source?");
+    EXPECT_EQ(Dialogs.LastShown(), "Please confirm: Remove classes with unknown source?");
 }
 
 TEST_F(UmlChartWindowTest, HiddenHasRelationsAreNotDrawn) {

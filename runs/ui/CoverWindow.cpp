@@ -1,0 +1,169 @@
+#include "CoverWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "DialogService.h"
+#include "FormPlacement.h"
+#include "FormTexts.h"
+#include "FormatText.h"
+#include "ListLayout.h"
+#include "MessageCatalogue.h"
+#include "ProfileData.h"
+#include "ResultList.h"
+#include "SafeFile.h"
+#include "SourceEditor.h"
+#include "SourceWindow.h"
+#include "Trace.h"
+
+TFrmCover::TFrmCover(QWidget* owner, IRunResultsHost& host, TFrmSource& source)
+    : TFrmChildWin(owner, "TFrmCover"), host_(host), source_(source) {
+    NoteLastAction("TFrmCover.FormCreate");
+    auto* tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolButton2 = tools->addAction(QString());
+    ToolButton2->setObjectName("ToolButton2");
+    connect(ToolButton2, &QAction::triggered, this, &TFrmCover::ToolButton2Click);
+    ToolButton1 = tools->addAction(QString());
+    ToolButton1->setObjectName("ToolButton1");
+    connect(ToolButton1, &QAction::triggered, this, &TFrmCover::ToolButton1Click);
+
+    LVCover = MakeResultList(this, "LVCover");
+    LVCover->setColumnCount(3);
+    LVCover->setColumnWidth(0, 80);
+    LVCover->setColumnWidth(1, 200);
+    LVCover->installEventFilter(this);
+    connect(LVCover, &QTableWidget::cellClicked, this, &TFrmCover::LVCoverClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tools);
+    layout->addWidget(LVCover, 1);
+    texts_ = new TFormTexts(this, objectName());
+    auto retranslate = [this] {
+        LVCover->setHorizontalHeaderLabels(texts_->GetText("@columns").split('|'));
+    };
+    connect(texts_, &TFormTexts::retranslated, this, retranslate);
+    retranslate();
+    new TListLayout(this, LVCover, "CoverDsp");
+    resize(560, 420);
+    new TFrmSize(this);
+    Clear();
+}
+
+TFrmCover::~TFrmCover() = default;
+
+void TFrmCover::Clear() {
+    coverage_.Clear();
+    ShowRows();
+    setWindowTitle(DMStrings().GetText("@Form"));
+}
+
+void TFrmCover::SetCaption() {
+    NoteLastAction("TFrmCover.SetCaption");
+    if (const auto percent = coverage_.UncoveredPercent())
+        setWindowTitle(FormatText(DMStrings().GetText("@covcap"), {QString::number(*percent)}));
+}
+
+void TFrmCover::ShowRows() {
+    LVCover->setSortingEnabled(false);
+    LVCover->setRowCount(static_cast<int>(coverage_.Rows().size()));
+    for (int r = 0; r < LVCover->rowCount(); ++r) {
+        const TCoverRow& row = coverage_.Rows()[r];
+        auto* branch = new QTableWidgetItem;
+        if (row.Branch > 0) {
+            branch->setData(Qt::DisplayRole, row.Branch);
+            branch->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            branch->setText(QString::fromStdString(row.Unit));  // the error row
+        }
+        LVCover->setItem(r, 0, branch);
+        LVCover->setItem(r, 1,
+                         TextItem(row.Branch > 0 ? QString::fromStdString(row.Unit) : QString()));
+        LVCover->setItem(r, 2, TextItem(QString::fromStdString(row.Routine)));
+    }
+    LVCover->sortItems(0, Qt::AscendingOrder);
+    LVCover->setSortingEnabled(true);
+}
+
+void TFrmCover::AddCoverageResults() {
+    host_.ShowProgress(0);
+    const auto outcome = coverage_.AddCoverageResults(host_.MaxHit(), ProfileResults(),
+                                                      BranchNameFileOf(host_), host_);
+    host_.ShowProgress(-1);
+    if (outcome == TCoverage::TOutcome::NoData) return;
+    ShowRows();
+    if (outcome == TCoverage::TOutcome::Error) return;
+    SetCaption();
+    show();
+    raise();
+}
+
+void TFrmCover::ToolButton2Click() {
+    NoteLastAction("TFrmCover.ToolButton2Click");
+    const bool listed = coverage_.Reset(host_.MaxHit(), BranchNameFileOf(host_), host_);
+    ShowRows();
+    setWindowTitle(DMStrings().GetText("@Form"));
+    if (!listed) {
+        Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@err1"));
+        return;
+    }
+    SetCaption();
+}
+
+std::string TFrmCover::ExportFile() {
+    // A folder of the user's own (mode 0700), so no other user can put a file
+    // of that name in the export's way.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QDir(folder).filePath("cover.txt").toStdString();
+}
+
+void TFrmCover::ToolButton1Click() {
+    NoteLastAction("TFrmCover.ToolButton1Click");
+    const std::string file = ExportFile();
+    try {
+        SafeWriteFile(file, coverage_.ExportText());
+    } catch (const std::runtime_error& failure) {
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        QString::fromStdString(failure.what()));
+        return;
+    }
+    host_.ShowTextFile(file);
+}
+
+void TFrmCover::LVCoverClick() {
+    NoteLastAction("TFrmCover.LVCover");
+    const int row = LVCover->currentRow();
+    const QTableWidgetItem* branch = row >= 0 ? LVCover->item(row, 0) : nullptr;
+    const QTableWidgetItem* unit = row >= 0 ? LVCover->item(row, 1) : nullptr;
+    if (branch && unit && !unit->text().isEmpty()) {
+        host_.LoadSourceFile(host_.ResolveUnitFile(unit->text().toStdString()));
+        source_.Search(true, true, true, QStringLiteral("__i_ (%1)").arg(branch->text()));
+    }
+    activateWindow();
+    LVCover->setFocus();
+}
+
+bool TFrmCover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LVCover && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            LVCoverClick();
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                source_.activateWindow();
+                if (TMyRichEdit* editor = source_.ActiveEditor()) editor->setFocus();
+            }
+        }
+    }
+    return TFrmChildWin::eventFilter(watched, event);
+}

@@ -1,0 +1,186 @@
+#include "MainWindowAdapters.h"
+
+#include <QPointer>
+#include <QTabWidget>
+
+#include "MainWindow.h"
+#include "ProfileData.h"
+#include "ProfileListDialog.h"
+#include "ProgressPanel.h"
+#include "ProjectWindow.h"
+#include "SourceEditor.h"
+
+bool TSourceViewerAdapter::IsVisible() const {
+    return source_.isVisible();
+}
+
+void TSourceViewerAdapter::Show() {
+    if (source_.isMinimized()) source_.showNormal();
+    source_.show();
+    source_.raise();
+    source_.activateWindow();
+}
+
+void TSourceViewerAdapter::ShowFile(const QString& path) {
+    source_.ShowFile(path.toStdString());
+}
+
+bool TSourceViewerAdapter::CloseAll() {
+    return source_.CloseAll();
+}
+
+void TSourceViewerAdapter::CloseActive() {
+    source_.CloseActiveFile();
+}
+
+int TSourceViewerAdapter::FileCount() const {
+    return source_.PC->count();
+}
+
+void TSourceViewerAdapter::NextSource() {
+    source_.NextTab();
+}
+
+QString TSourceViewerAdapter::ActiveFileName() const {
+    return QString::fromStdString(source_.ActiveFileName());
+}
+
+void TSourceViewerAdapter::SaveActiveFile() {
+    source_.SaveActiveFile();
+}
+
+bool TSourceViewerAdapter::SaveAs(const QString& path) {
+    return source_.SaveAs(path.toStdString());
+}
+
+void TSourceViewerAdapter::Reload(const QString& path) {
+    source_.Reload(path.toStdString());
+}
+
+void TSourceViewerAdapter::UpdateInstrStatus() {
+    source_.UpdateInstrStatus();
+    source_.RedoProfileGlyphs();
+}
+
+void TSourceViewerAdapter::NewFileWithText(const QString& text) {
+    if (TMyRichEdit* editor = source_.CreateNewFile(text.toStdString())) editor->setFocus();
+}
+
+void TSourceViewerAdapter::Edit(TEdit command) {
+    TMyRichEdit* editor = source_.ActiveEditor();
+    if (!editor) return;
+    switch (command) {
+        case TEdit::Undo:
+            editor->undo();
+            break;
+        case TEdit::Cut:
+            editor->cut();
+            break;
+        case TEdit::Copy:
+            editor->copy();
+            break;
+        case TEdit::Paste:
+            editor->paste();
+            break;
+        case TEdit::Delete:
+            editor->removeSelectedText();
+            break;
+        case TEdit::Find:
+            source_.Find();
+            break;
+        case TEdit::FindAgain:
+            source_.FindAgain();
+            break;
+        case TEdit::GotoLine:
+            source_.GoLine();
+            break;
+    }
+}
+
+ISourceViewer::TEditState TSourceViewerAdapter::EditState() const {
+    const TMyRichEdit* editor = source_.ActiveEditor();
+    if (!editor) return {};
+    return {true, editor->isUndoAvailable(), editor->hasSelectedText()};
+}
+
+bool TResultWindowsAdapter::ImportResults(const QString&) {
+    windows_.ImportResults();
+    return ProfileResultsExist() && ProfileResults().FilesRead() > 0;
+}
+
+void TResultWindowsAdapter::CloseResults() {
+    windows_.CloseResults();
+}
+
+void TResultWindowsAdapter::ShowProfile() {
+    windows_.FrmProfile().show();
+    windows_.FrmProfile().raise();
+}
+
+void TResultWindowsAdapter::ShowCoverage() {
+    windows_.FrmCover().show();
+    windows_.FrmCover().raise();
+}
+
+void TResultWindowsAdapter::SelectBranch(int step) {
+    windows_.SelectBranch(step);
+}
+
+namespace {
+
+// Holds the windows and the adapters; a child of the main window, so they go
+// only after the main window's own destructor, the last that may use its ports.
+// The project window, whose manager they ask, lives as long as the main window;
+// the windows ask nothing while they are destroyed.
+class TRunWindowsHolder : public QObject {
+  public:
+    TRunWindowsHolder(TFrmMainWickamNormal& main, TFrmProject& projectWindow)
+        : QObject(&main),
+          windows_(ToolWindowOwner(), projectWindow.Manager, main.Settings.ReloadFile, Calls(main)),
+          viewer_(windows_.FrmSource()),
+          results_(windows_) {
+        main.SetSourceViewer(&viewer_);
+        main.SetResultWindows(&results_);
+    }
+
+  private:
+    static TMainWindowCalls Calls(TFrmMainWickamNormal& main) {
+        QPointer<TFrmMainWickamNormal> window(&main);
+        TMainWindowCalls calls;
+        calls.GetTargetDir = [window] { return window ? window->GetTargetDir() : std::string(); };
+        calls.LoadSourceFile = [window](const std::string& file) {
+            if (window) window->LoadSourceFile(file);
+        };
+        calls.ChooseResultFiles =
+            [window](const std::string& folder) -> std::optional<std::vector<std::string>> {
+            TFrmProfiles chooser(window, FrmProject()
+                                             ? QString::fromStdString(FrmProject()->Manager.DprFile)
+                                             : QString());
+            chooser.ReadFromDir(QString::fromStdString(folder));
+            if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+            std::vector<std::string> files;
+            for (const QString& file : chooser.SelectedFiles())
+                files.push_back(file.toStdString());
+            return files;
+        };
+        calls.ShowProgress = [window](int percent) {
+            if (!window) return;
+            window->ProgressPanel->showProgress(percent >= 0);
+            if (percent >= 0) window->ProgressPanel->setPosition(percent);
+        };
+        calls.UpdateMenuState = [window] {
+            if (window) window->UpdateMenuState();
+        };
+        return calls;
+    }
+
+    TRunResultWindows windows_;
+    TSourceViewerAdapter viewer_;
+    TResultWindowsAdapter results_;
+};
+
+}  // namespace
+
+void AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow) {
+    new TRunWindowsHolder(main, projectWindow);
+}

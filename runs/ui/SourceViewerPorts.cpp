@@ -1,0 +1,36 @@
+#include "SourceViewerPorts.h"
+
+#include <QMessageBox>
+
+#include "ProfileData.h"
+#include "QuestReload.h"
+
+bool TStoredBranchFigures::Exists() const {
+    return ProfileResultsExist();
+}
+
+bool TStoredBranchFigures::InfoAboutBranch(std::int32_t branch, std::int64_t& hits,
+                                           std::int64_t& timeMs) {
+    hits = 0;
+    timeMs = 0;
+    return ProfileResultsExist() && ProfileResults().InfoAboutBranch(branch, hits, timeMs);
+}
+
+ISourceQuestions::TSaveAnswer TQtSourceQuestions::AskSave(QWidget* parent, const QString& caption,
+                                                          const QString& text) {
+    switch (QMessageBox::information(parent, caption, text,
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return TSaveAnswer::Yes;
+        case QMessageBox::No:
+            return TSaveAnswer::No;
+        default:
+            return TSaveAnswer::Cancel;
+    }
+}
+
+TReloadAnswer TQtSourceQuestions::AskReload(QWidget* parent, const QString& fileName,
+                                            bool editsWouldBeLost) {
+    TFrmQuestReload dialog(parent);
+    return dialog.AskReload(fileName, editsWouldBeLost);
+}

@@ -1,0 +1,89 @@
+#include "CompileCommand.h"
+
+#include <filesystem>
+
+#include "CompilerSymbols.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A compiler switch and the fpc options that turn it on and off.
+struct TSwitchOption {
+    char Letter;
+    const char* On;
+    const char* Off;
+};
+
+constexpr TSwitchOption kSwitchOptions[] = {
+    {'O', "-O2", "-O-"},  {'R', "-Cr", "-Cr-"}, {'I', "-Ci", "-Ci-"},
+    {'Q', "-Co", "-Co-"}, {'C', "-Sa", "-Sa-"}, {'D', "-g", "-g-"},
+    {'T', "-Sy", "-Sy-"}, {'H', "-Sh", "-Sh-"}, {'J', "-Sj", "-Sj-"},
+};
+
+std::vector<std::string> split(const std::string& list) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string part = Trim(std::string_view(list).substr(start, end - start));
+        if (!part.empty()) parts.push_back(part);
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool switchIsOn(char letter) {
+    for (const TCompilerOption& option : CompilerOptions)
+        if (option.Letter == letter) return option.Value;
+    return false;
+}
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && !folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+std::vector<std::string> ArgumentsForSwitches() {
+    std::vector<std::string> arguments;
+    for (const TSwitchOption& option : kSwitchOptions)
+        arguments.push_back(switchIsOn(option.Letter) ? option.On : option.Off);
+    return arguments;
+}
+
+TCompileCommand MakeCompileCommand(const TCompileInput& input) {
+    TCompileCommand command;
+    const fs::path file(input.FileName);
+    const std::string extension = LowerCase(file.extension().string());
+    command.WorkingFolder = file.parent_path().string();
+    const std::string stem = file.stem().string();
+    if (extension == ".dpk" || extension == ".bpk") {
+        command.ResultFile =
+            withSlash(input.TargetDir) + stem + (extension == ".dpk" ? ".dpl" : ".bpl");
+        return command;
+    }
+    command.Buildable = true;
+    const bool program = extension == ".dpr";
+    if (program)
+        command.ResultFile = withSlash(input.TargetDir) + stem + ".exe";
+    else
+        command.ResultFile =
+            (input.DcuDir.empty() ? withSlash(command.WorkingFolder) : withSlash(input.DcuDir)) +
+            stem + ".ppu";
+    std::vector<std::string>& arguments = command.Arguments;
+    arguments = {"-Mdelphi", input.FileName};
+    for (const std::string& folder : split(input.LibPath)) {
+        arguments.push_back("-Fu" + folder);
+        arguments.push_back("-Fi" + folder);
+    }
+    if (!input.DcuDir.empty()) arguments.push_back("-FU" + input.DcuDir);
+    for (const std::string& symbol : split(input.CompilerSyms))
+        arguments.push_back("-d" + symbol);
+    for (std::string& option : ArgumentsForSwitches())
+        arguments.push_back(std::move(option));
+    if (program) arguments.push_back("-o" + command.ResultFile);
+    return command;
+}

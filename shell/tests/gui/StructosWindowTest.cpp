@@ -1,0 +1,249 @@
+// "Structograms" on the offscreen platform with a fake source viewer: the
+// sorted routine list filled from a real parse (or "<none>"), the keyboard
+// hint once per window and never in server mode, Alt+arrows, a click that
+// shows the block's line, overloads with their own charts, the chart report's
+// ".qrp" (also into an unwritable folder) and one chart printed to PDF.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ChartBoard.h"
+#include "ChartBuilder.h"
+#include "ChartTree.h"
+#include "CompoundBlock.h"
+#include "NassiBlock.h"
+#include "NassiReport.h"
+#include "PasPPrint.h"
+#include "ReportOutput.h"
+#include "ScriptedDialogs.h"
+#include "StructosWindow.h"
+#include "Utilities.h"
+
+namespace {
+
+class TFakeSource : public ISourceLineView {
+  public:
+    bool Visible() const override { return true; }
+    void SelectLine(int line) override { Lines.push_back(line); }
+    std::vector<int> Lines;
+};
+
+const char* const kUnit =
+    "unit demo;\ninterface\nimplementation\n"
+    "procedure Zeta;\nbegin\n  if Ready then\n    Go\n  else\n    Stop;\n  Done;\nend;\n"
+    "procedure Foo(a: Integer); overload;\nbegin\n  One;\nend;\n"
+    "procedure Foo(s: string); overload;\nbegin\n  Two;\n  Three;\nend;\n"
+    "end.\n";
+
+class StructosWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ServerMode = false;
+        source = folder.path().toStdString() + "/demo.pas";
+        std::ofstream(source) << kUnit;
+        window = std::make_unique<TFrmStructos>(nullptr);
+        window->SetSourceView(&viewer);
+    }
+    void TearDown() override {
+        window.reset();
+        ServerMode = false;
+        SetReportPreviewer({});
+    }
+
+    void Parse() {
+        TPasPPrint engine;
+        engine.Options.OverwritePAS = true;
+        engine.InstrumentAction = tia_structo;
+        engine.Charts = &window->Builder();
+        engine.SetFileName(source);
+        ASSERT_TRUE(engine.ParserExecute());
+        window->SourceFile = source;
+        window->ChartsReady();
+    }
+
+    QStringList Items() const {
+        QStringList items;
+        for (int i = 0; i < window->CBFuncs->count(); ++i)
+            items << window->CBFuncs->itemText(i);
+        return items;
+    }
+
+    bool AltKey(int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier);
+        event.ignore();
+        QApplication::sendEvent(window->CBFuncs, &event);
+        return event.isAccepted();
+    }
+
+    QTemporaryDir folder;
+    std::string source;
+    TScriptedDialogs dialogs;
+    TFakeSource viewer;
+    std::unique_ptr<TFrmStructos> window;
+};
+
+TEST_F(StructosWindowTest, SortedListHintOnceAndOverloadsWithTheirOwnCharts) {
+    Parse();
+    window->show();
+    window->hide();
+    window->show();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("Alt + Arrow"));
+    EXPECT_EQ(Items(), (QStringList{"Foo", "Foo", "Zeta"}));
+
+    std::vector<std::string> firstTexts;
+    for (int item : {0, 1}) {
+        window->CBFuncs->setCurrentIndex(item);
+        emit window->CBFuncs->activated(item);
+        firstTexts.push_back(window->Navigation().Current()->Children().front()->Text());
+    }
+    EXPECT_NE(firstTexts[0].find("One"), std::string::npos);
+    EXPECT_NE(firstTexts[1].find("Two"), std::string::npos);
+}
+
+TEST_F(StructosWindowTest, NoChartsShowNoneAndServerModeNoHint) {
+    window.reset();
+    ServerMode = true;
+    window = std::make_unique<TFrmStructos>(nullptr);
+    window->show();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Items(), QStringList{"<none>"});
+    EXPECT_EQ(window->Navigation().Current(), nullptr);
+    EXPECT_FALSE(AltKey(Qt::Key_Down));  // nothing to walk: the key is not taken
+}
+
+TEST_F(StructosWindowTest, AltArrowsWalkAndAClickShowsTheLine) {
+    Parse();
+    window->show();
+    window->Select("Zeta");
+    TCompoundBlock* chart = window->Navigation().Current();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(AltKey(Qt::Key_Down));
+    TNassiBlock* first = window->Navigation().Selected();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, BlockAt(*chart, chart->Width() / 2, 5));
+    const int probeX = first->AbsLeft() + first->Width() + 5;
+    const int probeY = first->AbsTop() + first->Height() / 2;
+    TNassiBlock* expected = BlockAt(*chart, probeX, probeY);
+    EXPECT_TRUE(AltKey(Qt::Key_Right));
+    EXPECT_EQ(window->Navigation().Selected(), expected);
+
+    // The last statement ("Done") is a plain block: a click shows its line once.
+    TNassiBlock* done = chart->Children().back();
+    viewer.Lines.clear();
+    const QPointF at(done->AbsLeft() + 3, done->AbsTop() + 3);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->PaintBox1->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->PaintBox1, &release);
+    EXPECT_EQ(viewer.Lines, std::vector<int>{done->LineNumber()});
+    // The line of "Done" in the text the engine wrote (sources are overwritten).
+    std::ifstream written(source);
+    int line = 0;
+    int doneLine = 0;
+    for (std::string text; std::getline(written, text) && !doneLine;)
+        if (++line, LowerCase(Trim(text)).starts_with("done")) doneLine = line;
+    EXPECT_EQ(done->LineNumber(), doneLine - 1) << "lines count from 0";
+}
+
+TEST_F(StructosWindowTest, ReportWritesItsQrpAndStillPreviewsWhenItCannot) {
+    Parse();
+    int previews = 0;
+    SetReportPreviewer([&](const TReport& report, QWidget*) {
+        ++previews;
+        EXPECT_FALSE(report.Rows->IsEmpty());
+    });
+    const auto report = [&] {
+        DisplayNassiReport(window->Board(), QFont("DejaVu Sans", 9), IBranchInfo(),
+                           window->SourceFile, window.get(),
+                           [&](const QString& file) { dialogs.error(window.get(), "", file); });
+    };
+    report();
+    QFile qrp(QString::fromStdString(PreparedReportFile(source)));
+    ASSERT_TRUE(qrp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(qrp.read(5) == "%PDF-");
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    const std::string blocker = folder.path().toStdString() + "/blocker";
+    std::ofstream(blocker) << "x";
+    window->SourceFile = blocker + "/demo.pas";
+    report();
+    EXPECT_EQ(previews, 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("demo.qrp"));
+}
+
+TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    Parse();
+    window->show();
+    window->Select("Zeta");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = folder.path() + "/chart.pdf";
+    printer.setOutputFileName(pdf);
+    window->PrintCurrent(printer);
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+}  // namespace
+
+namespace {
+
+void SaveShot(const QImage& image, const QString& name) {
+    const QString folder = QDir::temp().filePath("wickam-shell-shots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+}
+
+// Renders the window (a selection and a link box) and the report's first page
+// into the system's temporary folder ("wickam-shell-shots") for a look.
+TEST_F(StructosWindowTest, Screenshots) {
+    std::ofstream(source)
+        << "unit deep;\ninterface\nimplementation\n"
+           "procedure Deep;\nbegin\n  Start;\n"
+           "  if a then if b then if c then if d then if e then if f then\n"
+           "    WriteTheVeryLongStatementThatNeedsRoom(FirstArgument, SecondArgument, "
+           "ThirdArgument);\n"
+           "  while Running do\n    Step;\n  Finish;\nend;\nend.\n";
+    Parse();
+    window->resize(1024, 768);
+    window->show();
+    window->Select("Deep");
+    ASSERT_NE(window->Navigation().Current(), nullptr);
+    const QStringList items = [&] {
+        QStringList names;
+        for (int i = 0; i < window->CBFuncs->count(); ++i)
+            names << window->CBFuncs->itemText(i);
+        return names;
+    }();
+    EXPECT_TRUE(items.size() >= 2) << "a continuation chart is listed beside the routine";
+    AltKey(Qt::Key_Down);
+    SaveShot(window->grab().toImage(), "structos");
+    const auto pages = RenderReportPages(
+        NassiReport(window->Board(), QFont("DejaVu Sans", 9), IBranchInfo(), source), 72);
+    ASSERT_FALSE(pages.empty());
+    SaveShot(pages.front(), "nassi_report");
+}
+
+}  // namespace

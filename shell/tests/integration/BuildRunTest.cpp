@@ -1,0 +1,170 @@
+// Build all & Run from the main window with the real engine, the real project
+// manager and the real Free Pascal compiler on a small multi-unit project; the
+// compile command's result files and switches. Skipped without fpc.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "CompilerSymbols.h"
+#include "ErrorList.h"
+#include "FakePorts.h"
+#include "MainWindow.h"
+#include "OutputFolders.h"
+#include "ProfileListDialog.h"
+#include "ProjectWindow.h"
+#include "RunParameters.h"
+#include "ScriptedDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BuildRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("fpc").isEmpty())
+            GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+        QFile::remove(QSettings("quorvan", "wickam").fileName());
+        main = std::make_unique<TFrmMainWickamNormal>();
+        project = new TFrmProject(main.get(), main->PasPPrint1, {});
+        main->AttachProjectManager(project);
+        main->SetSourceViewer(&viewer);
+        main->SetResultWindows(&results);
+        main->PasPPrint1.Options.OverwritePAS = true;
+        main->Settings.CompilerPath = "fpc";
+        savedSwitches = GetOnOptionLetters();
+    }
+    void TearDown() override {
+        main.reset();
+        SetCompilerOptionFlags(savedSwitches);
+        ExeDir.clear();
+        DcuDir.clear();
+        RunParameters.clear();
+    }
+
+    fs::path folder() const { return fs::path(temp.path().toStdString()); }
+    fs::path copyFixture(const std::string& name) const {
+        fs::copy(kFixtures / name, folder() / fs::path(name).filename(),
+                 fs::copy_options::recursive);
+        return folder() / fs::path(name).filename();
+    }
+
+    QTemporaryDir temp;
+    TScriptedDialogs dialogs;
+    TFakeSourceViewer viewer;
+    TFakeResultWindows results;
+    std::unique_ptr<TFrmMainWickamNormal> main;
+    TFrmProject* project = nullptr;
+    std::string savedSwitches;
+};
+
+TEST_F(BuildRunTest, BuildAllAndRunInstrumentsCompilesRunsAndImports) {
+    const fs::path projectFolder = copyFixture("BuildRun");
+    const fs::path dpr = projectFolder / "BuildRun.dpr";
+    main->LoadSourceFile(dpr.string());
+    ASSERT_EQ(project->ListView1->rowCount(), 2);
+    RunParameters = R"(plain "with blank" 'it''s' tab\ bed)";
+    QStringList chooserRows;
+    QStringList chosen;
+    results.OnImport = [&](const QString& from) {
+        // The chooser as the profile window will run it, OK at once.
+        TFrmProfiles chooser(main.get(), QString::fromStdString(dpr.string()));
+        chooser.ReadFromDir(from);
+        for (int row = 0; row < chooser.LVfiles->rowCount(); ++row)
+            chooserRows << chooser.LVfiles->item(row, 0)->text();
+        chosen = chooser.SelectedFiles();
+    };
+    main->Menu.item("BuildAllRun1")->trigger();
+
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(project->ListView1->item(row, 1)->text().isEmpty())
+            << "unit " << row << " is instrumented";
+    EXPECT_TRUE(fs::exists(projectFolder / "_Instr_.pas"));
+    EXPECT_TRUE(fs::exists(projectFolder / "BuildRun.exe"));
+    EXPECT_EQ(readFile(projectFolder / "params.txt"), "plain\nwith blank\nits\ntab bed\n");
+    const QString target = QString::fromStdString(projectFolder.string() + "/");
+    EXPECT_EQ(results.ImportedFrom, QStringList{target});
+    EXPECT_EQ(chooserRows, QStringList{"__p_.qv.1"});
+    EXPECT_EQ(chosen, QStringList{target + "__p_.qv.1"});
+    EXPECT_TRUE(main->Menu.item("Profile1")->isEnabled());
+    main->Menu.item("NextBranch1")->trigger();
+    main->Menu.item("PreviousBranch1")->trigger();
+    EXPECT_EQ(results.Steps, (std::vector<int>{1, -1}));
+    for (const auto& shown : dialogs.shown())
+        EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
+    EXPECT_FALSE(main->EngineBusy.Busy());
+    EXPECT_TRUE(main->Menu.Menus.value("Run1")->menuAction()->isEnabled());
+}
+
+TEST_F(BuildRunTest, AUnitsResultGoesWhereDcuDirSays) {
+    const fs::path projectFolder = copyFixture("BuildRun");
+    const fs::path unit = projectFolder / "Counter.pas";
+    DcuDir.clear();
+    EXPECT_TRUE(main->CompileFile(unit.string(), true));
+    EXPECT_TRUE(fs::exists(projectFolder / "Counter.ppu"));
+
+    const fs::path units = folder() / "dcu dir";
+    fs::create_directory(units);
+    DcuDir = units.string() + "/";
+    fs::remove(projectFolder / "Counter.ppu");
+    EXPECT_TRUE(main->CompileFile(unit.string(), true));
+    EXPECT_TRUE(fs::exists(units / "Counter.ppu"));
+    EXPECT_FALSE(fs::exists(projectFolder / "Counter.ppu"));
+    EXPECT_TRUE(dialogs.shown().empty()) << "quiet compiles show no box";
+}
+
+TEST_F(BuildRunTest, RangeCheckingFollowsTheSwitch) {
+    const fs::path dpr = copyFixture("RangeCheck.dpr");
+    ExeDir = folder().string() + "/";
+    const auto buildAndRun = [&](const char* switches) {
+        SetCompilerOptionFlags(switches);
+        EXPECT_TRUE(main->CompileFile(dpr.string(), true)) << switches;
+        QProcess program;
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QString::fromStdString((folder() / "RangeCheck.exe").string()), {});
+        EXPECT_TRUE(program.waitForFinished(10000));
+        return std::make_pair(program.exitCode(), QString(program.readAll()));
+    };
+    const auto [checkedCode, checkedOutput] = buildAndRun("R");
+    EXPECT_EQ(checkedCode, 201);
+    EXPECT_TRUE(checkedOutput.contains("Runtime error 201")) << checkedOutput.toStdString();
+    const auto [uncheckedCode, uncheckedOutput] = buildAndRun("");
+    EXPECT_EQ(uncheckedCode, 0) << uncheckedOutput.toStdString();
+}
+
+TEST_F(BuildRunTest, AFailedCompileShowsTheCompilersLines) {
+    const fs::path broken = folder() / "Broken.pas";
+    std::ofstream(broken) << "unit Broken;\ninterface\nimplementation\nbegin\n  Undeclared;\nend.";
+    EXPECT_FALSE(main->CompileFile(broken.string(), false));
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "Compilation was not successful.");
+    bool named = false;
+    for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+        named |= FrmErrors()->LBErrors->item(line)->text().contains("Broken.pas(5,");
+    EXPECT_TRUE(named) << "the compiler's message about line 5 is listed";
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// Fakes of the main window's ports (MainWindowPorts.h) for tests: they record
+// what the main window asks of the windows that other parts build, and answer
+// as the test sets them up.
+
+#include <functional>
+#include <vector>
+
+#include <QStringList>
+
+#include "MainWindowPorts.h"
+
+class TFakeSourceViewer : public ISourceViewer {
+  public:
+    bool IsVisible() const override { return !Tabs.isEmpty(); }
+    void Show() override { ++ShowCount; }
+    void ShowFile(const QString& path) override;
+    bool CloseAll() override;
+    void CloseActive() override;
+    int FileCount() const override { return static_cast<int>(Tabs.size()); }
+    void NextSource() override {}
+    QString ActiveFileName() const override { return Active; }
+    void SaveActiveFile() override;
+    bool SaveAs(const QString& path) override;
+    void Reload(const QString& path) override { Reloaded << path; }
+    void UpdateInstrStatus() override {}
+    void NewFileWithText(const QString& text) override;
+    void Edit(TEdit command) override { Edits.push_back(command); }
+    TEditState EditState() const override { return State; }
+
+    QStringList Tabs;
+    QString Active;
+    QStringList Reloaded;
+    QStringList NewTexts;
+    QStringList SavedAs;
+    std::vector<TEdit> Edits;
+    TEditState State;
+    int ShowCount = 0;
+    int CloseAllCount = 0;
+    bool CancelCloseAll = false;  // the user cancels the save question
+    // Called inside SaveActiveFile, which an engine command calls while busy.
+    std::function<void()> OnSaveActiveFile;
+    // Called after ShowFile opened a file.
+    std::function<void()> OnShowFile;
+};
+
+class TFakeResultWindows : public IResultWindows {
+  public:
+    bool ImportResults(const QString& folder) override;
+    void CloseResults() override { ++Closed; }
+    void ShowProfile() override {}
+    void ShowCoverage() override {}
+    void SelectBranch(int step) override { Steps.push_back(step); }
+
+    QStringList ImportedFrom;
+    std::vector<int> Steps;
+    bool Answer = true;
+    int Closed = 0;
+    std::function<void(const QString&)> OnImport;
+};
+
+class TFakeScopeCheckWindow : public IScopeCheckWindow {
+  public:
+    void ShowResults(const std::vector<std::string>& lines) override { Shown.push_back(lines); }
+    void HideResults() override { ++Hidden; }
+
+    std::vector<std::vector<std::string>> Shown;
+    int Hidden = 0;
+};
+
+class TFakeTableUsageWindow : public ITableUsageWindow {
+  public:
+    void ShowLines(const std::vector<std::string>& lines) override { Shown.push_back(lines); }
+    void HideLines() override { ++Hidden; }
+
+    std::vector<std::vector<std::string>> Shown;
+    int Hidden = 0;
+};
+
+class TFakeStructureChartWindow : public IStructureChartWindow {
+  public:
+    IChartSink& Renew() override;
+    bool Shows(const QString& file, qint64 age) const override {
+        return file == File && age == Age;
+    }
+    void Remember(const QString& file, qint64 age) override {
+        File = file;
+        Age = age;
+    }
+    void ShowCharts() override { ++ShowCount; }
+
+    // Counts the charts the engine adds.
+    struct TSink : IChartSink {
+        TChartBlockId AddChart(const std::string& name) override;
+        std::vector<std::string> Charts;
+    } Sink;
+    int Renewed = 0;
+    int ShowCount = 0;
+    QString File;
+    qint64 Age = -1;
+};
+
+class TFakeLearnCasesDialog : public ILearnCasesDialog {
+  public:
+    void ShowLearned(const std::vector<std::pair<std::string, std::string>>& spellings) override {
+        Shown.push_back(spellings);
+    }
+    std::vector<std::vector<std::pair<std::string, std::string>>> Shown;
+};

@@ -1,0 +1,87 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CompileCommand.h"
+#include "CompilerSymbols.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The switch arguments with every switch off, and with R and D on.
+const Args kAllOff = {"-O-", "-Cr-", "-Ci-", "-Co-", "-Sa-", "-g-", "-Sy-", "-Sh-", "-Sj-"};
+const Args kRangeAndDebug = {"-O-", "-Cr", "-Ci-", "-Co-", "-Sa-", "-g", "-Sy-", "-Sh-", "-Sj-"};
+
+class CompileCommandTest : public ::testing::Test {
+  protected:
+    CompileCommandTest() : saved_(GetOnOptionLetters()) { SetCompilerOptionFlags(""); }
+    ~CompileCommandTest() override { SetCompilerOptionFlags(saved_); }
+
+    static Args join(Args head, const Args& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    }
+
+  private:
+    std::string saved_;
+};
+
+TEST_F(CompileCommandTest, TableOfFiles) {
+    struct Case {
+        const char* name;
+        TCompileInput input;
+        Args arguments;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"unit without DcuDir",
+         {"/src/Tools.pas", "", "", "", "/out/"},
+         join({"-Mdelphi", "/src/Tools.pas"}, kAllOff),
+         "/src/Tools.ppu"},
+        {"unit with DcuDir",
+         {"/src/Tools.pas", "", "/dcu/", "", "/out/"},
+         join({"-Mdelphi", "/src/Tools.pas", "-FU/dcu/"}, kAllOff),
+         "/dcu/Tools.ppu"},
+        {"program",
+         {"/src/Demo.dpr", "", "", "", "/out/"},
+         join(join({"-Mdelphi", "/src/Demo.dpr"}, kAllOff), {"-o/out/Demo.exe"}),
+         "/out/Demo.exe"},
+        {"blanks in paths, two symbols",
+         {"/my src/My Demo.dpr", "/lib one;/lib two", "/my dcu/", "DEBUG;TRACE", "/my out/"},
+         join(join({"-Mdelphi", "/my src/My Demo.dpr", "-Fu/lib one", "-Fi/lib one", "-Fu/lib two",
+                    "-Fi/lib two", "-FU/my dcu/", "-dDEBUG", "-dTRACE"},
+                   kAllOff),
+              {"-o/my out/My Demo.exe"}),
+         "/my out/My Demo.exe"},
+    };
+    for (const Case& c : cases) {
+        const TCompileCommand command = MakeCompileCommand(c.input);
+        EXPECT_TRUE(command.Buildable) << c.name;
+        EXPECT_EQ(command.Arguments, c.arguments) << c.name;
+        EXPECT_EQ(command.ResultFile, c.result) << c.name;
+        EXPECT_EQ(command.WorkingFolder + "/",
+                  c.input.FileName.substr(0, c.input.FileName.rfind('/') + 1))
+            << c.name;
+    }
+}
+
+TEST_F(CompileCommandTest, PackagesAreNotBuilt) {
+    const TCompileCommand package = MakeCompileCommand({"/src/Pack.dpk", "", "", "", "/out/"});
+    EXPECT_FALSE(package.Buildable);
+    EXPECT_TRUE(package.Arguments.empty());
+    EXPECT_EQ(package.ResultFile, "/out/Pack.dpl");
+    EXPECT_EQ(MakeCompileCommand({"/src/Pack.BPK", "", "", "", "/out/"}).ResultFile,
+              "/out/Pack.bpl");
+}
+
+TEST_F(CompileCommandTest, SwitchesOnPassTheirOption) {
+    SetCompilerOptionFlags("RD");
+    EXPECT_EQ(ArgumentsForSwitches(), kRangeAndDebug);
+    SetCompilerOptionFlags("OAWURIQVBXTPHJDLYChm");
+    EXPECT_EQ(ArgumentsForSwitches(),
+              (Args{"-O2", "-Cr", "-Ci", "-Co", "-Sa", "-g", "-Sy", "-Sh", "-Sj"}));
+}
+
+}  // namespace

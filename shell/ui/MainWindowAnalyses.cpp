@@ -1,0 +1,246 @@
+// The main window's analyses of the active file: the scope check (menu, "-k"
+// and the "-kh" HTML file), the table usage ("-d"), the string scan ("-m"),
+// Learn Identifiers and the structure charts (F11, "-s").
+
+#include <algorithm>
+#include <fstream>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "CodePatterns.h"
+#include "DialogService.h"
+#include "ErrorList.h"
+#include "FormTexts.h"
+#include "MainWindow.h"
+#include "MainWindowHelpers.h"
+#include "MessageCatalogue.h"
+#include "ProjectWindow.h"
+#include "TempFactory.h"
+#include "Trace.h"
+
+using mainwindow::text;
+
+namespace {
+
+// `line` with the characters that HTML gives a meaning written as entities.
+std::string htmlEscaped(const std::string& line) {
+    std::string escaped;
+    for (char ch : line) {
+        switch (ch) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += ch;
+        }
+    }
+    return escaped;
+}
+
+// The last modification of `file`, in ms since the epoch.
+qint64 ageOf(const QString& file) {
+    return QFileInfo(file).lastModified().toMSecsSinceEpoch();
+}
+
+}  // namespace
+
+void TFrmMainWickamNormal::ConnectAnalysisCommands() {
+    OnTriggered("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
+    OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
+    OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });
+    OnTriggered("AnalyzeDatabase1", [this] { DBreport1Click(); });
+    OnTriggered("ReportNassi1", [this] { ClkFrmStructos(); });
+    OnTriggered("Structograms1", [this] {
+        NoteLastAction("Structograms");
+        StructureCharts->ShowCharts();
+    });
+    OnTriggered("AnomalieResults1",
+                [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
+    OnTriggered("DBAnalysisResult1", [this] {
+        NoteLastAction("DBAnalysisResult1");
+        TableUsageWindow->ShowLines(PasPPrint1.TableUsage);
+    });
+}
+
+bool TFrmMainWickamNormal::RunEngineOnActiveFile(TIA action) {
+    // Without the source viewer there is no active file to work on.
+    if (!SourceViewer) return false;
+    SourceViewer->SaveActiveFile();
+    FrmErrors()->clear();
+    PasPPrint1.SetFileName(SourceViewer->ActiveFileName().toStdString());
+    PasPPrint1.InstrumentAction = action;
+    PasPPrint1.Charts = nullptr;
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    const bool written = PasPPrint1.ParserExecute();
+    if (written) ShowParseOutput();
+    ShowErrorsWhenAny();
+    return written;
+}
+
+void TFrmMainWickamNormal::UpdateUnitMetrics() {
+    if (!ProjectWindow) return;
+    ProjectWindow->Manager.UpdateUnitMetrics();
+    ProjectWindow->Refresh();
+}
+
+void TFrmMainWickamNormal::CheckScopes1Click() {
+    NoteLastAction("CheckScopes1");
+    const TBusyScope busy(EngineBusy);
+    ScopeCheckWindow->HideResults();
+    PasPPrint1.ScopeResults.clear();
+    ResetPatternStatistic();
+    RunEngineOnActiveFile(tia_checkscope);
+    AfterScope();
+}
+
+void TFrmMainWickamNormal::DBreport1Click() {
+    NoteLastAction("DBreport1");
+    const TBusyScope busy(EngineBusy);
+    TableUsageWindow->HideLines();
+    PasPPrint1.TableUsage.clear();
+    RunEngineOnActiveFile(tia_dbreport);
+    AfterDBTableOverview();
+}
+
+void TFrmMainWickamNormal::AfterDBTableOverview() {
+    NoteLastAction("AfterDBTableOverview");
+    const bool found = !PasPPrint1.TableUsage.empty();
+    for (const char* item : {"DBAnalysisResult1", "ReportTableUsage1"})
+        Menu.item(item)->setEnabled(found && CommandAvailable(item));
+    Menu.UpdateSubmenus();
+    if (!found)
+        Dialogs().information(this, "Information", Texts->GetText("@notable"));
+    else
+        TableUsageWindow->ShowLines(PasPPrint1.TableUsage);
+}
+
+void TFrmMainWickamNormal::StringScan1Click() {
+    NoteLastAction("StringScan");
+    if (!Dialogs().question(this, "String Scan", DMStrings().GetText("@confirmscan"))) return;
+    const TBusyScope busy(EngineBusy);
+    SourceViewer->SaveActiveFile();
+    const std::optional<bool> projectSpecific =
+        Dialogs().questionWithCancel(this, "String Scan", Texts->GetText("@projspec"));
+    if (!projectSpecific) return;
+    PasPPrint1.StringsModuleFile =
+        *projectSpecific ? PasPPrint1.PrivateStringsModule : PasPPrint1.SharedStringsModule;
+    RunEngineOnActiveFile(tia_multilang);
+    if (FrmErrors()->LBErrors->count() == 0)
+        Dialogs().information(
+            this, DMStrings().GetText("@error"),
+            Texts->GetText("@datamod").replace("%s", text(PasPPrint1.StringsModuleFile)));
+    UpdateUnitMetrics();
+}
+
+void TFrmMainWickamNormal::LearnIdentifiers1Click() {
+    NoteLastAction("LearnIdentifiers1");
+    struct TLearning {
+        TPasPPrint& Engine;
+        explicit TLearning(TPasPPrint& engine) : Engine(engine) {
+            Engine.LearnedSpellings.clear();
+            Engine.LearnSpellings = true;
+        }
+        ~TLearning() {
+            Engine.LearnSpellings = false;
+            Engine.LearnedSpellings.clear();
+        }
+    } learning(PasPPrint1);
+    FormatCode(tia_nothing);
+    auto learned = PasPPrint1.LearnedSpellings;
+    std::sort(learned.begin(), learned.end());
+    learned.erase(std::unique(learned.begin(), learned.end()), learned.end());
+    if (learned.empty())
+        Dialogs().information(this, "Information", DMStrings().GetText("@no_ids"));
+    else
+        LearnCasesDialog->ShowLearned(learned);
+}
+
+bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName) {
+    NoteLastAction("GenerateNassisForFile");
+    const TBusyScope busy(EngineBusy);
+    FrmErrors()->clear();
+    PasPPrint1.SetFileName(fileName);
+    PasPPrint1.InstrumentAction = tia_structo;
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    PasPPrint1.Charts = &StructureCharts->Renew();
+    const struct TDetach {
+        TPasPPrint& Engine;
+        ~TDetach() { Engine.Charts = nullptr; }
+    } detach{PasPPrint1};
+    const bool written = PasPPrint1.ParserExecute();
+    if (written && !ServerMode && SourceViewer) ShowParseOutput();
+    return written;
+}
+
+void TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile) {
+    NoteLastAction("ClkFrmStructos");
+    if (SourceViewer) SourceViewer->SaveActiveFile();
+    const QString file =
+        ServerMode || !SourceViewer ? text(requestFile) : SourceViewer->ActiveFileName();
+    if (!ServerMode && StructureCharts->Shows(file, ageOf(file))) {
+        StructureCharts->ShowCharts();
+        return;
+    }
+    GenerateNassisForFile(file.toStdString());
+    StructureCharts->Remember(file, ageOf(file));
+    if (FrmErrors()->LBErrors->count() == 0) {
+        StructureCharts->ShowCharts();
+        UpdateUnitMetrics();
+    } else {
+        FrmErrors()->show();
+    }
+    Menu.item("Structograms1")->setEnabled(true);
+}
+
+void TFrmMainWickamNormal::AfterScope() {
+    NoteLastAction("AfterScope");
+    std::vector<std::string>& results = PasPPrint1.ScopeResults;
+    const bool found = !results.empty();
+    for (const char* item : {"ReportScope1", "AnomalieResults1"})
+        Menu.item(item)->setEnabled(found && CommandAvailable(item) && ScopeCheckWindow);
+    if (!found) Dialogs().information(this, "Information", Texts->GetText("@noscope"));
+    DumpPatternStatistic(results);
+    if (found && ScopeCheckWindow) ScopeCheckWindow->ShowResults(results);
+    Menu.UpdateSubmenus();
+}
+
+std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
+    NoteLastAction("CheckScopesHTML");
+    FrmErrors()->clear();
+    PasPPrint1.SetFileName(fileName);
+    PasPPrint1.InstrumentAction = tia_checkscope;
+    PasPPrint1.Charts = nullptr;
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    PasPPrint1.ScopeResults.clear();
+    bool parsed = false;
+    {
+        const TBusyScope busy(EngineBusy);
+        try {
+            parsed = PasPPrint1.ParserExecute();
+        } catch (const std::exception& error) {
+            NoteLastAction(std::string("CheckScopesHTML: ") + error.what());
+        }
+    }
+    const std::string htmlFile = TempFactory.TempFile(".html");
+    std::ofstream html(htmlFile, std::ios::binary | std::ios::trunc);
+    if (!parsed) {
+        html << "<b>The source text contain one or more syntactical errors.</b>\n";
+        return htmlFile;
+    }
+    html << "<b>Results of \"Scope Check\"</b><br>\n";
+    if (PasPPrint1.ScopeResults.empty()) html << "No errors or anomalies were found.\n";
+    for (const std::string& line : PasPPrint1.ScopeResults)
+        html << htmlEscaped(line) << "<br>\n";
+    return htmlFile;
+}

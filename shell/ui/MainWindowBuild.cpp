@@ -1,0 +1,391 @@
+// The main window's engine, compile and run commands: the busy state, Format,
+// Instrument, De-Instrument, the post-mortem commands, Compile, Run, Import,
+// Build all & Run, the run parameters and the two batch tests.
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "CompileCommand.h"
+#include "CompilerSymbols.h"
+#include "DialogService.h"
+#include "ErrorList.h"
+#include "FindProgram.h"
+#include "FormTexts.h"
+#include "MainWindow.h"
+#include "MainWindowHelpers.h"
+#include "MessageCatalogue.h"
+#include "OutputFolders.h"
+#include "PascalScanner.h"
+#include "ProfileFiles.h"
+#include "ProgressPanel.h"
+#include "ProjectWindow.h"
+#include "RunAndWait.h"
+#include "RunParameters.h"
+#include "RunParametersDialog.h"
+#include "RunProcess.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+using mainwindow::text;
+using mainwindow::TWaitCursor;
+
+namespace {
+
+// Items outside the Run menu that start the engine too.
+constexpr const char* kOtherEngineItems[] = {"Assistant1"};
+
+}  // namespace
+
+void TFrmMainWickamNormal::ConnectBuildCommands() {
+    OnTriggered("Format1", [this] { BtnPrettyClick(); });
+    OnTriggered("Instrument1", [this] { Instrument1Click(); });
+    OnTriggered("DeInstrument1", [this] { DeInstrument1Click(); });
+    OnTriggered("AddPostMortem1", [this] { AddPostMortemCode1Click(); });
+    OnTriggered("RemovePostMortem1", [this] { RemovePostMortemCode1Click(); });
+    OnTriggered("Compile1", [this] { CompileUnitClick(); });
+    OnTriggered("CompileProject1", [this] { Compile1Click(); });
+    OnTriggered("Run2", [this] { Run1Click(); });
+    OnTriggered("ImportResults1", [this] { Import1Click(); });
+    OnTriggered("RunParameters1", [this] { RunParameters1Click(); });
+    OnTriggered("BuildAllRun1", [this] { BtnBuildClick(); });
+    OnTriggered("Profile1", [this] {
+        NoteLastAction("Profile1");
+        ResultWindows->ShowProfile();
+    });
+    OnTriggered("PreviousBranch1", [this] {
+        NoteLastAction("PreviBranch1");
+        ResultWindows->SelectBranch(-1);
+    });
+    OnTriggered("NextBranch1", [this] {
+        NoteLastAction("NextBranch1");
+        ResultWindows->SelectBranch(1);
+    });
+    OnTriggered("CoverageResult1", [this] {
+        NoteLastAction("Coverage1");
+        ResultWindows->ShowCoverage();
+    });
+}
+
+void TFrmMainWickamNormal::EnableParser(bool enabled) {
+    // In server mode the menus stay disabled, keys included.
+    if (ServerMode) return;
+    QMenu* runMenu = Menu.Menus.value("Run1");
+    runMenu->menuAction()->setEnabled(enabled);
+    const QList<QAction*> runItems = runMenu->actions();
+    for (auto item = Menu.Items.cbegin(); item != Menu.Items.cend(); ++item) {
+        const QString& name = item.key();
+        const bool engineItem =
+            runItems.contains(item.value()) ||
+            std::find(std::begin(kOtherEngineItems), std::end(kOtherEngineItems), name) !=
+                std::end(kOtherEngineItems);
+        if (!RuleStates.contains(name) && !engineItem) continue;
+        const bool allowed = RuleStates.value(name, true) && CommandAvailable(name);
+        item.value()->setEnabled(allowed && (enabled || !engineItem));
+    }
+    if (ProjectWindow) ProjectWindow->SetCommandsEnabled(enabled);
+    Menu.UpdateSubmenus();
+}
+
+bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
+    static const QStringList kNotBuiltYet = {
+        "Assistant1",
+        "CallGraph1",
+        "BugsFeatures1",
+        "ReportProject1",
+        "ReportProjectDetails1",
+        "ReportUnits1",
+        "ReportBugs1",
+        "ReportBugsDetails1",
+        "ReportProfiling1",
+        "ReportScope1",
+        "ReportTableUsage1",
+    };
+    if (kNotBuiltYet.contains(name)) return false;
+    if (name == "CheckAnomalies1" || name == "AnomalieResults1")
+        return SourceViewer && ScopeCheckWindow;
+    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")
+        return SourceViewer && TableUsageWindow;
+    if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;
+    if (name == "LearnIdentifiers1") return SourceViewer && LearnCasesDialog;
+    if (name == "ScanStrings1") return SourceViewer != nullptr;
+    if (name == "ImportResults1") return ResultWindows != nullptr;
+    if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
+    return true;
+}
+
+void TFrmMainWickamNormal::ShowParseOutput() {
+    if (PasPPrint1.Options.OverwritePAS)
+        SourceViewer->Reload(text(PasPPrint1.FileName()));
+    else
+        SourceViewer->ShowFile(text(PasPPrint1.OutFile));
+}
+
+void TFrmMainWickamNormal::ShowErrorsWhenAny() const {
+    if (FrmErrors()->LBErrors->count() > 0) FrmErrors()->show();
+}
+
+bool TFrmMainWickamNormal::FormatCode(TIA action) {
+    NoteLastAction("FormatCode");
+    const TBusyScope busy(EngineBusy);
+    // Branch numbers go on from the highest the project has handed out.
+    if (action == tia_instrument && ProjectWindow)
+        PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
+    const std::int32_t firstBranch = PasPPrint1.FirstRoutineNumber() + 1;
+    const bool written = RunEngineOnActiveFile(action);
+    // A parse that failed wrote nothing: the unit keeps the range it had.
+    const std::string file = PasPPrint1.FileName();
+    if (written && ProjectWindow && action == tia_instrument)
+        ProjectWindow->Manager.SetUnitBranches(file, 0, firstBranch, PasPPrint1.BranchCounter);
+    if (written && ProjectWindow && action == tia_deinstrument)
+        ProjectWindow->Manager.SetUnitBranches(file, 1, 0, 0);
+    if (written && (action == tia_instrument || action == tia_deinstrument))
+        SourceViewer->UpdateInstrStatus();
+    UpdateUnitMetrics();
+    return written;
+}
+
+void TFrmMainWickamNormal::BtnPrettyClick() {
+    NoteLastAction("BtnPrettyClick");
+    FormatCode(tia_nothing);
+}
+
+void TFrmMainWickamNormal::Instrument1Click() {
+    NoteLastAction("Instrument1");
+    FormatCode(tia_instrument);
+}
+
+void TFrmMainWickamNormal::DeInstrument1Click() {
+    NoteLastAction("DeInstrument1");
+    FormatCode(tia_deinstrument);
+}
+
+void TFrmMainWickamNormal::AddPostMortemCode1Click() {
+    NoteLastAction("AddPostMortemCode");
+    FormatCode(tia_postmortem);
+}
+
+void TFrmMainWickamNormal::RemovePostMortemCode1Click() {
+    NoteLastAction("RemovePostMortemCode");
+    FormatCode(tia_removepostmortem);
+}
+
+void TFrmMainWickamNormal::AddCompilerLine(const std::string& line) {
+    PendingCompilerLines << text(line);
+    // The lines reach the list, and the window breathes, every 50 ms: paying
+    // for both on every line would make a long output crawl.
+    static QElapsedTimer sinceEvents;
+    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
+        FlushCompilerLines();
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+    }
+}
+
+void TFrmMainWickamNormal::FlushCompilerLines() {
+    if (PendingCompilerLines.isEmpty()) return;
+    FrmErrors()->addLines(PendingCompilerLines);
+    PendingCompilerLines.clear();
+}
+
+void TFrmMainWickamNormal::FinishCompilerOutput() {
+    CompilerLines.Finish();
+    FlushCompilerLines();
+}
+
+bool TFrmMainWickamNormal::CompileFile(const std::string& fileName, bool quiet) {
+    const TBusyScope busy(EngineBusy);
+    return CompileFileUnguarded(fileName, quiet);
+}
+
+bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, bool quiet) {
+    NoteLastAction("CompileFile");
+    TFrmErrors* errors = FrmErrors();
+    errors->setEnabled(false);
+    errors->clear();
+    const struct TEnableAgain {
+        TFrmErrors* Errors;
+        ~TEnableAgain() { Errors->setEnabled(true); }
+    } enableAgain{errors};
+    const QString compiler = FindProgram(text(Settings.CompilerPath));
+    if (compiler.isEmpty()) {
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        DMStrings().GetText("@nodcc").replace("%s", text(Settings.CompilerPath)));
+        Setup1Click(2);
+        return false;
+    }
+    const TCompileCommand command = MakeCompileCommand(
+        {fs::absolute(fileName).string(), LibPath, DcuDir, CompilerSyms, GetTargetDir()});
+    NoteLastAction("Use dcc*.cfg from " + command.WorkingFolder);
+    NoteLastAction("ResultFile=" + command.ResultFile);
+    if (!command.Buildable) {
+        errors->addLine(Texts->GetText("@nopackages").arg(text(fileName)));
+        errors->show();
+        Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@comp1"));
+        return false;
+    }
+    std::error_code removeError;
+    if (fs::exists(command.ResultFile) && !fs::remove(command.ResultFile, removeError)) {
+        const QString blocked =
+            DMStrings().GetText("@block1").replace("%s", text(command.ResultFile));
+        errors->addLine(blocked);
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        blocked + "\n" + DMStrings().GetText("@block2") + "\n" +
+                            DMStrings().GetText("@block3"));
+        return false;
+    }
+    {
+        const TWaitCursor wait;
+        setWindowTitle(DMStrings().GetText("@comp"));
+        CompilerLines.Clear();
+        PendingCompilerLines.clear();
+        if (Settings.ShowComp) errors->show();
+        TRunProcess runner;
+        runner.Program = compiler;
+        for (const std::string& argument : command.Arguments)
+            runner.Arguments << text(argument);
+        runner.WorkingFolder = text(command.WorkingFolder);
+        runner.UseWait = true;
+        runner.UseShow = -2;
+        runner.OnRedirectChar = [this](char ch) { CompilerCharReceived(ch); };
+        runner.OnTaskSwitch = [] {
+            QCoreApplication::processEvents();
+            return true;
+        };
+        runner.Execute();
+        FinishCompilerOutput();
+        UpdateCaption();
+    }
+    if (fs::exists(command.ResultFile)) {
+        NoteLastAction("Compiled ok");
+        if (!quiet) Dialogs().information(this, "Information", DMStrings().GetText("@success"));
+        if (Settings.ShowComp) errors->hide();
+        errors->clear();
+        return true;
+    }
+    NoteLastAction("Compile failed");
+    if (!Settings.ShowComp) errors->show();
+    Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@comp1"));
+    return false;
+}
+
+void TFrmMainWickamNormal::Compile1Click(bool quiet) {
+    CompileFile(CurrentFile_.toStdString(), quiet);
+}
+
+void TFrmMainWickamNormal::CompileUnitClick(bool quiet) {
+    CompileFile(PasPPrint1.FileName(), quiet);
+}
+
+void TFrmMainWickamNormal::Run1Click(bool importResults) {
+    NoteLastAction("RunClick");
+    const std::string folder = GetTargetDir();
+    // The program that the compile built: "<stem>.exe" in the target folder.
+    const QString program =
+        text(folder + fs::path(CurrentFile_.toStdString()).stem().string() + ".exe");
+    QStringList arguments;
+    for (const std::string& word : SplitShellWords(RunParameters))
+        arguments << text(word);
+    NoteLastAction("Start in " + folder);
+    DeleteProfileFiles(folder);
+    setWindowTitle(DMStrings().GetText("@exeapp"));
+    NoteLastAction("Run: " + program.toStdString() + " " + RunParameters);
+    const bool wasMinimized = isMinimized();
+    showMinimized();
+    const std::uint32_t code = RunAndWait(program, arguments, kWaitForever, text(folder));
+    if (!wasMinimized) showNormal();
+    UpdateCaption();
+    if (code == 2 || code == 3 || code == 11)
+        Dialogs().error(this, DMStrings().GetText("@error"),
+                        DMStrings().GetText("@errApp").replace("%d", QString::number(code)));
+    else if (code != 0)
+        Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@unknown"));
+    else if (importResults)
+        Import1Click();
+}
+
+void TFrmMainWickamNormal::Import1Click() {
+    NoteLastAction("Import1");
+    if (!ResultWindows) {
+        NotAvailableFor("Import Results");
+        return;
+    }
+    if (!ResultWindows->ImportResults(text(GetTargetDir()))) return;
+    for (const char* item :
+         {"CoverageResult1", "Profile1", "PreviousBranch1", "NextBranch1", "ReportProfiling1"})
+        Menu.item(item)->setEnabled(CommandAvailable(item));
+    Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::RunParameters1Click() {
+    NoteLastAction("RunParameters1");
+    TFrmRunParams dialog(this);
+    dialog.exec();
+}
+
+void TFrmMainWickamNormal::BtnBuildClick() {
+    NoteLastAction("BtnBuild");
+    if (SourceViewer && !SourceViewer->CloseAll()) return;
+    const TBusyScope busy(EngineBusy);
+    ProjectWindow->show();
+    UpdateMenuState();
+    ProjectWindow->SelectAll1Click();
+    ProjectWindow->ProcessSelected(tia_instrument);
+    if (!CompileFileUnguarded(CurrentFile_.toStdString(), true)) return;
+    Run1Click(true);
+}
+
+void TFrmMainWickamNormal::Batchtest1Click() {
+    NoteLastAction("Batchtest1");
+    FrmErrors()->clear();
+    FrmErrors()->hide();
+    const QString chosen =
+        Dialogs().openFile(this, "Select a Pascal Source File", QString(), "All Files (*)");
+    if (chosen.isEmpty()) return;
+    const TBusyScope busy(EngineBusy);
+    PasPPrint1.InstrumentAction = tia_nothing;
+    PasPPrint1.WarningListbox = &FrmErrors()->warningList();
+    const QDir folder = QFileInfo(chosen).absoluteDir();
+    for (const QString& name : folder.entryList({"*.pas"}, QDir::Files, QDir::Name)) {
+        PasPPrint1.SetFileName(folder.filePath(name).toStdString());
+        if (SourceViewer && SourceViewer->FileCount() >= 10) SourceViewer->CloseAll();
+        if (PasPPrint1.ParserExecute()) LoadSourceFile(PasPPrint1.FileName());
+        ShowErrorsWhenAny();
+        if (PasPPrint1.StopRequested) break;
+    }
+}
+
+void TFrmMainWickamNormal::TestProjects() {
+    NoteLastAction("TestProjects");
+    const TScopedValue<bool> takeProjects(Settings.TakeProjects);
+    Settings.TakeProjects = true;
+    FrmErrors()->clear();
+    const std::optional<QString> start =
+        Dialogs().input(this, DMStrings().GetText("@bp_caption"), DMStrings().GetText("@bp_enter"));
+    if (!start || start->isEmpty()) return;
+    // Formats every project of `folder`, then of each subfolder; stops at the
+    // first project that leaves lines in the error list.
+    const std::function<bool(const QDir&)> findProjects = [&](const QDir& folder) {
+        if (FrmErrors()->LBErrors->count() > 0) return false;
+        for (const QString& name : folder.entryList({"*.dpr"}, QDir::Files, QDir::Name)) {
+            LoadSourceFile(folder.filePath(name).toStdString());
+            if (!ProjectWindow) return false;
+            ProjectWindow->SelectAll1Click();
+            ProjectWindow->ProcessSelected(tia_nothing);
+            if (FrmErrors()->LBErrors->count() > 0) return false;
+        }
+        for (const QString& sub : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (!findProjects(QDir(folder.filePath(sub)))) return false;
+        return true;
+    };
+    findProjects(QDir(*start));
+}

@@ -1,0 +1,110 @@
+#pragma once
+// What the main window's commands need from windows that other parts of the
+// program build. The main window holds each as a port that starts empty;
+// while a port is empty, the commands that need it stay disabled and their
+// command-line options answer "not available yet". Tests attach fakes.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "EngineHost.h"
+
+// The tabbed source viewer (TFrmSource).
+class ISourceViewer {
+  public:
+    virtual ~ISourceViewer() = default;
+    // A file is open: the viewer is visible.
+    virtual bool IsVisible() const = 0;
+    // Shows the viewer, restoring it when minimised.
+    virtual void Show() = 0;
+    // Opens `path` in a tab of its own, or activates its tab.
+    virtual void ShowFile(const QString& path) = 0;
+    // Closes every file, asking to save modified ones; false when the user
+    // cancelled a save question (then nothing was closed).
+    virtual bool CloseAll() = 0;
+    virtual void CloseActive() = 0;
+    virtual int FileCount() const = 0;
+    virtual void NextSource() = 0;
+    // The active file's full name; empty while none is open.
+    virtual QString ActiveFileName() const = 0;
+    // Saves the active file when it is modified.
+    virtual void SaveActiveFile() = 0;
+    // Saves the active file as `path` (its own name: Save). False on failure.
+    virtual bool SaveAs(const QString& path) = 0;
+    // Reads `path` from disk again into its tab.
+    virtual void Reload(const QString& path) = 0;
+    // Refreshes the instrumentation marks of the open files.
+    virtual void UpdateInstrStatus() = 0;
+    // Opens a new untitled unit holding `text`, and gives it the focus.
+    virtual void NewFileWithText(const QString& text) = 0;
+
+    // The edit commands of the active editor.
+    enum class TEdit { Undo, Cut, Copy, Paste, Delete, Find, FindAgain, GotoLine };
+    virtual void Edit(TEdit command) = 0;
+    struct TEditState {
+        bool HasEditor = false;
+        bool CanUndo = false;
+        bool HasSelection = false;
+    };
+    virtual TEditState EditState() const = 0;
+};
+
+// The profile and coverage windows (TFrmProfile, TFrmCover).
+class IResultWindows {
+  public:
+    virtual ~IResultWindows() = default;
+    // Lets the user choose result files of `folder` (the result-file chooser)
+    // and reads them into the profile window, then derives the coverage.
+    // False when nothing was read (the chooser was cancelled).
+    virtual bool ImportResults(const QString& folder) = 0;
+    // Closes both windows (a project is opened or everything is closed).
+    virtual void CloseResults() = 0;
+    virtual void ShowProfile() = 0;
+    virtual void ShowCoverage() = 0;
+    // View > Previous Branch (-1) / Next Branch (+1): the profile window
+    // selects that row and shows its source.
+    virtual void SelectBranch(int step) = 0;
+};
+
+// The scope-check result window (TFrmScopeErrors).
+class IScopeCheckWindow {
+  public:
+    virtual ~IScopeCheckWindow() = default;
+    // Shows the result lines of the engine's last scope check.
+    virtual void ShowResults(const std::vector<std::string>& lines) = 0;
+    virtual void HideResults() = 0;
+};
+
+// The table-usage list window (TFrmTableUsage).
+class ITableUsageWindow {
+  public:
+    virtual ~ITableUsageWindow() = default;
+    // Shows the lines of the engine's last table-usage scan.
+    virtual void ShowLines(const std::vector<std::string>& lines) = 0;
+    virtual void HideLines() = 0;
+};
+
+// The structure-chart window (TFrmStructos).
+class IStructureChartWindow {
+  public:
+    virtual ~IStructureChartWindow() = default;
+    // Frees the charts shown so far and answers the empty chart list that the
+    // engine fills next; valid until the next Renew.
+    virtual IChartSink& Renew() = 0;
+    // The window shows the charts of `file` as it was at `age` (its last
+    // modification, in ms since the epoch).
+    virtual bool Shows(const QString& file, qint64 age) const = 0;
+    virtual void Remember(const QString& file, qint64 age) = 0;
+    virtual void ShowCharts() = 0;
+};
+
+// The learn dialog (TFrmLearnCases): the identifier spellings a format met
+// that the dictionary spells otherwise (the source's and the dictionary's).
+class ILearnCasesDialog {
+  public:
+    virtual ~ILearnCasesDialog() = default;
+    virtual void ShowLearned(const std::vector<std::pair<std::string, std::string>>& spellings) = 0;
+};

@@ -1,0 +1,196 @@
+#include "NassiReport.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "ChartBoard.h"
+#include "ChartImage.h"
+#include "ChartPagination.h"
+#include "CompoundBlock.h"
+#include "DialogService.h"
+#include "MessageCatalogue.h"
+#include "ReportOutput.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace {
+
+// Charts are drawn at 96 pixels per inch.
+constexpr double kPixelsPerMm = 96.0 / 25.4;
+constexpr double kNameHeightMm = 8;
+constexpr double kMemoLineMm = 5;
+constexpr double kGapMm = 6.6;   // the 25 pixels below a chart
+constexpr double kFollowMm = 6;  // "(continued on next page)"
+
+TReportPreviewer previewer;
+
+QFont ReportFont(double points, bool bold = false, bool italic = false, bool underline = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+// The description's lines: split at line breaks, each trimmed.
+QStringList DescriptionLines(const std::string& description) {
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(description).split('\r'))
+        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+    return lines;
+}
+
+int ToPixels(double mm) {
+    return static_cast<int>(mm * kPixelsPerMm);
+}
+double ToMm(int pixels) {
+    return pixels / kPixelsPerMm;
+}
+
+// Hands out one band per chart, or per part of a chart cut across pages.
+class TNassiRowSource : public IReportRowSource {
+  public:
+    TNassiRowSource(TChartBoard& board, const QFont& font, const IBranchInfo& branches)
+        : Board(board), Font(font), Branches(branches) {}
+
+    void Reset() override {
+        ChartIndex = 0;
+        FirstRow = 0;
+        Pending.reset();
+    }
+    bool IsEmpty() const override { return Board.ChartCount() == 0; }
+
+    std::optional<TReportBand> Next(const TReportRoom& room) override {
+        if (ChartIndex >= Board.ChartCount()) return std::nullopt;
+        if (!Pending) Pending = Render(room.WidthMm - 2);
+        const bool continuation = FirstRow > 0;
+        const QStringList memo =
+            continuation ? QStringList() : DescriptionLines(Board.Chart(ChartIndex).Description());
+        const double headingMm = continuation ? 0 : kNameHeightMm + memo.size() * kMemoLineMm + 1.3;
+        TChartSlice slice =
+            NextChartSlice(*Pending, FirstRow, ToPixels(headingMm), ToPixels(kFollowMm),
+                           ToPixels(room.HeightMm), room.FreshPage);
+        // Not on this page: the band is laid out for a fresh one, which the
+        // generator then starts.
+        if (slice.NextPage)
+            slice = NextChartSlice(*Pending, FirstRow, ToPixels(headingMm), ToPixels(kFollowMm),
+                                   ToPixels(room.PageBodyMm), true);
+
+        TReportBand band;
+        if (!continuation) {
+            band.AddText(0, 0, room.WidthMm, kNameHeightMm,
+                         QString::fromStdString(Board.ChartName(ChartIndex)),
+                         ReportFont(14, false, false, true));
+            for (int i = 0; i < memo.size(); ++i)
+                band.AddText(0, kNameHeightMm + i * kMemoLineMm, room.WidthMm, kMemoLineMm, memo[i],
+                             ReportFont(9));
+        }
+        const QImage part = Pending->copy(0, slice.FirstRow, Pending->width(), slice.RowCount);
+        const double imageMm = ToMm(part.height());
+        band.Add(TReportImage{QRectF(0, headingMm, ToMm(part.width()), imageMm), part});
+        band.HeightMm = headingMm + imageMm;
+        if (slice.Continued) {
+            band.AddText(0, band.HeightMm, room.WidthMm, kFollowMm, "(continued on next page)",
+                         ReportFont(9), Qt::AlignRight | Qt::AlignVCenter);
+            band.HeightMm += kFollowMm;
+            FirstRow = slice.FirstRow + slice.RowCount - 1;
+        } else {
+            band.HeightMm =
+                std::min(band.HeightMm + kGapMm, std::max(band.HeightMm, room.HeightMm));
+            ++ChartIndex;
+            FirstRow = 0;
+            Pending.reset();
+        }
+        return band;
+    }
+
+  private:
+    // The chart at the band's width, then back at its own.
+    QImage Render(double widthMm) {
+        TCompoundBlock& chart = Board.Chart(ChartIndex);
+        const int former = chart.Width();
+        chart.SetWidth(ToPixels(widthMm));
+        QImage image = RenderChartToImage(chart, Font, Branches);
+        chart.SetWidth(former);
+        return image;
+    }
+
+    TChartBoard& Board;
+    QFont Font;
+    const IBranchInfo& Branches;
+    std::size_t ChartIndex = 0;
+    int FirstRow = 0;
+    std::optional<QImage> Pending;
+};
+
+}  // namespace
+
+TReport NassiReport(TChartBoard& board, const QFont& font, const IBranchInfo& branches,
+                    const std::string& sourceFile) {
+    TReport report;
+    report.Title = "All Structograms";
+    report.Page.Paper = QPageSize::Letter;
+    const QString name = QFileInfo(QString::fromStdString(sourceFile)).fileName();
+    TReportBand title;
+    title.HeightMm = 14;
+    title.AddText(0, 1, report.PrintableWidthMm(), 12, DMStrings().GetText("@functions") + name,
+                  ReportFont(18, true, true), Qt::AlignCenter);
+    title.Add(BandFrame(report.PrintableWidthMm(), 14));
+    report.TitleBand = title;
+    report.Rows = std::make_shared<TNassiRowSource>(board, font, branches);
+    const QString file = DMStrings().GetText("@file") + QString::fromStdString(sourceFile);
+    const double width = report.PrintableWidthMm();
+    report.PageFooter = [file, width](int page) {
+        TReportBand footer;
+        footer.HeightMm = 7.4;
+        footer.AddText(0, 0, width - 30, 7.4, file, ReportFont(8));
+        footer.AddText(width - 30, 0, 30, 7.4, "Page " + QString::number(page), ReportFont(8),
+                       Qt::AlignRight | Qt::AlignVCenter);
+        return footer;
+    };
+    return report;
+}
+
+std::string PreparedReportFile(const std::string& sourceFile) {
+    return std::filesystem::path(sourceFile).replace_extension(".qrp").string();
+}
+
+void SetReportPreviewer(TReportPreviewer preview) {
+    previewer = std::move(preview);
+}
+
+void DisplayNassiReport(TChartBoard& board, const QFont& font, const IBranchInfo& branches,
+                        const std::string& sourceFile, QWidget* parent,
+                        const std::function<void(const QString&)>& cannotWrite) {
+    NoteLastAction("TFrmNassiReport.Display_Report");
+    const TReport report = NassiReport(board, font, branches, sourceFile);
+    if (!sourceFile.empty()) {
+        const QString target = QString::fromStdString(PreparedReportFile(sourceFile));
+        // Written beside the target, then renamed over it: a failed write keeps the old file.
+        QTemporaryFile temporary(target + ".XXXXXX");
+        bool written = temporary.open();
+        TReportOutcome outcome = TReportOutcome::Failed;
+        if (written) {
+            temporary.close();
+            outcome = SaveReportPdf(report, temporary.fileName());
+            written = outcome != TReportOutcome::Failed;
+        }
+        if (written && outcome == TReportOutcome::Done) {
+            std::error_code failed;
+            std::filesystem::rename(temporary.fileName().toStdString(), target.toStdString(),
+                                    failed);
+            written = !failed;
+            if (written) temporary.setAutoRemove(false);
+        }
+        if (!written) cannotWrite(target);
+    }
+    if (previewer)
+        previewer(report, parent);
+    else
+        PreviewReport(report, parent);
+}

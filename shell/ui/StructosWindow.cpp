@@ -1,0 +1,389 @@
+#include "StructosWindow.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ChartBoard.h"
+#include "ChartBuilder.h"
+#include "ChartHtmlPage.h"
+#include "ChartImage.h"
+#include "ChartPainter.h"
+#include "ChartTree.h"
+#include "CompoundBlock.h"
+#include "DialogService.h"
+#include "FormPlacement.h"
+#include "FormTexts.h"
+#include "Help.h"
+#include "MessageCatalogue.h"
+#include "NassiReport.h"
+#include "QtChartCanvas.h"
+#include "TempFactory.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace {
+
+QPointer<TFrmStructos> structos;
+
+// The chart font: "MS Sans Serif" falls back to DejaVu Sans here.
+QFont ChartFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    return font;
+}
+
+const std::pair<Qt::Key, TChartArrow> kArrows[] = {
+    {Qt::Key_Left, TChartArrow::Left},
+    {Qt::Key_Up, TChartArrow::Up},
+    {Qt::Key_Right, TChartArrow::Right},
+    {Qt::Key_Down, TChartArrow::Down},
+};
+
+}  // namespace
+
+// --- Paint box --------------------------------------------------------------------
+
+TChartPaintBox::TChartPaintBox(TFrmStructos& window) : QWidget(&window), Window(window) {
+    setObjectName("PaintBox1");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setMouseTracking(true);
+    setFont(ChartFont());
+}
+
+void TChartPaintBox::paintEvent(QPaintEvent*) {
+    NoteLastAction(std::string("TFrmStructos.PaintBox1Paint; Enabled=") +
+                   (Window.isEnabled() ? "Yes" : "No"));
+    TCompoundBlock* chart = Window.Nav->Current();
+    if (!Window.isEnabled() || !chart) return;
+    QPainter painter(this);
+    TChartPainter chartPainter(painter, Window.Canvas->Font(), *Window.Branches);
+    chartPainter.Paint(*chart);
+    if (TNassiBlock* selected = Window.Nav->Selected()) chartPainter.Highlight(*selected);
+}
+
+void TChartPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+    NoteLastAction("TFrmStructos.PaintBox1MouseUp");
+    if (!Window.isEnabled() || event->button() != Qt::LeftButton) return;
+    if (Window.Nav->Current()) Window.Check_Coordinate(event->pos().x(), event->pos().y());
+}
+
+void TChartPaintBox::mouseMoveEvent(QMouseEvent* event) {
+    TCompoundBlock* chart = Window.Nav->Current();
+    if (!chart) return;
+    if (TNassiBlock* block = BlockAt(*chart, event->pos().x(), event->pos().y()))
+        setCursor(IsChartLink(block->Text()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+// --- Window -----------------------------------------------------------------------
+
+TFrmStructos::TFrmStructos(QWidget* owner)
+    : TFrmChildWin(owner, "TFrmStructos"), ShowNavInfo(!ServerMode) {
+    NoteLastAction("TFrmStructos.FormCreate");
+    setMinimumSize(400, 300);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* tools = new QToolBar(this);
+    tools->setObjectName("ToolBar1");
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto button = [&](const char* name, const std::function<void()>& handler) {
+        auto* b = new QToolButton(tools);
+        b->setObjectName(name);
+        b->setAutoRaise(true);
+        tools->addWidget(b);
+        connect(b, &QToolButton::clicked, this, handler);
+    };
+    button("ToolButton1", [this] {
+        NoteLastAction("TFrmStructos.ToolButton1");
+        close();
+    });
+    button("tbQReport", [this] { tbQReport(); });
+    button("tbHTML", [this] { tbHTML(); });
+    tools->addSeparator();
+    CBFuncs = new QComboBox(tools);
+    CBFuncs->setObjectName("CBFuncs");
+    CBFuncs->setMaxVisibleItems(20);
+    CBFuncs->setMinimumContentsLength(28);
+    CBFuncs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tools->addWidget(CBFuncs);
+    tools->addSeparator();
+    button("tbClpBrd", [this] { tbClpBrd(); });
+    button("tbPrint", [this] { tbPrint(); });
+    button("tbFont", [this] { tbFont(); });
+    button("tbHelp", [this] { ShowHelp(this, "index"); });
+    layout->addWidget(tools);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PaintBox1 = new TChartPaintBox(*this);
+    ScrollBox1->setWidget(PaintBox1);
+    layout->addWidget(ScrollBox1, 1);
+
+    Canvas = std::make_unique<TQtChartCanvas>(ChartFont(), PaintBox1);
+    ChartBoard = std::make_unique<TChartBoard>(*Canvas, 600);
+    ChartBuilder = std::make_unique<TChartBuilder>(*ChartBoard);
+    Nav = std::make_unique<TChartNavigation>(*ChartBoard, *Source);
+    connect(CBFuncs, &QComboBox::activated, this, &TFrmStructos::CBFuncsChange);
+    resize(760, 560);
+    Texts = new TFormTexts(this, objectName());
+    new TFrmSize(this);
+}
+
+TFrmStructos::~TFrmStructos() {
+    NoteLastAction("TFrmStructos.FormDestroy");
+}
+
+void TFrmStructos::SetSourceView(ISourceLineView* source) {
+    Source = source ? source : &NoSource;
+    const int shown = Nav->CurrentIndex();
+    Nav = std::make_unique<TChartNavigation>(*ChartBoard, *Source);
+    Nav->ShowChart(shown);
+}
+
+void TFrmStructos::SetBranchInfo(const IBranchInfo* branches) {
+    Branches = branches ? branches : &NoBranches;
+    PaintBox1->update();
+}
+
+void TFrmStructos::ChartsReady() {
+    ChartBoard->SetClientWidth(ScrollBox1->viewport()->width());
+    if (isVisible()) FillRoutineList();
+}
+
+void TFrmStructos::showEvent(QShowEvent* event) {
+    NoteLastAction("TFrmStructos.FormShow");
+    TFrmChildWin::showEvent(event);
+    if (ShowNavInfo) {
+        ShowNavInfo = false;
+        Dialogs().information(this, Texts->GetText("@information"),
+                              DMStrings().GetText("@navinfo"));
+    }
+    FontChanged = false;
+    FillRoutineList();
+    CBFuncs->setFocus();
+}
+
+void TFrmStructos::FillRoutineList() {
+    CBFuncs->clear();
+    for (const TChartListItem& item : SortedChartList(*ChartBoard))
+        CBFuncs->addItem(QString::fromStdString(item.Name), item.Index);
+    if (CBFuncs->count() == 0) CBFuncs->addItem(Texts->GetText("@none"), -1);
+    CBFuncs->setCurrentIndex(0);
+    CBFuncsChange(0);
+}
+
+void TFrmStructos::CBFuncsChange(int item) {
+    NoteLastAction("TFrmStructos.CBFuncsChange");
+    ShowChartAt(CBFuncs->itemData(item).toInt(), true);
+}
+
+void TFrmStructos::ShowChartAt(int index, bool resizeBox) {
+    Nav->ShowChart(index);
+    if (TCompoundBlock* chart = Nav->Current()) {
+        if (FontChanged) AttachCanvas(*chart);
+        if (resizeBox)
+            PaintBox1->resize(ScrollBox1->viewport()->width(),
+                              std::max(ScrollBox1->height() + 1, chart->Height()));
+        FitWidth();
+    }
+    PaintBox1->update();
+}
+
+void TFrmStructos::FitWidth() {
+    TCompoundBlock* chart = Nav->Current();
+    if (!chart) return;
+    chart->SetWidth(ScrollBox1->viewport()->width());
+    PaintBox1->resize(ScrollBox1->viewport()->width(),
+                      std::max(PaintBox1->height(), chart->Height()));
+}
+
+void TFrmStructos::resizeEvent(QResizeEvent* event) {
+    TFrmChildWin::resizeEvent(event);
+    NoteLastAction("TFrmStructos.ScrollBox1Resize");
+    FitWidth();
+}
+
+void TFrmStructos::Select(const QString& name) {
+    NoteLastAction("TFrmStructos.Select " + name.toStdString());
+    const int item = CBFuncs->findText(name, Qt::MatchFixedString);
+    if (item < 0) return;
+    CBFuncs->setCurrentIndex(item);
+    CBFuncsChange(item);
+}
+
+void TFrmStructos::Check_Coordinate(int x, int y) {
+    NoteLastAction("TFrmStructos.Check_Coordinate");
+    const int before = Nav->CurrentIndex();
+    if (!Nav->CheckCoordinate(x, y)) return;
+    if (Nav->CurrentIndex() != before) {
+        // A link was followed: the list shows the chart reached.
+        const int item = CBFuncs->findData(Nav->CurrentIndex());
+        if (item >= 0) CBFuncs->setCurrentIndex(item);
+        FitWidth();
+    }
+    PaintBox1->update();
+}
+
+bool TFrmStructos::ownsKey(QKeyCombination key) const {
+    if (key.keyboardModifiers() == Qt::AltModifier && Nav->Current()) {
+        switch (key.key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return true;
+            default:
+                break;
+        }
+    }
+    return TFrmChildWin::ownsKey(key);
+}
+
+void TFrmStructos::handleKey(QKeyCombination key) {
+    if (key.keyboardModifiers() != Qt::AltModifier || !Nav->Current())
+        return TFrmChildWin::handleKey(key);
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    if (key.key() == Qt::Key_PageUp) return bar->setValue(bar->value() - 10);
+    if (key.key() == Qt::Key_PageDown) return bar->setValue(bar->value() + 10);
+    for (const auto& [code, arrow] : kArrows) {
+        if (key.key() != code) continue;
+        const auto [x, y] = Nav->ProbePoint(arrow);
+        Check_Coordinate(x, y);
+        if (TNassiBlock* selected = Nav->Selected())
+            ScrollBox1->ensureVisible(selected->AbsLeft(), selected->AbsTop());
+    }
+}
+
+QImage TFrmStructos::CurrentImage() const {
+    return RenderChartToImage(*Nav->Current(), Canvas->Font(), *Branches);
+}
+
+void TFrmStructos::PrintCurrent(QPrinter& printer) {
+    if (!Nav->Current()) return;
+    const QImage image = CurrentImage();
+    QPainter painter(&printer);
+    const QRect page = painter.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawImage(0, 0, image);
+}
+
+void TFrmStructos::tbPrint() {
+    NoteLastAction("TFrmStructos.tbPrint");
+    if (!Nav->Current()) return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString caption = windowTitle();
+    setWindowTitle(Texts->GetText("@print"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    PrintCurrent(printer);
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    setWindowTitle(caption);
+    update();
+}
+
+void TFrmStructos::tbFont() {
+    NoteLastAction("TFrmStructos.tbFont");
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, PaintBox1->font(), this);
+    if (!ok) return;
+    FontChanged = true;
+    QFont font = Canvas->Font();
+    font.setFamily(chosen.family());
+    if (chosen.pixelSize() > 0)
+        font.setPixelSize(chosen.pixelSize());
+    else
+        font.setPointSizeF(chosen.pointSizeF());
+    PaintBox1->setFont(font);
+    Canvas = std::make_unique<TQtChartCanvas>(font, PaintBox1);
+    ChartBoard->SetCanvas(*Canvas);
+    if (TCompoundBlock* chart = Nav->Current()) {
+        AttachCanvas(*chart);
+        FitWidth();
+    }
+    PaintBox1->update();
+}
+
+void TFrmStructos::tbClpBrd() {
+    NoteLastAction("TFrmStructos.tbClpBrd");
+    if (Nav->Current()) QApplication::clipboard()->setImage(CurrentImage());
+}
+
+std::string TFrmStructos::CreateHTMLReport() {
+    NoteLastAction("TFrmStructos.CreateHTMLReport");
+    std::vector<THtmlChart> charts;
+    for (std::size_t i = 0; i < ChartBoard->ChartCount(); ++i) {
+        TCompoundBlock& root = ChartBoard->Chart(i);
+        charts.push_back({ChartBoard->ChartName(i), root.Description(), [this, &root] {
+                              return RenderChartToImage(root, Canvas->Font(), *Branches);
+                          }});
+    }
+    return WriteChartHtmlPage(TempFactory, charts, QDateTime::currentDateTime(), CgiMode);
+}
+
+void TFrmStructos::tbHTML() {
+    NoteLastAction("TFrmStructos.tbHTML");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        OpenFileWithDesktop(QString::fromStdString(CreateHTMLReport()));
+    } catch (const std::exception& failure) {
+        Dialogs().error(this, windowTitle(), QString::fromStdString(failure.what()));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TFrmStructos::tbQReport() {
+    NoteLastAction("TFrmStructos.tbQReport");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DisplayNassiReport(*ChartBoard, Canvas->Font(), *Branches, SourceFile, this,
+                       [this](const QString& file) { CannotWrite(file); });
+    QApplication::restoreOverrideCursor();
+}
+
+void TFrmStructos::CannotWrite(const QString& file) {
+    Dialogs().error(this, windowTitle(), Texts->GetText("@cannotwrite").replace("%s", file));
+}
+
+TFrmStructos* FrmStructos() {
+    if (!structos) structos = new TFrmStructos(ToolWindowOwner());
+    return structos;
+}
+
+TFrmStructos* FrmStructosIfExists() {
+    return structos;
+}
+
+void FrmStructos_Free() {
+    if (!structos) return;
+    structos->close();
+    delete structos.data();
+}

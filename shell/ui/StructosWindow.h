@@ -1,0 +1,121 @@
+#pragma once
+// "Structograms": the structure charts of one source file, one at a time. The
+// user picks a chart in the sorted routine list, walks its blocks with the
+// mouse or Alt+arrows, jumps to a block's source line, follows the links
+// between a chart and its continuation charts, prints or copies a chart,
+// opens all charts as an HTML page, and previews the chart report.
+//
+// The window owns the board on which the engine builds the charts: the main
+// window's chart command lends Builder() to the engine for a tia_structo parse
+// and then calls ChartsReady(). The source viewer and the profile lookup are
+// reached through ports (ISourceLineView, IBranchInfo) set by whoever wires
+// them; without them no line is shown and no figures appear. Every decision
+// lives in TChartNavigation, the HTML writer and the chart report.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "BranchInfo.h"
+#include "ChartNavigation.h"
+#include "ToolWindow.h"
+
+class QComboBox;
+class QScrollArea;
+class QToolButton;
+class TChartBoard;
+class TChartBuilder;
+class TFormTexts;
+class TQtChartCanvas;
+class TFrmStructos;
+
+// The white surface the shown chart is painted on.
+class TChartPaintBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TChartPaintBox(TFrmStructos& window);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    TFrmStructos& Window;
+};
+
+class TFrmStructos : public TFrmChildWin {
+    Q_OBJECT
+  public:
+    explicit TFrmStructos(QWidget* owner);
+    ~TFrmStructos() override;
+
+    // Lent to the engine for a tia_structo parse.
+    TChartBuilder& Builder() { return *ChartBuilder; }
+    TChartBoard& Board() { return *ChartBoard; }
+    // The parse has ended: the routine list is filled anew (when shown).
+    void ChartsReady();
+
+    // Shows the first chart of that name if the routine list holds it.
+    void Select(const QString& name);
+    // Selects the block at (x, y) of the shown chart (links are followed).
+    void Check_Coordinate(int x, int y);
+    // Writes the HTML page of all charts; returns its name. Throws
+    // std::runtime_error naming a file that cannot be written.
+    std::string CreateHTMLReport();
+    // Prints the shown chart on `printer` (one page).
+    void PrintCurrent(class QPrinter& printer);
+
+    void SetSourceView(ISourceLineView* source);
+    void SetBranchInfo(const IBranchInfo* branches);
+
+    TChartNavigation& Navigation() { return *Nav; }
+    QComboBox* CBFuncs;
+    QScrollArea* ScrollBox1;
+    TChartPaintBox* PaintBox1;
+
+    // The file the charts were made from and its date, set by the chart command.
+    std::string SourceFile;
+    std::int32_t SourceAge = -2;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool ownsKey(QKeyCombination key) const override;
+    void handleKey(QKeyCombination key) override;
+
+  private:
+    friend class TChartPaintBox;
+    void FillRoutineList();
+    void CBFuncsChange(int item);
+    void ShowChartAt(int index, bool resizeBox);
+    void FitWidth();
+    void tbPrint();
+    void tbFont();
+    void tbClpBrd();
+    void tbHTML();
+    void tbQReport();
+    QImage CurrentImage() const;
+    void CannotWrite(const QString& file);
+
+    std::unique_ptr<TQtChartCanvas> Canvas;
+    std::unique_ptr<TChartBoard> ChartBoard;
+    std::unique_ptr<TChartBuilder> ChartBuilder;
+    ISourceLineView NoSource;
+    IBranchInfo NoBranches;
+    std::unique_ptr<TChartNavigation> Nav;
+    ISourceLineView* Source = &NoSource;
+    const IBranchInfo* Branches = &NoBranches;
+    bool ShowNavInfo;
+    bool FontChanged = false;
+    TFormTexts* Texts;
+};
+
+// The window, made on first use with the application's main form as owner.
+TFrmStructos* FrmStructos();
+// Closes and frees the window (every chart block with it) when it exists.
+void FrmStructos_Free();
+// The window when it exists, else null.
+TFrmStructos* FrmStructosIfExists();

@@ -1,0 +1,99 @@
+#pragma once
+// The call graph of a project: which routine calls which, in which file, how
+// often. Filled by parses under tia_callgraph (through TCallGraphSink) and by
+// the project's ".cg" file (CallGraphFile.h); read by the call-graph window.
+//
+// Routine lists are sorted without regard to case and keep a name's first
+// spelling. Calls are compared case-sensitively: "log" and "Log" called from
+// one routine are two entries, but one routine of the list. A name beginning
+// with a blank is never recorded.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "CallGraphUnits.h"
+
+// Shifts and xors the bytes of caller, then callee (32 bits, wrapping).
+std::int32_t CallHash(const std::string& caller, const std::string& callee);
+
+// One caller-callee pair, kept with the first file in which it was found.
+struct TCallEntry {
+    TCallEntry(const std::string& file, const std::string& caller, const std::string& callee);
+
+    std::int32_t Hash = 0;
+    std::string FileName;  // without folder
+    std::string FilePath;  // folder with its trailing separator ("/" or "\")
+    std::string Caller;    // "Class.Method" or the plain name
+    std::string Callee;
+    std::int32_t CallCount = 1;
+    // Order of recording (rises along the list); the pair index refers to it.
+    std::uint64_t Serial = 0;
+
+    std::string FullFileName() const { return FilePath + FileName; }
+};
+
+// A sorted list of names that compares without regard to ASCII case and
+// ignores a name already present in any spelling.
+class TNameSet {
+  public:
+    // False when the name was already present.
+    bool Add(const std::string& name);
+    bool Contains(const std::string& name) const;
+    const std::vector<std::string>& Items() const { return Names; }
+    std::size_t Count() const { return Names.size(); }
+    void Clear() { Names.clear(); }
+
+  private:
+    std::vector<std::string> Names;
+};
+
+class TCallGraph : public ICallGraphUnits {
+  public:
+    void AddFunction(const std::string& name);
+    void AddCall(const std::string& file, const std::string& caller, const std::string& callee);
+    // Appends an entry read from a ".cg" file, with its stored count.
+    void AddStoredEntry(const std::string& fullFile, const std::string& caller,
+                        const std::string& callee, std::int32_t count);
+
+    // Drops the entries of `file` and of its output in the results folder
+    // (absolute, normalised names compared in lower case), so that a unit
+    // parsed again is never counted twice.
+    void ResetInformationForFile(const std::string& file) override;
+    void SetMakeDate(const std::string& file, std::int32_t date) override;
+    std::int32_t GetMakeDate(const std::string& file) const override;
+
+    // Empties every list.
+    void Clear();
+    bool IsProjectRoutine(const std::string& name) const { return AllFuncsL.Contains(name); }
+
+    const std::vector<TCallEntry>& Entries() const { return AllEntries; }
+    const TNameSet& Funcs() const { return AllFuncs; }
+    const TNameSet& FuncsLower() const { return AllFuncsL; }
+    const TNameSet& Classes() const { return AllClasses; }
+    // (lower-case file name without folder, date), sorted by name.
+    const std::vector<std::pair<std::string, std::int32_t>>& MakeDates() const { return Dates; }
+
+  private:
+    void Append(TCallEntry entry);
+    // The entry recorded as `serial`; the list is sorted by serial.
+    TCallEntry& BySerial(std::uint64_t serial);
+
+    std::vector<TCallEntry> AllEntries;
+    // "caller\ncallee" -> serial of the first entry of that pair. Serials stay
+    // valid when entries are dropped, so dropping a unit never re-indexes the rest.
+    std::unordered_map<std::string, std::uint64_t> PairIndex;
+    std::uint64_t NextSerial = 1;
+    // Full file name as recorded -> its number of entries.
+    std::unordered_map<std::string, std::size_t> FileCounts;
+    TNameSet AllFuncs;
+    TNameSet AllFuncsL;
+    TNameSet AllClasses;
+    std::vector<std::pair<std::string, std::int32_t>> Dates;
+};
+
+// The lines the bug mail shows of the call graph's state.
+std::vector<std::string> DumpCallGraphState(const TCallGraph& graph, bool windowAssigned,
+                                            std::size_t displayEntries);

@@ -1,0 +1,81 @@
+#include "ChartHtmlPage.h"
+
+#include <stdexcept>
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+
+#include "SafeFile.h"
+#include "TempFactory.h"
+
+namespace {
+
+std::string ImageReference(const std::string& file, bool cgiMode) {
+    if (cgiMode)
+        return "/wickam/tmp/" + QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+    return QUrl::fromLocalFile(QString::fromStdString(file)).toEncoded().toStdString();
+}
+
+std::string SaveJpeg(TTempFactory& temps, const QImage& image) {
+    const std::string file = temps.TempFile(".jpg");
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    if (!grey.save(QString::fromStdString(file), "JPG", 80))
+        throw std::runtime_error("Cannot write the image " + file);
+    return file;
+}
+
+}  // namespace
+
+std::string HtmlEscape(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
+                                        const QDateTime& generated, bool cgiMode) {
+    const QLocale locale;
+    const std::string when = (locale.toString(generated.date(), QLocale::ShortFormat) + " " +
+                              locale.toString(generated.time(), QLocale::LongFormat))
+                                 .toStdString();
+    std::vector<std::string> lines = {
+        "<html><title>Brindlewick Nassi Report</title><body><font face=Arial size=2>",
+        "<font size=3>Nassi Shneiderman Report<font size=2>, generated " + when + "<p>",
+    };
+    for (const THtmlChart& chart : charts) {
+        const std::string image = SaveJpeg(temps, chart.Render());
+        lines.push_back("<b>" + HtmlEscape(chart.Name) + "</b><br>");
+        lines.push_back(HtmlEscape(chart.Description) + "<br>");
+        lines.push_back("<img src=\"" + ImageReference(image, cgiMode) + "\"><hr>");
+    }
+    return lines;
+}
+
+std::string WriteChartHtmlPage(TTempFactory& temps, const std::vector<THtmlChart>& charts,
+                               const QDateTime& generated, bool cgiMode) {
+    const std::string page = temps.TempFile(".html");
+    std::string text;
+    for (const std::string& line : ChartHtmlLines(temps, charts, generated, cgiMode))
+        text += line + "\n";
+    SafeWriteFile(page, text);
+    return page;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The HTML page of all charts of a file: two heading lines, then per chart its
+// name, its description and its image as a JPEG (quality 80, from a grey copy
+// of the rendering). Names and descriptions are the user's text and are
+// escaped (&, <, >, "); the page keeps its open end (no closing tags).
+//
+// Image references are "file://" URLs of the absolute path, or, in CGI mode,
+// "/wickam/tmp/" and the bare file name. Every file is a new temporary file of
+// the factory. A file that cannot be written throws std::runtime_error naming it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QImage>
+
+class TTempFactory;
+
+// One chart as the page shows it; `Render` draws it when its turn comes.
+struct THtmlChart {
+    std::string Name;
+    std::string Description;
+    std::function<QImage()> Render;
+};
+
+// `text` with &, <, > and " replaced by their entities.
+std::string HtmlEscape(const std::string& text);
+
+// The page's lines (without line ends) for `charts`, whose images are written
+// through `temps`; `generated` is the time shown in the second line.
+std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
+                                        const QDateTime& generated, bool cgiMode);
+
+// Writes the page into a new temporary ".html" file and returns its name.
+std::string WriteChartHtmlPage(TTempFactory& temps, const std::vector<THtmlChart>& charts,
+                               const QDateTime& generated, bool cgiMode);
