@@ -82,7 +82,7 @@ TEST(ScopeErrorsWindow, TheListDrawsPatternTextBlueQuotedPartsGreenAndTheSelecti
 
 TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {
     std::vector<std::string> lines = kLines;
-    const TReport report = MakeScopeReport("/work/proj/proj.dpr", lines);
+    const TReport report = MakeScopeReport("/projects/demo/proj.dpr", lines);
     lines.assign(3, "changed later");
     for (int generation = 0; generation < 2; ++generation) {
         const QStringList texts = TextsOf(TReportGenerator::Generate(report));
@@ -91,7 +91,7 @@ TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {
         for (const std::string& line : kLines)
             EXPECT_TRUE(texts.contains(QString::fromStdString(line))) << line;
         EXPECT_FALSE(texts.contains("changed later"));
-        EXPECT_TRUE(texts.contains("Project /work/proj/proj.dpr"));
+        EXPECT_TRUE(texts.contains("Project /projects/demo/proj.dpr"));
         EXPECT_TRUE(texts.contains("Page 1"));
     }
     EXPECT_TRUE(TReportGenerator::Generate(MakeScopeReport("p.dpr", {})).Pages.empty());
@@ -101,7 +101,7 @@ TEST(ScopeReport, PrintsToPdfWithItsTitleAndLines) {
     TTempFolder folder;
     const std::string pdf = folder / "scope.pdf";
     ASSERT_EQ(
-        SaveReportPdf(MakeScopeReport("/work/proj/proj.dpr", kLines), QString::fromStdString(pdf)),
+        SaveReportPdf(MakeScopeReport("/projects/demo/proj.dpr", kLines), QString::fromStdString(pdf)),
         TReportOutcome::Done);
     const auto pdfText = PdfText(pdf);
     if (!pdfText) GTEST_SKIP() << "pdftotext is missing";
