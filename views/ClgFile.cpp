@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTimeZone>
 
+#include "ChartFileBytes.h"
 #include "SafeFile.h"
 
 namespace {
@@ -46,17 +47,6 @@ std::string GetText(const char* field, int size) {
     const std::size_t length =
         zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
     return TextFromBytes(field, length);
-}
-
-void PutInt(std::string& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(bits >> shift));
-}
-
-void PutString(std::string& out, const std::string& text) {
-    PutInt(out, static_cast<std::int32_t>(text.size()));
-    out += text;
 }
 
 // Reads integers and strings from a byte image, refusing any that would run

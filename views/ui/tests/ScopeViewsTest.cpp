@@ -100,9 +100,9 @@ TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {
 TEST(ScopeReport, PrintsToPdfWithItsTitleAndLines) {
     TTempFolder folder;
     const std::string pdf = folder / "scope.pdf";
-    ASSERT_EQ(
-        SaveReportPdf(MakeScopeReport("/projects/demo/proj.dpr", kLines), QString::fromStdString(pdf)),
-        TReportOutcome::Done);
+    ASSERT_EQ(SaveReportPdf(MakeScopeReport("/projects/demo/proj.dpr", kLines),
+                            QString::fromStdString(pdf)),
+              TReportOutcome::Done);
     const auto pdfText = PdfText(pdf);
     if (!pdfText) GTEST_SKIP() << "pdftotext is missing";
     const QString& content = *pdfText;
