@@ -43,14 +43,14 @@ std::string ReadEntry(TPascalScanner& scanner, std::string name) {
 }  // namespace
 
 bool TUsesScanner::FindFile() {
-    std::string found = FindSourceFile(FileName, "", "");
+    std::string found = FindSourceFile(FileName, "", "", Cache);
     if (found.empty() && !std::filesystem::path(FileName).has_extension()) {
         FileName += ".pas";
-        found = FindSourceFile(FileName, "", "");
+        found = FindSourceFile(FileName, "", "", Cache);
     }
     if (found.empty()) {
         FileName = Path + FileName;
-        found = FindSourceFile(FileName, "", "");
+        found = FindSourceFile(FileName, "", "", Cache);
     }
     if (found.empty()) return false;
     FileName = found;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TFolderCache;
+
 class TUsesScanner {
   public:
     // The file to scan. Scan() completes it (".pas" appended, Path in front)
@@ -24,6 +26,9 @@ class TUsesScanner {
     std::vector<std::string> InterFaceUnits;
     // The unit names of the implementation part's uses clause.
     std::vector<std::string> ImplementationUnits;
+    // Folder listings to reuse when many files are scanned in a row (the
+    // files must not change meanwhile); each lookup lists afresh without one.
+    TFolderCache* Cache = nullptr;
 
     // Empties both lists and fills them: with `levels` 1 only from the first
     // uses clause, with 2 or more from the implementation clause too. A unit

@@ -3,21 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "ChartFileBytes.h"
 #include "FormFile.h"
 #include "SafeFile.h"
 
 namespace {
-
-void PutInt(std::string& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(bits >> shift));
-}
-
-void PutString(std::string& out, const std::string& text) {
-    PutInt(out, static_cast<std::int32_t>(text.size()));
-    out += text;
-}
 
 // Reads the file front to back; the first read that would pass its end marks
 // the whole input as damaged.

@@ -1,0 +1,13 @@
+#include "SourcePort.h"
+
+namespace {
+ISourcePort* currentPort = nullptr;
+}  // namespace
+
+void SetSourcePort(ISourcePort* port) {
+    currentPort = port;
+}
+
+ISourcePort* SourcePort() {
+    return currentPort;
+}
