@@ -317,6 +317,9 @@ std::string TOutputWriter::CopyRestOfInput() {
         Put(token, true);
     else
         Output->Write(token);
+    // The lines inside a comment are its text: the second pass must not
+    // align them as declarations.
+    if (lineBreaks && comment) Output->KeepLinesSince(static_cast<std::size_t>(LastTokenPos));
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();

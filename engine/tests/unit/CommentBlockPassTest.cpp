@@ -336,6 +336,22 @@ TEST_F(CommentBlockPass, ArrangeDeclsLeavesCodeCopiedAsItStands) {
     EXPECT_EQ(Format(run.Output, aligned).Output, run.Output);
 }
 
+// The lines of a comment that runs over several lines are its text, even
+// where one looks like a declaration's continuation or like a declaration.
+TEST_F(CommentBlockPass, ArrangeDeclsLeavesTheLinesOfACommentAlone) {
+    const std::string comment = "{ first line\n            continued here\n  b: not code }";
+    const std::string input = "unit u;\ninterface\ntype\n  TLong = Integer;\n  T = (a, " + comment +
+                              "\n       b);\nimplementation\nend.\n";
+    const auto aligned = [](TPasPPrint& engine) {
+        engine.Options.Header = false;
+        engine.Options.ArrangeDecls = true;
+    };
+    const TFormatRun run = Format(input, aligned);
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_NE(run.Output.find("  T     = (a, " + comment), std::string::npos) << run.Output;
+    EXPECT_EQ(Format(run.Output, aligned).Output, run.Output);
+}
+
 // The structure charts see every line where the final text has it: a
 // recording sink that moves lines as the chart builder does (blocks whose
 // first-pass line is at or after the shifted line).
