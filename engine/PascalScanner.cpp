@@ -228,7 +228,7 @@ void TPascalScanner::Impl::CopyRawSinceStart() {
 // The next token of compiled code, skipping comments (appended to `comments`
 // in lower case, each with CR LF, when given) and excluded code; empty at the
 // end of input.
-void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) {
+void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments, bool* conditional) {
     for (;;) {
         // Excluded code is passed up to its next comment at once: its plain
         // tokens would be skipped one by one anyway.
@@ -242,6 +242,7 @@ void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) 
             LowerCaseFrom(*comments, start);
             comments->append("\r\n");
         }
+        if (S.IsComment && conditional && IsConditionalDirective(s)) *conditional = true;
         S.AdvanceEnableState();
         if (!skipped) return;
     }

@@ -139,6 +139,9 @@ class TPascalScanner {
     void CountSemicolons(int& n, std::string& s);
     bool PeekSpecialComment(std::string& s, std::size_t maxLength);
     bool PeekIsConditional();
+    // A conditional directive stands before the next code token (code that
+    // another configuration compiles may lie there).
+    bool ConditionalBeforeNextCode();
     int CountBlankLines();
     bool ParenBalancedAhead();
     int PeekWhichOf(std::string_view a, std::string_view b, std::string_view c);

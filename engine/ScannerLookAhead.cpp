@@ -201,6 +201,16 @@ bool TPascalScanner::PeekIsConditional() {
     return next.IsComment && IsConditionalDirective(next.Token);
 }
 
+bool TPascalScanner::ConditionalBeforeNextCode() {
+    if (!IsActive) return false;
+    return D->LookAhead([this] {
+        std::string token;
+        bool conditional = false;
+        D->ReadCodeToken(token, nullptr, &conditional);
+        return conditional;
+    });
+}
+
 int TPascalScanner::CountBlankLines() {
     if (!IsActive) return 0;
     const auto& level = D->Current();

@@ -72,7 +72,9 @@ void TStatementGrammar::SkipSeparators() {
     const bool onlySemicolons = written.find_first_not_of("; ") == std::string_view::npos;
     const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
     if (PeekIn(kBlockEnds)) {
-        if (rewrite) TakeBackJoined(before, joined);
+        // Code between the ";" and the end that another configuration
+        // compiles needs the ";".
+        if (rewrite && !S.ConditionalBeforeNextCode()) TakeBackJoined(before, joined);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");

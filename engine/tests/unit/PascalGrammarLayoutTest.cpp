@@ -291,6 +291,10 @@ TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
         {"empty statements collapsed", "begin A;;; B; end.\n",
          "begin \n  A; \n  B \nend.\n\x1A"
          " "},
+        {"; kept before code another configuration compiles",
+         "begin A; {$IFDEF NEVER} B {$ENDIF} end.\n",
+         "begin \n  A; \n{$IFDEF NEVER} B {$ENDIF}\nend.\n\x1A"
+         " "},
         {"blank lines kept", "begin\nA;\n\n\n\nB\nend.\n",
          "begin \n  A; \n  \n  B \nend.\n\x1A"
          " "},
