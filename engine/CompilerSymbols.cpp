@@ -1,7 +1,6 @@
 #include "CompilerSymbols.h"
 
 #include <cctype>
-#include <ranges>
 
 #include "Trace.h"
 #include "Utilities.h"
@@ -193,8 +192,8 @@ void TCompilerSymbols::Reset() {
     Levels.clear();
     Defined.assign(1, ',');
     const std::string pieces = Trim(CompilerSyms) + ";" + Trim(PredefSyms);
-    for (const auto piece : std::views::split(pieces, ';')) {
-        const std::string symbol = UpperCase(Trim(std::string_view(piece.begin(), piece.end())));
+    for (const std::string_view piece : SplitParts(pieces, ';')) {
+        const std::string symbol = UpperCase(Trim(piece));
         if (!symbol.empty() && !IsDefined(symbol)) Defined += symbol + ",";
     }
 }

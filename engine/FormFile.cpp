@@ -1,5 +1,6 @@
 #include "FormFile.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "FormFileBinary.h"
@@ -46,6 +47,58 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     }
     ++pos;
     return lead;
+}
+
+TFormValueType SmallestIntegerType(std::int64_t value) {
+    if (value >= INT8_MIN && value <= INT8_MAX) return TFormValueType::Int8;
+    if (value >= INT16_MIN && value <= INT16_MAX) return TFormValueType::Int16;
+    if (value >= INT32_MIN && value <= INT32_MAX) return TFormValueType::Int32;
+    return TFormValueType::Int64;
+}
+
+bool IsFormWord(std::string_view text) {
+    const auto wordByte = [](unsigned char c, bool first) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.' ||
+               c >= 0x80 || (!first && c >= '0' && c <= '9');
+    };
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!wordByte(static_cast<unsigned char>(text[i]), i == 0)) return false;
+    return !text.empty();
+}
+
+namespace {
+
+// A name as a message shows it: control bytes as #n, so the message itself
+// stays on one line.
+std::string Shown(std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32)
+            shown += '#' + std::to_string(static_cast<int>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
+
+void TFormPlace::EnterObject(const TFormObject& object) {
+    Objects.push_back(Shown(object.Name.empty() ? object.ClassName : object.Name));
+}
+
+void TFormPlace::EnterProperty(std::string_view name) {
+    Properties.push_back("property \"" + Shown(name) + '"');
+}
+
+void TFormPlace::Refuse(std::string_view form, const std::string& what) const {
+    std::string message = std::string(form) + " cannot be written: object \"";
+    for (std::size_t i = 0; i < Objects.size(); ++i)
+        message += (i ? "." : "") + Objects[i];
+    message += '"';
+    for (const std::string& property : Properties)
+        message += ", " + property;
+    throw TFormFileError(message + ": " + what);
 }
 
 TFormObject ReadForm(std::string_view bytes) {

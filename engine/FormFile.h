@@ -7,8 +7,11 @@
 //
 // Contract: a broken form, whichever its form, raises TFormFileError with what
 // was wrong and where; nothing that reads a form trusts a length or a nesting
-// depth that the file states. Files are written whole (temporary file, then
-// rename), so a failed conversion never leaves half a target behind.
+// depth that the file states. Whatever a reader accepts, the writers write so
+// that it reads back equal through the other form; what the other form
+// cannot express is refused with a TFormFileError naming the object and
+// property, before anything is written. Files are written whole (temporary
+// file, then rename), so a failed conversion never leaves half a target behind.
 
 #include <cstdint>
 #include <optional>
@@ -98,6 +101,35 @@ class TFormFileError : public std::runtime_error {
 // Deep nesting is refused rather than followed: objects, lists and
 // collections inside each other deeper than this raise TFormFileError.
 inline constexpr int MaxFormNesting = 200;
+
+// The smallest integer kind that holds `value`: the kind both writers store
+// an integer in, since the text form cannot tell the kinds apart.
+TFormValueType SmallestIntegerType(std::int64_t value);
+
+// A name the text form can carry as it stands: a letter, "_", "." or a byte
+// of 128 and above, followed by those or digits. Anything else (a blank, a
+// control byte, a quote) would read back as something else.
+bool IsFormWord(std::string_view text);
+
+// Where a writer stands in a form, so that a value it cannot write is refused
+// with the object and the property it belongs to. Objects are named by their
+// names (their class names when unnamed), properties by their names, with
+// "item N" for the items of a collection.
+class TFormPlace {
+  public:
+    void EnterObject(const TFormObject& object);
+    void LeaveObject() { Objects.pop_back(); }
+    void EnterProperty(std::string_view name);
+    void EnterItem(std::size_t index) { Properties.push_back("item " + std::to_string(index)); }
+    void LeaveProperty() { Properties.pop_back(); }  // also leaves an item
+    // Raises TFormFileError: "<form> cannot be written: object ..., property
+    // ...: <what>".
+    [[noreturn]] void Refuse(std::string_view form, const std::string& what) const;
+
+  private:
+    std::vector<std::string> Objects;
+    std::vector<std::string> Properties;  // as the message shows them
+};
 
 // Reads a form in either form: the resource form when `bytes` begins with the
 // resource header or "TPF0", else the text form.

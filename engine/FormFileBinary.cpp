@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "Utilities.h"
 
@@ -230,25 +231,40 @@ class TBinaryReader {
     }
 };
 
-// Writes the stream in the order the reader reads it.
+// Writes the stream in the order the reader reads it. What the text form
+// cannot tell apart is written one way only, so a form gives the same bytes
+// whether it comes straight from the resource form or through the text form:
+// integers in the smallest kind that holds them, byte strings by their length,
+// Unicode strings of ASCII characters as byte strings and the others as wide
+// strings, doubles as extendeds (which hold every double exactly).
 class TBinaryWriter {
   public:
     std::string Bytes;
 
     void Object(const TFormObject& object) {
-        if (object.Flags != 0 || object.ChildPos) {
-            const std::uint8_t flags = object.Flags | (object.ChildPos ? ff_ChildPos : 0);
+        Place.EnterObject(object);
+        // A class name of 240 bytes and more would begin like the prefix
+        // byte, an empty one like the end of the parent's children: both get
+        // a prefix, even without flags.
+        if (object.Flags != 0 || object.ChildPos || object.ClassName.empty() ||
+            object.ClassName.size() >= 0xF0) {
+            const std::uint8_t flags = (object.Flags & 0x0F) | (object.ChildPos ? ff_ChildPos : 0);
             Unsigned(0xF0 | flags, 1);
-            if (object.ChildPos) Integer(*object.ChildPos);
+            if (object.ChildPos) {
+                if (SmallestIntegerType(*object.ChildPos) == TFormValueType::Int64)
+                    Refuse("the child position needs more than 32 bits");
+                Integer(*object.ChildPos);
+            }
         }
-        ShortString(object.ClassName);
-        ShortString(object.Name);
+        ShortString(object.ClassName, "the class name");
+        ShortString(object.Name, "the name");
         for (const TFormProperty& property : object.Properties)
             Property(property);
         Unsigned(0, 1);
         for (const TFormObject& child : object.Children)
             Object(child);
         Unsigned(0, 1);
+        Place.LeaveObject();
     }
 
     void Unsigned(std::uint64_t value, std::size_t size) {
@@ -257,10 +273,15 @@ class TBinaryWriter {
     }
 
   private:
+    TFormPlace Place;
+
+    [[noreturn]] void Refuse(const std::string& what) const {
+        Place.Refuse("The resource form", what);
+    }
+
     void Type(TFormValueType type) { Unsigned(static_cast<std::uint8_t>(type), 1); }
-    void ShortString(std::string_view text) {
-        if (text.size() > 255)
-            throw TFormFileError("a name or short string is longer than 255 bytes");
+    void ShortString(std::string_view text, const char* what) {
+        if (text.size() > 255) Refuse(std::string(what) + " is longer than 255 bytes");
         Unsigned(text.size(), 1);
         Bytes += text;
     }
@@ -268,39 +289,66 @@ class TBinaryWriter {
         Unsigned(units, 4);
         Bytes += text;
     }
-    // An integer in the smallest kind that holds it, as the designer writes it.
     void Integer(std::int64_t value) {
-        const auto fits = [value](int bits) {
-            return value >= -(std::int64_t{1} << (bits - 1)) &&
-                   value < (std::int64_t{1} << (bits - 1));
-        };
-        if (fits(8)) {
-            Type(TFormValueType::Int8);
-            Unsigned(static_cast<std::uint64_t>(value), 1);
-        } else if (fits(16)) {
-            Type(TFormValueType::Int16);
-            Unsigned(static_cast<std::uint64_t>(value), 2);
+        const TFormValueType type = SmallestIntegerType(value);
+        Type(type);
+        Unsigned(static_cast<std::uint64_t>(value), IntegerSize(type));
+    }
+    void ByteString(std::string_view text) {
+        if (text.size() <= 255) {
+            Type(TFormValueType::String);
+            ShortString(text, "a string");
         } else {
-            Type(TFormValueType::Int32);
-            Unsigned(static_cast<std::uint64_t>(value), 4);
+            Type(TFormValueType::LString);
+            LongString(text, text.size());
         }
     }
 
     void Property(const TFormProperty& property) {
-        ShortString(property.Name);
-        Value(property.Value);
+        Place.EnterProperty(property.Name);
+        // An empty name would read as the end of the properties.
+        if (property.Name.empty()) Refuse("a property without a name");
+        ShortString(property.Name, "the property name");
+        Value(property.Value, false);
+        Place.LeaveProperty();
     }
 
-    void Value(const TFormValue& value) {
-        Type(value.Type);
-        if (const std::size_t size = IntegerSize(value.Type)) {
-            Unsigned(static_cast<std::uint64_t>(value.Integer), size);
-            return;
+    void Value(const TFormValue& value, bool inList) {
+        switch (value.Type) {
+            case TFormValueType::Int8:
+            case TFormValueType::Int16:
+            case TFormValueType::Int32:
+            case TFormValueType::Int64:
+                Integer(value.Integer);
+                return;
+            case TFormValueType::Currency:
+                Type(value.Type);
+                Unsigned(static_cast<std::uint64_t>(value.Integer), 8);
+                return;
+            case TFormValueType::String:
+            case TFormValueType::LString:
+                ByteString(value.Text);
+                return;
+            case TFormValueType::WString:
+            case TFormValueType::Utf8String:
+                UnicodeString(value.Text);
+                return;
+            case TFormValueType::Double:
+                Type(TFormValueType::Extended);
+                Extended(value.Float);
+                return;
+            case TFormValueType::Null:
+                // Its kind byte is the byte that ends a list.
+                if (inList) Refuse("a list cannot hold Null in the resource form");
+                break;
+            default:
+                break;
         }
+        Type(value.Type);
         switch (value.Type) {
             case TFormValueType::List:
                 for (const TFormValue& item : value.Items)
-                    Value(item);
+                    Value(item, true);
                 Unsigned(0, 1);
                 break;
             case TFormValueType::Extended:
@@ -310,41 +358,62 @@ class TBinaryWriter {
                 Unsigned(std::bit_cast<std::uint32_t>(static_cast<float>(value.Float)), 4);
                 break;
             case TFormValueType::Date:
-            case TFormValueType::Double:
                 Unsigned(std::bit_cast<std::uint64_t>(static_cast<double>(value.Float)), 8);
                 break;
-            case TFormValueType::String:
             case TFormValueType::Ident:
-                ShortString(value.Text);
+                ShortString(value.Text, "an identifier");
                 break;
-            case TFormValueType::LString:
-            case TFormValueType::Utf8String:
             case TFormValueType::Binary:
                 LongString(value.Text, value.Text.size());
                 break;
-            case TFormValueType::WString: {
-                const std::string units = Utf8ToUtf16(value.Text);
-                LongString(units, units.size() / 2);
-                break;
-            }
             case TFormValueType::Set:
-                for (const std::string& name : value.Names)
-                    ShortString(name);
+                for (const std::string& name : value.Names) {
+                    // An empty name would read as the end of the set.
+                    if (name.empty()) Refuse("a set element without a name");
+                    ShortString(name, "a set element");
+                }
                 Unsigned(0, 1);
                 break;
             case TFormValueType::Collection:
-                for (const TFormCollectionItem& item : value.Collection) {
-                    if (item.Index) Value(*item.Index);
-                    Type(TFormValueType::List);
-                    for (const TFormProperty& property : item.Properties)
-                        Property(property);
-                    Unsigned(0, 1);
-                }
-                Unsigned(0, 1);
+                Collection(value.Collection);
                 break;
             default:  // Null, False, True, Nil: the kind is all there is
                 break;
         }
+    }
+
+    void Collection(const std::vector<TFormCollectionItem>& items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Place.EnterItem(i);
+            if (const auto& index = items[i].Index) {
+                if (index->Type < TFormValueType::Int8 || index->Type > TFormValueType::Int64 ||
+                    SmallestIntegerType(index->Integer) == TFormValueType::Int64)
+                    Refuse("the item's order value is no 32-bit integer");
+                Integer(index->Integer);
+            }
+            Type(TFormValueType::List);
+            for (const TFormProperty& property : items[i].Properties)
+                Property(property);
+            Unsigned(0, 1);
+            Place.LeaveProperty();
+        }
+        Unsigned(0, 1);
+    }
+
+    void UnicodeString(std::string_view text) {
+        const std::string units = Utf8ToUtf16(text);
+        bool ascii = true;
+        for (std::size_t i = 0; i < units.size() && ascii; i += 2)
+            ascii = static_cast<unsigned char>(units[i]) < 0x80 && units[i + 1] == 0;
+        if (ascii) {
+            std::string bytes;
+            for (std::size_t i = 0; i < units.size(); i += 2)
+                bytes += units[i];
+            ByteString(bytes);
+            return;
+        }
+        Type(TFormValueType::WString);
+        LongString(units, units.size() / 2);
     }
 
     void Extended(long double value) {
@@ -411,7 +480,11 @@ std::string WriteFormBinary(const TFormObject& root, bool withHeader) {
     TBinaryWriter header;
     header.Unsigned(kResourceHeaderStart, 1);
     header.Unsigned(kResourceType, 2);
-    header.Bytes += UpperCase(root.ClassName);
+    // The header's name ends at a NUL byte; one inside the class name would
+    // end it early and the rest would be taken for the header's fields.
+    std::string headerName = UpperCase(root.ClassName);
+    std::erase(headerName, '\0');
+    header.Bytes += headerName;
     header.Unsigned(0, 1);
     header.Unsigned(kResourceFlags, 2);
     header.Unsigned(stream.Bytes.size(), 4);

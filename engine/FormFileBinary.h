@@ -19,4 +19,9 @@ bool IsResourceForm(std::string_view bytes);
 TFormObject ReadFormBinary(std::string_view bytes);
 
 // The resource form of `root`, behind the resource header when `withHeader`.
+// Kinds the text form cannot tell apart are written one way (see the writer),
+// so a form gives the same bytes whichever form it was read from. Raises
+// TFormFileError naming the object and property for what the resource form
+// cannot hold: Null in a list, an empty property or set-element name, a name
+// or identifier longer than 255 bytes.
 std::string WriteFormBinary(const TFormObject& root, bool withHeader = true);

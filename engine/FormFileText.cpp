@@ -2,8 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "Utilities.h"
@@ -20,8 +24,10 @@ std::string Indent(int level) {
 // --- Writing -----------------------------------------------------------------
 
 // Floats carry a "." or an exponent, so that reading them back never takes
-// them for integers. The shortest text that reads back as the same value.
-std::string FloatText(long double value) {
+// them for integers. The shortest text that reads back as the same value of
+// the same precision.
+template <typename Float>
+std::string FloatText(Float value) {
     std::array<char, 64> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
@@ -67,12 +73,10 @@ class TTextWriter {
     std::string Out;
 
     void Object(const TFormObject& object, int level) {
-        const char* keyword = (object.Flags & ff_Inline)      ? "inline"
-                              : (object.Flags & ff_Inherited) ? "inherited"
-                                                              : "object";
-        Out += Indent(level) + keyword + " ";
-        if (!object.Name.empty()) Out += object.Name + ": ";
-        Out += object.ClassName;
+        Place.EnterObject(object);
+        Out += Indent(level) + ObjectKeyword(object.Flags) + " ";
+        if (!object.Name.empty()) Out += Word(object.Name, "the name") + ": ";
+        Out += Word(object.ClassName, "the class name");
         if (object.ChildPos) Out += " [" + std::to_string(*object.ChildPos) + "]";
         Out += kLineEnd;
         for (const TFormProperty& property : object.Properties) {
@@ -82,14 +86,55 @@ class TTextWriter {
         for (const TFormObject& child : object.Children)
             Object(child, level + 2);
         Out += Indent(level) + "end" + std::string(kLineEnd);
+        Place.LeaveObject();
     }
 
   private:
+    TFormPlace Place;
+
+    [[noreturn]] void Refuse(const std::string& what) const { Place.Refuse("The text form", what); }
+
     void NewLine(int level) { Out += std::string(kLineEnd) + Indent(level); }
 
+    // One keyword stands for one flag: an object that is both inherited and
+    // inline, or carries a flag without a keyword, has no text form.
+    const char* ObjectKeyword(std::uint8_t flags) const {
+        const std::uint8_t kinds = flags & ~ff_ChildPos;
+        if (kinds == 0) return "object";
+        if (kinds == ff_Inherited) return "inherited";
+        if (kinds == ff_Inline) return "inline";
+        Refuse("the text form has no keyword for the object's flags " + std::to_string(flags));
+    }
+
+    // A name or identifier, checked to read back as the same word.
+    const std::string& Word(const std::string& text, const char* what) const {
+        if (!IsFormWord(text)) Refuse(std::string(what) + " is no identifier");
+        return text;
+    }
+
     void Property(const TFormProperty& property, int level) {
-        Out += Indent(level) + property.Name + " = ";
+        Place.EnterProperty(property.Name);
+        Out += Indent(level) + Word(property.Name, "the property name") + " = ";
         Value(property.Value, level);
+        Place.LeaveProperty();
+    }
+
+    // Infinity and NaN have no number notation the reader could take back.
+    std::string Float(long double value, char suffix = 0) const {
+        if (!std::isfinite(value)) Refuse("the text form has no notation for infinity or NaN");
+        std::string text;
+        switch (suffix) {
+            case 's':
+                text = FloatText(static_cast<float>(value));
+                break;
+            case 'd':
+                text = FloatText(static_cast<double>(value));
+                break;
+            default:
+                text = FloatText(value);
+                break;
+        }
+        return suffix ? text + suffix : text;
     }
 
     void Value(const TFormValue& value, int level) {
@@ -107,7 +152,11 @@ class TTextWriter {
                 Out += "nil";
                 break;
             case TFormValueType::Ident:
-                Out += value.Text;
+                // These would read back as the values of their own kinds.
+                for (const char* keyword : {"true", "false", "nil", "null"})
+                    if (LowerCase(value.Text) == keyword)
+                        Refuse("the identifier \"" + value.Text + "\" reads back as a value");
+                Out += Word(value.Text, "the identifier");
                 break;
             case TFormValueType::Int8:
             case TFormValueType::Int16:
@@ -119,16 +168,14 @@ class TTextWriter {
                 Out += std::to_string(value.Integer) + "c";
                 break;
             case TFormValueType::Extended:
-                Out += FloatText(value.Float);
-                break;
-            case TFormValueType::Double:
-                Out += FloatText(static_cast<double>(value.Float));
+            case TFormValueType::Double:  // reads back as the extended of the same value
+                Out += Float(value.Float);
                 break;
             case TFormValueType::Single:
-                Out += FloatText(static_cast<float>(value.Float)) + "s";
+                Out += Float(value.Float, 's');
                 break;
             case TFormValueType::Date:
-                Out += FloatText(static_cast<double>(value.Float)) + "d";
+                Out += Float(value.Float, 'd');
                 break;
             case TFormValueType::String:
             case TFormValueType::LString:
@@ -141,7 +188,7 @@ class TTextWriter {
             case TFormValueType::Set:
                 Out += "[";
                 for (std::size_t i = 0; i < value.Names.size(); ++i)
-                    Out += (i ? ", " : "") + value.Names[i];
+                    Out += (i ? ", " : "") + Word(value.Names[i], "a set element");
                 Out += "]";
                 break;
             case TFormValueType::List:
@@ -175,7 +222,9 @@ class TTextWriter {
 
     void Collection(const TFormValue& value, int level) {
         Out += "<";
-        for (const TFormCollectionItem& item : value.Collection) {
+        for (std::size_t i = 0; i < value.Collection.size(); ++i) {
+            const TFormCollectionItem& item = value.Collection[i];
+            Place.EnterItem(i);
             NewLine(level + 2);
             Out += "item";
             if (item.Index) {
@@ -189,6 +238,7 @@ class TTextWriter {
             }
             NewLine(level + 2);
             Out += "end";
+            Place.LeaveProperty();
         }
         Out += ">";
     }
@@ -207,8 +257,43 @@ struct TToken {
     int Line = 1;
 };
 
+// Character classes of the text form, the same in every locale.
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    return IsFormWord(std::string_view(&c, 1)) || IsDigit(c);
+}
+
+// A decimal number without its sign, in the precision of Float; none when
+// the text is no number or the value is out of the kind's range. Subnormal
+// values count: the writer writes them.
+template <typename Float>
+std::optional<Float> ParseFloat(const std::string& text) {
+    Float value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (end != last) return std::nullopt;
+    if (error == std::errc()) return value;
+    if constexpr (!std::is_same_v<Float, long double>) {
+        return std::nullopt;
+    } else {
+        // The standard library refuses subnormal extendeds as out of range;
+        // the C library's conversion, in the "C" locale, reads them.
+        if (error != std::errc::result_out_of_range) return std::nullopt;
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        const long double parsed = strtold_l(text.c_str(), nullptr, cLocale);
+        if (!(parsed >= std::numeric_limits<long double>::denorm_min() &&
+              parsed < std::numeric_limits<long double>::min()))
+            return std::nullopt;
+        return parsed;
+    }
 }
 
 class TTextReader {
@@ -236,7 +321,7 @@ class TTextReader {
     }
 
     void SkipBlanks() {
-        while (Pos < Text.size() && std::isspace(static_cast<unsigned char>(Text[Pos]))) {
+        while (Pos < Text.size() && IsBlank(Text[Pos])) {
             if (Text[Pos] == '\n') ++Line;
             ++Pos;
         }
@@ -252,10 +337,9 @@ class TTextReader {
         if (c == '\'' || c == '#') {
             Next.Kind = TTokenKind::String;
             ReadStringParts();
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '$' ||
+        } else if (IsDigit(c) || c == '$' ||
                    ((c == '-' || c == '+') && Pos + 1 < Text.size() &&
-                    (std::isdigit(static_cast<unsigned char>(Text[Pos + 1])) ||
-                     Text[Pos + 1] == '$'))) {
+                    (IsDigit(Text[Pos + 1]) || Text[Pos + 1] == '$'))) {
             Next.Kind = TTokenKind::Number;
             ++Pos;
             while (Pos < Text.size() && (IsWordChar(Text[Pos]) || Text[Pos] == '$' ||
@@ -282,13 +366,15 @@ class TTextReader {
                 const std::size_t start = Pos;
                 const bool hex = Pos < Text.size() && Text[Pos] == '$';
                 if (hex) ++Pos;
-                while (Pos < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[Pos])))
+                while (Pos < Text.size() && IsHexDigit(Text[Pos]))
                     ++Pos;
                 std::uint32_t code = 0;
                 const char* first = Text.data() + start + (hex ? 1 : 0);
                 const auto [end, error] =
                     std::from_chars(first, Text.data() + Pos, code, hex ? 16 : 10);
-                if (error != std::errc() || end != Text.data() + Pos || code > 0x10FFFF)
+                // A surrogate is half a character and has no UTF-8 form.
+                if (error != std::errc() || end != Text.data() + Pos || code > 0x10FFFF ||
+                    (code >= 0xD800 && code <= 0xDFFF))
                     Fail("a character code after \"#\" is not valid");
                 Next.Codes.emplace_back(code, true);
                 continue;
@@ -326,6 +412,21 @@ class TTextReader {
     static bool IsObjectKeyword(std::string_view lower) {
         return lower == "object" || lower == "inherited" || lower == "inline";
     }
+    // The next word is `keyword` used as one: a property of that name has
+    // "=" after it.
+    bool NextIsKeyword(bool (*isKeyword)(std::string_view)) {
+        if (Next.Kind != TTokenKind::Word || !isKeyword(LowerCase(Next.Text))) return false;
+        const std::size_t pos = Pos;
+        const int line = Line;
+        const TToken word = Next;
+        Advance();
+        const bool property = NextIs("=");
+        Pos = pos;
+        Line = line;
+        Next = word;
+        return !property;
+    }
+    static bool IsEnd(std::string_view lower) { return lower == "end"; }
 
     TFormObject ReadObject(int depth) {
         if (depth > MaxFormNesting) Fail("objects are nested too deeply");
@@ -350,9 +451,8 @@ class TTextReader {
         }
         for (;;) {
             if (Next.Kind != TTokenKind::Word) Fail("a property, an object or \"end\" expected");
-            const std::string lower = LowerCase(Next.Text);
-            if (lower == "end") break;
-            if (IsObjectKeyword(lower))
+            if (NextIsKeyword(IsEnd)) break;
+            if (NextIsKeyword(IsObjectKeyword))
                 object.Children.push_back(ReadObject(depth + 1));
             else
                 object.Properties.push_back(ReadProperty(depth));
@@ -445,9 +545,11 @@ class TTextReader {
             if (!NextIs("+")) break;
             Advance();
         }
+        // A code above 127 names a Unicode character, not a byte of whatever
+        // code page reads the form.
         bool wide = false;
         for (const auto& [code, fromNumber] : codes)
-            wide = wide || code > 255;
+            wide = wide || code > 255 || (fromNumber && code > 127);
         if (wide) {
             // The bytes that stood in the text are UTF-8 there.
             std::string bytes;
@@ -473,8 +575,7 @@ class TTextReader {
 
     void ReadNumber(TFormValue& value) {
         std::string text = Next.Text;
-        const char suffix =
-            static_cast<char>(std::tolower(static_cast<unsigned char>(text.back())));
+        const char suffix = LowerAscii(text.back());
         const bool hex = text.find('$') != std::string::npos;
         const bool suffixed = !hex && (suffix == 's' || suffix == 'c' || suffix == 'd');
         if (suffixed) text.pop_back();
@@ -487,33 +588,30 @@ class TTextReader {
             std::uint64_t magnitude = 0;
             const auto [end, error] =
                 std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+            // The smallest integer has no positive counterpart.
+            const std::uint64_t largest = std::uint64_t{1} << 63;
             if (error != std::errc() || end != text.data() + text.size() ||
-                magnitude > std::uint64_t{std::numeric_limits<std::int64_t>::max()})
+                magnitude > largest - (negative ? 0 : 1))
                 Fail("\"" + Next.Text + "\" is no number");
-            value.Integer = negative ? -static_cast<std::int64_t>(magnitude)
-                                     : static_cast<std::int64_t>(magnitude);
+            value.Integer = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
             value.Type = suffixed ? TFormValueType::Currency : SmallestIntegerType(value.Integer);
             return;
         }
         if (suffix == 'c') Fail("a currency value is stored without a fraction");
-        long double magnitude = 0;
-        const auto [end, error] =
-            std::from_chars(text.data(), text.data() + text.size(), magnitude);
-        if (error != std::errc() || end != text.data() + text.size())
-            Fail("\"" + Next.Text + "\" is no number");
-        value.Float = negative ? -magnitude : magnitude;
+        // Each kind is read in its own precision: a value read as an extended
+        // and then rounded to a double or single could round twice.
+        std::optional<long double> magnitude;
         value.Type = suffix == 's'   ? TFormValueType::Single
                      : suffix == 'd' ? TFormValueType::Date
                                      : TFormValueType::Extended;
-    }
-
-    static TFormValueType SmallestIntegerType(std::int64_t value) {
-        if (value >= -128 && value <= 127) return TFormValueType::Int8;
-        if (value >= -32768 && value <= 32767) return TFormValueType::Int16;
-        if (value >= std::numeric_limits<std::int32_t>::min() &&
-            value <= std::numeric_limits<std::int32_t>::max())
-            return TFormValueType::Int32;
-        return TFormValueType::Int64;
+        if (value.Type == TFormValueType::Single)
+            magnitude = ParseFloat<float>(text);
+        else if (value.Type == TFormValueType::Date)
+            magnitude = ParseFloat<double>(text);
+        else
+            magnitude = ParseFloat<long double>(text);
+        if (!magnitude) Fail("\"" + Next.Text + "\" is no number of its kind");
+        value.Float = negative ? -*magnitude : *magnitude;
     }
 
     // Hexadecimal digits up to "}", blanks and line breaks between them.
@@ -524,12 +622,9 @@ class TTextReader {
             const char c = Text[Pos];
             if (c == '}') break;
             if (c == '\n') ++Line;
-            if (std::isspace(static_cast<unsigned char>(c))) continue;
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                Fail("binary data holds a character that is no hexadecimal digit");
-            const int digit = std::isdigit(static_cast<unsigned char>(c))
-                                  ? c - '0'
-                                  : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+            if (IsBlank(c)) continue;
+            if (!IsHexDigit(c)) Fail("binary data holds a character that is no hexadecimal digit");
+            const int digit = IsDigit(c) ? c - '0' : LowerAscii(c) - 'a' + 10;
             if (high < 0) {
                 high = digit;
             } else {
@@ -548,9 +643,11 @@ class TTextReader {
         if (NextIs("[")) {
             Advance();
             item.Index = ReadValue(depth);
+            if (item.Index->Type < TFormValueType::Int8 || item.Index->Type > TFormValueType::Int32)
+                Fail("an item's order value is no 32-bit integer");
             Expect("]");
         }
-        while (!NextIs("end"))
+        while (!NextIsKeyword(IsEnd))
             item.Properties.push_back(ReadProperty(depth));
         Advance();
         return item;

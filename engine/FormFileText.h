@@ -15,12 +15,19 @@
 // of its own with the list's ")" after the last item, binary data in lines of
 // 64 hexadecimal digits. Characters below 32 are written as #n; in wide
 // strings every character above 127 too, so the text is plain ASCII there.
+// Floats are written in their own precision, shortest first (singles with
+// "s", dates with "d"; doubles as extendeds of the same value). What would
+// read back as something else is refused with a TFormFileError naming the
+// object and property: a name or identifier that is no word (see IsFormWord),
+// an identifier spelled like True, False, nil or Null, infinity and NaN, an
+// object both inherited and inline.
 //
 // Reading accepts that and what the designer writes besides: strings split
 // with "+" over lines, "$" hexadecimal integers, a UTF-8 byte-order mark. A
-// string becomes a wide string only when it holds a character above 255, so a
-// wide string of Latin-1 characters comes back as a byte string; a double
-// comes back as an extended. Faults raise TFormFileError with their line.
+// keyword ("object", "inherited", "inline", "end") followed by "=" is a
+// property of that name. A string becomes a wide string when it holds a
+// character above 255 or a #n above 127; otherwise it is a byte string. Faults
+// raise TFormFileError with their line.
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <ranges>
 
 #include "FolderCache.h"
 #include "PascalScanner.h"
@@ -104,8 +103,8 @@ std::string FolderOf(const std::string& fileName) {
 
 std::vector<std::string> SearchPathFolders(const std::string& searchPath) {
     std::vector<std::string> folders;
-    for (const auto entry : std::views::split(searchPath, ';')) {
-        std::string folder = ForwardSlashes(Trim(std::string_view(entry.begin(), entry.end())));
+    for (const std::string_view entry : SplitParts(searchPath, ';')) {
+        std::string folder = ForwardSlashes(Trim(entry));
         if (!folder.empty()) folders.push_back(std::move(folder));
     }
     return folders;

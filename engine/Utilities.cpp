@@ -156,6 +156,16 @@ void SplitAt(std::string& text, char separator, std::string& head) {
     text = Trim(std::string_view(text).substr(at + 1));
 }
 
+std::vector<std::string_view> SplitParts(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
 std::string_view FileNamePart(std::string_view path) {
     return path.substr(path.find_last_of('/') + 1);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Gives a variable a value for the life of a scope (or only keeps it) and
 // puts the previous value back at its end, also when an exception leaves.
@@ -68,6 +69,9 @@ std::int32_t FileDate(const std::string& fileName);
 // head := text up to and including the first `separator` (all of it when none);
 // text := the rest, trimmed of blanks.
 void SplitAt(std::string& text, char separator, std::string& head);
+// The parts of `text` between `separator`s, empty ones included (one part for
+// a text without separator). Views into `text`.
+std::vector<std::string_view> SplitParts(std::string_view text, char separator);
 
 // Case helpers for the ASCII letters that Pascal words use.
 inline char LowerAscii(char c) {

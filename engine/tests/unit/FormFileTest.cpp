@@ -118,8 +118,9 @@ TEST(FormFile, BothFormsRoundTrip) {
 
 // One property of each value kind, in the resource form: through the text form
 // and back it gives the same bytes, except where the text form cannot tell the
-// kind (a wide string of Latin-1 characters becomes a byte string, a double an
-// extended); then the text form at least stays as it is.
+// kind (a double becomes an extended, a UTF-8 string a wide string); then it
+// gives what the resource writer writes for the form straight away, and the
+// text form stays as it is.
 TEST(FormFile, EveryValueKindRoundTrips) {
     using T = TFormValueType;
     const auto value = [](const std::function<void(TFormBytes&)>& write) {
@@ -155,7 +156,7 @@ TEST(FormFile, EveryValueKindRoundTrips) {
          }),
          true},
         {"latin-1 wide string",
-         value([](TFormBytes& f) { f.Type(T::WString).Number(1, 4).Number(0xFC, 2); }), false},
+         value([](TFormBytes& f) { f.Type(T::WString).Number(1, 4).Number(0xFC, 2); }), true},
         {"utf-8 string",
          value([](TFormBytes& f) { f.Type(T::Utf8String).Number(3, 4).Raw("\xE2\x82\xAC"); }),
          false},
@@ -192,6 +193,7 @@ TEST(FormFile, EveryValueKindRoundTrips) {
         if (c.sameKind) {
             EXPECT_EQ(again, bytes) << text;
         }
+        EXPECT_EQ(again, WriteFormBinary(ReadFormBinary(bytes))) << text;
         EXPECT_EQ(WriteFormText(ReadFormBinary(again)), WriteFormText(ReadFormText(text)));
     }
 }
@@ -280,6 +282,228 @@ TEST(FormFile, ConvertDfmTextWritesBesideTheUnit) {
     WriteTextFile(folder / "Broken.dfm", "object A: T\n");
     EXPECT_THROW(ConvertDfmText(folder / "Broken.pas", dc_ToText), TFormFileError);
     EXPECT_FALSE(FileExists(folder / "Broken.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// A resource form (without header) of one object of class TThing named Thing
+// whose one property Value has the given type byte and data.
+std::string OneValueForm(const std::function<void(TFormBytes&)>& value) {
+    TFormBytes f;
+    f.Raw("TPF0").Short("TThing").Short("Thing").Short("Value");
+    value(f);
+    f.End().End();
+    return f.Bytes;
+}
+
+std::string TextForm(std::string_view body) {
+    std::string text = "object Thing: TThing\r\n";
+    text += body;
+    return text + "end\r\n";
+}
+
+// Forms that once lost or broke data on the way between the two forms, each
+// with its resource bytes (built by hand) and its text form: each gives the
+// other, and back again the same.
+TEST(FormFile, LossyFormsRoundTripBothWays) {
+    using T = TFormValueType;
+    const std::string longClass(240, 'C');
+    const std::string longestClass(255, 'D');
+    const auto childOfClass = [](const std::string& className, unsigned prefix) {
+        TFormBytes f;
+        f.Raw("TPF0").Short("TThing").Short("Thing").End();
+        if (prefix) f.Number(prefix, 1);
+        f.Short(className).Short("Child").End().End();
+        f.End();
+        return f.Bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"class name of 240 bytes", childOfClass(longClass, 0xF0),
+         TextForm("  object Child: " + longClass + "\r\n  end\r\n")},
+        {"class name of 255 bytes", childOfClass(longestClass, 0xF0),
+         TextForm("  object Child: " + longestClass + "\r\n  end\r\n")},
+        {"inherited", childOfClass("TC", 0xF1), TextForm("  inherited Child: TC\r\n  end\r\n")},
+        {"inline", childOfClass("TC", 0xF4), TextForm("  inline Child: TC\r\n  end\r\n")},
+        {"keywords as property names",
+         [] {
+             TFormBytes f;
+             f.Raw("TPF0").Short("TThing").Short("Thing");
+             for (const char* name : {"inline", "object", "inherited", "end", "End"})
+                 f.Short(name).Type(T::Int8).Number(1, 1);
+             f.Short("Columns").Type(T::Collection).Type(T::List);
+             f.Short("end").Type(T::True).Short("item").Type(T::False).End().End();
+             f.End().End();
+             return f.Bytes;
+         }(),
+         TextForm("  inline = 1\r\n  object = 1\r\n  inherited = 1\r\n  end = 1\r\n  End = 1\r\n"
+                  "  Columns = <\r\n    item\r\n      end = True\r\n      item = False\r\n"
+                  "    end>\r\n")},
+        {"smallest Int64",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Int64).Number(1ull << 63, 8); }),
+         TextForm("  Value = -9223372036854775808\r\n")},
+        {"smallest currency",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Currency).Number(1ull << 63, 8); }),
+         TextForm("  Value = -9223372036854775808c\r\n")},
+        {"subnormal extended",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Extended).Number(1, 8).Number(0, 2); }),
+         TextForm("  Value = 4e-4951\r\n")},
+        {"negative subnormal extended", OneValueForm([](TFormBytes& f) {
+             f.Type(T::Extended).Number(0x4000000000000000ull, 8).Number(0x8000, 2);
+         }),
+         TextForm("  Value = -1.681051571556046753e-4932\r\n")},
+        {"subnormal single", OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(1, 4); }),
+         TextForm("  Value = 1e-45s\r\n")},
+        // 0.1 read as an extended and rounded to a double is 0.1 as a double,
+        // but 0.30000000000000004 (the double after 0.3) is not.
+        {"date",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Date).Number(0x3FD3333333333334ull, 8); }),
+         TextForm("  Value = 0.30000000000000004d\r\n")},
+        {"single", OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(0x3DCCCCCD, 4); }),
+         TextForm("  Value = 0.1s\r\n")},
+        {"wide string of Latin-1 characters", OneValueForm([](TFormBytes& f) {
+             f.Type(T::WString).Number(2, 4).Number(0xE9, 2).Number(0xFF, 2);
+         }),
+         TextForm("  Value = #233#255\r\n")},
+        {"byte string of high bytes",
+         OneValueForm([](TFormBytes& f) { f.Type(T::String).Short("\xE9\xFF"); }),
+         TextForm("  Value = '\xE9\xFF'\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WriteFormText(ReadFormBinary(c.bytes)), c.text);
+        EXPECT_EQ(WriteFormBinary(ReadFormText(c.text), false), c.bytes);
+        // And once more round, from each side.
+        EXPECT_EQ(WriteFormText(ReadFormBinary(WriteFormBinary(ReadFormText(c.text)))), c.text);
+        EXPECT_EQ(WriteFormBinary(ReadFormText(WriteFormText(ReadFormBinary(c.bytes))), false),
+                  c.bytes);
+    }
+}
+
+// An object without flags whose class name is empty: the writer gives it the
+// prefix byte, so it is not read as the end of its parent's children.
+TEST(FormFile, EmptyClassNameKeepsItsObject) {
+    TFormObject form;
+    form.ClassName = "TThing";
+    form.Children.resize(2);
+    form.Children[0].Name = "Child";
+    form.Children[1].ClassName = "TLast";
+    const TFormObject back = ReadFormBinary(WriteFormBinary(form));
+    ASSERT_EQ(back.Children.size(), 2u);
+    EXPECT_EQ(back.Children[0].Name, "Child");
+    EXPECT_EQ(back.Children[0].ClassName, "");
+    EXPECT_EQ(back.Children[1].ClassName, "TLast");
+}
+
+// What one form cannot express is refused, naming the object and property,
+// instead of being written as something that reads back otherwise.
+TEST(FormFile, WhatAFormCannotExpressIsRefused) {
+    using T = TFormValueType;
+    const auto named = [](std::string name, std::string child, std::string property) {
+        TFormBytes f;
+        f.Raw("TPF0").Short("TThing").Short("Thing").End();
+        f.Short(child).Short(name).Short(property).Type(T::Int8).Number(1, 1).End().End();
+        f.End();
+        return f.Bytes;
+    };
+    const auto extended = [](std::uint16_t top, std::uint64_t mantissa) {
+        return OneValueForm(
+            [=](TFormBytes& f) { f.Type(T::Extended).Number(mantissa, 8).Number(top, 2); });
+    };
+    const struct {
+        const char* name;
+        std::string input;
+        const char* place;  // what the message must name
+    } cases[] = {
+        {"Null in a list", TextForm("  L = (\r\n    1\r\n    Null)\r\n"),
+         "object \"Thing\", property \"L\""},
+        {"Null in a list in a collection item",
+         TextForm("  C = <\r\n    item\r\n      L = (\r\n        Null)\r\n    end>\r\n"),
+         "object \"Thing\", property \"C\", item 0, property \"L\""},
+        {"inherited and inline",
+         [] {
+             TFormBytes f;
+             f.Raw("TPF0").Short("TThing").Short("Thing").End();
+             f.Number(0xF5, 1).Short("TC").Short("Child").End().End().End();
+             return f.Bytes;
+         }(),
+         "object \"Thing.Child\""},
+        {"property name with a blank", named("Child", "TC", "Two words"),
+         "object \"Thing.Child\", property \"Two words\""},
+        {"property name with a control byte", named("Child", "TC", "A\x01"),
+         "object \"Thing.Child\", property \"A#1\""},
+        {"object name with a blank", named("My child", "TC", "P"), "object \"Thing.My child\""},
+        {"class name with a NUL byte", named("Child", std::string("T\0C", 3), "P"),
+         "object \"Thing.Child\""},
+        {"empty class name",
+         [] {
+             TFormBytes f;
+             f.Raw("TPF0").Short("TThing").Short("Thing").End();
+             f.Number(0xF0, 1).Short("").Short("Child").End().End().End();
+             return f.Bytes;
+         }(),
+         "object \"Thing.Child\""},
+        {"root class name with a NUL byte",
+         [] {
+             TFormBytes f;
+             f.Raw("TPF0").Short(std::string("TA\0B", 4)).End().End().End();
+             return f.WithHeader("TA").Bytes;
+         }(),
+         "object \"TA#0B\""},
+        {"infinity", extended(0x7FFF, 0x8000000000000000ull), "property \"Value\""},
+        {"minus infinity", extended(0xFFFF, 0x8000000000000000ull), "property \"Value\""},
+        {"NaN", extended(0x7FFF, 0xC000000000000000ull), "property \"Value\""},
+        {"NaN single", OneValueForm([](TFormBytes& f) { f.Type(T::Single).Number(0x7FC00000, 4); }),
+         "property \"Value\""},
+        {"infinite date",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Date).Number(0x7FF0000000000000ull, 8); }),
+         "property \"Value\""},
+        {"identifier True", OneValueForm([](TFormBytes& f) { f.Type(T::Ident).Short("True"); }),
+         "property \"Value\""},
+        {"identifier with a blank",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Ident).Short("a b"); }), "property \"Value\""},
+        {"set element with a comma",
+         OneValueForm([](TFormBytes& f) { f.Type(T::Set).Short("a,b").End(); }),
+         "property \"Value\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormObject form = ReadForm(c.input);
+        const bool fromText = !IsResourceForm(c.input);
+        try {
+            if (fromText)
+                WriteFormBinary(form);
+            else
+                WriteFormText(form);
+            ADD_FAILURE() << "not refused";
+        } catch (const TFormFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.place), std::string::npos) << error.what();
+        }
+        // The form's own writer still writes it as it came.
+        if (fromText) {
+            EXPECT_EQ(WriteFormText(form), c.input);
+        } else {
+            EXPECT_EQ(WriteFormBinary(ReadFormBinary(WriteFormBinary(form))),
+                      WriteFormBinary(form));
+        }
+    }
+}
+
+// A refused conversion leaves the target as it was.
+TEST(FormFile, RefusedConversionWritesNothing) {
+    TTempFolder folder;
+    WriteTextFile(folder / "Inf.dfm", OneValueForm([](TFormBytes& f) {
+                      f.Type(TFormValueType::Extended).Number(0x8000000000000000ull, 8);
+                      f.Number(0x7FFF, 2);
+                  }));
+    WriteTextFile(folder / "Inf.txt", "before");
+    EXPECT_THROW(ConvertDfmText(folder / "Inf.pas", dc_ToText), TFormFileError);
+    EXPECT_EQ(ReadTextFile(folder / "Inf.txt"), "before");
 }
 
 }  // namespace
