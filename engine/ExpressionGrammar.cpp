@@ -21,13 +21,14 @@ bool IsStringStart(const std::string& token) {
     return !token.empty() && (token[0] == '\'' || token[0] == '#');
 }
 
-// The token after a number's digits that continues it as an exponent ("e5",
-// "E", followed by a sign).
-bool IsExponentStart(const std::string& token) {
-    if (token.empty() || (token[0] != 'e' && token[0] != 'E')) return false;
-    for (std::size_t i = 1; i < token.size(); ++i)
-        if (!IsDigit(token[i])) return false;
-    return true;
+// The first token of a number literal: decimal digits, a "$" hexadecimal or
+// "&" octal number, or the "%" of a binary one (the scanner reads its digits
+// as a token of their own).
+bool IsNumberStart(std::string_view token) {
+    if (token.empty()) return false;
+    if (IsDigit(token[0]) || token[0] == '$') return true;
+    if (token[0] == '&') return token.size() > 1 && IsDigit(token[1]);
+    return token == "%";
 }
 
 }  // namespace
@@ -341,33 +342,16 @@ void TExpressionGrammar::ParseFactor(std::string* value) {
         ParseSetConstructor();
         return;
     }
-    if (IsStringStart(next) || IsDigit(next[0]) || next[0] == '$' || next == "^")
-        return ParseLiteral(value);
+    // A "%" begins a binary number only when its digits follow.
+    const bool number = next == "%" ? IsDigit(PeekAt(2)[0]) : IsNumberStart(next);
+    if (IsStringStart(next) || number || next == "^") return ParseLiteral(value);
     ParseDesignator(value);
 }
 
 void TExpressionGrammar::ParseLiteral(std::string* value) {
-    const char first = Peek()[0];
-    if (IsDigit(first) || first == '$') {
-        Token();
-        // A number ends in a digit when it is decimal or has a fraction: only
-        // then can an exponent follow.
-        bool endsInDigit = IsDigit(W.CurrentToken.back());
+    if (IsNumberStart(Peek())) {
+        W.NextNumber();
         if (value) *value = W.CurrentToken;
-        if (PeekIs(".") && IsDigit(PeekAt(2)[0])) {
-            ReadJoined();
-            Token();
-            endsInDigit = IsDigit(W.CurrentToken.back());
-            if (value) value->append(".").append(W.CurrentToken);
-        }
-        if (endsInDigit && IsExponentStart(Peek())) {
-            JoinNext();
-            Token();
-            if (W.CurrentToken.size() == 1 && PeekIn(" + - ")) {
-                ReadJoined();
-                Token();
-            }
-        }
         return;
     }
     // Quoted parts, "#" codes and "^" letters, one word on the output; the

@@ -8,6 +8,7 @@
 
 #include "EngineTypes.h"
 #include "PasPPrint.h"
+#include "ScannerLexer.h"
 #include "SpellingDictionary.h"
 #include "Utilities.h"
 
@@ -475,6 +476,26 @@ inline void TOutputWriter::SetLowerToken() {
 
 void TOutputWriter::NextToken() {
     if (ReadCodeToken(true)) EmitCodeToken(CurrentToken);
+}
+
+void TOutputWriter::NextNumber() {
+    if (!ReadCodeToken(true)) return;
+    TPascalScanner& scanner = Engine.Scanner;
+    const std::size_t length =
+        CurrentToken.size() + NumberLiteralTail(CurrentToken, scanner.TextAfterToken());
+    if (length > CurrentToken.size()) {
+        // The parts follow each other directly: no comment or white space between.
+        std::string number = std::move(CurrentToken);
+        while (number.size() < length) {
+            ReadScannerToken();
+            if (CurrentToken.empty()) break;
+            number += CurrentToken;
+        }
+        CurrentToken = std::move(number);
+        CurrentTokenLower.assign(CurrentToken, 0, kShortStringLength);
+        LowerCaseInPlace(CurrentTokenLower);
+    }
+    EmitCodeToken(CurrentToken);
 }
 
 void TOutputWriter::NextTokenRaw() {

@@ -110,6 +110,11 @@ class TOutputWriter {
     // Reads the next code token and writes it unchanged; comments on the way
     // are placed by HandleComment. A pending stop request is a fatal error.
     void NextToken();
+    // Reads the next code token like NextToken; when it begins a number
+    // literal, the scanner's further tokens of that literal ("1.5e-3" is
+    // read as "1", ".", "5", "e", "-", "3") are read too, and the literal is
+    // written as one token: it never wraps inside and holds no blank.
+    void NextNumber();
     // Reads the next token, comments included, and writes it unchanged.
     void NextTokenRaw();
     // Reads the next code token as a reserved word: word style, KeywordPos,

@@ -380,6 +380,12 @@ std::size_t TPascalScanner::Position() const {
     return IsActive ? D->Levels.back().Position : 0;
 }
 
+std::string_view TPascalScanner::TextAfterToken() const {
+    if (!IsActive) return {};
+    const auto& level = D->Levels.back();
+    return std::string_view(level.Source->Text).substr(level.Position);
+}
+
 void TPascalScanner::SetPosition(std::size_t position) {
     if (!IsActive) return;
     auto& level = D->Current();

@@ -108,6 +108,8 @@ class TPascalScanner {
     int PercentDone() const;  // 0..100 of the main file
     std::size_t Position() const;
     void SetPosition(std::size_t position);
+    // The text of the current file after the current token, to its end.
+    std::string_view TextAfterToken() const;
 
     TEnableState Disabled_Code() const { return Symbols.State; }
     // es_disable becomes es_disabled, es_enable becomes es_enabled.

@@ -136,6 +136,20 @@ std::size_t SkipWhiteSpaceRun(std::string_view text, std::size_t position, int& 
     return position;
 }
 
+std::size_t NumberLiteralTail(std::string_view first, std::string_view after) {
+    const auto digitAt = [&](std::size_t at) { return at < after.size() && IsDigit(after[at]); };
+    if (first == "%") return SkipWhile(after, 0, [](char c) { return c == '0' || c == '1'; });
+    if (first.empty() || !IsDigit(first.front())) return 0;
+    std::size_t end = 0;
+    if (!after.empty() && after[0] == '.' && digitAt(1)) end = SkipWhile(after, 1, IsDigit);
+    if (end < after.size() && (after[end] == 'e' || after[end] == 'E')) {
+        std::size_t digits = end + 1;
+        if (digits < after.size() && (after[digits] == '+' || after[digits] == '-')) ++digits;
+        if (digitAt(digits)) end = SkipWhile(after, digits, IsDigit);
+    }
+    return end;
+}
+
 TLexedToken LexToken(std::string_view text, std::size_t position) {
     const char c = text[position];
     switch (ClassOf(c)) {

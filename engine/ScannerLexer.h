@@ -66,6 +66,12 @@ inline bool LineBreakAhead(std::string_view text, std::size_t position) {
     return position < text.size() && (text[position] == '\r' || text[position] == '\n');
 }
 
+// A number literal is read as several tokens ("1.5e-3" as "1", ".", "5", "e",
+// "-", "3"; "%101" as "%", "101"). Given its first token `first` (digits, "%",
+// or a "$" or "&" number, which is whole already) and the text `after` it,
+// the number of characters of `after` that still belong to the literal.
+std::size_t NumberLiteralTail(std::string_view first, std::string_view after);
+
 // The token that starts at `position` (which must not be white space or the
 // end). A "//" comment ends before the line break and before the blanks and
 // tabs that precede it, so that they stay white space.

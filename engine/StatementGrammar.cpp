@@ -20,6 +20,10 @@ bool IsWordStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
 }
 
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 }  // namespace
 
 // --- Statement lists -------------------------------------------------------------
@@ -785,9 +789,16 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
 
 // --- Assembler --------------------------------------------------------------------
 
+bool TStatementGrammar::BlankFollowsToken() const {
+    const std::string_view after = S.TextAfterToken();
+    return after.empty() || IsWhiteSpace(after.front());
+}
+
 void TStatementGrammar::ParseAsmBody() {
     const bool scramble = W.Scramble;
     W.Scramble = false;
+    // An assembler line is one instruction: a wrap would cut it in two.
+    const TScopedValue<bool> noWrap(W.WrapAllowed, false);
     std::string next;
     for (;;) {
         S.PeekEnabledToken(next);
@@ -804,8 +815,9 @@ void TStatementGrammar::ParseAsmBody() {
 
 // One assembler line: an optional label, the instruction at the line's
 // indentation and its operands from the operand column on. Operand tokens are
-// joined, except two words (a size and "ptr", "shl" and "shr"), which keep
-// their blank.
+// joined, except two words apart in the source (a size and "ptr", "shl" and
+// "shr"), which keep their blank; words that touch in the source (the parts
+// of "0FFh" or "1.5e3") stay together.
 void TStatementGrammar::AsmLine() {
     constexpr int kOperandColumn = 8;
     std::string next;
@@ -845,7 +857,8 @@ void TStatementGrammar::AsmLine() {
             if (S.LineBreakFollows) break;
             continue;
         }
-        if (!first && !afterOpcode && !(IsWordStart(previous.back()) && IsWordStart(next.front())))
+        if (!first && !afterOpcode &&
+            !(IsWordStart(previous.back()) && IsWordStart(next.front()) && BlankFollowsToken()))
             DropBlank();
         afterOpcode = false;
         W.NextTokenRaw();

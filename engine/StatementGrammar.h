@@ -79,4 +79,6 @@ class TStatementGrammar : public TGrammarStage {
     void StartCapture(std::string& saved, bool& wasCapturing);
     std::string EndCapture(const std::string& saved, bool wasCapturing);
     void AsmLine();
+    // White space (or the end of the file) follows the last token read.
+    bool BlankFollowsToken() const;
 };

@@ -215,6 +215,53 @@ TEST(PascalGrammarLayout, IndentationCaseAndWrapping) {
     ExpectGrammarFormats(cases);
 }
 
+// A number literal is one word on the output, though the scanner reads its
+// parts ("1", ".", "5", "e", "-", "10") as tokens of their own.
+TEST(PascalGrammarLayout, NumberLiterals) {
+    const TLayoutCase cases[] = {
+        {"a number never splits at a wrap",
+         "const\nA: array[0..5] of Double = (0.577215664901532861, 0.250000000000000000, "
+         "0.386852807234541587,\n0.577215664901532861, 0.577215664901532861, 1.5, 66666.5e10);\n"
+         "begin end.\n",
+         "const \n"
+         "  A: array [0..5] of Double = (0.577215664901532861, 0.250000000000000000, \n"
+         "    0.386852807234541587, 0.577215664901532861, 0.577215664901532861, 1.5, \n"
+         "    66666.5e10); \n"
+         "\n"
+         "begin \n"
+         "end.\n"
+         "\x1A "},
+        {"numbers of every kind",
+         "const\nB = $7FFFFFFF + %1010 + &17 - 1.5e-10 * 2.5E+3;\nbegin end.\n",
+         "const \n"
+         "  B = $7FFFFFFF + \n"
+         "  %1010 + &17 - \n"
+         "  1.5e-10 * 2.5E+3; \n"
+         "\n"
+         "begin \n"
+         "end.\n"
+         "\x1A ",
+         [](TPasPPrint& e) { e.Options.Columns = 20; }},
+        {"assembler numbers and long lines",
+         "procedure P; assembler;\nasm\nmov eax, 0FFFFh\nadd ecx, 1000h\n"
+         "mov dword ptr [ebx+eax*4+$12345678], 0FFFFFFFFh\nend;\nbegin end.\n",
+         "procedure P; \n"
+         "  assembler; \n"
+         "asm \n"
+         "  mov     eax,0FFFFh\n"
+         "  add     ecx,1000h\n"
+         "  mov     dword ptr[ebx+eax*4+$12345678],0FFFFFFFFh \n"
+         "end; \n"
+         "\n"
+         "\n"
+         "begin \n"
+         "end.\n"
+         "\x1A ",
+         [](TPasPPrint& e) { e.Options.Columns = 30; }},
+    };
+    ExpectGrammarFormats(cases);
+}
+
 TEST(PascalGrammarLayout, BeginEndStyles) {
     const TLayoutCase cases[] = {
         {"begin end removed", "begin if A then begin B end; while C do begin D end end.\n",
