@@ -141,9 +141,11 @@ class TPascalScanner {
     void CountSemicolons(int& n, std::string& s);
     bool PeekSpecialComment(std::string& s, std::size_t maxLength);
     bool PeekIsConditional();
-    // A conditional directive stands before the next code token (code that
-    // another configuration compiles may lie there).
-    bool ConditionalBeforeNextCode();
+    // The next code token stands apart from the place read last: a
+    // conditional directive comes first (code that another configuration
+    // compiles may lie there), or it lies in another file (an include file
+    // ends or begins on the way; the include may stand elsewhere as well).
+    bool NextCodeStandsApart();
     int CountBlankLines();
     bool ParenBalancedAhead();
     int PeekWhichOf(std::string_view a, std::string_view b, std::string_view c);

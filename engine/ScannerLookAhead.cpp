@@ -201,13 +201,15 @@ bool TPascalScanner::PeekIsConditional() {
     return next.IsComment && IsConditionalDirective(next.Token);
 }
 
-bool TPascalScanner::ConditionalBeforeNextCode() {
+bool TPascalScanner::NextCodeStandsApart() {
     if (!IsActive) return false;
     return D->LookAhead([this] {
+        const TSourceText* source = D->Current().Source;
+        const std::size_t depth = D->Levels.size();
         std::string token;
         bool conditional = false;
         D->ReadCodeToken(token, nullptr, &conditional);
-        return conditional;
+        return conditional || D->Levels.size() != depth || D->Current().Source != source;
     });
 }
 

@@ -77,8 +77,9 @@ void TStatementGrammar::SkipSeparators() {
     const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
     if (PeekIn(kBlockEnds)) {
         // Code between the ";" and the end that another configuration
-        // compiles needs the ";".
-        if (rewrite && !S.ConditionalBeforeNextCode()) TakeBackJoined(before, joined);
+        // compiles needs the ";", and so may the code after an include
+        // elsewhere.
+        if (rewrite && !S.NextCodeStandsApart()) TakeBackJoined(before, joined);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");

@@ -353,6 +353,17 @@ TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
     ExpectGrammarFormats(cases);
 }
 
+// A ";" at the end of an include file stays before the includer's end: the
+// include may stand elsewhere before a statement that needs it.
+TEST(PascalGrammarLayout, TheSemicolonThatEndsAnIncludeStays) {
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    WriteTextFile(folder / "src/tail.inc", "x := 1;\n");
+    const TFormatRun run = FormatWithGrammar(folder, "begin\n  {$I tail.inc}\nend.\n");
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_EQ(TrimmedLines(ReadTextFile(folder / "results/tail.inc")), "x := 1;\n");
+}
+
 TEST(PascalGrammarLayout, CaseLabels) {
     const TLayoutCase cases[] = {
         {"right aligned case labels", "begin case X of 1: A; 100: B; 12345: C end end.\n",
