@@ -69,7 +69,13 @@ class TCommentHeaderPass {
 
 std::string TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
-    if (blocksApply && Engine.Options.Header) Write(FileHeaderLines(Engine));
+    if (blocksApply && Engine.Options.Header) {
+        // The header stands right before the first text: blank lines above
+        // that text would be taken for the header's on the next run.
+        while (line < Lines.size() && WithoutTrailingBlanks(Lines[line]).empty())
+            ++line;
+        Write(FileHeaderLines(Engine));
+    }
     ShiftCharts(0, Out.Count, line);
     auto& routines = Engine.FunctionDefinitions;
     std::size_t next = 0;

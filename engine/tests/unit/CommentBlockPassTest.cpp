@@ -294,6 +294,15 @@ TEST_F(CommentBlockPass, TheResultTypeIsNamedAsWritten) {
     EXPECT_EQ(Format(first.Output, EveryItem).Output, first.Output);
 }
 
+// Blank lines above the first text go: the header stands right before it,
+// on the first run as on the next.
+TEST_F(CommentBlockPass, TheHeaderStandsRightBeforeTheFirstText) {
+    const TFormatRun first = Format("\n\n// about p\nprogram p;\nbegin\nend.\n");
+    ASSERT_TRUE(first.Result) << first.Warnings.AllText();
+    EXPECT_NE(first.Output.find(kEnd + "\n// about p"), std::string::npos) << first.Output;
+    EXPECT_EQ(Format(first.Output).Output, first.Output);
+}
+
 TEST_F(CommentBlockPass, AllNothingStillWritesTheFrame) {
     const TFormatRun run = Format(kSmallUnit, [](TPasPPrint& engine) {
         engine.Options.Header = false;
