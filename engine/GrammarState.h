@@ -38,6 +38,8 @@ struct TGrammarState {
     // statement stands; its begin and end may then be removed (be_remove).
     // -1: never remove there.
     int PlainIndent = -1;
+    // The last compound statement parsed lost its begin and end (be_remove).
+    bool PairRemoved = false;
 
     // --- Names passed between rules ------------------------------------------------
     // The end comment of the last structured statement, written where the

@@ -199,9 +199,21 @@ void TOutputWriter::NewLine() {
     Engine.Scanner.FlushPendingInclude();
     if (Scramble || FormattingOff()) return;
     if (Capturing) CaptureText += "\r\n";
+    TakeBackTrailingBlanks();
     Column = std::max(IndentColumn, 0);
     Output->Write(LineStartRun(true, Column));
     ++OutputLine;
+}
+
+void TOutputWriter::TakeBackTrailingBlanks() {
+    const std::string& text = Output->Text();
+    const std::size_t end = text.find_last_not_of(' ');
+    const std::size_t lineEnd = end == std::string::npos ? 0 : end + 1;
+    TakeBack(text.size() - std::max(lineEnd, Output->Protected()));
+}
+
+void TOutputWriter::EndOutput() {
+    if (Output) TakeBackTrailingBlanks();
 }
 
 void TOutputWriter::Indent() {
@@ -259,7 +271,9 @@ void TOutputWriter::DeleteLastChar() {
         const std::string& text = Output->Text();
         const std::size_t blanks = static_cast<std::size_t>(Column);
         const std::size_t lineBreak = LineBreakBefore(text, text.size() - blanks);
-        if (TakeBack(blanks + lineBreak + 1)) {
+        // Never the line break after protected text (excluded code).
+        const bool lineBreakOwn = Output->Size() - Output->Protected() > blanks + lineBreak;
+        if (lineBreakOwn && TakeBack(blanks + lineBreak)) {
             --OutputLine;
             Column = Engine.Options.Columns;
         }
@@ -357,6 +371,7 @@ bool TOutputWriter::LineCommentOpen() const {
 }
 
 void TOutputWriter::PutLineBreak() {
+    TakeBackTrailingBlanks();
     Put("\r\n");
     ++OutputLine;
     Column = 0;
@@ -674,6 +689,11 @@ int TOutputWriter::PullBackToPreviousLine() {
     if (breaks == 0 || !TakeBack(text.size() - end)) return 0;
     OutputLine -= breaks;
     Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
+    // The line lost the blank after its last token when it ended.
+    if (Column > 0 && !EndsWithBlanks(Output->Text(), 1)) {
+        Output->Write(' ');
+        ++Column;
+    }
     return breaks;
 }
 
@@ -809,7 +829,10 @@ void TOutputWriter::TScannerLink::SetCurrentOutput(TMyStream* output) {
     if (output == Writer.Output) return;
     // What was written before the switch belongs to a finished part of the
     // text (an include directive, an include's output): never step back into it.
-    if (Writer.Output) Writer.Output->ProtectWritten();
+    if (Writer.Output) {
+        Writer.EndOutput();
+        Writer.Output->ProtectWritten();
+    }
     Writer.Output = output;
     if (!output) return;
     output->ProtectWritten();

@@ -6,7 +6,10 @@
 // (Output), and the writer corrects the end of the stream by stepping back:
 // DeleteLastChar joins a token to the one before, Unindent takes back
 // indentation, a trailing comment is pulled back to the end of the previous
-// line and a conditional directive back to column 1. A step back never takes
+// line and a conditional directive back to column 1. A line never ends with a
+// blank of the writer's own: NewLine takes back the blank after the last
+// token (and the blanks of a line that holds only indentation) before the
+// line break. A step back never takes
 // text that was copied raw (excluded code, directives, formatting-off
 // regions, include directives) or written before the output switched streams:
 // those are protected in the stream (TMyStream::ProtectWritten).
@@ -70,8 +73,12 @@ class TOutputWriter {
 
     // --- Layout ---------------------------------------------------------
     // Starts a new line at IndentColumn (nothing under Scramble or while
-    // formatting is off). Finishes a pending include output first.
+    // formatting is off), taking back the unprotected blanks that end the
+    // line before. Finishes a pending include output first.
     void NewLine();
+    // The output ends here (the parse is done, or an include's output is left):
+    // the blanks of the writer's own that end it are taken back.
+    void EndOutput();
     // Starts a new line unless the current one holds only blanks; such a line
     // is reused with the indentation IndentColumn (unless its blanks are
     // protected), so that no line of blanks is left behind.
@@ -85,8 +92,10 @@ class TOutputWriter {
     // and follows a line break of the current output.
     bool LineIsBlank() const;
     // Takes back the last character (normally the blank after the last token).
-    // On a blank line the line break goes too, with the blank before it; the
-    // column is then unknown and set to Columns, so the next token wraps.
+    // On a blank line its blanks and line break go, so that the output ends
+    // with the last token of the line before (which lost its blank when the
+    // line ended); the column is then unknown and set to Columns, so the next
+    // token wraps.
     void DeleteLastChar();
     // Writes `text` unchanged and protects it from every later step back; the
     // column becomes the length after its last line break.
@@ -243,6 +252,10 @@ class TOutputWriter {
     void AdoptRawText(std::size_t position);
     // Writes `text` raw and counts its line breaks.
     void CopyRaw(const std::string& text);
+    // Takes back the blanks at the end of the output that are not protected:
+    // the blank after the last token and indentation, which must not end a
+    // line.
+    void TakeBackTrailingBlanks();
     // A bare line break (the layout of Scramble).
     void PutLineBreak();
     // The last line comment written ends the current line so far.

@@ -178,6 +178,7 @@ void TPasPPrint::RunGrammar() {
     try {
         Grammar(*this);
         Scanner.FlushPendingInclude();
+        Writer.EndOutput();
     } catch (...) {
         ++Writer.ErrorCount;
         if (WarningListbox)

@@ -34,13 +34,24 @@ int TStatementGrammar::ParseStatementList(TChartBlockId chart) {
         SkipSeparators();
         if (AtEnd() || PeekIn(kBlockEnds)) return count;
         if (OldCallAhead()) {
-            G.Expressions.ParseDesignator();
+            SkipOldCall();
             continue;
         }
+        if (count > 0) ExpectSeparatorRead();
         ++count;
         ParseStatement(chart);
         FlushEndComment();
     }
+}
+
+void TStatementGrammar::ExpectSeparatorRead() {
+    if (W.CurrentTokenLower != ";") W.ReportError("!\";\" instead of \"" + Peek() + "\" expected.");
+}
+
+void TStatementGrammar::SkipOldCall() {
+    const std::string lastToken = W.CurrentTokenLower;
+    G.Expressions.ParseDesignator();
+    W.CurrentTokenLower = lastToken;
 }
 
 void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
@@ -64,7 +75,7 @@ void TStatementGrammar::SkipSeparators() {
     int semicolons = 0;
     while (PeekIs(";") || OldCallAhead()) {
         if (!PeekIs(";")) {
-            G.Expressions.ParseDesignator();
+            SkipOldCall();
             continue;
         }
         if (semicolons++ > 0) JoinNext();
@@ -260,8 +271,10 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         W.GoBackTo(beforeEnd);
         UnindentStep();
         State.OpenIf = openIf;
+        State.PairRemoved = true;
         return;
     }
+    State.PairRemoved = false;
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
     if (!W.LineIsBlank()) NewLine();
     ParseBlockEnd();
@@ -325,7 +338,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
         ParseStatement(chart);
         State.PlainIndent = -1;
         if (style == fs_np) UnindentStep();
-        State.PendingEndComment = text;
+        // A statement that lost its begin and end is a plain one now: what
+        // follows it reads as after a plain statement, as in the next run.
+        if (!std::exchange(State.PairRemoved, false)) State.PendingEndComment = text;
         return;
     }
     const bool insert =
@@ -353,6 +368,9 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     // close it), so that it never straddles a conditional region.
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
     W.EmitWord("begin");
+    // The statement follows a begin now, as it will when the output is read
+    // again (a with after then, else or do is laid out differently).
+    W.LastKeyword = "begin";
     IndentStep();
     NewLine();
     int branch = 0;
@@ -503,9 +521,10 @@ void TStatementGrammar::ParseRepeat(TChartBlockId chart) {
         chart == kNoChartBlock ? kNoChartBlock : Charts().AddBlock(chart, TChartBlockKind::Repeat);
     const TChartBlockId body =
         block == kNoChartBlock ? kNoChartBlock : Charts().AddPart(block, TChartPart::Body, {});
-    for (;;) {
+    for (bool first = true;; first = false) {
         SkipSeparators();
         if (AtEnd() || PeekIs("until")) break;
+        if (!first) ExpectSeparatorRead();
         ParseStatement(body);
         FlushEndComment();
     }

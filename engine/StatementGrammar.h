@@ -71,6 +71,9 @@ class TStatementGrammar : public TGrammarStage {
     // The same, unless a marker stands before it (the marked statement
     // removes it and writes its own).
     bool OldCallAhead();
+    // Takes out the call an earlier run inserted (OldCallAhead): the text
+    // reads on as if it had never stood there.
+    void SkipOldCall();
     // An instrumentation marker stands before the next statement.
     bool MarkerAhead();
     // Places the comments before the next code token; true when one of them
@@ -79,6 +82,9 @@ class TStatementGrammar : public TGrammarStage {
     void StartCapture(std::string& saved, bool& wasCapturing);
     std::string EndCapture(const std::string& saved, bool wasCapturing);
     void AsmLine();
+    // A statement that follows another in a list must be separated from it
+    // by a ";": an error when the last token read is none.
+    void ExpectSeparatorRead();
     // White space (or the end of the file) follows the last token read.
     bool BlankFollowsToken() const;
 };

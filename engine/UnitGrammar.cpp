@@ -195,10 +195,14 @@ bool TUnitGrammar::ParseImplementationItem() {
         else
             NewLine();
     } else if (keyword == ";") {
-        JoinNext();
+        // A stray ";" is left out; the comments before it stay, and so does
+        // the text before them.
+        while (W.PlaceNextComment()) {
+        }
         const std::size_t before = OutputPosition();
         Token();
         W.GoBackTo(before);
+        return false;
     } else if (IsWordIn(keyword, kSectionWords)) {
         ParseDeclarationSection();
         // A clause taken out whole leaves no lines behind.

@@ -175,7 +175,7 @@ TEST_F(CommentBlockPass, HeaderAndRoutineBlocksWithEveryItem) {
                   "  P                                                              0%   1\n" +
                   kEnd +
                   "\n"
-                  "unit u; \n\ninterface \n\nimplementation \n\n" +
+                  "unit u;\n\ninterface\n\nimplementation\n\n" +
                   kStart +
                   "\n"
                   "  Name:       Add\n"
@@ -195,8 +195,8 @@ TEST_F(CommentBlockPass, HeaderAndRoutineBlocksWithEveryItem) {
                   "  Cyclometric Complexity: 2               , Lines Of Code: 3\n" +
                   kEnd +
                   "\n"
-                  "function Add(x, y: Integer): Integer; \nbegin \n  { adds both } \n"
-                  "  if x>0 then \n    Result := x + y \nend; \n\n\n" +
+                  "function Add(x, y: Integer): Integer;\nbegin\n  { adds both }\n"
+                  "  if x>0 then\n    Result := x + y\nend;\n\n\n" +
                   kStart +
                   "\n"
                   "  Name:       P\n"
@@ -215,7 +215,7 @@ TEST_F(CommentBlockPass, HeaderAndRoutineBlocksWithEveryItem) {
                   "  Cyclometric Complexity: 1               , Lines Of Code: 1\n" +
                   kEnd +
                   "\n"
-                  "procedure P; \nbegin \nend; \n\n\nend.\n\x1A ");
+                  "procedure P;\nbegin\nend;\n\n\nend.\n\x1A");
 }
 
 // The user fills in the purpose, describes a parameter and rewrites the
@@ -265,7 +265,7 @@ TEST_F(CommentBlockPass, ABlockWithoutItsEndMarkIsKeptWhole) {
     });
     ASSERT_TRUE(run.Result) << run.Warnings.AllText();
     EXPECT_NE(run.Output.find(kStart + "\n" + kEnd + "\n" + kStart +
-                              "\n  Name:       P\n  my own notes } \nprocedure P; "),
+                              "\n  Name:       P\n  my own notes }\nprocedure P;\n"),
               std::string::npos)
         << run.Output;
 }
@@ -279,7 +279,7 @@ TEST_F(CommentBlockPass, OneHeaderAfterTwoRunsAndNoneWhenSwitchedOff) {
         headerOnly(engine);
         engine.Options.Header = false;
     });
-    EXPECT_EQ(off.Output.rfind("unit u; \n", 0), 0u) << off.Output;
+    EXPECT_EQ(off.Output.rfind("unit u;\n", 0), 0u) << off.Output;
     EXPECT_EQ(Count(off.Output, "wk"), 0);
 }
 
@@ -320,9 +320,9 @@ TEST_F(CommentBlockPass, ArrangeDeclsAlignsARun) {
             engine.Options.Header = false;
             engine.Options.ArrangeDecls = true;
         });
-    EXPECT_NE(run.Output.find("  a       : Integer; \n  longname: string; \n"), std::string::npos)
+    EXPECT_NE(run.Output.find("  a       : Integer;\n  longname: string;\n"), std::string::npos)
         << run.Output;
-    EXPECT_NE(run.Output.find("  one     = 1; \n  hundred = 100; \n"), std::string::npos);
+    EXPECT_NE(run.Output.find("  one     = 1;\n  hundred = 100;\n"), std::string::npos);
 }
 
 // Excluded code and formatting-off regions stand as they were written, also

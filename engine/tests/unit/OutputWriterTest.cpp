@@ -15,11 +15,11 @@ namespace {
 TEST(OutputWriterLayout, IndentAndUnindent) {
     const TLayoutCase cases[] = {
         {"statements end their line", "program p; begin a; b; end.",
-         "program p; \nbegin \n  a; \n  b; \nend."},
-        {"nested blocks", "begin begin a; end; end.", "begin \n  begin \n    a; \n  end; \nend."},
+         "program p;\nbegin\n  a;\n  b;\nend."},
+        {"nested blocks", "begin begin a; end; end.", "begin\n  begin\n    a;\n  end;\nend."},
         {"wide indentation", "begin begin a; end; end.",
-         "begin \n" + std::string(150, ' ') + "begin \n" + std::string(300, ' ') + "a; \n" +
-             std::string(150, ' ') + "end; \nend.",
+         "begin\n" + std::string(150, ' ') + "begin\n" + std::string(300, ' ') + "a;\n" +
+             std::string(150, ' ') + "end;\nend.",
          [](TPasPPrint& engine) { engine.Options.IndentSize = 150; }},
     };
     ExpectFormats(cases);
@@ -30,10 +30,10 @@ TEST(OutputWriterLayout, ReservedWordCase) {
         return [wordStyle](TPasPPrint& engine) { engine.Options.Pascal_word_style = wordStyle; };
     };
     const TLayoutCase cases[] = {
-        {"upper first", "BEGIN a; END.", "Begin \n  a; \nEnd.", style(rw_upperfirst)},
-        {"lower", "Begin A; eNd.", "begin \n  A; \nend.", style(rw_lower)},
-        {"upper", "begin a; end.", "BEGIN \n  a; \nEND.", style(rw_upper)},
-        {"unchanged", "bEgIn a; EnD.", "bEgIn \n  a; \nEnD.", style(rw_none)},
+        {"upper first", "BEGIN a; END.", "Begin\n  a;\nEnd.", style(rw_upperfirst)},
+        {"lower", "Begin A; eNd.", "begin\n  A;\nend.", style(rw_lower)},
+        {"upper", "begin a; end.", "BEGIN\n  a;\nEND.", style(rw_upper)},
+        {"unchanged", "bEgIn a; EnD.", "bEgIn\n  a;\nEnD.", style(rw_none)},
     };
     ExpectFormats(cases);
 }
@@ -41,9 +41,9 @@ TEST(OutputWriterLayout, ReservedWordCase) {
 TEST(OutputWriterLayout, IdentifierSpelling) {
     const TLayoutCase cases[] = {
         {"first spelling wins", "var myVar; begin MYVAR; myvar; end.",
-         "var myVar; \nbegin \n  myVar; \n  myVar; \nend."},
+         "var myVar;\nbegin\n  myVar;\n  myVar;\nend."},
         {"spelling kept without RenameIds", "var myVar; begin MYVAR; end.",
-         "var myVar; \nbegin \n  MYVAR; \nend.",
+         "var myVar;\nbegin\n  MYVAR;\nend.",
          [](TPasPPrint& engine) { engine.Options.RenameIds = false; }},
     };
     ExpectFormats(cases);
@@ -53,14 +53,14 @@ TEST(OutputWriterLayout, Wrapping) {
     const auto columns20 = [](TPasPPrint& engine) { engine.Options.Columns = 20; };
     const TLayoutCase cases[] = {
         {"a line breaks before the word that passes the limit",
-         "x := bbbbbbbb + cccccccc + dddddddd;", "x := bbbbbbbb + \ncccccccc + dddddddd; \n",
+         "x := bbbbbbbb + cccccccc + dddddddd;", "x := bbbbbbbb +\ncccccccc + dddddddd;\n",
          columns20},
         {"after := a word may pass the limit by 5", "x := aaaaaaaaaaaaaaaa;",
-         "x := aaaaaaaaaaaaaaaa; \n", columns20},
-        {"a semicolon never starts a line", "aaaaaaaaaaaaaaaaaaa;", "aaaaaaaaaaaaaaaaaaa; \n",
+         "x := aaaaaaaaaaaaaaaa;\n", columns20},
+        {"a semicolon never starts a line", "aaaaaaaaaaaaaaaaaaa;", "aaaaaaaaaaaaaaaaaaa;\n",
          columns20},
         {"a continuation is indented when asked", "x := bbbbbbbb + cccccccc;",
-         "x := bbbbbbbb + \n  cccccccc; \n",
+         "x := bbbbbbbb +\n  cccccccc;\n",
          [](TPasPPrint& engine) {
              engine.Options.Columns = 20;
              engine.Options.IndentWrapped = true;
@@ -72,16 +72,15 @@ TEST(OutputWriterLayout, Wrapping) {
 TEST(OutputWriterLayout, Comments) {
     const TLayoutCase cases[] = {
         {"a trailing comment stays on its line", "begin a; // note\nb; end.",
-         "begin \n  a; // note \n  b; \nend."},
-        {"a trailing comment at the outer level stays too", "a; { note }\nb;",
-         "a; { note } \nb; \n"},
+         "begin\n  a; // note\n  b;\nend."},
+        {"a trailing comment at the outer level stays too", "a; { note }\nb;", "a; { note }\nb;\n"},
         {"a comment on its own line keeps it", "begin a;\n{ own line }\nb; end.",
-         "begin \n  a; \n  { own line } \n  b; \nend."},
-        {"a comment after the last token", "end. // done", "end. // done \n"},
+         "begin\n  a;\n  { own line }\n  b;\nend."},
+        {"a comment after the last token", "end. // done", "end. // done\n"},
         {"a conditional directive goes to column 1", "begin a;\n  {$DEFINE X} {$R+}\nb; end.",
-         "begin \n  a; \n{$DEFINE X} {$R+} \n  b; \nend."},
+         "begin\n  a;\n{$DEFINE X} {$R+}\n  b;\nend."},
         {"a conditional directive is never pulled back", "a;{$DEFINE X}b;",
-         "a; \n{$DEFINE X} \nb; \n"},
+         "a;\n{$DEFINE X}\nb;\n"},
     };
     ExpectFormats(cases);
 }
@@ -89,11 +88,11 @@ TEST(OutputWriterLayout, Comments) {
 TEST(OutputWriterLayout, RawRegionsAreCopiedByteForByte) {
     const TLayoutCase cases[] = {
         {"formatting off", "begin a;\n{.wk off}\n  x  :=   1 ;   Y(2 ) ;\n{.wk on}\nb; end.",
-         "begin \n  a; \n  {.wk off}\n  x  :=   1 ;   Y(2 ) ;\n{.wk on} \n  b; \nend."},
+         "begin\n  a;\n  {.wk off}\n  x  :=   1 ;   Y(2 ) ;\n{.wk on}\n  b;\nend."},
         {"excluded code", "begin\n  a;\n{$IFDEF NEVER}\n   junk  junk;\n{$ENDIF}\n  b;\nend.",
-         "begin \n  a; \n{$IFDEF NEVER}\n   junk  junk;\n{$ENDIF}\n  b; \nend."},
+         "begin\n  a;\n{$IFDEF NEVER}\n   junk  junk;\n{$ENDIF}\n  b;\nend."},
         {"excluded code after ELSE", "{$IFNDEF NEVER}a;{$ELSE}  b ;{$ENDIF}c;",
-         "{$IFNDEF NEVER} \na; \n{$ELSE}  b ;{$ENDIF}\nc; \n"},
+         "{$IFNDEF NEVER}\na;\n{$ELSE}  b ;{$ENDIF}\nc;\n"},
     };
     ExpectFormats(cases);
 }
@@ -175,7 +174,7 @@ TEST(OutputWriterLayout, LearnSpellingsRecordsDifferingSpellings) {
     ASSERT_TRUE(run.Result);
     EXPECT_EQ(learned, (std::vector<std::pair<std::string, std::string>>{{"myvar", "MyVar"},
                                                                          {"MYVAR", "MyVar"}}));
-    EXPECT_EQ(run.Output, "myvar; \nMyVar; \nMYVAR; \n") << "learning leaves the text as written";
+    EXPECT_EQ(run.Output, "myvar;\nMyVar;\nMYVAR;\n") << "learning leaves the text as written";
 }
 
 // --- The writer's state directly -------------------------------------------

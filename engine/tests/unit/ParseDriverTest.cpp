@@ -20,7 +20,7 @@ namespace {
 
 const std::string kUnit = "unit u; begin a; end.\n";
 // The echo grammar ends the text at its last token.
-const std::string kFormattedUnit = "unit u; \nbegin \n  a; \nend.";
+const std::string kFormattedUnit = "unit u;\nbegin\n  a;\nend.";
 const std::string kBadUnit = "unit u; begin error; end.\n";
 
 class ParseDriver : public ::testing::Test {
@@ -99,11 +99,11 @@ TEST_F(ParseDriver, EachRunBacksUpThePreviousOutput) {
     ASSERT_TRUE(Parse(unit));
     Source("unit1.pas", "unit two;\n");
     ASSERT_TRUE(Parse(unit));
-    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit one; \n");
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit one;\n");
     Source("unit1.pas", "unit three;\n");
     ASSERT_TRUE(Parse(unit));
-    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit two; \n") << "an older backup is replaced";
-    EXPECT_EQ(ReadTextFile(Results("unit1.pas")), "unit three; \n");
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit two;\n") << "an older backup is replaced";
+    EXPECT_EQ(ReadTextFile(Results("unit1.pas")), "unit three;\n");
 }
 
 TEST_F(ParseDriver, OverwritingKeepsTheSourceAsItsBackup) {
@@ -155,7 +155,7 @@ TEST_F(ParseDriver, NothingIsRewrittenAfterAnError) {
     EXPECT_EQ(Engine.ErrorCount(), 1);
     EXPECT_EQ(ReadTextFile(unit), kBadUnit);
     EXPECT_EQ(ReadTextFile(backup), "older backup");
-    EXPECT_EQ(ReadTextFile(Folder / "src/unit1.pp"), "unit u; \nbegin \n  error; \nend.");
+    EXPECT_EQ(ReadTextFile(Folder / "src/unit1.pp"), "unit u;\nbegin\n  error;\nend.");
     EXPECT_EQ(LastWarning(), unit + ", 1: Echo error");
 }
 
@@ -267,11 +267,11 @@ TEST_F(ParseDriver, IncludeOutputsArePutInPlaceWithTheirOwnBackup) {
     const std::string unit = Source("defs.pas", "begin\n{$I defs.inc}\nend.\n");
     ASSERT_TRUE(Parse(unit)) << Warnings.AllText();
     // The include's text continues at the indentation of the directive.
-    EXPECT_EQ(ReadTextFile(include), "x; \n  y; \n");
+    EXPECT_EQ(ReadTextFile(include), "x;\n  y;\n");
     EXPECT_EQ(ReadTextFile(include + ".bak"), "x;y;\n");
     EXPECT_EQ(ReadTextFile(Folder / "src/defs.bak"), "begin\n{$I defs.inc}\nend.\n")
         << "the unit's backup is not the include's";
-    EXPECT_EQ(ReadTextFile(unit), "begin \n  {$I defs.inc}\nend.");
+    EXPECT_EQ(ReadTextFile(unit), "begin\n  {$I defs.inc}\nend.");
     EXPECT_FALSE(FileExists(include + ".i"));
     EXPECT_EQ(Reloads.Reloaded, std::vector<std::string>{include});
 }
@@ -279,7 +279,7 @@ TEST_F(ParseDriver, IncludeOutputsArePutInPlaceWithTheirOwnBackup) {
 TEST_F(ParseDriver, IncludeOutputsGoToTheResultsFolderWithTheirUnit) {
     const std::string include = Source("defs.inc", "x;y;\n");
     ASSERT_TRUE(Parse(Source("unit1.pas", "begin\n{$I defs.inc}\nend.\n")));
-    EXPECT_EQ(ReadTextFile(Results("defs.inc")), "x; \n  y; \n");
+    EXPECT_EQ(ReadTextFile(Results("defs.inc")), "x;\n  y;\n");
     EXPECT_EQ(ReadTextFile(include), "x;y;\n");
     EXPECT_FALSE(FileExists(Results("defs.inc.i")));
 }
@@ -288,7 +288,7 @@ TEST_F(ParseDriver, AnIncludeReadTwiceIsPutInPlaceOnce) {
     Engine.Options.OverwritePAS = true;
     const std::string include = Source("defs.inc", "x;\n");
     ASSERT_TRUE(Parse(Source("unit1.pas", "begin\n{$I defs.inc}\n{$I defs.inc}\nend.\n")));
-    EXPECT_EQ(ReadTextFile(include), "x; \n");
+    EXPECT_EQ(ReadTextFile(include), "x;\n");
     EXPECT_EQ(ReadTextFile(include + ".bak"), "x;\n") << "the backup holds the original";
     EXPECT_EQ(Reloads.Reloaded, std::vector<std::string>{include});
 }
@@ -312,11 +312,11 @@ TEST_F(ParseDriver, OutputKeepsTheSourcesLineBreaksAndByteOrderMark) {
     };
     const std::string bom(Utf8Bom);
     const Case cases[] = {
-        {"LF", "a;\nb;\n", "a; \nb; \n"},
-        {"CR", "a;\rb;\r", "a; \rb; \r"},
-        {"CR LF", "a;\r\nb;\r\n", "a; \r\nb; \r\n"},
-        {"no line break", "a;b;", "a; \r\nb; \r\n"},
-        {"byte-order mark", bom + "a;\nb;\n", bom + "a; \nb; \n"},
+        {"LF", "a;\nb;\n", "a;\nb;\n"},
+        {"CR", "a;\rb;\r", "a;\rb;\r"},
+        {"CR LF", "a;\r\nb;\r\n", "a;\r\nb;\r\n"},
+        {"no line break", "a;b;", "a;\r\nb;\r\n"},
+        {"byte-order mark", bom + "a;\nb;\n", bom + "a;\nb;\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -25,37 +25,35 @@ TEST(PascalGrammarLayout, UnitsAndPrograms) {
          "X:=A\n"
          "end;\n"
          "end.\n",
-         "unit U; \n"
+         "unit U;\n"
          "\n"
-         "interface \n"
+         "interface\n"
          "\n"
-         "uses \n"
-         "  SysUtils, Classes; \n"
+         "uses\n"
+         "  SysUtils, Classes;\n"
          "\n"
-         "type \n"
-         "  TE = (a, b); \n"
+         "type\n"
+         "  TE = (a, b);\n"
          "\n"
-         "var \n"
-         "  X, \n"
-         "  Y: Integer; \n"
+         "var\n"
+         "  X,\n"
+         "  Y: Integer;\n"
          "\n"
-         "procedure P(a: Integer); \n"
+         "procedure P(a: Integer);\n"
          "\n"
-         "implementation \n"
+         "implementation\n"
          "\n"
-         "procedure P(a: Integer); \n"
-         "begin \n"
-         "  X := a \n"
-         "end; \n"
+         "procedure P(a: Integer);\n"
+         "begin\n"
+         "  X := a\n"
+         "end;\n"
          "\n"
          "\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"program with parameter list",
          "program Hello(Input,Output);\nbegin\nWriteLn('hi')\nend.\n",
-         "program Hello(Input, Output); \n\nbegin \n  WriteLn('hi') \nend.\n\x1A"
-         " "},
+         "program Hello(Input, Output);\n\nbegin\n  WriteLn('hi')\nend.\n\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -65,79 +63,74 @@ TEST(PascalGrammarLayout, Statements) {
         {"if, else and loops",
          "begin if A>B then C:=1 else C:=2; while I<10 do Inc(I); for I:=1 to N do S:=S+I; repeat "
          "Dec(I) until I=0 end.\n",
-         "begin \n"
-         "  if A>B then \n"
-         "    C := 1 \n"
-         "  else \n"
-         "    C := 2; \n"
-         "  while I<10 do \n"
-         "    Inc(I); \n"
-         "  for I := 1 to N do \n"
-         "    S := S + I; \n"
-         "  repeat \n"
-         "    Dec(I) \n"
-         "  until I=0 \n"
+         "begin\n"
+         "  if A>B then\n"
+         "    C := 1\n"
+         "  else\n"
+         "    C := 2;\n"
+         "  while I<10 do\n"
+         "    Inc(I);\n"
+         "  for I := 1 to N do\n"
+         "    S := S + I;\n"
+         "  repeat\n"
+         "    Dec(I)\n"
+         "  until I=0\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"compound statements", "begin if A then begin B; C end else begin D end end.\n",
-         "begin \n"
-         "  if A then \n"
-         "  begin \n"
-         "    B; \n"
-         "    C \n"
-         "  end \n"
-         "  else \n"
-         "  begin \n"
-         "    D \n"
-         "  end \n"
+         "begin\n"
+         "  if A then\n"
+         "  begin\n"
+         "    B;\n"
+         "    C\n"
+         "  end\n"
+         "  else\n"
+         "  begin\n"
+         "    D\n"
+         "  end\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"case statement", "begin case X of 1,2: A; 3..5: begin B end; else C end end.\n",
-         "begin \n"
-         "  case X of \n"
-         "    1, \n"
-         "    2: \n"
-         "      A; \n"
-         "    3..5: \n"
-         "      begin \n"
-         "        B \n"
-         "      end; \n"
-         "  else \n"
-         "    C \n"
-         "  end \n"
+         "begin\n"
+         "  case X of\n"
+         "    1,\n"
+         "    2:\n"
+         "      A;\n"
+         "    3..5:\n"
+         "      begin\n"
+         "        B\n"
+         "      end;\n"
+         "  else\n"
+         "    C\n"
+         "  end\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"try blocks", "begin try A except on E: Exception do B; end; try C finally D end end.\n",
-         "begin \n"
-         "  try \n"
-         "    A \n"
-         "  except \n"
-         "    on E: Exception do \n"
-         "      B; \n"
-         "  end; \n"
-         "  try \n"
-         "    C \n"
-         "  finally \n"
-         "    D \n"
-         "  end \n"
+         "begin\n"
+         "  try\n"
+         "    A\n"
+         "  except\n"
+         "    on E: Exception do\n"
+         "      B;\n"
+         "  end;\n"
+         "  try\n"
+         "    C\n"
+         "  finally\n"
+         "    D\n"
+         "  end\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"with, labels and goto", "label 1; begin with R do X:=1; goto 1; 1: ; end.\n",
-         "label \n"
-         "  1; \n"
+         "label\n"
+         "  1;\n"
          "\n"
-         "begin \n"
-         "  with R do \n"
-         "    X := 1; \n"
-         "  goto 1; \n"
-         "1: \n"
+         "begin\n"
+         "  with R do\n"
+         "    X := 1;\n"
+         "  goto 1;\n"
+         "1:\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -145,45 +138,40 @@ TEST(PascalGrammarLayout, Statements) {
 TEST(PascalGrammarLayout, Expressions) {
     const TLayoutCase cases[] = {
         {"conditions one per line", "begin if (A>1) and (B<2) or C then D end.\n",
-         "begin \n"
-         "  if (A>1) \n"
-         "     and \n"
-         "     (B<2) \n"
-         "     or \n"
-         "     C then \n"
-         "    D \n"
+         "begin\n"
+         "  if (A>1)\n"
+         "     and\n"
+         "     (B<2)\n"
+         "     or\n"
+         "     C then\n"
+         "    D\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"conditions on one line", "begin if (A>1) and (B<2) or C then D end.\n",
-         "begin \n  if (A>1) and (B<2) or C then \n    D \nend.\n\x1A"
-         " ",
+         "begin\n  if (A>1) and (B<2) or C then\n    D\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.OneConditionPerLine = false; }},
         {"operator spacing", "begin X := A + B * C; if X = 1 then Y := A and B end.\n",
-         "begin \n  X:=A+B*C; \n  if X = 1 then \n    Y:=A and B \nend.\n\x1A"
-         " ",
+         "begin\n  X:=A+B*C;\n  if X = 1 then\n    Y:=A and B\nend.\n\x1A",
          [](TPasPPrint& e) {
              e.Options.SpaceAroundOperator = false;
              e.Options.SpaceAroundComparison = true;
              e.Options.SpaceAroundAssignment = false;
          }},
         {"write field widths", "begin WriteLn(X:10:2, Y:5); Str(Z:3, S) end.\n",
-         "begin \n  WriteLn(X:10:2, Y:5); \n  Str(Z:3, S) \nend.\n\x1A"
-         " "},
+         "begin\n  WriteLn(X:10:2, Y:5);\n  Str(Z:3, S)\nend.\n\x1A"},
         {"open parameters",
          "procedure P(const A: array of const; out B, C: Integer; var D);\n"
          "begin\n"
          "end;\n"
          "begin end.\n",
-         "procedure P(const A: array of const; out B, C: Integer; var D); \n"
-         "begin \n"
-         "end; \n"
+         "procedure P(const A: array of const; out B, C: Integer; var D);\n"
+         "begin\n"
+         "end;\n"
          "\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -191,26 +179,23 @@ TEST(PascalGrammarLayout, Expressions) {
 TEST(PascalGrammarLayout, IndentationCaseAndWrapping) {
     const TLayoutCase cases[] = {
         {"indent size 4 and upper case", "begin if A then B end.\n",
-         "BEGIN \n    IF A THEN \n        B \nEND.\n\x1A"
-         " ",
+         "BEGIN\n    IF A THEN\n        B\nEND.\n\x1A",
          [](TPasPPrint& e) {
              e.Options.IndentSize = 4;
              e.Options.Pascal_word_style = rw_upper;
          }},
         {"column limit",
          "begin Result := FirstValue + SecondValue + ThirdValue + FourthValue end.\n",
-         "begin \n"
-         "  Result := FirstValue + \n"
-         "            SecondValue + \n"
-         "            ThirdValue + \n"
-         "            FourthValue \n"
+         "begin\n"
+         "  Result := FirstValue +\n"
+         "            SecondValue +\n"
+         "            ThirdValue +\n"
+         "            FourthValue\n"
          "end.\n"
-         "\x1A"
-         " ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.Columns = 30; }},
         {"identifier spelling", "var MyVar: Integer; begin MYVAR := myvar + 1 end.\n",
-         "var \n  MyVar: Integer; \n\nbegin \n  MyVar := MyVar + 1 \nend.\n\x1A"
-         " "},
+         "var\n  MyVar: Integer;\n\nbegin\n  MyVar := MyVar + 1\nend.\n\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -223,41 +208,67 @@ TEST(PascalGrammarLayout, NumberLiterals) {
          "const\nA: array[0..5] of Double = (0.577215664901532861, 0.250000000000000000, "
          "0.386852807234541587,\n0.577215664901532861, 0.577215664901532861, 1.5, 66666.5e10);\n"
          "begin end.\n",
-         "const \n"
-         "  A: array [0..5] of Double = (0.577215664901532861, 0.250000000000000000, \n"
-         "    0.386852807234541587, 0.577215664901532861, 0.577215664901532861, 1.5, \n"
-         "    66666.5e10); \n"
+         "const\n"
+         "  A: array [0..5] of Double = (0.577215664901532861, 0.250000000000000000,\n"
+         "    0.386852807234541587, 0.577215664901532861, 0.577215664901532861, 1.5,\n"
+         "    66666.5e10);\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A "},
+         "\x1A"},
         {"numbers of every kind",
          "const\nB = $7FFFFFFF + %1010 + &17 - 1.5e-10 * 2.5E+3;\nbegin end.\n",
-         "const \n"
-         "  B = $7FFFFFFF + \n"
-         "  %1010 + &17 - \n"
-         "  1.5e-10 * 2.5E+3; \n"
+         "const\n"
+         "  B = $7FFFFFFF +\n"
+         "  %1010 + &17 -\n"
+         "  1.5e-10 * 2.5E+3;\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.Columns = 20; }},
         {"assembler numbers and long lines",
          "procedure P; assembler;\nasm\nmov eax, 0FFFFh\nadd ecx, 1000h\n"
          "mov dword ptr [ebx+eax*4+$12345678], 0FFFFFFFFh\nend;\nbegin end.\n",
-         "procedure P; \n"
-         "  assembler; \n"
-         "asm \n"
+         "procedure P;\n"
+         "  assembler;\n"
+         "asm\n"
          "  mov     eax,0FFFFh\n"
          "  add     ecx,1000h\n"
-         "  mov     dword ptr[ebx+eax*4+$12345678],0FFFFFFFFh \n"
-         "end; \n"
+         "  mov     dword ptr[ebx+eax*4+$12345678],0FFFFFFFFh\n"
+         "end;\n"
          "\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.Columns = 30; }},
+    };
+    ExpectGrammarFormats(cases);
+}
+
+// No line ends with a blank of the writer's own; the blanks that end lines of
+// a comment, of excluded code and of a formatting-off region are the source's.
+TEST(PascalGrammarLayout, NoBlankEndsALine) {
+    const TLayoutCase cases[] = {
+        {"blanks of the source stay, the writer's go",
+         "begin\n  s := 'a  ' ;   { keep   \n  this }\n{$IFDEF NEVER}\n  junk   \n{$ENDIF}\n"
+         "  y := 2;\n{.wk off}\n  x  :=  1;   \n{.wk on}\n  z := 3;\n\n\n  w := 4\nend.\n",
+         "begin\n"
+         "  s := 'a  '; { keep   \n"
+         "  this }\n"
+         "{$IFDEF NEVER}\n"
+         "  junk   \n"
+         "{$ENDIF}\n"
+         "  y := 2;\n"
+         "  {.wk off}\n"
+         "  x  :=  1;   \n"
+         "{.wk on}\n"
+         "  z := 3;\n"
+         "\n"
+         "  w := 4\n"
+         "end.\n"
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -265,89 +276,133 @@ TEST(PascalGrammarLayout, NumberLiterals) {
 TEST(PascalGrammarLayout, BeginEndStyles) {
     const TLayoutCase cases[] = {
         {"begin end removed", "begin if A then begin B end; while C do begin D end end.\n",
-         "begin \n  if A then \n    B; \n  while C do \n    D \nend.\n\x1A"
-         " ",
+         "begin\n  if A then\n    B;\n  while C do\n    D\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"dangling else keeps its pair",
          "begin if A then begin if B then C end else D; if E then begin while F do if G then H end "
          "else I end.\n",
-         "begin \n"
-         "  if A then \n"
-         "  begin \n"
-         "    if B then \n"
-         "      C \n"
-         "  end \n"
-         "  else \n"
-         "    D; \n"
-         "  if E then \n"
-         "  begin \n"
-         "    while F do \n"
-         "      if G then \n"
-         "        H \n"
-         "  end \n"
-         "  else \n"
-         "    I \n"
+         "begin\n"
+         "  if A then\n"
+         "  begin\n"
+         "    if B then\n"
+         "      C\n"
+         "  end\n"
+         "  else\n"
+         "    D;\n"
+         "  if E then\n"
+         "  begin\n"
+         "    while F do\n"
+         "      if G then\n"
+         "        H\n"
+         "  end\n"
+         "  else\n"
+         "    I\n"
          "end.\n"
-         "\x1A"
-         " ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"begin end added", "begin if A then B else C; while D do E end.\n",
-         "begin \n"
-         "  if A then \n"
-         "  begin \n"
-         "    B \n"
-         "  end \n"
-         "  else \n"
-         "  begin \n"
-         "    C \n"
-         "  end; \n"
-         "  while D do \n"
-         "  begin \n"
-         "    E \n"
-         "  end \n"
+         "begin\n"
+         "  if A then\n"
+         "  begin\n"
+         "    B\n"
+         "  end\n"
+         "  else\n"
+         "  begin\n"
+         "    C\n"
+         "  end;\n"
+         "  while D do\n"
+         "  begin\n"
+         "    E\n"
+         "  end\n"
          "end.\n"
-         "\x1A"
-         " ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
         {"inserted begin before a conditional directive",
          "begin\nif A then\n{$IFDEF X}\nB\n{$ELSE}\nC\n{$ENDIF}\n;\nD\nend.\n",
-         "begin \n"
-         "  if A then \n"
-         "  begin \n"
+         "begin\n"
+         "  if A then\n"
+         "  begin\n"
          "{$IFDEF X}\n"
          "B\n"
          "{$ELSE}\n"
-         "    C \n"
-         "{$ENDIF} \n"
-         "  end; \n"
-         "  D \n"
+         "    C\n"
+         "{$ENDIF}\n"
+         "  end;\n"
+         "  D\n"
          "end.\n"
-         "\x1A"
-         " ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"an added pair around a with in a loop", "begin\nwhile a do with K do x := 1;\nend.\n",
+         "begin\n"
+         "  while a do\n"
+         "  begin\n"
+         "    with K do\n"
+         "    begin\n"
+         "      x := 1\n"
+         "    end\n"
+         "  end\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"a removed pair leaves no separator before the end",
+         "begin\nwhile a do begin x := 1; end;\nend.\n",
+         "begin\n"
+         "  while a do\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+    };
+    ExpectGrammarFormats(cases);
+}
+
+// A ";" where no statement or declaration ends is left out or written, but
+// the comments before it always stay.
+TEST(PascalGrammarLayout, StraySeparators) {
+    const TLayoutCase cases[] = {
+        {"stray separators among routines",
+         "unit U;\ninterface\nimplementation\n{keep me}\n;\nprocedure P;\nbegin\nend;\n{c};end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{keep me}\n"
+         "procedure P;\n"
+         "begin\n"
+         "end;\n"
+         "{c}\n"
+         ";\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A"},
+        {"a stray separator before the end of a unit",
+         "unit U;\ninterface\nimplementation\n{c};end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{c}\n"
+         "end.\n"
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
 
 TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
     const TLayoutCase cases[] = {
-        {"empty statements kept", "begin A;;; B; end.\n",
-         "begin \n  A;;; \n  B; \nend.\n\x1A"
-         " ",
+        {"empty statements kept", "begin A;;; B; end.\n", "begin\n  A;;;\n  B;\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.EmptyStatements = false; }},
-        {"empty statements collapsed", "begin A;;; B; end.\n",
-         "begin \n  A; \n  B \nend.\n\x1A"
-         " "},
+        {"empty statements collapsed", "begin A;;; B; end.\n", "begin\n  A;\n  B\nend.\n\x1A"},
         {"; kept before code another configuration compiles",
          "begin A; {$IFDEF NEVER} B {$ENDIF} end.\n",
-         "begin \n  A; \n{$IFDEF NEVER} B {$ENDIF}\nend.\n\x1A"
-         " "},
-        {"blank lines kept", "begin\nA;\n\n\n\nB\nend.\n",
-         "begin \n  A; \n  \n  B \nend.\n\x1A"
-         " "},
-        {"blank lines dropped", "begin\nA;\n\n\nB\nend.\n",
-         "begin \n  A; \n  B \nend.\n\x1A"
-         " ",
+         "begin\n  A;\n{$IFDEF NEVER} B {$ENDIF}\nend.\n\x1A"},
+        {"blank lines kept", "begin\nA;\n\n\n\nB\nend.\n", "begin\n  A;\n\n  B\nend.\n\x1A"},
+        {"blank lines dropped", "begin\nA;\n\n\nB\nend.\n", "begin\n  A;\n  B\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.Keep_EmptyLines = 0; }},
     };
     ExpectGrammarFormats(cases);
@@ -367,22 +422,20 @@ TEST(PascalGrammarLayout, TheSemicolonThatEndsAnIncludeStays) {
 TEST(PascalGrammarLayout, CaseLabels) {
     const TLayoutCase cases[] = {
         {"right aligned case labels", "begin case X of 1: A; 100: B; 12345: C end end.\n",
-         "begin \n"
-         "  case X of \n"
-         "        1: \n"
-         "             A; \n"
-         "      100: \n"
-         "             B; \n"
-         "    12345: \n"
-         "             C \n"
-         "  end \n"
+         "begin\n"
+         "  case X of\n"
+         "        1:\n"
+         "             A;\n"
+         "      100:\n"
+         "             B;\n"
+         "    12345:\n"
+         "             C\n"
+         "  end\n"
          "end.\n"
-         "\x1A"
-         " ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.RightAlignCases = true; }},
         {"case without new line after labels", "begin case X of 1: A; 2: B end end.\n",
-         "begin \n  case X of \n  1: A; \n  2: B \n  end \nend.\n\x1A"
-         " ",
+         "begin\n  case X of\n  1: A;\n  2: B\n  end\nend.\n\x1A",
          [](TPasPPrint& e) {
              e.Options.NLAfterEachSwitch = false;
              e.Options.IndentEachSwitch = false;
@@ -394,19 +447,18 @@ TEST(PascalGrammarLayout, CaseLabels) {
 TEST(PascalGrammarLayout, EndComments) {
     const TLayoutCase cases[] = {
         {"end comments", "procedure P;\nbegin\nif S = '}' then begin A end;\nend;\nbegin end.\n",
-         "procedure P; \n"
-         "begin { P } \n"
-         "  if S='}' then \n"
-         "  begin \n"
-         "    A \n"
-         "  end; { S='' } \n"
-         "end; { P } \n"
+         "procedure P;\n"
+         "begin { P }\n"
+         "  if S='}' then\n"
+         "  begin\n"
+         "    A\n"
+         "  end; { S='' }\n"
+         "end; { P }\n"
          "\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A"
-         " ",
+         "\x1A",
          [](TPasPPrint& e) { e.Options.CommentBeginEnd = true; }},
     };
     ExpectGrammarFormats(cases);
@@ -419,63 +471,58 @@ TEST(PascalGrammarLayout, CommentPlacement) {
         {"a trailing comment never wraps",
          "begin\nLongName := 1; { a trailing comment that runs well past the column limit of the "
          "line }\nend.\n",
-         "begin \n"
+         "begin\n"
          "  LongName := 1 { a trailing comment that runs well past the column limit of the line "
-         "} \n"
+         "}\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"a trailing comment goes back over blank lines begun",
          "unit U;\ninterface\nprocedure P; { after the heading }\n\nprocedure Q;\n"
          "implementation\nend.\n",
-         "unit U; \n"
+         "unit U;\n"
          "\n"
-         "interface \n"
+         "interface\n"
          "\n"
-         "procedure P; { after the heading } \n"
+         "procedure P; { after the heading }\n"
          "\n"
-         "procedure Q; \n"
+         "procedure Q;\n"
          "\n"
-         "implementation \n"
+         "implementation\n"
          "\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"a comment after an operator line", "begin\nif (A<>nil) and { valid }\nB then C\nend.\n",
-         "begin \n"
-         "  if (A<>nil) \n"
-         "     and { valid } \n"
-         "  B then \n"
-         "    C \n"
+         "begin\n"
+         "  if (A<>nil)\n"
+         "     and { valid }\n"
+         "  B then\n"
+         "    C\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"a directive on a continuation line",
          "begin\nif {$ifndef X}(A<>nil) and{$endif}\nB then C\nend.\n",
-         "begin \n"
-         "  if {$ifndef X} \n"
-         "  (A<>nil) \n"
-         "     and \n"
-         "{$endif} \n"
-         "  B then \n"
-         "    C \n"
+         "begin\n"
+         "  if {$ifndef X}\n"
+         "  (A<>nil)\n"
+         "     and\n"
+         "{$endif}\n"
+         "  B then\n"
+         "    C\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"no token joins a line comment",
          "type R = record case B: Boolean of\nfalse: (X: Integer; // note\n);\nend;\nbegin end.\n",
-         "type \n"
-         "  R = record \n"
-         "    case B: Boolean of \n"
-         "      false: \n"
+         "type\n"
+         "  R = record\n"
+         "    case B: Boolean of\n"
+         "      false:\n"
          "        (X: Integer; // note\n"
-         "        ); \n"
-         "  end; \n"
+         "        );\n"
+         "  end;\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -486,27 +533,26 @@ TEST(PascalGrammarLayout, Declarations) {
          "unit U;\ninterface\ntype TE = (A = 1, B, C = 4);\nconst K = 1 deprecated;\n"
          "function F(out Buffer; N: Integer): Integer; inline;\n"
          "procedure P; deprecated 'use Q';\nimplementation\nend.\n",
-         "unit U; \n"
+         "unit U;\n"
          "\n"
-         "interface \n"
+         "interface\n"
          "\n"
-         "type \n"
-         "  TE = (A = 1, B, C = 4); \n"
+         "type\n"
+         "  TE = (A = 1, B, C = 4);\n"
          "\n"
-         "const \n"
-         "  K = 1 deprecated; \n"
+         "const\n"
+         "  K = 1 deprecated;\n"
          "\n"
-         "function F(out Buffer; N: Integer): Integer; \n"
-         "  inline; \n"
+         "function F(out Buffer; N: Integer): Integer;\n"
+         "  inline;\n"
          "\n"
-         "procedure P; \n"
-         "  deprecated 'use Q'; \n"
+         "procedure P;\n"
+         "  deprecated 'use Q';\n"
          "\n"
-         "implementation \n"
+         "implementation\n"
          "\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
         {"declarations",
          "type\n"
          "TR=record A,B:Integer;case K:Byte of 0:(C:Integer);1:(D:Char) end;\n"
@@ -525,43 +571,42 @@ TEST(PascalGrammarLayout, Declarations) {
          "var\n"
          "A,B,C:string[20];\n"
          "begin end.\n",
-         "type \n"
-         "  TR = record \n"
-         "    A, B: Integer; \n"
-         "    case K: Byte of \n"
-         "      0: \n"
-         "        (C: Integer); \n"
-         "      1: \n"
-         "        (D: Char) \n"
-         "  end; \n"
-         "  TC = class; \n"
-         "  TM = class of TC; \n"
-         "  TC = class(TObject) \n"
-         "  private \n"
-         "    F: Integer; \n"
-         "  public \n"
-         "    procedure M; \n"
-         "      virtual; \n"
-         "    property P: Integer read F write F; \n"
-         "  end; \n"
+         "type\n"
+         "  TR = record\n"
+         "    A, B: Integer;\n"
+         "    case K: Byte of\n"
+         "      0:\n"
+         "        (C: Integer);\n"
+         "      1:\n"
+         "        (D: Char)\n"
+         "  end;\n"
+         "  TC = class;\n"
+         "  TM = class of TC;\n"
+         "  TC = class(TObject)\n"
+         "  private\n"
+         "    F: Integer;\n"
+         "  public\n"
+         "    procedure M;\n"
+         "      virtual;\n"
+         "    property P: Integer read F write F;\n"
+         "  end;\n"
          "\n"
-         "const \n"
-         "  N = 10; \n"
+         "const\n"
+         "  N = 10;\n"
          "  V: array [0..1] of TR = (\n"
          "    (\n"
-         "      A: 1; B: 2), \n"
+         "      A: 1; B: 2),\n"
          "    (\n"
-         "      A: 3; B: 4)); \n"
+         "      A: 3; B: 4));\n"
          "\n"
-         "var \n"
-         "  A, \n"
-         "  B, \n"
-         "  C: string[20]; \n"
+         "var\n"
+         "  A,\n"
+         "  B,\n"
+         "  C: string[20];\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -571,34 +616,34 @@ TEST(PascalGrammarLayout, ClassicDelphiForms) {
     const TLayoutCase cases[] = {
         {"hint directive on the unit heading",
          "unit U platform;\ninterface\nimplementation\nend.\n",
-         "unit U platform; \n\ninterface \n\nimplementation \n\nend.\n\x1A "},
+         "unit U platform;\n\ninterface\n\nimplementation\n\nend.\n\x1A"},
         {"varargs directive",
          "unit U;\ninterface\n"
          "function Printf(Format:PChar):Integer;cdecl;varargs;external 'libc';\n"
          "implementation\nend.\n",
-         "unit U; \n\ninterface \n\n"
-         "function Printf(Format: PChar): Integer; \n"
-         "  cdecl; varargs; external 'libc'; \n\n"
-         "implementation \n\nend.\n\x1A "},
+         "unit U;\n\ninterface\n\n"
+         "function Printf(Format: PChar): Integer;\n"
+         "  cdecl; varargs; external 'libc';\n\n"
+         "implementation\n\nend.\n\x1A"},
         {"method resolution clause of a function",
          "unit U;\ninterface\ntype\nTC=class(TInterfacedObject,IFoo)\n"
          "function IFoo.Count=GetCount;\nfunction GetCount:Integer;\nend;\n"
          "implementation\nend.\n",
-         "unit U; \n\ninterface \n\ntype \n"
-         "  TC = class(TInterfacedObject, IFoo) \n"
-         "    function IFoo.Count = GetCount; \n"
-         "    function GetCount: Integer; \n"
-         "  end; \n\n"
-         "implementation \n\nend.\n\x1A "},
+         "unit U;\n\ninterface\n\ntype\n"
+         "  TC = class(TInterfacedObject, IFoo)\n"
+         "    function IFoo.Count = GetCount;\n"
+         "    function GetCount: Integer;\n"
+         "  end;\n\n"
+         "implementation\n\nend.\n\x1A"},
         {"exports clause after a section of the interface",
          "unit U;\ninterface\nconst\nK=1;\nexports F name 'f';\nimplementation\nend.\n",
-         "unit U; \n\ninterface \n\nconst \n  K = 1; \n\n"
-         "exports \n  F name 'f'; \n\n"
-         "implementation \n\nend.\n\x1A "},
+         "unit U;\n\ninterface\n\nconst\n  K = 1;\n\n"
+         "exports\n  F name 'f';\n\n"
+         "implementation\n\nend.\n\x1A"},
         {"constants named like visibility directives",
          "unit U;\ninterface\nconst\nPrivate=1;\nPublic=2;\nimplementation\nend.\n",
-         "unit U; \n\ninterface \n\nconst \n  Private = 1; \n  Public = 2; \n\n"
-         "implementation \n\nend.\n\x1A "},
+         "unit U;\n\ninterface\n\nconst\n  Private = 1;\n  Public = 2;\n\n"
+         "implementation\n\nend.\n\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -613,20 +658,19 @@ TEST(PascalGrammarLayout, Assembler) {
          "jnz @@1\n"
          "end;\n"
          "begin end.\n",
-         "procedure P; \n"
-         "  assembler; \n"
-         "asm \n"
+         "procedure P;\n"
+         "  assembler;\n"
+         "asm\n"
          "  mov     eax,dword ptr[edx]\n"
          "  @@1:\n"
          "  dec     ecx\n"
-         "  jnz     @@1 \n"
-         "end; \n"
+         "  jnz     @@1\n"
+         "end;\n"
          "\n"
          "\n"
-         "begin \n"
+         "begin\n"
          "end.\n"
-         "\x1A"
-         " "},
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }

@@ -61,8 +61,8 @@ TEST(PascalGrammar, TextAfterAnIncludeThatEndsTheUnitIsKept) {
     const std::string input = "unit U;\n{$i body.inc}\n\nend.\n";
     const TFormatRun run = FormatWithGrammar(folder, input);
     ASSERT_TRUE(run.Result) << run.Warnings.AllText();
-    EXPECT_EQ(run.Output, "unit U; \n\n{$i body.inc}\n\nend.\n\x1A ");
-    EXPECT_EQ(ReadTextFile(folder / "results/body.inc"), "interface \n\nimplementation \n\nend.\n");
+    EXPECT_EQ(run.Output, "unit U;\n\n{$i body.inc}\n\nend.\n\x1A");
+    EXPECT_EQ(ReadTextFile(folder / "results/body.inc"), "interface\n\nimplementation\n\nend.\n");
     const TFormatRun second = FormatWithGrammar(folder, run.Output);
     ASSERT_TRUE(second.Result) << second.Warnings.AllText();
     EXPECT_EQ(second.Output, run.Output);
@@ -73,7 +73,9 @@ TEST(PascalGrammar, AnUnknownConstructIsAnErrorAndTheSourceStaysUntouched) {
         const char* Name;
         const char* Input;
         const char* Message;
+        TEngineSetup Setup = {};
     };
+    const auto addPairs = [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; };
     const TRefusal refusals[] = {
         {"generic type", "type TList<T> = class end;\nbegin end.\n", "expected"},
         {"until without repeat", "begin until A end.\n", "Illegal Identifier: until"},
@@ -82,12 +84,18 @@ TEST(PascalGrammar, AnUnknownConstructIsAnErrorAndTheSourceStaysUntouched) {
         {"unknown implementation item", "unit U;\ninterface\nimplementation\nbegin2 X;\nend.\n",
          "Unexpected keyword: begin2"},
         {"digit as identifier", "begin 1X := 2 end.\n", "is not a valid identifier."},
+        {"statements without a separator", "begin if A then B C; end.\n",
+         "\";\" instead of \"c\" expected."},
+        {"statements without a separator, pairs added", "begin if A then B C; end.\n",
+         "\";\" instead of \"c\" expected.", addPairs},
+        {"statements without a separator in repeat", "begin repeat A B until C end.\n",
+         "\";\" instead of \"b\" expected."},
     };
     for (const TRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.Name);
         TTempFolder folder;
         TScopedDictionary dictionary;
-        const TFormatRun run = FormatWithGrammar(folder, refusal.Input);
+        const TFormatRun run = FormatWithGrammar(folder, refusal.Input, refusal.Setup);
         EXPECT_FALSE(run.Result);
         EXPECT_EQ(run.Output, "") << "the output file was written";
         EXPECT_EQ(ReadTextFile(run.SourceFile), refusal.Input);
@@ -254,7 +262,7 @@ TEST(PascalGrammar, RightAlignedCaseLabelsReportEverythingOnce) {
     };
     const TOutcome once = parse(false);
     const TOutcome twice = parse(true);
-    EXPECT_EQ(once.Errors, 2);
+    EXPECT_EQ(once.Errors, 4);  // each bad name, and the ";" missing after it
     EXPECT_EQ(twice.Errors, once.Errors);
     EXPECT_EQ(twice.Warnings, once.Warnings);
     EXPECT_EQ(twice.Calls, once.Calls);
