@@ -36,6 +36,25 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
+// Where a generated block's start mark stands on `line`: first on it, or after
+// a comment or directive that closes before it; npos when nowhere.
+std::size_t BlockStartOn(std::string_view line) {
+    const std::size_t at = line.find(CommentBlockStart);
+    if (at == std::string_view::npos) return at;
+    const std::string_view before = WithoutTrailingBlanks(line.substr(0, at));
+    if (before.empty() || before.ends_with('}') || before.ends_with("*)")) return at;
+    return std::string_view::npos;
+}
+
+// Where the pass writes a routine's block: `Line`, in place of the old block
+// that starts there when `OldBlock`; `Before` is text of the old block's
+// first line in front of its start mark, which keeps a line of its own.
+struct TBlockPlace {
+    std::size_t Line = 0;
+    bool OldBlock = false;
+    std::string_view Before;
+};
+
 // Works on views of the first-pass text and appends the final text to one
 // buffer, so that the lines it leaves as they are are copied once.
 class TCommentHeaderPass {
@@ -52,7 +71,11 @@ class TCommentHeaderPass {
 
   private:
     std::size_t SkipOldHeader();
-    std::size_t WriteRoutineBlock(const TFunctionDefinitionBlock& routine, std::size_t line);
+    std::optional<std::size_t> OldBlockBefore(const TFunctionDefinitionBlock& routine,
+                                              std::size_t from) const;
+    void PlaceRoutineBlocks(std::size_t from);
+    std::size_t WriteRoutineBlock(const TFunctionDefinitionBlock& routine,
+                                  const TBlockPlace& place);
     std::size_t LineAfterBlock(std::size_t end, const std::string& indentText);
     void ShiftCharts(std::size_t fromLine, std::size_t written, std::size_t consumed);
     void ShowProgress(std::size_t line);
@@ -62,6 +85,7 @@ class TCommentHeaderPass {
     std::vector<std::string_view> Lines;  // the first-pass text, or a line of Edited
     std::vector<char> Alignable;          // per line: aligning may change it
     std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
+    std::vector<TBlockPlace> Places;      // per routine of FunctionDefinitions
     std::string Aligned;                  // the line being aligned
     TJoinedLines Out;                     // the final text so far
     int Percent = -1;
@@ -77,12 +101,15 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         Write(FileHeaderLines(Engine));
     }
     ShiftCharts(0, Out.Count, line);
+    PlaceRoutineBlocks(line);
     auto& routines = Engine.FunctionDefinitions;
     std::size_t next = 0;
     while (line < Lines.size()) {
         ShowProgress(line);
-        while (next < routines.size() && routines[next]->StartLine <= static_cast<int>(line))
-            line = WriteRoutineBlock(*routines[next++], line);
+        while (next < routines.size() && Places[next].Line <= line) {
+            line = WriteRoutineBlock(*routines[next], Places[next]);
+            ++next;
+        }
         if (line >= Lines.size()) break;
         if (Alignable[line]) {
             Aligned.assign(Lines[line]);
@@ -94,9 +121,7 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         // The lines kept as they are, up to the next one that may change,
         // are copied together.
         const std::size_t stop =
-            next < routines.size()
-                ? std::min(Lines.size(), static_cast<std::size_t>(routines[next]->StartLine))
-                : Lines.size();
+            next < routines.size() ? std::min(Lines.size(), Places[next].Line) : Lines.size();
         std::size_t end = line + 1;
         for (; end < stop && !Alignable[end]; ++end)
             ShowProgress(end);
@@ -112,11 +137,64 @@ void TCommentHeaderPass::Write(const std::vector<std::string>& lines) {
 }
 
 // The old header is taken away only when its first line is exactly the
-// generated one and the comment ends at its end mark.
+// generated one and the comment ends at its end mark. In a file that begins
+// with a routine, a lone block in front of it is that routine's block (the
+// header, when there was one, came before it).
 std::size_t TCommentHeaderPass::SkipOldHeader() {
     if (Lines.empty() || WithoutTrailingBlanks(Lines[0]) != CommentBlockStart) return 0;
     const std::optional<std::size_t> end = FindCommentBlockEnd(Lines, 0);
-    return end ? LineAfterBlock(*end, "") : 0;
+    if (!end) return 0;
+    const auto& routines = Engine.FunctionDefinitions;
+    if (!routines.empty() && routines.front()->AfterCodeLine < 0 &&
+        !OldBlockBefore(*routines.front(), *end + 1))
+        return 0;
+    return LineAfterBlock(*end, "");
+}
+
+// The start line of the old block of `routine`: the last generated block
+// that lies wholly between the code before the routine (or `from`) and its
+// heading, with only comments and directives around it.
+std::optional<std::size_t> TCommentHeaderPass::OldBlockBefore(
+    const TFunctionDefinitionBlock& routine, std::size_t from) const {
+    const std::size_t heading = std::min(Lines.size(), static_cast<std::size_t>(routine.StartLine));
+    std::size_t line = std::max(from, static_cast<std::size_t>(routine.AfterCodeLine + 1));
+    std::optional<std::size_t> found;
+    std::vector<std::string_view> marked(1);
+    while (line < heading) {
+        const std::size_t at = BlockStartOn(Lines[line]);
+        if (at == std::string_view::npos) {
+            ++line;
+            continue;
+        }
+        // FindCommentBlockEnd wants the start mark first on its line.
+        marked.assign(Lines.begin() + static_cast<std::ptrdiff_t>(line),
+                      Lines.begin() + static_cast<std::ptrdiff_t>(heading));
+        marked.front() = marked.front().substr(at);
+        const std::optional<std::size_t> end = FindCommentBlockEnd(marked, 0);
+        if (!end) {
+            ++line;
+            continue;
+        }
+        found = line;
+        line += *end + 1;
+    }
+    return found;
+}
+
+// Each routine's block goes in place of its old block, else right in front
+// of its heading.
+void TCommentHeaderPass::PlaceRoutineBlocks(std::size_t from) {
+    for (const auto& routine : Engine.FunctionDefinitions) {
+        TBlockPlace& place = Places.emplace_back();
+        place.Line = static_cast<std::size_t>(std::max(routine->StartLine, 0));
+        if (const std::optional<std::size_t> old = OldBlockBefore(*routine, from)) {
+            std::string_view& first = Lines[*old];
+            const std::size_t at = BlockStartOn(first);
+            place = {*old, true, WithoutTrailingBlanks(first.substr(0, at))};
+            first.remove_prefix(at);
+            from = *old + 1;
+        }
+    }
 }
 
 // The first line after a generated block that ends on `end`. Text after the
@@ -130,13 +208,17 @@ std::size_t TCommentHeaderPass::LineAfterBlock(std::size_t end, const std::strin
     return end;
 }
 
-// Writes the block of `routine` in front of `line`, in place of the old block
-// that starts there; returns the first line after the old block.
+// Writes the block of `routine` at its place, in place of the old block that
+// starts there; returns the first line after the old block.
 std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock& routine,
-                                                  std::size_t line) {
+                                                  const TBlockPlace& place) {
+    const std::size_t line = place.Line;
+    const std::size_t linesBefore = Out.Count;
+    if (!place.Before.empty()) Out.Add(place.Before);
     std::vector<std::string> body;
     std::size_t after = line;
-    if (const std::optional<std::size_t> end = FindCommentBlockEnd(Lines, line)) {
+    if (const std::optional<std::size_t> end =
+            place.OldBlock ? FindCommentBlockEnd(Lines, line) : std::nullopt) {
         // The old block's lines keep the indentation of its end line.
         const std::size_t indent = std::min(Lines[*end].find_first_not_of(' '), Lines[*end].size());
         for (std::size_t i = line + 1; i < *end; ++i)
@@ -150,7 +232,6 @@ std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock
             description += Trim(text) + "\r\n";
         Engine.Charts->DescribeNextChart(description);
     }
-    const std::size_t linesBefore = Out.Count;
     AddRoutineBlock(Out, routine, user, Engine.Options.FunctionCommentOrder, Engine.LabelLanguage);
     ShiftCharts(line, Out.Count - linesBefore, after - line);
     return after;

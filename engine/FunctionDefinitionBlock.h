@@ -13,7 +13,10 @@ class TFunctionDefinitionBlock {
 
     int Indent = 0;
     int StartLine = 0;  // first-pass line of the routine keyword (lines written before it)
-    std::string Name;   // as written, with the class prefix of a method implementation
+    // First-pass line of the last code before the routine (-1 when none): an
+    // old block of the routine stands after it and before StartLine.
+    int AfterCodeLine = -1;
+    std::string Name;  // as written, with the class prefix of a method implementation
     std::vector<std::string> Parameters;  // one entry per parameter name
     std::vector<std::string> Comments;    // texts of the routine's comments, without delimiters
     std::string ResultType = "-";         // functions: the result type as written

@@ -47,6 +47,7 @@ class TMyStream {
     // other token it writes.
     std::size_t StepBack(std::size_t count) {
         const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
+        // Cut, not resized: a cut only shortens, which the compiler can see.
         const std::size_t size = Buffer.size() - taken;
         Buffer.erase(size);
         if (!Kept.empty() && Kept.back().End > size) ForgetKeptBeyondEnd();

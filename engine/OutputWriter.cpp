@@ -108,6 +108,7 @@ TOutputWriter::TOutputWriter(TPasPPrint& engine) : Engine(engine) {}
 
 void TOutputWriter::ResetForParse() {
     OutputLine = 0;
+    LastCodeLine = -1;
     Column = 0;
     IndentColumn = 0;
     WrapColumn = 0;
@@ -328,10 +329,12 @@ std::string TOutputWriter::CopyRestOfInput() {
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
     // A code token holds no line break: straight into the stream.
-    if (lineBreaks)
+    if (lineBreaks) {
         Put(token, true);
-    else
+    } else {
         Output->Write(token);
+        if (!comment) LastCodeLine = OutputLine;
+    }
     // The lines inside a comment are its text: the second pass must not
     // align them as declarations.
     if (lineBreaks && comment) Output->KeepLinesSince(static_cast<std::size_t>(LastTokenPos));
@@ -753,6 +756,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     TSavedState saved;
     saved.OutputSize = Output ? Output->Size() : 0;
     saved.OutputLine = OutputLine;
+    saved.LastCodeLine = LastCodeLine;
     saved.Column = Column;
     saved.IndentColumn = IndentColumn;
     saved.WrapColumn = WrapColumn;
@@ -781,6 +785,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
         return false;
     Output->StepBack(Output->Size() - saved.OutputSize);
     OutputLine = saved.OutputLine;
+    LastCodeLine = saved.LastCodeLine;
     Column = saved.Column;
     IndentColumn = saved.IndentColumn;
     WrapColumn = saved.WrapColumn;
@@ -850,5 +855,7 @@ bool TOutputWriter::TScannerLink::OverwritePAS() const {
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
                                                         const std::string& includeFile) {
+    // The include's code stands, for the including file, on its directive's line.
+    Writer.LastCodeLine = Writer.OutputLine;
     Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
 }

@@ -55,7 +55,10 @@ class TOutputWriter {
     bool LongAfterPrevious = false;    // the line may run long after the last EmitText token
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
-    bool Capturing = false;            // emitted tokens are also appended to CaptureText
+    // The output line of the last code token (not comment) written; after an
+    // include, the line of its directive. -1 before the first.
+    int LastCodeLine = -1;
+    bool Capturing = false;  // emitted tokens are also appended to CaptureText
     std::string CaptureText;
     bool ChecksumOn = true;
     int Checksum = 0;  // additive checksum of emitted code text, 0..255
@@ -178,7 +181,7 @@ class TOutputWriter {
     // same place (the output is cut back to OutputSize on restore).
     struct TSavedState {
         std::size_t OutputSize = 0;
-        int OutputLine = 0, Column = 0, IndentColumn = 0, WrapColumn = 0;
+        int OutputLine = 0, LastCodeLine = -1, Column = 0, IndentColumn = 0, WrapColumn = 0;
         bool WrapAllowed = true;
         bool LongAfterPrevious = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;

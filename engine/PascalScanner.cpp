@@ -13,6 +13,16 @@
 
 namespace {
 
+// Nothing but white space follows `position` in `text`.
+bool EndsAfter(std::string_view text, std::size_t position) {
+    int lines = 0;
+    return SkipWhiteSpace(text, position, lines) == text.size();
+}
+
+bool EndsWithLineBreak(std::string_view text) {
+    return text.ends_with('\n') || text.ends_with('\r');
+}
+
 std::string FileNameOnly(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -57,7 +67,12 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
             level.Lines += CountLineBreaks(s);
             if (!HandleComment(s)) continue;
         }
-        if (Reporting() && Levels.size() > 1 && token.End == text.size()) IncludeEnded = true;
+        // An include ends with its last code token, whether white space follows
+        // it or not: its output is finished before the next line, with that
+        // line's indentation, either way. A last comment is written before its
+        // line break, so that include ends when the next token is read.
+        if (Reporting() && Levels.size() > 1 && !S.IsComment && EndsAfter(text, token.End))
+            IncludeEnded = true;
         if (Reporting() && IsActiveState(S.Symbols.State)) {
             if (token.UnterminatedString)
                 Client->ReportError("!String not terminated at end of line");
@@ -110,8 +125,10 @@ void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const 
             WriteLeadingRaw();
         else
             Client->NewLine();
+        // The directive stands as written; a directive running over several
+        // lines moves everything after it down by its line breaks.
         if (TMyStream* output = Client->CurrentOutput()) output->Write(directive);
-        savedOutputLine = Client->OutputLine();
+        savedOutputLine = Client->OutputLine() + CountLineBreaks(directive);
     }
     if (static_cast<int>(Levels.size()) > MaxIncludeLevel) {
         IncludeNotFollowed("Too deeply nested includes", savedOutputLine);
@@ -191,9 +208,14 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     assert(!Outputs.empty() && Outputs.size() + 1 == Levels.size());
     TIncludeOutput entry = std::move(Outputs.back());
     Outputs.pop_back();
+    const bool endsItsLine = EndsWithLineBreak(Current().Source->Text);
     Moved();
     Levels.pop_back();
+    // Switching away takes back the blanks that end the include's output.
     Client->SetCurrentOutput(entry.Outer);
+    // An include that ends its last line keeps doing so; the including file
+    // goes on on a line of its own.
+    if (endsItsLine && !EndsWithLineBreak(entry.Stream->Text())) entry.Stream->Write("\r\n");
     Client->SetOutputLine(entry.SavedOutputLine);
     Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
     if (newLine) Client->NewLine();

@@ -66,15 +66,17 @@ std::string SummaryLine(const std::string& name, int share, int complexity) {
 
 // --- Declarations of routines ---------------------------------------------------
 
-void TRoutineGrammar::ParseProcedure(int startLine) {
-    ParseRoutine(false, startLine);
+void TRoutineGrammar::ParseProcedure(const TRoutineStart& start) {
+    ParseRoutine(false, start);
 }
 
-void TRoutineGrammar::ParseFunction(int startLine) {
-    ParseRoutine(true, startLine);
+void TRoutineGrammar::ParseFunction(const TRoutineStart& start) {
+    ParseRoutine(true, start);
 }
 
-void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
+void TRoutineGrammar::ParseRoutine(bool isFunction, const TRoutineStart& start) {
+    const int startLine = start.Line;
+    const int headingLine = W.OutputLine;
     State.CallsInherited = false;
     const int headingIndent = W.IndentColumn;
     const std::string name = G.Expressions.ParseQualifiedIdent();
@@ -103,7 +105,8 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, int startLine) {
     const bool nested = headingIndent > 0;
     if (!S.InInclude() && (isFunction || !nested || Opt.ProcessNestedProcs)) {
         auto made = std::make_unique<TFunctionDefinitionBlock>(headingIndent);
-        made->StartLine = startLine;
+        made->StartLine = headingLine;
+        made->AfterCodeLine = start.AfterCodeLine;
         made->Name = name;
         made->Parameters = State.HeadingParameters;
         if (isFunction) made->ResultType = resultType;
@@ -238,10 +241,10 @@ void TRoutineGrammar::ParseLocalDeclarations() {
         if (PeekIn(kRoutineWords)) {
             IndentStep();
             NewLine();
-            const int startLine = W.OutputLine;
+            const TRoutineStart start{W.OutputLine, W.LastCodeLine};
             const bool isFunction = PeekIs("function");
             Keyword();
-            ParseRoutine(isFunction, startLine);
+            ParseRoutine(isFunction, start);
             UnindentStep();
             ReduceBlankLine();
         } else {

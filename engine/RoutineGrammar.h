@@ -7,7 +7,7 @@
 // and end.
 //
 // The routine keyword has been read when ParseProcedure/ParseFunction start;
-// `startLine` is the output line where it stands.
+// `start` tells where the declaration began in the output.
 
 #include <string>
 #include <vector>
@@ -16,12 +16,21 @@
 
 class TFunctionDefinitionBlock;
 
+// Where a routine declaration begins in the output: `Line`, the line where its
+// leading comments and heading start, and `AfterCodeLine`, the line of the
+// last code written before it (-1 when none), after which an old generated
+// block of the routine may stand.
+struct TRoutineStart {
+    int Line = 0;
+    int AfterCodeLine = -1;
+};
+
 class TRoutineGrammar : public TGrammarStage {
   public:
     using TGrammarStage::TGrammarStage;
 
-    void ParseProcedure(int startLine);
-    void ParseFunction(int startLine);
+    void ParseProcedure(const TRoutineStart& start);
+    void ParseFunction(const TRoutineStart& start);
     void ParseLocalDeclarations();
     void ParseRoutineBody(const std::string& name, TFunctionDefinitionBlock* block);
     // True when no body follows (forward, external); `override` is set by
@@ -52,7 +61,7 @@ class TRoutineGrammar : public TGrammarStage {
   private:
     // The next code token is a routine directive.
     bool DirectiveAhead();
-    void ParseRoutine(bool isFunction, int startLine);
+    void ParseRoutine(bool isFunction, const TRoutineStart& start);
     void MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block, int bodyLine);
     std::string EndCommentText(const std::string& text) const;
     // Reads the next token and takes back what it wrote.

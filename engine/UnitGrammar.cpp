@@ -173,7 +173,7 @@ bool TUnitGrammar::ParseImplementationItem() {
         W.PlaceNextComment();
         return false;
     }
-    const int startLine = W.OutputLine;
+    const TRoutineStart start{W.OutputLine, W.LastCodeLine};
     if (PeekIs("class")) Keyword();
     const std::string keyword = Peek();
     if (IsWordIn(keyword, kRoutineWords)) {
@@ -182,9 +182,9 @@ bool TUnitGrammar::ParseImplementationItem() {
             keyword == "procedure" && PeekAt(3) == ";" && Strings().DropsRoutine(PeekAt(2));
         Keyword();
         if (keyword == "function")
-            G.Routines.ParseFunction(startLine);
+            G.Routines.ParseFunction(start);
         else
-            G.Routines.ParseProcedure(startLine);
+            G.Routines.ParseProcedure(start);
         if (oldTranslator && W.GoBackTo(before)) return false;
     } else if (keyword == "initialization" || keyword == "finalization") {
         Strings().EmitTypedConstantTranslator();

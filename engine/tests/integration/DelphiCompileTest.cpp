@@ -1,7 +1,10 @@
 // Units of the Free Pascal sources that compile with "fpc -Mdelphi" as they
 // are must still compile after formatting. The units are taken in a fixed
 // order from the packages' sources (small ones, that format without error)
-// until enough of them compile as they are.
+// until enough of them compile as they are. A unit of our own with include
+// directives over several lines and code taken out into a comment must still
+// compile with the generated comment blocks on, its code taken out still a
+// comment.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -68,6 +71,96 @@ TEST(DelphiCompile, FormattedUnitsStillCompile) {
     }
     std::printf("%zu units compiled before and after formatting\n", checked);
     EXPECT_EQ(checked, kUnits) << "too few units of the sources compile as they are";
+}
+
+// `text` without its comments and string literals: what the compiler reads
+// as code.
+std::string CodeOnly(const std::string& text) {
+    std::string code;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto skipTo = [&](const std::string& end, std::size_t from) {
+            const std::size_t found = text.find(end, from);
+            at = found == std::string::npos ? text.size() : found + end.size();
+            code += ' ';
+        };
+        if (text[at] == '{')
+            skipTo("}", at + 1);
+        else if (text.compare(at, 2, "(*") == 0)
+            skipTo("*)", at + 2);
+        else if (text.compare(at, 2, "//") == 0)
+            skipTo("\n", at + 2);
+        else if (text[at] == '\'')
+            skipTo("'", at + 1);
+        else
+            code += text[at++];
+    }
+    return code;
+}
+
+// Code taken out after a routine would not compile if it came back; the
+// include directives before it run over several lines.
+const char* const kUnitWithCodeTakenOut =
+    "unit blocks;\n"
+    "\n"
+    "interface\n"
+    "\n"
+    "function Twice(x: Integer): Integer;\n"
+    "function Thrice(x: Integer): Integer;\n"
+    "\n"
+    "implementation\n"
+    "\n"
+    "{$R-}{$Q-}\n"
+    "function Twice(x: Integer): Integer;\n"
+    "begin\n"
+    "  Result := x;\n"
+    "  {$I twice.inc\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "  }\n"
+    "end;\n"
+    "{ disabled:\n"
+    "  Result := NotDeclared;\n"
+    "  Halt(NotDeclared);\n"
+    "  Result := NotDeclared;\n"
+    "  Halt(NotDeclared);\n"
+    "}\n"
+    "\n"
+    "{$I empty.inc\n"
+    "\n"
+    "\n"
+    "}\n"
+    "function Thrice(x: Integer): Integer;\n"
+    "begin\n"
+    "  Result := 3 * x;\n"
+    "end;\n"
+    "\n"
+    "end.\n";
+
+TEST(DelphiCompile, CodeTakenOutStaysACommentUnderCommentBlocks) {
+    if (std::system("fpc -iV > /dev/null 2>&1") != 0) GTEST_SKIP() << "fpc is not installed.";
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    const std::string sources = folder / "src";
+    WriteTextFile(sources + "/blocks.pas", kUnitWithCodeTakenOut);
+    WriteTextFile(sources + "/twice.inc", "Result := Result + x;\n");
+    WriteTextFile(sources + "/empty.inc", "{ nothing to include }\n");
+    ASSERT_TRUE(Compiles(sources + "/blocks.pas", sources, folder / "before"));
+    ASSERT_EQ(CodeOnly(kUnitWithCodeTakenOut).find("NotDeclared"), std::string::npos);
+
+    InitScannerGlobals(folder.Path());
+    TPasPPrint engine;
+    TRecordingWarningList warnings;
+    UseMainEngineLayout(engine, warnings);
+    UseCommentBlocks(engine);
+    engine.SetFileName(sources + "/blocks.pas");
+    ASSERT_TRUE(engine.ParserExecute()) << warnings.AllText();
+    const std::string output = ReadTextFile(engine.OutFile);
+    EXPECT_EQ(CodeOnly(output).find("NotDeclared"), std::string::npos) << output;
+    // The formatted includes stand beside the formatted unit.
+    const std::string results = fs::path(engine.OutFile).parent_path().string();
+    EXPECT_TRUE(Compiles(engine.OutFile, results, folder / "after")) << output;
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "CommentBlockText.h"
 #include "EchoGrammar.h"
 #include "LineBreaks.h"
 #include "SafeFile.h"
+#include "UserNames.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +23,46 @@ namespace {
 constexpr char kEndOfFileMark = '\x1A';
 
 }  // namespace
+
+namespace {
+
+// 2023-11-15 12:00 UTC: the same day in nearly every time zone, and no other
+// test's moment (the date conversion keeps its last answer per moment).
+std::time_t NoonOfFixedDay() {
+    return 1700049600;
+}
+
+}  // namespace
+
+TFixedCommentClock::TFixedCommentClock()
+    : SavedClock(CommentBlockClock), SavedShort(UserNameShort), SavedLong(UserNameLong) {
+    if (const char* zone = std::getenv("TZ")) {
+        HadZone = true;
+        SavedZone = zone;
+    }
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    CommentBlockClock = NoonOfFixedDay;
+    UserNameShort = "ada";
+    UserNameLong = "Ada Lovelace";
+}
+
+TFixedCommentClock::~TFixedCommentClock() {
+    CommentBlockClock = SavedClock;
+    UserNameShort = SavedShort;
+    UserNameLong = SavedLong;
+    if (HadZone)
+        ::setenv("TZ", SavedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+void UseCommentBlocks(TPasPPrint& engine) {
+    engine.Options.Header = true;
+    engine.Options.FHeader = true;
+    engine.Options.Copyright = false;
+}
 
 TTempFolder::TTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "wk_engine_test_XXXXXX").string();
@@ -157,6 +199,7 @@ std::vector<std::string> ComparableTokens(const std::string& file, const TEngine
     std::vector<std::string> tokens;
     for (std::string& token : TokensOf(file, keepComment)) {
         if (token == ";" || token == std::string(1, kEndOfFileMark)) continue;
+        if (token.starts_with(LowerCase(CommentBlockStart))) continue;
         if (pairsChange && (token == "begin" || token == "end")) continue;
         tokens.push_back(std::move(token));
     }
@@ -167,6 +210,11 @@ static void CheckGrammarCase(const TLayoutCase& layoutCase) {
     SCOPED_TRACE(layoutCase.Name);
     TTempFolder folder;
     TScopedDictionary dictionary;
+    TFixedCommentClock clock;
+    const auto source = [&](const std::string& name) { return folder / ("src/" + name); };
+    const auto formatted = [&](const std::string& name) { return folder / ("results/" + name); };
+    for (const auto& [name, content] : layoutCase.Files)
+        WriteTextFile(source(name), content);
     const TFormatRun first = FormatWithGrammar(folder, layoutCase.Input, layoutCase.Setup);
     ASSERT_TRUE(first.Result) << first.Warnings.AllText();
     EXPECT_EQ(first.Output,
@@ -175,10 +223,22 @@ static void CheckGrammarCase(const TLayoutCase& layoutCase) {
     if (layoutCase.Setup) layoutCase.Setup(options);
     EXPECT_EQ(ComparableTokens(first.OutFile, options.Options),
               ComparableTokens(first.SourceFile, options.Options));
+    // The formatted includes, by name, take the place of their sources.
+    std::vector<std::pair<std::string, std::string>> includes;
+    for (const auto& [name, content] : layoutCase.Files) {
+        if (!FileExists(formatted(name))) continue;
+        EXPECT_EQ(ComparableTokens(formatted(name), options.Options),
+                  ComparableTokens(source(name), options.Options))
+            << name;
+        includes.emplace_back(name, ReadTextFile(formatted(name)));
+        WriteTextFile(source(name), includes.back().second);
+    }
 
     const TFormatRun second = FormatWithGrammar(folder, first.Output, layoutCase.Setup);
     ASSERT_TRUE(second.Result) << second.Warnings.AllText();
     EXPECT_EQ(second.Output, first.Output) << "a second run changed the output";
+    for (const auto& [name, text] : includes)
+        EXPECT_EQ(ReadTextFile(formatted(name)), text) << "a second run changed " << name;
 }
 
 static void CheckEchoCase(const TLayoutCase& layoutCase) {

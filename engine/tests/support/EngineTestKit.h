@@ -5,6 +5,7 @@
 // the writer and the driver) or with the Object Pascal grammar.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <span>
 #include <string>
@@ -104,6 +105,26 @@ class TScopedDictionary {
     ISpellingDictionary* Previous;
 };
 
+// While it lives, generated comment blocks carry a fixed date (11/15/23, noon
+// in UTC, the time zone it sets) and the user names "ada" and "Ada Lovelace";
+// the previous clock, names and time zone come back at the end of its scope.
+class TFixedCommentClock {
+  public:
+    TFixedCommentClock();
+    ~TFixedCommentClock();
+    TFixedCommentClock(const TFixedCommentClock&) = delete;
+    TFixedCommentClock& operator=(const TFixedCommentClock&) = delete;
+
+  private:
+    std::time_t (*SavedClock)();
+    std::string SavedShort, SavedLong, SavedZone;
+    bool HadZone = false;
+};
+
+// Generated comment blocks on: the file header (without the copyright text)
+// and a block in front of every routine, in the default order of items.
+void UseCommentBlocks(TPasPPrint& engine);
+
 // `text` with LF line breaks, without the blanks that end lines and without
 // the end-of-file mark after "end.".
 std::string TrimmedLines(const std::string& text);
@@ -157,11 +178,14 @@ TFormatRun FormatWithGrammar(const TTempFolder& folder, const std::string& input
 // A case of the writer's layout: input, expected output, and the options.
 // Expected texts are written with "\n"; the output keeps the input's line
 // breaks (CR LF for an input without any).
+// `Files` are include files beside the source (name, content); for the second
+// run each is replaced by its formatted output, which must come back unchanged.
 struct TLayoutCase {
     const char* Name;
     std::string Input;
     std::string Expected;
     TEngineSetup Setup = {};
+    std::vector<std::pair<std::string, std::string>> Files = {};
 };
 
 // Formats each case's input and expects its output; formatting that output
@@ -172,7 +196,8 @@ void ExpectFormats(std::span<const TLayoutCase> cases);
 // The same for the Object Pascal grammar. Input and output must hold the
 // same tokens apart from what the options change: letter case, the ";" that
 // empty statements drop, begin/end pairs under be_remove or be_add, the
-// comments of CommentBeginEnd, and the end-of-file mark after "end.".
+// comments of CommentBeginEnd, generated comment blocks, and the end-of-file
+// mark after "end.". Runs under a TFixedCommentClock.
 void ExpectGrammarFormats(std::span<const TLayoutCase> cases);
 
 // The tokens of a formatted file as they compare with its source's under

@@ -264,8 +264,8 @@ TEST_F(CommentBlockPass, ABlockWithoutItsEndMarkIsKeptWhole) {
         engine.Options.FunctionCommentOrder.fill(fco_Nothing);
     });
     ASSERT_TRUE(run.Result) << run.Warnings.AllText();
-    EXPECT_NE(run.Output.find(kStart + "\n" + kEnd + "\n" + kStart +
-                              "\n  Name:       P\n  my own notes }\nprocedure P;\n"),
+    EXPECT_NE(run.Output.find(kStart + "\n  Name:       P\n  my own notes }\n" + kStart + "\n" +
+                              kEnd + "\nprocedure P;\n"),
               std::string::npos)
         << run.Output;
 }

@@ -256,8 +256,7 @@ TEST(Instrumentation, IncludeFilesGetNoProbes) {
     ASSERT_TRUE(run.Result) << run.Warnings;
     EXPECT_EQ(run.BranchCounter, 1);
     EXPECT_EQ(RecordName(run.BranchNames, 1), "A");
-    EXPECT_EQ(TrimmedLines(ReadTextFile(ResultsDir + "shared.inc")),
-              "procedure S;\nbegin\nend;\n\n\n");
+    EXPECT_EQ(TrimmedLines(ReadTextFile(ResultsDir + "shared.inc")), "procedure S;\nbegin\nend;\n");
 }
 
 namespace {

@@ -266,7 +266,8 @@ TEST_F(PascalScannerTest, FollowsNestedIncludesIntoTheirOwnOutputs) {
     EXPECT_EQ(inner.Output->FileName, PathOf("inc/B.inc") + ".i");
     EXPECT_EQ(inner.Output->Text(), "b1 ; ");
     EXPECT_EQ(outer.IncludeFile, PathOf("inc/a.inc"));
-    EXPECT_EQ(outer.Output->Text(), "a1 ; \r\n{$i 'b.inc'}\r\na2 ; ");
+    // Each output ends its last line as its include does.
+    EXPECT_EQ(outer.Output->Text(), "a1 ; \r\n{$i 'b.inc'}\r\na2 ; \r\n");
     EXPECT_EQ(outer.Output->LineBreakStyle, TLineBreakStyle::Lf);
     EXPECT_EQ(client.Output, &client.MainOutput);
     EXPECT_TRUE(client.Warnings.empty());
