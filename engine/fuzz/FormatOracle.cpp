@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -193,12 +194,11 @@ bool EndsInBlank(std::string_view line) {
     return !line.empty() && (line.back() == ' ' || line.back() == '\t');
 }
 
-// The offsets of the line breaks that lie inside a comment.
-std::vector<std::pair<std::size_t, std::size_t>> CommentSpans(std::string_view text) {
+// The tokens of `text` as spans [begin, end), in order.
+std::vector<std::pair<std::size_t, std::size_t>> TokenSpans(std::string_view text) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (const TOracleToken& token : OracleTokens(text))
-        if (token.Kind == TOracleTokenKind::Comment)
-            spans.emplace_back(token.Offset, token.Offset + token.Text.size());
+        spans.emplace_back(token.Offset, token.Offset + token.Text.size());
     return spans;
 }
 
@@ -382,18 +382,28 @@ std::vector<std::string> TokenFaults(std::string_view source, std::string_view o
 
 std::vector<std::string> TrailingBlankFaults(std::string_view source, std::string_view output) {
     std::vector<std::string> faults;
-    const std::vector<std::string_view> sourceLines = LinesOf(source);
-    const auto spans = CommentSpans(output);
+    std::vector<std::string_view> sourceEnds;  // the source lines that end in a blank
+    for (const std::string_view line : LinesOf(source))
+        if (EndsInBlank(line)) sourceEnds.push_back(line);
+    const auto spans = TokenSpans(output);
     std::size_t lineNumber = 0;
     for (const std::string_view line : LinesOf(output)) {
         ++lineNumber;
         if (!EndsInBlank(line)) continue;
         const std::size_t end = static_cast<std::size_t>(line.data() - output.data()) + line.size();
-        const bool inComment = std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
-            return span.first < end && end < span.second;
-        });
-        if (inComment ||
-            std::find(sourceLines.begin(), sourceLines.end(), line) != sourceLines.end())
+        // The token at the line end: a comment that goes on, or the one the
+        // blanks follow.
+        auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(end, end));
+        if (after != spans.begin() && std::prev(after)->second > end) continue;
+        // The token and its blanks stood so at a line end of the source
+        // (excluded code or formatting-off text copied as it stands).
+        const std::size_t lineStart = end - line.size();
+        const std::size_t tailStart = after != spans.begin() && std::prev(after)->first >= lineStart
+                                          ? std::prev(after)->first
+                                          : lineStart;
+        const std::string_view tail = output.substr(tailStart, end - tailStart);
+        if (std::any_of(sourceEnds.begin(), sourceEnds.end(),
+                        [&](std::string_view sourceLine) { return sourceLine.ends_with(tail); }))
             continue;
         faults.push_back("line " + std::to_string(lineNumber) + " ends in a blank");
         if (faults.size() == 3) break;  // enough to show the kind

@@ -83,6 +83,13 @@ TEST(FormatOracle, BlanksAtLineEndsOnlyInCommentsOrCopiedLines) {
     EXPECT_TRUE(
         TrailingBlankFaults("{$ifdef x}\n  old;  \n{$endif}", "{$ifdef x}\n  old;  \n{$endif}\n")
             .empty());
+    EXPECT_TRUE(
+        TrailingBlankFaults("  {$ifdef x}  \n  old;\n{$endif}", "{$ifdef x}  \n  old;\n{$endif}\n")
+            .empty())
+        << "the blanks after a directive moved to column 1 are the excluded code's";
+    EXPECT_FALSE(
+        TrailingBlankFaults("  {$ifdef x}\n  old;\n{$endif}", "{$ifdef x}  \n  old;\n{$endif}\n")
+            .empty());
     EXPECT_FALSE(TrailingBlankFaults("x := 'a ';", "x := 'a '; \n").empty());
 }
 
