@@ -61,14 +61,16 @@ struct TComparedToken {
 };
 
 // The tokens that take part in the comparison: without generated blocks and
-// without the end-of-file mark that may follow "end.".
+// without the end-of-file mark that may follow "end." at the end.
 std::vector<TComparedToken> ComparedTokens(std::string_view text) {
+    // The mark ends the text, also one whose last comment is never closed.
+    const std::size_t last = text.find_last_not_of(" \r\n");
+    if (last != std::string_view::npos && text[last] == '\x1A') text = text.substr(0, last);
     std::vector<TComparedToken> tokens;
     for (const TOracleToken& token : OracleTokens(text))
         if (!IsGeneratedBlock(token))
             tokens.push_back(
                 {Comparable(token), token.Line, token.Kind == TOracleTokenKind::Comment});
-    if (!tokens.empty() && tokens.back().Text == "\x1A") tokens.pop_back();
     return tokens;
 }
 
