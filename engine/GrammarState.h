@@ -38,6 +38,10 @@ struct TGrammarState {
     // statement stands; its begin and end may then be removed (be_remove).
     // -1: never remove there.
     int PlainIndent = -1;
+    // The same for an if statement, where the compound statement is an else
+    // part (IndentElsIf off: the if starts in the column of the else); -1
+    // where it is none.
+    int ElseIfIndent = -1;
     // The last compound statement parsed lost its begin and end (be_remove).
     bool PairRemoved = false;
 

@@ -530,14 +530,14 @@ void TOutputWriter::ExpectKeyword(std::string_view word) {
         const bool lowerAtHand = !Scramble && Engine.Options.Pascal_word_style == rw_lower &&
                                  CurrentTokenLower.size() == CurrentToken.size();
         if (FormattingOff() || lowerAtHand) {
-            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
             EmitCodeToken(FormattingOff() ? CurrentToken : CurrentTokenLower);
         } else {
             std::string styled = CurrentToken;
             ApplyWordStyle(styled);
-            KeywordPos = static_cast<std::ptrdiff_t>(Output->Size());
             EmitCodeToken(styled);
         }
+        // Taken after the word is written: a wrap before it moves it.
+        KeywordPos = LastTokenPos;
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);
@@ -734,10 +734,21 @@ bool TOutputWriter::GoBackTo(std::size_t position) {
     return ReplaceSince(position, std::string());
 }
 
+std::size_t TOutputWriter::PlaceBeforeLineBreak(std::size_t position, bool& blank) const {
+    const std::string& text = Output->Text();
+    blank = position > 0 && position < text.size() && text[position - 1] == '\r' &&
+            text[position] == '\n';
+    return blank ? position - 1 : position;
+}
+
 bool TOutputWriter::ReplaceSince(std::size_t position, const std::string& text) {
-    if (!Output || position > Output->Size() || position < Output->Protected()) return false;
+    if (!Output || position > Output->Size()) return false;
+    bool blank = false;
+    position = PlaceBeforeLineBreak(position, blank);
+    if (position < Output->Protected()) return false;
     OutputLine -= CountLineBreaks(Output->Since(position));
     Output->StepBack(Output->Size() - position);
+    if (blank) Output->Write(' ');
     Put(text);
     OutputLine += CountLineBreaks(text);
     Column = static_cast<int>(LengthAfterLastLineBreak(Output->Text()));
@@ -781,9 +792,12 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
 }
 
 bool TOutputWriter::RestoreState(const TSavedState& saved) {
-    if (!Output || saved.OutputSize < Output->Protected() || saved.OutputSize > Output->Size())
-        return false;
-    Output->StepBack(Output->Size() - saved.OutputSize);
+    if (!Output || saved.OutputSize > Output->Size()) return false;
+    bool blank = false;
+    const std::size_t position = PlaceBeforeLineBreak(saved.OutputSize, blank);
+    if (position < Output->Protected()) return false;
+    Output->StepBack(Output->Size() - position);
+    if (blank) Output->Write(' ');
     OutputLine = saved.OutputLine;
     LastCodeLine = saved.LastCodeLine;
     Column = saved.Column;

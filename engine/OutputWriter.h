@@ -248,6 +248,12 @@ class TOutputWriter {
     // A run of `blanks` blanks from LineStart, with CR LF before it when asked;
     // LineStart grows to any length needed.
     std::string_view LineStartRun(bool withLineBreak, int blanks);
+    // A place in the output taken just after the blank that ended a line,
+    // before NewLine took that blank back for a line break (a wrap, a comment
+    // that starts a line), lies between the CR and the LF now. It still means
+    // the end of that line with its blank: returns the place before the line
+    // break, and `blank` tells that the blank is to be written again.
+    std::size_t PlaceBeforeLineBreak(std::size_t position, bool& blank) const;
     // Takes back `count` characters when none of them is protected.
     bool TakeBack(std::size_t count);
     // Text in `Output` since `position` was copied raw: protect it, count its

@@ -240,7 +240,8 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
 // --- Compound statements --------------------------------------------------------
 
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
-    const int plainIndent = State.PlainIndent;
+    const int plainStatementIndent = State.PlainIndent;
+    const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
     State.PlainIndent = -1;
     WriteLeadingComments();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
@@ -255,6 +256,8 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    // Without its pair an if in an else part stands where a plain one would.
+    const int plainIndent = PeekIs("if") && elseIfIndent >= 0 ? elseIfIndent : plainStatementIndent;
     const int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
@@ -331,6 +334,9 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     // the then, else or do still governs the whole of it.
     const bool marked = MarkerAhead();
     if (PeekIs("begin") && !marked) {
+        // An if that stands alone in an else part starts in the column of
+        // the else (IndentElsIf off).
+        State.ElseIfIndent = elsePart && !Opt.IndentElsIf ? W.IndentColumn : -1;
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;
@@ -387,12 +393,11 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
            W.PlaceNextComment()) {
     }
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
-    const bool blank = W.LineIsBlank();
+    // The end as ParseBlockEnd writes it when the next run reads the pair
+    // (the step back sets the wrap column as it does there).
+    if (!W.LineIsBlank()) NewLine();
+    ReduceBlankLine();
     UnindentStep();
-    if (blank)
-        ReduceBlankLine();
-    else
-        NewLine();
     W.EmitWord("end");
     State.OpenIf = false;
     State.LastStatementIsIf = false;

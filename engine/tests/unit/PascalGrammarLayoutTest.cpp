@@ -344,11 +344,70 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"a wrap after an added pair",
+         "begin\nif a then secname := '.data';\nif (atype=sec_rodata) and (target_info.system in "
+         "systems_all_windows + systems_nativent - [system_i8086_win16]) then x := 1;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  begin\n"
+         "    secname := '.data'\n"
+         "  end;\n"
+         "  if (atype=sec_rodata)\n"
+         "     and\n"
+         "     (target_info.system in systems_all_windows + systems_nativent - [\n"
+         "  system_i8086_win16]) then\n"
+         "  begin\n"
+         "    x := 1\n"
+         "  end\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
         {"a removed pair leaves no separator before the end",
          "begin\nwhile a do begin x := 1; end;\nend.\n",
          "begin\n"
          "  while a do\n"
          "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair around an if in an else part",
+         "begin\n  if a then begin\n    if b then\n      c\n    else\n      d;\n  end else begin\n"
+         "    if e then\n      f\n    else\n      g;\n  end;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  begin\n"
+         "    if b then\n"
+         "      c\n"
+         "    else\n"
+         "      d\n"
+         "  end\n"
+         "  else\n"
+         "  if e then\n"
+         "    f\n"
+         "  else\n"
+         "    g\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair around a wrapped statement",
+         "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
+         "        begin\n          "
+         "inserttypeconv_explicit(tsetelementnode(right).right,tcpuenumdef("
+         "tenumdef(tsetelementnode(right).right.resultdef).getbasedef).classdef);\n        end\n"
+         "      else\n        begin\n          "
+         "inserttypeconv_explicit(tsetelementnode(right).right,s32inttype);\n        end;\n"
+         "      z := 1;\n    end;\nend.\n",
+         "begin\n"
+         "  if assigned(x) then\n"
+         "  begin\n"
+         "    procname := 1;\n"
+         "    if isenum then\n"
+         "      inserttypeconv_explicit(tsetelementnode(right).right, tcpuenumdef(tenumdef\n"
+         "                (tsetelementnode(right).right.resultdef).getbasedef).classdef)\n"
+         "    else\n"
+         "      inserttypeconv_explicit(tsetelementnode(right).right, s32inttype);\n"
+         "    z := 1\n"
+         "  end;\n"
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
