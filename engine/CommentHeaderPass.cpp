@@ -94,11 +94,11 @@ class TCommentHeaderPass {
 std::string TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
     if (blocksApply && Engine.Options.Header) {
-        // The header stands right before the first text: blank lines above
-        // that text would be taken for the header's on the next run.
+        Write(FileHeaderLines(Engine));
+        // The header takes the place of the blank lines the file began with: the
+        // next run reads none between the header and the text.
         while (line < Lines.size() && WithoutTrailingBlanks(Lines[line]).empty())
             ++line;
-        Write(FileHeaderLines(Engine));
     }
     ShiftCharts(0, Out.Count, line);
     PlaceRoutineBlocks(line);

@@ -333,7 +333,8 @@ std::string TOutputWriter::CopyRestOfInput() {
         Put(token, true);
     } else {
         Output->Write(token);
-        if (!comment) LastCodeLine = OutputLine;
+        // An include's lines are its own; its code stands on its directive's line.
+        if (!comment && !Engine.Scanner.InInclude()) LastCodeLine = OutputLine;
     }
     // The lines inside a comment are its text: the second pass must not
     // align them as declarations.

@@ -213,8 +213,8 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     Levels.pop_back();
     // Switching away takes back the blanks that end the include's output.
     Client->SetCurrentOutput(entry.Outer);
-    // An include that ends its last line keeps doing so; the including file
-    // goes on on a line of its own.
+    // An include that ends its last line keeps doing so (written after the
+    // switch, which ends the output's last line where its text ends).
     if (endsItsLine && !EndsWithLineBreak(entry.Stream->Text())) entry.Stream->Write("\r\n");
     Client->SetOutputLine(entry.SavedOutputLine);
     Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);

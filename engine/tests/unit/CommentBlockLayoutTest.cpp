@@ -199,8 +199,9 @@ TEST(CommentBlockLayout, DirectivesOverSeveralLines) {
 }
 
 // A routine's old block is found wherever it stands between the code before
-// the routine and its heading, and replaced where it stands, with what the
-// user wrote in it; also in a file that begins with its first routine.
+// the routine and its heading (the code of an include counts as standing on
+// its directive's line), and replaced where it stands, with what the user
+// wrote in it; also in a file that begins with its first routine.
 TEST(CommentBlockLayout, OldBlocksAreFoundAndReplacedInPlace) {
     const TLayoutCase cases[] = {
         {"directives between implementation and the first routine",
@@ -367,6 +368,72 @@ TEST(CommentBlockLayout, OldBlocksAreFoundAndReplacedInPlace) {
          "\n"
          "end.\x1A",
          WithoutFileHeader},
+        {"include ending in directives before the heading",
+         "unit u;\n"
+         "interface\n"
+         "implementation\n"
+         "{$i p.inc}\n"
+         "{ the routine after the include }\n"
+         "function F: Integer;\n"
+         "begin\n"
+         "  Result := 1;\n"
+         "end;\n"
+         "\n"
+         "end.\n",
+         "{wk-----------------------------------------------------------------------\n"
+         "\n"
+         "  Percentage of Comments/ Cyclometric Complexity Numbers by function:\n"
+         "  -------------------------------------------------------------------\n"
+         "  F                                                              0%   1\n"
+         "-----------------------------------------------------------------------wk}\n"
+         "unit u;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{$i p.inc}\n"
+         "{ the routine after the include }\n"
+         "{wk-----------------------------------------------------------------------\n"
+         "  Name:       F\n"
+         "  Parameters:\n"
+         "  Returns:\n"
+         "     Integer\n"
+         "  Cyclometric Complexity: 1               , 0 comments in 1 lines = 0%\n"
+         "\n"
+         "  Purpose:\n"
+         "   (please describe the routine's purpose here, then add an empty line)\n"
+         "\n"
+         "  Date     Coder    CRC Comment\n"
+         "  11/15/23 ada      9E  Initial version!\n"
+         "-----------------------------------------------------------------------wk}\n"
+         "function F: Integer;\n"
+         "begin\n"
+         "  Result := 1\n"
+         "end;\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A",
+         UseCommentBlocks,
+         {{"p.inc",
+           "procedure Q1;\n"
+           "begin\n"
+           "end;\n"
+           "\n"
+           "procedure Q2;\n"
+           "begin\n"
+           "end;\n"
+           "\n"
+           "procedure Q3;\n"
+           "begin\n"
+           "end;\n"
+           "\n"
+           "procedure Q4;\n"
+           "begin\n"
+           "end;\n"
+           "{$ifdef never}\n"
+           "{$endif}\n"}}},
     };
     ExpectGrammarFormats(cases);
 }
@@ -492,6 +559,35 @@ TEST(CommentBlockLayout, IncludesFormattedInTheSameParse) {
            "1,2,3,\n"
            "\n"
            "4\n"}}},
+    };
+    ExpectGrammarFormats(cases);
+}
+
+// The file header takes the place of the blank lines the file began with, so
+// that the next run, which reads the header first, writes the same.
+TEST(CommentBlockLayout, TheHeaderReplacesLeadingBlankLines) {
+    const TLayoutCase cases[] = {
+        {"blank lines before the first comment",
+         "\n"
+         "\n"
+         "{ about this unit }\n"
+         "unit u;\n"
+         "interface\n"
+         "implementation\n"
+         "end.\n",
+         "{wk-----------------------------------------------------------------------\n"
+         "\n"
+         "-----------------------------------------------------------------------wk}\n"
+         "{ about this unit }\n"
+         "unit u;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "end.\n"
+         "\x1A",
+         UseCommentBlocks},
     };
     ExpectGrammarFormats(cases);
 }
