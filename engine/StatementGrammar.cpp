@@ -485,10 +485,21 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
     State.LastStatementIsIf = false;
 }
 
+// The last reserved word alone does not tell: after "with b do c; t := 2;"
+// it is still the do of the statement before.
+bool TStatementGrammar::StartsStatementOfThenElseDo() const {
+    if (!IsWordIn(W.LastKeyword, " then else do ") || W.KeywordPos < 0) return false;
+    const auto keyword = static_cast<std::size_t>(W.KeywordPos);
+    if (keyword > OutputPosition()) return false;
+    const std::string_view since = TextSince(keyword);
+    return since.size() >= W.LastKeyword.size() &&
+           since.find_first_not_of(" \r\n", W.LastKeyword.size()) == std::string_view::npos;
+}
+
 void TStatementGrammar::ParseWith(TChartBlockId chart) {
     const TFormatStyle style = Opt.Format_Style;
     const bool shift = !Opt.IndentWith && style != fs_c && style != fs_modula2 &&
-                       IsWordIn(W.LastKeyword, " then else do ") && W.LineIsBlank();
+                       StartsStatementOfThenElseDo() && W.LineIsBlank();
     if (shift) {
         ReduceBlankLine();
         UnindentStep();

@@ -87,4 +87,7 @@ class TStatementGrammar : public TGrammarStage {
     void ExpectSeparatorRead();
     // White space (or the end of the file) follows the last token read.
     bool BlankFollowsToken() const;
+    // The statement about to be read is the one of a then, else or do: only
+    // white space was written since that word.
+    bool StartsStatementOfThenElseDo() const;
 };

@@ -131,6 +131,15 @@ TEST(PascalGrammarLayout, Statements) {
          "1:\n"
          "end.\n"
          "\x1A"},
+        {"a with after a statement that followed a do", "begin with R do A; B; with R do C end.\n",
+         "begin\n"
+         "  with R do\n"
+         "    A;\n"
+         "  B;\n"
+         "  with R do\n"
+         "    C\n"
+         "end.\n"
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
