@@ -38,10 +38,12 @@ struct TGrammarState {
     // statement stands; its begin and end may then be removed (be_remove).
     // -1: never remove there.
     int PlainIndent = -1;
-    // The same for an if statement, where the compound statement is an else
-    // part (IndentElsIf off: the if starts in the column of the else); -1
-    // where it is none.
+    // The same for the statements that step back in place of the next
+    // compound statement: an if in an else part (IndentElsIf off) and a with
+    // after then, else or do (IndentWith off) start in the column of the
+    // word before; -1 where none steps back.
     int ElseIfIndent = -1;
+    int WithIndent = -1;
     // The last compound statement parsed lost its begin and end (be_remove).
     bool PairRemoved = false;
 

@@ -242,6 +242,7 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     const int plainStatementIndent = State.PlainIndent;
     const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
+    const int withIndent = std::exchange(State.WithIndent, -1);
     State.PlainIndent = -1;
     WriteLeadingComments();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
@@ -256,8 +257,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
-    // Without its pair an if in an else part stands where a plain one would.
-    const int plainIndent = PeekIs("if") && elseIfIndent >= 0 ? elseIfIndent : plainStatementIndent;
+    // Without its pair the statement stands where a plain one would.
+    const int stepBack = PeekIs("if") ? elseIfIndent : PeekIs("with") ? withIndent : -1;
+    const int plainIndent = stepBack >= 0 ? stepBack : plainStatementIndent;
     const int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
@@ -269,6 +271,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
     if (removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
                                  !beginStartsLine, plainIndent)) {
+        // A ";" that ended the body stood before the end; without the pair it
+        // would stand before what follows (before an else it is an error).
+        if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
         const std::size_t beforeEnd = OutputPosition();
         Keyword("end");
         W.GoBackTo(beforeEnd);
@@ -283,6 +288,12 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     ParseBlockEnd();
     State.OpenIf = false;
     State.LastStatementIsIf = false;
+}
+
+void TStatementGrammar::DropLastSeparator(std::size_t from) {
+    const std::string_view text = W.Output->Since(from);
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
 }
 
 bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
@@ -334,9 +345,10 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     // the then, else or do still governs the whole of it.
     const bool marked = MarkerAhead();
     if (PeekIs("begin") && !marked) {
-        // An if that stands alone in an else part starts in the column of
-        // the else (IndentElsIf off).
+        // An if that stands alone in an else part (IndentElsIf off) and a
+        // with (IndentWith off) start in the column of the else or then.
         State.ElseIfIndent = elsePart && !Opt.IndentElsIf ? W.IndentColumn : -1;
+        State.WithIndent = !Opt.IndentWith && !sameLineStyle ? W.IndentColumn : -1;
         if (style == fs_np) IndentStep();
         if (!sameLineStyle && style != fs_zelbo) NewLine();
         State.PlainIndent = sameLineStyle ? W.IndentColumn : W.IndentColumn + Opt.IndentSize;
@@ -375,7 +387,7 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
     W.EmitWord("begin");
     // The statement follows a begin now, as it will when the output is read
-    // again (a with after then, else or do is laid out differently).
+    // again (a with right after then, else or do is laid out differently).
     W.LastKeyword = "begin";
     IndentStep();
     NewLine();
@@ -485,21 +497,13 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
     State.LastStatementIsIf = false;
 }
 
-// The last reserved word alone does not tell: after "with b do c; t := 2;"
-// it is still the do of the statement before.
-bool TStatementGrammar::StartsStatementOfThenElseDo() const {
-    if (!IsWordIn(W.LastKeyword, " then else do ") || W.KeywordPos < 0) return false;
-    const auto keyword = static_cast<std::size_t>(W.KeywordPos);
-    if (keyword > OutputPosition()) return false;
-    const std::string_view since = TextSince(keyword);
-    return since.size() >= W.LastKeyword.size() &&
-           since.find_first_not_of(" \r\n", W.LastKeyword.size()) == std::string_view::npos;
-}
-
 void TStatementGrammar::ParseWith(TChartBlockId chart) {
     const TFormatStyle style = Opt.Format_Style;
+    // Only a with read right after then, else or do steps back: the last
+    // keyword stays "do" over the plain statements that follow a with body.
     const bool shift = !Opt.IndentWith && style != fs_c && style != fs_modula2 &&
-                       StartsStatementOfThenElseDo() && W.LineIsBlank();
+                       IsWordIn(W.LastKeyword, " then else do ") &&
+                       W.CurrentTokenLower == W.LastKeyword && W.LineIsBlank();
     if (shift) {
         ReduceBlankLine();
         UnindentStep();

@@ -82,12 +82,11 @@ class TStatementGrammar : public TGrammarStage {
     void StartCapture(std::string& saved, bool& wasCapturing);
     std::string EndCapture(const std::string& saved, bool wasCapturing);
     void AsmLine();
+    // Takes back a ";" that ends the output written since `from`.
+    void DropLastSeparator(std::size_t from);
     // A statement that follows another in a list must be separated from it
     // by a ";": an error when the last token read is none.
     void ExpectSeparatorRead();
     // White space (or the end of the file) follows the last token read.
     bool BlankFollowsToken() const;
-    // The statement about to be read is the one of a then, else or do: only
-    // white space was written since that word.
-    bool StartsStatementOfThenElseDo() const;
 };

@@ -398,6 +398,53 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair before else leaves no separator",
+         "begin\n  if a then\n  begin\n    case b of\n      1: c;\n    end;\n  end\n  else\n    "
+         "d;\n"
+         "end.\n",
+         "begin\n"
+         "  if a then\n"
+         "    case b of\n"
+         "      1:\n"
+         "        c;\n"
+         "    end\n"
+         "  else\n"
+         "    d\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a with after a with whose pair was removed",
+         "begin\n    T:=A;\n      with T.D do\n        begin\n          AddUnit(1);\n        end;\n"
+         "    T:=B;\n      with T.D do\n        begin\n          X(1);\n          Y(2);\n"
+         "        end;\n    T:=C;\nend.\n",
+         "begin\n"
+         "  T := A;\n"
+         "  with T.D do\n"
+         "    AddUnit(1);\n"
+         "  T := B;\n"
+         "  with T.D do\n"
+         "  begin\n"
+         "    X(1);\n"
+         "    Y(2)\n"
+         "  end;\n"
+         "  T := C\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a removed pair around a with after do",
+         "begin\n  for I := 0 to C do\n  begin\n    with T(I) do\n    begin\n      if N = 1 then\n"
+         "      begin\n        P := 1;\n        Q := 2;\n      end;\n    end;\n  end;\nend.\n",
+         "begin\n"
+         "  for I := 0 to C do\n"
+         "  with T(I) do\n"
+         "    if N=1 then\n"
+         "    begin\n"
+         "      P := 1;\n"
+         "      Q := 2\n"
+         "    end\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"a removed pair around a wrapped statement",
          "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
          "        begin\n          "
