@@ -80,7 +80,7 @@ bool OneOf(const std::string& text, std::initializer_list<std::string_view> word
 
 // The source's `i`-th token is a ";" that an empty statement may drop: one
 // of a run of ";", one before a word that ends a statement list, one after
-// a label's ":".
+// a label's ":" or right after begin.
 bool IsDroppableSemicolon(const std::vector<TComparedToken>& tokens, std::size_t i) {
     if (tokens[i].Text != ";") return false;
     std::size_t next = i + 1;
@@ -92,7 +92,7 @@ bool IsDroppableSemicolon(const std::vector<TComparedToken>& tokens, std::size_t
     std::size_t previous = i;
     while (previous > 0 && tokens[previous - 1].Comment)
         --previous;
-    return previous > 0 && OneOf(tokens[previous - 1].Text, {";", ":"});
+    return previous > 0 && OneOf(tokens[previous - 1].Text, {";", ":", "begin"});
 }
 
 std::string Excerpt(const std::vector<TComparedToken>& tokens, std::size_t at) {
@@ -233,16 +233,19 @@ std::map<std::string, std::string> OutputsIn(const std::string& resultsFolder,
     return outputs;
 }
 
-// Every file below `root` by its name (the first in path order for a name
-// that occurs twice), as a path relative to `root`.
+// Every file below `root` by its name, as a path relative to `root`. A name
+// that occurs in two folders is left out: the results folder holds one
+// output of that name, and which source it came from cannot be told.
 std::map<std::string, fs::path> FilesByName(const fs::path& root) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     std::map<std::string, fs::path> byName;
-    for (const fs::path& file : files)
-        byName.try_emplace(file.filename().string(), fs::relative(file, root));
+    std::set<std::string> twice;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        if (!byName.try_emplace(name, fs::relative(entry.path(), root)).second) twice.insert(name);
+    }
+    for (const std::string& name : twice)
+        byName.erase(name);
     return byName;
 }
 

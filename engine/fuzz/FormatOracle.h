@@ -8,7 +8,7 @@
 //   the options change: the letter case of words; the generated comment
 //   blocks; the end-of-file mark after "end."; a ";" that an empty statement
 //   drops (one that stands before another ";", before end, except, finally,
-//   initialization or finalization, or after a label's ":"); under be_add
+//   initialization or finalization, or after a label's ":" or a begin); under be_add
 //   begin/end pairs added, under be_remove pairs and their ";" removed, as
 //   many begin as end each time.
 // - No blank at a line end that the writer added: a line may end in a blank
