@@ -68,7 +68,8 @@ class TTokenizer {
             ReadComment();
             return TOracleTokenKind::Comment;
         }
-        if (c == '\'' || (c == '#' && (InRange(Peek(1), '0', '9') || Peek(1) == '$'))) {
+        if (c == '\'' ||
+            (c == '#' && (InRange(Peek(1), '0', '9') || (Peek(1) == '$' && IsHex(Peek(2)))))) {
             ReadString();
             return TOracleTokenKind::String;
         }

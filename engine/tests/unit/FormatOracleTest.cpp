@@ -30,6 +30,8 @@ TEST(FormatOracle, TokensThatAWriterMustNotSplit) {
     EXPECT_EQ(TokenTexts("{$I a.inc} (* b\n c *) // d  \ne"),
               (V{"{$I a.inc}", "(* b\n c *)", "// d", "e"}));
     EXPECT_EQ(TokenTexts("'open\nx"), (V{"'open", "x"}));
+    // A "#" or "$" that starts nothing is a token of its own.
+    EXPECT_EQ(TokenTexts("#$$x#"), (V{"#", "$", "$", "x", "#"}));
 }
 
 struct TOracleCase {
