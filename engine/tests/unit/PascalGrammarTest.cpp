@@ -68,6 +68,20 @@ TEST(PascalGrammar, TextAfterAnIncludeThatEndsTheUnitIsKept) {
     EXPECT_EQ(second.Output, run.Output);
 }
 
+// The ";" that ends an include is kept even where the including file has an
+// end right after the directive: another file may read the include where a
+// statement follows it.
+TEST(PascalGrammar, AnIncludeKeepsItsLastSeparator) {
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    WriteTextFile(folder / "src/body.inc", "x := 2;\n");
+    const std::string input = "begin\n  x := 1;\n  {$i body.inc}\nend.\n";
+    const TFormatRun run = FormatWithGrammar(
+        folder, input, [](TPasPPrint& engine) { engine.Options.EmptyStatements = true; });
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_EQ(ReadTextFile(folder / "results/body.inc"), "x := 2;\n");
+}
+
 TEST(PascalGrammar, AnUnknownConstructIsAnErrorAndTheSourceStaysUntouched) {
     struct TRefusal {
         const char* Name;
