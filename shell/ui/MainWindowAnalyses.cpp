@@ -57,6 +57,8 @@ qint64 ageOf(const QString& file) {
 
 void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     OnTriggered("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
+    OnTriggered("BugsFeatures1", [this] { BugTracker->ShowBugList(); });
+    OnTriggered("LookupValues1", [this] { BugTracker->EditLookupValues(); });
     OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
     OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });
     OnTriggered("AnalyzeDatabase1", [this] { DBreport1Click(); });

@@ -52,6 +52,14 @@ class ISourceViewer {
     virtual TEditState EditState() const = 0;
 };
 
+// The bug tracker (TFrmDBBugs) and the lookup editor (TFrmLookups).
+class IBugTracker {
+  public:
+    virtual ~IBugTracker() = default;
+    virtual void ShowBugList() = 0;
+    virtual void EditLookupValues() = 0;
+};
+
 // The profile and coverage windows (TFrmProfile, TFrmCover).
 class IResultWindows {
   public:

@@ -1,17 +1,23 @@
 #include "ProjectDatabase.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 
+#include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
 #include "DialogService.h"
 #include "EngineMetricsStore.h"
 #include "ErrorList.h"
 #include "Language.h"
+#include "LookupEditor.h"
 #include "MainWindow.h"
 #include "MessageCatalogue.h"
 #include "MonitorWindow.h"
 #include "ProjectSession.h"
+#include "ProjectWindow.h"
 #include "ToolWindow.h"
 #include "WK_Data.h"
 
@@ -42,7 +48,9 @@ TProjectDatabase* ProjectDatabase() {
 }
 
 TProjectDatabase::TProjectDatabase(const QString& dataDir, bool serverMode)
-    : serverMode_(serverMode), data_(std::make_unique<TWK_Data>(setupOf(dataDir, serverMode))) {
+    : serverMode_(serverMode),
+      dataDir_(dataDir),
+      data_(std::make_unique<TWK_Data>(setupOf(dataDir, serverMode))) {
     projectDatabase = this;
     // The server's monitor does not exist yet: its notices wait for Attach().
     if (!serverMode_) reportNotices();
@@ -72,10 +80,18 @@ void TProjectDatabase::Attach(TFrmMainWickamNormal& main) {
                                                 : std::string();
          },
          [&main](const std::string& file) { main.LoadSourceFile(file); }});
+    session_->ProjectChanged = [this] {
+        if (bugs_) bugs_->UpdateCaption();
+    };
+    main.SetBugTracker(this);
     connectMenu(main);
 }
 
 void TProjectDatabase::Detach() {
+    if (main_) main_->SetBugTracker(nullptr);
+    if (session_) session_->ProjectChanged = nullptr;
+    delete bugs_;
+    bugs_ = nullptr;
     delete functions_;
     functions_ = nullptr;
     delete projects_;
@@ -99,6 +115,42 @@ TFrmDBFuncs* TProjectDatabase::FrmDBFuncs() {
         functions_ =
             new TFrmDBFuncs(ToolWindowOwner(), *data_, [this] { return CurrentProjectID(); });
     return functions_;
+}
+
+TFrmDBBugs* TProjectDatabase::FrmDBBugs() {
+    if (!bugs_ && session_ && main_) {
+        TFrmMainWickamNormal& main = *main_;
+        TBugWindowHost host;
+        host.CurrentProjectID = [this] { return CurrentProjectID(); };
+        host.CurrentProjectName = [this] {
+            const auto row = data_->FindProject(CurrentProjectID());
+            return row ? QString::fromStdString(row->textOr("Project")) : QString();
+        };
+        host.UnitCaptions = [&main] {
+            QStringList captions;
+            if (TFrmProject* manager = main.ProjectManagerWindow())
+                for (const TProjectRow& row : manager->Manager.Rows)
+                    captions << QString::fromStdString(row.Caption);
+            return captions;
+        };
+        host.OpenDocument = [](const QString& path) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        };
+        host.FilterFile = QDir(dataDir_).filePath("bugfilt.txt");
+        bugs_ = new TFrmDBBugs(ToolWindowOwner(), *data_, std::move(host));
+    }
+    return bugs_;
+}
+
+void TProjectDatabase::ShowBugList() {
+    if (TFrmDBBugs* window = FrmDBBugs()) showWindow(window);
+}
+
+void TProjectDatabase::EditLookupValues() {
+    TFrmLookups dialog(main_, *data_, CurrentProjectID(), [this] {
+        if (bugs_) bugs_->ReadLookups();
+    });
+    dialog.exec();
 }
 
 void TProjectDatabase::connectMenu(TFrmMainWickamNormal& main) {

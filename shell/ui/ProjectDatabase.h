@@ -19,9 +19,11 @@
 
 #include <QString>
 
+#include "MainWindowPorts.h"
 #include "ProjectDialogs.h"
 
 class TEngineMetricsStore;
+class TFrmDBBugs;
 class TFrmDBFuncs;
 class TFrmDBProjects;
 class TFrmMainWickamNormal;
@@ -29,12 +31,12 @@ class TProjectSession;
 class TWK_Data;
 struct TMetricsResult;
 
-class TProjectDatabase {
+class TProjectDatabase : public IBugTracker {
   public:
     // `serverMode`: no backups, notices to the monitor. Throws when the tables
     // cannot be opened at all.
     TProjectDatabase(const QString& dataDir, bool serverMode);
-    ~TProjectDatabase();
+    ~TProjectDatabase() override;
     TProjectDatabase(const TProjectDatabase&) = delete;
     TProjectDatabase& operator=(const TProjectDatabase&) = delete;
 
@@ -51,6 +53,12 @@ class TProjectDatabase {
     TFrmDBProjects* FrmDBProjects() const { return projects_; }
     // The routine-metrics window, made on first use.
     TFrmDBFuncs* FrmDBFuncs();
+    // The bug tracker, made on first use; nullptr while detached.
+    TFrmDBBugs* FrmDBBugs();
+
+    void ShowBugList() override;
+    // The lookup editor, modal.
+    void EditLookupValues() override;
 
   private:
     void reportNotices();
@@ -58,6 +66,7 @@ class TProjectDatabase {
     void connectMenu(TFrmMainWickamNormal& main);
 
     bool serverMode_;
+    QString dataDir_;
     std::unique_ptr<TWK_Data> data_;
     std::size_t noticesReported_ = 0;
     TProjectDialogs dialogs_;
@@ -66,6 +75,7 @@ class TProjectDatabase {
     TFrmMainWickamNormal* main_ = nullptr;
     TFrmDBProjects* projects_ = nullptr;
     TFrmDBFuncs* functions_ = nullptr;
+    TFrmDBBugs* bugs_ = nullptr;
 };
 
 // The program's project database; nullptr when it could not be opened.

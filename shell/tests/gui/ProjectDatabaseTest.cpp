@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "BugEditor.h"
+#include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
 #include "FunctionsModel.h"
@@ -122,6 +124,28 @@ TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
     main.Menu.item("FunctionsOverview1")->trigger();
     ASSERT_NE(database.FrmDBFuncs(), nullptr);
     EXPECT_TRUE(database.FrmDBFuncs()->isVisible());
+}
+
+TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
+    // The menu item follows the project manager's project; the main window
+    // reaches the list through its bug-tracker port.
+    EXPECT_FALSE(main.Menu.item("BugsFeatures1")->isEnabled());
+    const std::int32_t first = openProject("first.dpr");
+    database.ShowBugList();
+    TFrmDBBugs* bugs = database.FrmDBBugs();
+    ASSERT_NE(bugs, nullptr);
+    EXPECT_TRUE(bugs->isVisible());
+    EXPECT_EQ(bugs->windowTitle(), "Bugs and Features for first.dpr, 0 entries displayed");
+    bugs->BtnAddClick();
+    bugs->BtnPostClk();
+    EXPECT_EQ(bugs->Editor().List().FilterText(), "ProjectID=" + std::to_string(first));
+
+    const std::int32_t second = openProject("second.dpr");
+    EXPECT_EQ(bugs->Editor().List().FilterText(), "ProjectID=" + std::to_string(second));
+    EXPECT_TRUE(bugs->windowTitle().endsWith(", 0 entries displayed"));
+    openProject("first.dpr");
+    EXPECT_TRUE(bugs->windowTitle().endsWith(", 1 entries displayed"));
+    EXPECT_TRUE(main.Menu.item("LookupValues1")->isEnabled());
 }
 
 // The projects window on the row of a project that is not current, with the
