@@ -59,6 +59,9 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     OnTriggered("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
     OnTriggered("BugsFeatures1", [this] { BugTracker->ShowBugList(); });
     OnTriggered("LookupValues1", [this] { BugTracker->EditLookupValues(); });
+    OnTriggered("ReportBugs1", [this] { BugTracker->ShowBugReport(false); });
+    OnTriggered("ReportBugsDetails1", [this] { BugTracker->ShowBugReport(true); });
+    OnTriggered("ReportProjectDetails1", [this] { BugTracker->ShowProjectDetails(); });
     OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
     OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });
     OnTriggered("AnalyzeDatabase1", [this] { DBreport1Click(); });

@@ -111,7 +111,9 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     if (name == "LearnIdentifiers1") return SourceViewer && LearnCasesDialog;
     if (name == "ScanStrings1") return SourceViewer != nullptr;
     if (name == "ImportResults1") return ResultWindows != nullptr;
-    if (name == "BugsFeatures1") return BugTracker != nullptr;
+    if (name == "BugsFeatures1" || name == "ReportBugs1" || name == "ReportBugsDetails1" ||
+        name == "ReportProjectDetails1")
+        return BugTracker != nullptr;
     if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
     return true;
 }

@@ -58,6 +58,11 @@ class IBugTracker {
     virtual ~IBugTracker() = default;
     virtual void ShowBugList() = 0;
     virtual void EditLookupValues() = 0;
+    // Reports > Bugs/Features (details: Bugs/Features Details): the bugs the
+    // bug list shows.
+    virtual void ShowBugReport(bool details) = 0;
+    // Reports > Project Details: the routines of the project manager's units.
+    virtual void ShowProjectDetails() = 0;
 };
 
 // The profile and coverage windows (TFrmProfile, TFrmCover).

@@ -1,16 +1,21 @@
 #include "ProjectDatabase.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
 
+#include "BugEditor.h"
 #include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
+#include "DatabaseReports.h"
 #include "DialogService.h"
 #include "EngineMetricsStore.h"
 #include "ErrorList.h"
+#include "FormTexts.h"
 #include "Language.h"
 #include "LookupEditor.h"
 #include "MainWindow.h"
@@ -136,6 +141,7 @@ TFrmDBBugs* TProjectDatabase::FrmDBBugs() {
         host.OpenDocument = [](const QString& path) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         };
+        host.ShowBugReport = [this] { ShowBugReport(false); };
         host.FilterFile = QDir(dataDir_).filePath("bugfilt.txt");
         bugs_ = new TFrmDBBugs(ToolWindowOwner(), *data_, std::move(host));
     }
@@ -144,6 +150,54 @@ TFrmDBBugs* TProjectDatabase::FrmDBBugs() {
 
 void TProjectDatabase::ShowBugList() {
     if (TFrmDBBugs* window = FrmDBBugs()) showWindow(window);
+}
+
+std::string TProjectDatabase::projectManagerFile() const {
+    const TPasPPrint& engine = main_->PasPPrint1;
+    return engine.ProjectHost ? engine.ProjectHost->CurrentProjectFile() : std::string();
+}
+
+void TProjectDatabase::showReport(const TReport& report, QWidget* parent,
+                                  const QString& emptyText) {
+    const TReportOutcome outcome =
+        ShowReport ? ShowReport(report, parent) : PreviewReport(report, parent);
+    if (outcome == TReportOutcome::Empty) Dialogs().information(parent, report.Title, emptyText);
+}
+
+void TProjectDatabase::ShowBugReport(bool details) {
+    TFrmDBBugs* window = FrmDBBugs();
+    if (!window) return;
+    window->UpdateCaption();
+    std::vector<TRecord> rows;
+    for (const TKeyedRecord& row : window->Editor().List().Rows())
+        rows.push_back(row.Row);
+    const auto language =
+        LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+    showReport(BugReport(rows, projectManagerFile(), details, language), window,
+               window->windowTitle());
+}
+
+void TProjectDatabase::ShowProjectDetails() {
+    if (!main_) return;
+    std::vector<TDetailsUnit> units;
+    if (TFrmProject* manager = main_->ProjectManagerWindow())
+        for (const TProjectRow& row : manager->Manager.Rows)
+            units.push_back({QString::fromStdString(row.Caption), row.Module.ModuleFile});
+    const auto language =
+        LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+    // The message comes before the preview, never from inside its painting.
+    const bool headerMissing = std::any_of(units.begin(), units.end(), [](const auto& unit) {
+        const auto lines = RoutineSummaryLines(unit.File);
+        return lines && lines->empty();
+    });
+    if (headerMissing) {
+        QObject holder;
+        const TFormTexts messages(&holder, "TRProjectDetails");
+        Dialogs().information(main_, messages.GetText("@doccap"), messages.GetText("@docunits"));
+    }
+    const TReport report = ProjectDetailsReport(units, projectManagerFile(), {}, language);
+    QWidget* parent = main_;
+    showReport(report, parent, report.Title);
 }
 
 void TProjectDatabase::EditLookupValues() {

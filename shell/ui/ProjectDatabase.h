@@ -15,12 +15,14 @@
 // error list.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
 
 #include "MainWindowPorts.h"
 #include "ProjectDialogs.h"
+#include "ReportOutput.h"
 
 class TEngineMetricsStore;
 class TFrmDBBugs;
@@ -59,11 +61,18 @@ class TProjectDatabase : public IBugTracker {
     void ShowBugList() override;
     // The lookup editor, modal.
     void EditLookupValues() override;
+    void ShowBugReport(bool details) override;
+    void ShowProjectDetails() override;
+    // Where the reports go: the print preview (tests look at them instead).
+    std::function<TReportOutcome(const TReport&, QWidget*)> ShowReport;
 
   private:
     void reportNotices();
     void reportMetrics(const TMetricsResult& result);
     void connectMenu(TFrmMainWickamNormal& main);
+    // Shows `report`; an empty one is only reported with `emptyText`.
+    void showReport(const TReport& report, QWidget* parent, const QString& emptyText);
+    std::string projectManagerFile() const;
 
     bool serverMode_;
     QString dataDir_;

@@ -32,6 +32,7 @@
 #include "ProjectSession.h"
 #include "ProjectSettingsPanel.h"
 #include "ProjectsModel.h"
+#include "ReportOutput.h"
 #include "ScriptedDialogs.h"
 #include "WK_Data.h"
 #include "WordList.h"
@@ -146,6 +147,42 @@ TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
     openProject("first.dpr");
     EXPECT_TRUE(bugs->windowTitle().endsWith(", 1 entries displayed"));
     EXPECT_TRUE(main.Menu.item("LookupValues1")->isEnabled());
+}
+
+TEST_F(ProjectDatabaseTest, TheBugReportShowsTheListsRowsUnlessAnEditIsRefused) {
+    openProject("first.dpr");
+    std::vector<std::string> titles;
+    int rows = 0;
+    database.ShowReport = [&](const TReport& report, QWidget*) {
+        titles.push_back(report.Title.toStdString());
+        report.Rows->Reset();
+        rows = 0;
+        while (report.Rows->Next({}))
+            ++rows;
+        return report.Rows->IsEmpty() ? TReportOutcome::Empty : TReportOutcome::Done;
+    };
+    database.ShowBugList();
+    TFrmDBBugs& bugs = *database.FrmDBBugs();
+    bugs.ToolButton3->click();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(rows, 0);
+    ASSERT_EQ(scripted.shown().size(), 2u);  // the project question, then "nothing to print"
+    EXPECT_EQ(scripted.shown()[1].kind, TScriptedDialogs::TKind::Information);
+
+    bugs.BtnAddClick();
+    bugs.BtnPostClk();
+    bugs.BtnAddClick();
+    bugs.Editor().SetField("Description", std::string());
+    bugs.ToolButton3->click();
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_TRUE(bugs.Editor().Editing());
+    bugs.BitBtn2Click();
+    bugs.ToolButton3->click();
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(rows, 1);
+    database.ShowBugReport(true);
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_TRUE(titles.back().ends_with(" - Bug/ Features Details"));
 }
 
 // The projects window on the row of a project that is not current, with the
