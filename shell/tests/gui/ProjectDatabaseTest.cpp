@@ -118,6 +118,27 @@ TEST_F(ProjectDatabaseTest, TheProjectsListSortsByTheClickedColumn) {
     EXPECT_EQ(column(*window.DBGrid1, 0), (QStringList{"Alpha.dpr", "beta.dpr", "gamma.dpr"}));
 }
 
+TEST_F(ProjectDatabaseTest, CtrlFFindsTheNextRowDownAndStopsAtTheEnd) {
+    for (const char* name : {"alpha.dpr", "beta.dpr", "gamma.dpr"})
+        openProject(name);
+    TFrmDBProjects& window = *database.FrmDBProjects();
+    window.show();
+    window.DBGrid1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    window.DBGrid1->setCurrentIndex(window.Model->index(0, 0));
+    window.DBGrid1->setFocus();
+    scripted.answerInput(QString("MMA"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::sendEvent(window.DBGrid1, &press);
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+
+    const std::size_t boxes = scripted.shown().size();
+    scripted.answerInput(QString("ALPHA"));
+    window.MyFind();
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+    ASSERT_EQ(scripted.shown().size(), boxes + 2);
+    EXPECT_EQ(scripted.shown().back().text, "Keine weiteren Daten gefunden");
+}
+
 TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
     main.Menu.item("ProjectsOverview1")->trigger();
     EXPECT_TRUE(database.FrmDBProjects()->isVisible());
