@@ -72,6 +72,7 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     });
     OnTriggered("AnomalieResults1",
                 [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
+    OnTriggered("ReportTableUsage1", [this] { TableUsageWindow->ShowReport(); });
     OnTriggered("DBAnalysisResult1", [this] {
         NoteLastAction("DBAnalysisResult1");
         TableUsageWindow->ShowLines(PasPPrint1.TableUsage);

@@ -105,7 +105,7 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     if (kNotBuiltYet.contains(name)) return false;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
-    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")
+    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1" || name == "ReportTableUsage1")
         return SourceViewer && TableUsageWindow;
     if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;
     if (name == "LearnIdentifiers1") return SourceViewer && LearnCasesDialog;

@@ -98,6 +98,8 @@ class ITableUsageWindow {
     // Shows the lines of the engine's last table-usage scan.
     virtual void ShowLines(const std::vector<std::string>& lines) = 0;
     virtual void HideLines() = 0;
+    // Reports > Table Usage: the report of the rows the window lists.
+    virtual void ShowReport() = 0;
 };
 
 // The structure-chart window (TFrmStructos).

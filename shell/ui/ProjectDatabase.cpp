@@ -23,6 +23,7 @@
 #include "MonitorWindow.h"
 #include "ProjectSession.h"
 #include "ProjectWindow.h"
+#include "TableUsageWindow.h"
 #include "ToolWindow.h"
 #include "WK_Data.h"
 
@@ -89,11 +90,29 @@ void TProjectDatabase::Attach(TFrmMainWickamNormal& main) {
         if (bugs_) bugs_->UpdateCaption();
     };
     main.SetBugTracker(this);
+    TTableUsageHost tableHost;
+    tableHost.Source = [this] { return sourceTarget_; };
+    tableHost.OpenDocument = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    tableHost.ShowReport = [this](const std::vector<TTableUsageRow>& rows) {
+        const auto language =
+            LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+        showReport(TableUsageReport(rows, projectManagerFile(), language), tableUsage_,
+                   tableUsage_->windowTitle());
+    };
+    tableUsage_ = new TFrmDBAnalysis(ToolWindowOwner(), std::move(tableHost));
+    main.SetTableUsageWindow(tableUsage_);
     connectMenu(main);
 }
 
 void TProjectDatabase::Detach() {
-    if (main_) main_->SetBugTracker(nullptr);
+    if (main_) {
+        main_->SetBugTracker(nullptr);
+        main_->SetTableUsageWindow(nullptr);
+    }
+    delete tableUsage_;
+    tableUsage_ = nullptr;
     if (session_) session_->ProjectChanged = nullptr;
     delete bugs_;
     bugs_ = nullptr;

@@ -25,6 +25,8 @@
 #include "ReportOutput.h"
 
 class TEngineMetricsStore;
+class IRoutineSourceTarget;
+class TFrmDBAnalysis;
 class TFrmDBBugs;
 class TFrmDBFuncs;
 class TFrmDBProjects;
@@ -63,6 +65,10 @@ class TProjectDatabase : public IBugTracker {
     void EditLookupValues() override;
     void ShowBugReport(bool details) override;
     void ShowProjectDetails() override;
+    // The table-usage list window, made at Attach().
+    TFrmDBAnalysis* FrmDBAnalysis() const { return tableUsage_; }
+    // The source viewer that the table-usage jump opens files in (not owned).
+    void SetSourceTarget(IRoutineSourceTarget* target) { sourceTarget_ = target; }
     // Where the reports go: the print preview (tests look at them instead).
     std::function<TReportOutcome(const TReport&, QWidget*)> ShowReport;
 
@@ -85,6 +91,8 @@ class TProjectDatabase : public IBugTracker {
     TFrmDBProjects* projects_ = nullptr;
     TFrmDBFuncs* functions_ = nullptr;
     TFrmDBBugs* bugs_ = nullptr;
+    TFrmDBAnalysis* tableUsage_ = nullptr;
+    IRoutineSourceTarget* sourceTarget_ = nullptr;
 };
 
 // The program's project database; nullptr when it could not be opened.
