@@ -12,15 +12,22 @@
 
 namespace {
 
+// A number followed by its unit.
+std::string WithUnit(std::uint64_t number, const char* unit) {
+    std::string text = std::to_string(number);
+    text.append(" ").append(unit);
+    return text;
+}
+
 std::string Kb(std::uint64_t kb) {
-    return std::to_string(kb) + " KB";
+    return WithUnit(kb, "KB");
 }
 
 // `part` of `total` in percent, rounded half to even; 0 for a total of 0.
 std::string Percent(std::uint64_t part, std::uint64_t total) {
     if (total == 0) return "0 %";
     const double share = std::nearbyint(100.0 * static_cast<double>(part) / total);
-    return std::to_string(static_cast<long long>(share)) + " %";
+    return WithUnit(static_cast<std::uint64_t>(share), "%");
 }
 
 }  // namespace
