@@ -64,9 +64,9 @@ TSysInfo TSysInfo::Gather() {
     struct statvfs root {};
     if (statvfs("/", &root) == 0)
         info.DriveC =
-            std::to_string(static_cast<std::uint64_t>(root.f_bavail) * root.f_frsize / 1048576) +
-            " MB";
-    info.WinPath = "/";
+            WithUnit(static_cast<std::uint64_t>(root.f_bavail) * root.f_frsize / 1048576, "MB");
+    // The system folder of this platform is the root.
+    info.WinPath = std::string(1, '/');
     info.WinTempPath = QDir::tempPath().toStdString();
     info.NetComputerName = QSysInfo::machineHostName().toStdString();
     if (const char* login = getlogin()) info.NetUserName = login;
