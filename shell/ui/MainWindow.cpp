@@ -427,6 +427,7 @@ void TFrmMainWickamNormal::SetStructureChartWindow(IStructureChartWindow* window
 void TFrmMainWickamNormal::SetBugTracker(IBugTracker* tracker) {
     BugTracker = tracker;
     Menu.item("LookupValues1")->setEnabled(tracker != nullptr);
+    Menu.item("BugReport1")->setEnabled(tracker != nullptr);
     UpdateMenuState();
 }
 

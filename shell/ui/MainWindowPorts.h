@@ -63,6 +63,8 @@ class IBugTracker {
     virtual void ShowBugReport(bool details) = 0;
     // Reports > Project Details: the routines of the project manager's units.
     virtual void ShowProjectDetails() = 0;
+    // Help > Bug Report: the bug mail window, modal.
+    virtual void MailBugReport() = 0;
 };
 
 // The profile and coverage windows (TFrmProfile, TFrmCover).

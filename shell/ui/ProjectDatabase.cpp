@@ -1,13 +1,21 @@
 #include "ProjectDatabase.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
 #include <QUrl>
 
 #include "BugEditor.h"
+#include "BugMailWindow.h"
 #include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
@@ -23,6 +31,7 @@
 #include "MonitorWindow.h"
 #include "ProjectSession.h"
 #include "ProjectWindow.h"
+#include "QSettingsStore.h"
 #include "TableUsageWindow.h"
 #include "ToolWindow.h"
 #include "WK_Data.h"
@@ -217,6 +226,42 @@ void TProjectDatabase::ShowProjectDetails() {
     const TReport report = ProjectDetailsReport(units, projectManagerFile(), {}, language);
     QWidget* parent = main_;
     showReport(report, parent, report.Title);
+}
+
+void TProjectDatabase::MailBugReport() {
+    if (!main_) return;
+    TFrmMainWickamNormal& main = *main_;
+    const TQSettingsStore settings;
+    TBugMailHost host;
+    host.Server.Host = settings.ReadString("SmtpHost").value_or("localhost");
+    host.Server.Port = static_cast<int>(settings.ReadInteger("SmtpPort").value_or(25));
+    host.Recipient = settings.ReadString("BugRecipient").value_or("");
+    QFile gitConfig(QDir::home().filePath(".gitconfig"));
+    host.SenderProposal =
+        ProposeSender(std::getenv("EMAIL"),
+                      gitConfig.open(QIODevice::ReadOnly) ? gitConfig.readAll().toStdString() : "");
+    host.OpenFiles = [&main] {
+        const std::string current = main.PasPPrint1.FileName();
+        return current.empty() ? std::vector<std::string>() : std::vector<std::string>{current};
+    };
+    host.StatusLines = [this] {
+        return std::vector<std::string>{
+            "Version\tVersion 2.99.20",
+            "ParamStr\t" + QCoreApplication::arguments().join(' ').toStdString(),
+            "Project\t" + projectManagerFile()};
+    };
+    host.ErrorLines = [] {
+        std::vector<std::string> lines;
+        for (int i = 0; i < FrmErrors()->LBErrors->count(); ++i)
+            lines.push_back(FrmErrors()->LBErrors->item(i)->text().toStdString());
+        return lines;
+    };
+    host.GrabScreen = [] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0).toImage() : QImage();
+    };
+    TFrmBugMail dialog(main_, std::move(host));
+    dialog.exec();
 }
 
 void TProjectDatabase::EditLookupValues() {

@@ -65,6 +65,7 @@ class TProjectDatabase : public IBugTracker {
     void EditLookupValues() override;
     void ShowBugReport(bool details) override;
     void ShowProjectDetails() override;
+    void MailBugReport() override;
     // The table-usage list window, made at Attach().
     TFrmDBAnalysis* FrmDBAnalysis() const { return tableUsage_; }
     // The source viewer that the table-usage jump opens files in (not owned).

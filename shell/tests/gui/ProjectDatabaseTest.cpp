@@ -168,6 +168,7 @@ TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
     openProject("first.dpr");
     EXPECT_TRUE(bugs->windowTitle().endsWith(", 1 entries displayed"));
     EXPECT_TRUE(main.Menu.item("LookupValues1")->isEnabled());
+    EXPECT_TRUE(main.Menu.item("BugReport1")->isEnabled());
 }
 
 TEST_F(ProjectDatabaseTest, TheBugReportShowsTheListsRowsUnlessAnEditIsRefused) {
