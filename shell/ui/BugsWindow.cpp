@@ -200,9 +200,10 @@ QWidget* TFrmDBBugs::makeAttachmentsPage() {
     auto* attach = button(page, "BtnAttachFile");
     auto* open = button(page, "BtnOpenAttach");
     auto* remove = button(page, "BtnRemoveAttach");
-    attach->setIcon(QIcon::fromTheme("list-add"));
-    open->setIcon(QIcon::fromTheme("document-open"));
-    remove->setIcon(QIcon::fromTheme("list-remove"));
+    attach->setIcon(QIcon::fromTheme("list-add", style()->standardIcon(QStyle::SP_FileIcon)));
+    open->setIcon(
+        QIcon::fromTheme("document-open", style()->standardIcon(QStyle::SP_DialogOpenButton)));
+    remove->setIcon(QIcon::fromTheme("list-remove", style()->standardIcon(QStyle::SP_TrashIcon)));
     LVFiles = new QListWidget(page);
     LVFiles->setObjectName("LVFiles");
     LVFiles->setViewMode(QListView::IconMode);
@@ -670,7 +671,7 @@ void TFrmDBBugs::restoreLayout() {
             static_cast<int>(settings.ReadInteger("Alignment" + std::to_string(i)).value_or(0)));
     }
     if (fields.isEmpty()) {
-        const int widths[] = {220, 110, 90, 60, 110, 90, 110};
+        const int widths[] = {200, 100, 90, 60, 110, 90, 110};
         for (int i = 0; i < known.size(); ++i)
             BugGrid->setColumnWidth(i, widths[i]);
         return;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,6 +102,11 @@ TEST_F(DatabaseReports, BugOverviewListsTheWindowsRowsOnNumberedLetterPages) {
     EXPECT_EQ(printed, expected);
     // A second generation starts again at the first row.
     EXPECT_EQ(PdfText(report, folder), text);
+    // The first page as an image, for a developer to look at.
+    const auto pages = RenderReportPages(report, 60);
+    ASSERT_FALSE(pages.empty());
+    QDir().mkpath(QDir::temp().filePath("wickam-shell-shots"));
+    EXPECT_TRUE(pages.front().save(QDir::temp().filePath("wickam-shell-shots/bug-overview.png")));
 }
 
 TEST_F(DatabaseReports, ProjectsOverviewLeavesOutRemovedUnits) {

@@ -143,6 +143,10 @@ TEST_F(BugsWindowTest, AddFillsTheDefaultsAndARefusedPostStaysInEdit) {
     EXPECT_FALSE(bugs.PostButtons.front()->isEnabled());
     EXPECT_EQ(descriptions(), (QStringList{"Paints slowly", "Crashes at start", "Third bug"}));
     EXPECT_TRUE(bugs.windowTitle().endsWith(", 3 entries displayed"));
+    for (int page = 0; page < bugs.PageControl->count(); ++page) {
+        bugs.PageControl->setCurrentIndex(page);
+        SaveShot(bugs, QString("bugs-page-%1").arg(page));
+    }
 }
 
 TEST_F(BugsWindowTest, OnlyStatusPriorityAndSeverityTitlesOrder) {
@@ -207,6 +211,7 @@ TEST_F(BugsWindowTest, FiltersAreDefinedSavedAndLoadedByName) {
             auto* dialog = qobject_cast<TSelectSaveFilter*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->Edit1->setText("crashes");
+            SaveShot(*dialog, "filter-manager");
             dialog->findChild<QPushButton*>(button)->click();
         });
     };
