@@ -53,7 +53,10 @@ int TBugGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TBugGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    // A cell's whole text is its tooltip, for texts wider than their column.
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole))
+        return {};
     const QString& field = fields_.at(index.column());
     const TRecord row = editor_.Row(index.row());
     const TFieldValue& value = row.value(field.toStdString());

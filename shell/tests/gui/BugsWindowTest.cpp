@@ -294,3 +294,27 @@ TEST_F(BugsWindowTest, LookupEditorDefaultsAndRefusedDuplicates) {
     editor.SpeedButton4->click();
     EXPECT_EQ(closed, 1);
 }
+
+TEST_F(BugsWindowTest, AnIncompleteStoredLayoutIsAppliedThenDroppedForAFullOne) {
+    {
+        QSettings settings("quorvan", "wickam");
+        const QStringList fields{"Severity", "Description", "Status", "Area"};
+        for (int i = 0; i < fields.size(); ++i) {
+            settings.setValue(QString("Bugs/Field%1").arg(i), QByteArray(fields[i].toUtf8()));
+            settings.setValue(QString("Bugs/Width%1").arg(i), 70 + i);
+        }
+    }
+    project = 7;
+    EXPECT_EQ(window().Model->Fields().mid(0, 4),
+              (QStringList{"Severity", "Description", "Status", "Area"}));
+    EXPECT_EQ(window().BugGrid->columnWidth(0), 70);
+    EXPECT_EQ(window().BugGrid->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              "minor function");
+    window_.reset();
+    EXPECT_FALSE(QSettings("quorvan", "wickam").contains("Bugs/Field0"));
+    window();
+    window_.reset();
+    QSettings settings("quorvan", "wickam");
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(settings.contains(QString("Bugs/Field%1").arg(i))) << i;
+}
