@@ -32,6 +32,7 @@
 #include "ProjectSession.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
+#include "StatusDump.h"
 #include "TableUsageWindow.h"
 #include "ToolWindow.h"
 #include "WK_Data.h"
@@ -244,11 +245,22 @@ void TProjectDatabase::MailBugReport() {
         const std::string current = main.PasPPrint1.FileName();
         return current.empty() ? std::vector<std::string>() : std::vector<std::string>{current};
     };
-    host.StatusLines = [this] {
-        return std::vector<std::string>{
-            "Version\tVersion 2.99.20",
-            "ParamStr\t" + QCoreApplication::arguments().join(' ').toStdString(),
-            "Project\t" + projectManagerFile()};
+    host.StatusLines = [this, &main] {
+        TStatusInputs inputs;
+        inputs.CommandLine = QCoreApplication::arguments().join(' ').toStdString();
+        inputs.ServerMode = serverMode_;
+        inputs.ProjectFile = projectManagerFile();
+        inputs.Engine = &main.PasPPrint1.Options;
+        inputs.ActiveFile = main.PasPPrint1.FileName();
+        inputs.InstrumentAction = main.PasPPrint1.InstrumentAction;
+        inputs.UserNameLong = main.Settings.UserNameLong;
+        inputs.LoginName = qEnvironmentVariable("USER").toStdString();
+        inputs.ShowComp = main.Settings.ShowComp;
+        inputs.ZipDFM = main.Settings.ZipDFM;
+        inputs.TakeProjects = main.Settings.TakeProjects;
+        inputs.ScanImpl = main.Settings.ScanImpl;
+        inputs.ProfilerRes = main.Settings.ProfilerRes;
+        return StatusDump(inputs);
     };
     host.ErrorLines = [] {
         std::vector<std::string> lines;
