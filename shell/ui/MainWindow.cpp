@@ -298,6 +298,10 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
             CheckScopes1Click();
             return {};
+        case TShellCommand::BugList:
+            if (!BugTracker) return NotAvailable();
+            BugTracker->ShowBugList();
+            return {};
         case TShellCommand::ScopeCheckHtml:
             if (EngineBusy.Busy()) return {};
             return CheckScopesHTML(fileName);
@@ -420,6 +424,13 @@ void TFrmMainWickamNormal::SetStructureChartWindow(IStructureChartWindow* window
     UpdateMenuState();
 }
 
+void TFrmMainWickamNormal::SetBugTracker(IBugTracker* tracker) {
+    BugTracker = tracker;
+    Menu.item("LookupValues1")->setEnabled(tracker != nullptr);
+    Menu.item("BugReport1")->setEnabled(tracker != nullptr);
+    UpdateMenuState();
+}
+
 void TFrmMainWickamNormal::SetLearnCasesDialog(ILearnCasesDialog* dialog) {
     LearnCasesDialog = dialog;
     UpdateMenuState();
@@ -494,4 +505,8 @@ void TFrmMainWickamNormal::ShowLanguage(int language) {
 
 void TFrmMainWickamNormal::MonitorLog(const QString& line) const {
     if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->MonitorLog(line);
+}
+
+TFrmProject* TFrmMainWickamNormal::ProjectManagerWindow() const {
+    return ProjectWindow;
 }

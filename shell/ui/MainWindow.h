@@ -95,6 +95,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // shows. The window works with PasPPrint1, so this window deletes it first
     // when it goes.
     void AttachProjectManager(TFrmProject* window);
+    // The project manager window; nullptr while none is attached.
+    TFrmProject* ProjectManagerWindow() const;
     // Hands the settings that the engine's checks and the project manager read
     // (anomaly set, rules, excluded units, hiding class-library units) to
     // them; done at start, after the options dialog and before each command.
@@ -113,6 +115,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SetTableUsageWindow(ITableUsageWindow* window);
     void SetStructureChartWindow(IStructureChartWindow* window);
     void SetLearnCasesDialog(ILearnCasesDialog* dialog);
+    void SetBugTracker(IBugTracker* tracker);
 
     // --- Files, recent files and menu state ---
     // File > Open: every chosen file in turn.
@@ -280,6 +283,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     IStructureChartWindow* StructureCharts = nullptr;
     TLearnCasesRunner LearnCases{this};
     ILearnCasesDialog* LearnCasesDialog = &LearnCases;
+    IBugTracker* BugTracker = nullptr;
     TRecentFiles Recent;
     // Items that the open state enables (UpdateMenuState's rules).
     QHash<QString, bool> RuleStates;

@@ -57,6 +57,12 @@ qint64 ageOf(const QString& file) {
 
 void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     OnTriggered("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
+    OnTriggered("BugsFeatures1", [this] { BugTracker->ShowBugList(); });
+    OnTriggered("LookupValues1", [this] { BugTracker->EditLookupValues(); });
+    OnTriggered("ReportBugs1", [this] { BugTracker->ShowBugReport(false); });
+    OnTriggered("ReportBugsDetails1", [this] { BugTracker->ShowBugReport(true); });
+    OnTriggered("ReportProjectDetails1", [this] { BugTracker->ShowProjectDetails(); });
+    OnTriggered("BugReport1", [this] { BugTracker->MailBugReport(); });
     OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
     OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });
     OnTriggered("AnalyzeDatabase1", [this] { DBreport1Click(); });
@@ -67,6 +73,7 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     });
     OnTriggered("AnomalieResults1",
                 [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
+    OnTriggered("ReportTableUsage1", [this] { TableUsageWindow->ShowReport(); });
     OnTriggered("DBAnalysisResult1", [this] {
         NoteLastAction("DBAnalysisResult1");
         TableUsageWindow->ShowLines(PasPPrint1.TableUsage);

@@ -98,27 +98,22 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     static const QStringList kNotBuiltYet = {
-        "Assistant1",
-        "CallGraph1",
-        "BugsFeatures1",
-        "ReportProject1",
-        "ReportProjectDetails1",
-        "ReportUnits1",
-        "ReportBugs1",
-        "ReportBugsDetails1",
-        "ReportProfiling1",
-        "ReportScope1",
-        "ReportTableUsage1",
+        "Assistant1",   "CallGraph1",        "ReportProject1",     "ReportProjectDetails1",
+        "ReportUnits1", "ReportBugs1",       "ReportBugsDetails1", "ReportProfiling1",
+        "ReportScope1", "ReportTableUsage1",
     };
     if (kNotBuiltYet.contains(name)) return false;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
-    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")
+    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1" || name == "ReportTableUsage1")
         return SourceViewer && TableUsageWindow;
     if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;
     if (name == "LearnIdentifiers1") return SourceViewer && LearnCasesDialog;
     if (name == "ScanStrings1") return SourceViewer != nullptr;
     if (name == "ImportResults1") return ResultWindows != nullptr;
+    if (name == "BugsFeatures1" || name == "ReportBugs1" || name == "ReportBugsDetails1" ||
+        name == "ReportProjectDetails1")
+        return BugTracker != nullptr;
     if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
     return true;
 }

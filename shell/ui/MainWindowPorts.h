@@ -52,6 +52,21 @@ class ISourceViewer {
     virtual TEditState EditState() const = 0;
 };
 
+// The bug tracker (TFrmDBBugs) and the lookup editor (TFrmLookups).
+class IBugTracker {
+  public:
+    virtual ~IBugTracker() = default;
+    virtual void ShowBugList() = 0;
+    virtual void EditLookupValues() = 0;
+    // Reports > Bugs/Features (details: Bugs/Features Details): the bugs the
+    // bug list shows.
+    virtual void ShowBugReport(bool details) = 0;
+    // Reports > Project Details: the routines of the project manager's units.
+    virtual void ShowProjectDetails() = 0;
+    // Help > Bug Report: the bug mail window, modal.
+    virtual void MailBugReport() = 0;
+};
+
 // The profile and coverage windows (TFrmProfile, TFrmCover).
 class IResultWindows {
   public:
@@ -85,6 +100,8 @@ class ITableUsageWindow {
     // Shows the lines of the engine's last table-usage scan.
     virtual void ShowLines(const std::vector<std::string>& lines) = 0;
     virtual void HideLines() = 0;
+    // Reports > Table Usage: the report of the rows the window lists.
+    virtual void ShowReport() = 0;
 };
 
 // The structure-chart window (TFrmStructos).

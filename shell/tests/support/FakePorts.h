@@ -72,9 +72,11 @@ class TFakeTableUsageWindow : public ITableUsageWindow {
   public:
     void ShowLines(const std::vector<std::string>& lines) override { Shown.push_back(lines); }
     void HideLines() override { ++Hidden; }
+    void ShowReport() override { ++Reports; }
 
     std::vector<std::vector<std::string>> Shown;
     int Hidden = 0;
+    int Reports = 0;
 };
 
 class TFakeStructureChartWindow : public IStructureChartWindow {
