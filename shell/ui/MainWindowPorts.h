@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "EngineHost.h"
 
 // The tabbed source viewer (TFrmSource).
@@ -64,6 +66,9 @@ class IResultWindows {
     virtual void CloseResults() = 0;
     virtual void ShowProfile() = 0;
     virtual void ShowCoverage() = 0;
+    // Reports > Profiling Results: the profile window's detail list in the
+    // profile report (the user is told when the list is empty).
+    virtual void PrintProfileReport() = 0;
     // View > Previous Branch (-1) / Next Branch (+1): the profile window
     // selects that row and shows its source.
     virtual void SelectBranch(int step) = 0;
@@ -98,7 +103,14 @@ class IStructureChartWindow {
     // modification, in ms since the epoch).
     virtual bool Shows(const QString& file, qint64 age) const = 0;
     virtual void Remember(const QString& file, qint64 age) = 0;
-    virtual void ShowCharts() = 0;
+    // The parse that filled the list from Renew has ended.
+    virtual void ChartsBuilt() = 0;
+    // Shows the window (restored when minimised) and, when given, the chart of `routine`.
+    virtual void ShowCharts(const QString& routine = {}) = 0;
+    // The window that ShowCharts showed, null while there is none.
+    virtual QWidget* ChartWindow() const = 0;
+    // Closes the window and frees its charts (a project opens, Close All).
+    virtual void FreeCharts() = 0;
 };
 
 // The learn dialog (TFrmLearnCases): the identifier spellings a format met

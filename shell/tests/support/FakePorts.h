@@ -51,11 +51,13 @@ class TFakeResultWindows : public IResultWindows {
     void ShowProfile() override {}
     void ShowCoverage() override {}
     void SelectBranch(int step) override { Steps.push_back(step); }
+    void PrintProfileReport() override { ++Printed; }
 
     QStringList ImportedFrom;
     std::vector<int> Steps;
     bool Answer = true;
     int Closed = 0;
+    int Printed = 0;
     std::function<void(const QString&)> OnImport;
 };
 
@@ -87,7 +89,13 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
         File = file;
         Age = age;
     }
-    void ShowCharts() override { ++ShowCount; }
+    void ChartsBuilt() override { ++Built; }
+    void ShowCharts(const QString& routine) override {
+        ++ShowCount;
+        Routine = routine;
+    }
+    QWidget* ChartWindow() const override { return nullptr; }
+    void FreeCharts() override { ++Freed; }
 
     // Counts the charts the engine adds.
     struct TSink : IChartSink {
@@ -96,6 +104,9 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     } Sink;
     int Renewed = 0;
     int ShowCount = 0;
+    int Built = 0;
+    int Freed = 0;
+    QString Routine;
     QString File;
     qint64 Age = -1;
 };
