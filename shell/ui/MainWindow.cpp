@@ -299,9 +299,13 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             if (!ownFile && !CommandAvailable("ReportNassi1")) return NotAvailable();
             if (EngineBusy.Busy() || (ownFile ? fileName.empty() : !SourceViewer->IsVisible()))
                 return {};
+            // Only the server answers with the window, for the plug-in to raise.
             const qint64 window = ClkFrmStructos(fileName);
-            return window ? std::to_string(window) : std::string();
+            return ServerMode && window ? std::to_string(window) : std::string();
         }
+        case TShellCommand::NassiHtmlReport:
+            if (fileName.empty() || EngineBusy.Busy()) return {};
+            return NassiHtmlReport(fileName);
         case TShellCommand::CallGraph:
             if (!CommandAvailable("CallGraph1")) return NotAvailable();
             if (EngineBusy.Busy()) return {};

@@ -198,6 +198,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // the file unchanged.
     // Returns the chart window's id ("-s" answers it), 0 when it was not shown.
     qint64 ClkFrmStructos(const std::string& requestFile = {});
+    // "-sj": the charts of `fileName` as an HTML page; returns its file name.
+    std::string NassiHtmlReport(const std::string& fileName);
     // The profile window's chart button: the charts of `file` (parsed anew
     // unless the chart window shows it unchanged) with `routine`'s chart shown.
     void ShowChartsOf(const std::string& file, const std::string& routine);

@@ -216,6 +216,12 @@ qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile) {
     return window ? ReportWindow(window) : 0;
 }
 
+std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
+    NoteLastAction("NassiHtmlReport");
+    GenerateNassisForFile(fileName);
+    return StructureCharts->WriteHtmlPage();
+}
+
 void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::string& routine) {
     NoteLastAction("TFrmProfile.BtnNassiClick");
     if (file.empty() || EngineBusy.Busy()) return;

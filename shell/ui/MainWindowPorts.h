@@ -111,6 +111,9 @@ class IStructureChartWindow {
     virtual QWidget* ChartWindow() const = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
+    // Writes the charts as an HTML page, the window 640 pixels wide; returns
+    // its file name. Throws std::runtime_error naming a file it cannot write.
+    virtual std::string WriteHtmlPage() = 0;
 };
 
 // The learn dialog (TFrmLearnCases): the identifier spellings a format met

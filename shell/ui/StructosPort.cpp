@@ -48,6 +48,12 @@ void TStructosPort::FreeCharts() {
     Age = -1;
 }
 
+std::string TStructosPort::WriteHtmlPage() {
+    TFrmStructos* window = FrmStructos();
+    window->resize(640, window->height());
+    return window->CreateHTMLReport();
+}
+
 void TStructosPort::SetSourceView(ISourceLineView* source) {
     Source = source;
     if (TFrmStructos* window = FrmStructosIfExists()) window->SetSourceView(source);

@@ -23,6 +23,7 @@ class TStructosPort : public IStructureChartWindow {
     void ShowCharts(const QString& routine = {}) override;
     QWidget* ChartWindow() const override;
     void FreeCharts() override;
+    std::string WriteHtmlPage() override;
 
     // The source viewer's line selection and the profile lookup (not owned;
     // null detaches), for the window shown now and every later one.

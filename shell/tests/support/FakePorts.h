@@ -96,6 +96,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     }
     QWidget* ChartWindow() const override { return nullptr; }
     void FreeCharts() override { ++Freed; }
+    std::string WriteHtmlPage() override { return "charts.html"; }
 
     // Counts the charts the engine adds.
     struct TSink : IChartSink {

@@ -154,6 +154,20 @@ TEST_F(MainWindowWiring, TheServersChartAnswerIsAWindowIdThatTheShowRequestRaise
     EXPECT_TRUE(main->show(second.text.toLongLong()));
 }
 
+TEST_F(MainWindowWiring, TheHtmlPageOfTheChartsNamesEveryRoutineOfTheFile) {
+    const TScopedValue<bool> server(ServerMode, true);
+    main->PasPPrint1.Options.OverwritePAS = false;
+    const std::string unit = folder.File("Shapes.pas");
+    const TMessageReply reply =
+        main->arguments(4, QString("wickam -srv -sj \"%1\"").arg(unit.c_str()));
+    const std::string page = reply.text.toStdString();
+    ASSERT_TRUE(fs::exists(page)) << page;
+    const std::string html = ReadBytes(page);
+    for (const std::string& routine : ImplementedRoutines(ReadBytes(unit)))
+        EXPECT_NE(html.find("<b>" + routine + "</b>"), std::string::npos) << routine;
+    EXPECT_EQ(FrmStructosIfExists()->width(), 640);
+}
+
 TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItOpensAgain) {
     const std::string project = folder.File("CallDemo.dpr");
     main->LoadSourceFile(project);
