@@ -182,6 +182,11 @@ TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItO
     const std::vector<std::string>& funcs = main->CallGraph.Funcs().Items();
     EXPECT_EQ(std::set<std::string>(funcs.begin(), funcs.end()), routines);
     EXPECT_EQ(ItemsOf(window->CBClasses), (std::set<std::string>{"TShape", "(all)"}));
+    // The class chosen first lists its methods, and the first is displayed.
+    EXPECT_EQ(ItemsOf(window->CBFuncs), (std::set<std::string>{"Area", "Grow"}));
+    ASSERT_EQ(window->TVCalledBy->topLevelItemCount(), 1);
+    EXPECT_EQ(window->TVCalledBy->topLevelItem(0)->text(0).toStdString(),
+              "TShape." + window->CBFuncs->currentText().toStdString());
     const auto calls = [this](const std::string& caller, const std::string& callee) {
         const auto& entries = main->CallGraph.Entries();
         return std::count_if(entries.begin(), entries.end(), [&](const TCallEntry& entry) {
