@@ -34,6 +34,7 @@ class TSourceViewerAdapter : public ISourceViewer {
     void NewFileWithText(const QString& text) override;
     void Edit(TEdit command) override;
     TEditState EditState() const override;
+    QWidget* Window() override { return &source_; }
 
   private:
     TFrmSource& source_;
@@ -51,6 +52,8 @@ class TResultWindowsAdapter : public IResultWindows {
     void ShowCoverage() override;
     void SelectBranch(int step) override;
     void PrintProfileReport() override;
+    QWidget* ProfileWindow() override { return &windows_.FrmProfile(); }
+    QWidget* CoverageWindow() override { return &windows_.FrmCover(); }
 
   private:
     TRunResultWindows& windows_;

@@ -415,14 +415,25 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
     NoteLastAction("OrderWindows");
     // The platform's available geometry already leaves out its panels.
     const QRect work = WorkAreaOf(screen()->availableGeometry(), std::nullopt);
-    const TWindowOrder order = OrderWindows(work, frameGeometry().height(), false);
+    // The chart window is made before the order is known: its visibility
+    // decides how wide it and the source viewer are.
+    QWidget* charts = StructureCharts->MadeChartWindow();
+    const TWindowOrder order =
+        OrderWindows(work, frameGeometry().height(), charts && charts->isVisible());
     const auto place = [](QWidget* window, const QRect& frame) {
+        if (!window) return;
         if (window->isMinimized()) window->showNormal();
         window->move(frame.topLeft());
         window->resize(frame.size() - (window->frameGeometry().size() - window->size()));
     };
     place(this, order.Main);
-    if (ProjectWindow) place(ProjectWindow, order.ProjectManager);
+    place(ProjectWindow, order.ProjectManager);
+    if (ResultWindows) {
+        place(ResultWindows->CoverageWindow(), order.Coverage);
+        place(ResultWindows->ProfileWindow(), order.Profile);
+    }
+    if (SourceViewer) place(SourceViewer->Window(), order.SourceViewer);
+    place(charts, order.Charts);
 }
 
 void TFrmMainWickamNormal::SetSourceViewer(ISourceViewer* viewer) {

@@ -52,6 +52,8 @@ class ISourceViewer {
         bool HasSelection = false;
     };
     virtual TEditState EditState() const = 0;
+    // The viewer's window, for Order Windows; null when it has none.
+    virtual QWidget* Window() = 0;
 };
 
 // The profile and coverage windows (TFrmProfile, TFrmCover).
@@ -69,6 +71,9 @@ class IResultWindows {
     // Reports > Profiling Results: the profile window's detail list in the
     // profile report (the user is told when the list is empty).
     virtual void PrintProfileReport() = 0;
+    // The windows for Order Windows, made when needed; null when there are none.
+    virtual QWidget* ProfileWindow() = 0;
+    virtual QWidget* CoverageWindow() = 0;
     // View > Previous Branch (-1) / Next Branch (+1): the profile window
     // selects that row and shows its source.
     virtual void SelectBranch(int step) = 0;
@@ -109,6 +114,8 @@ class IStructureChartWindow {
     virtual void ShowCharts(const QString& routine = {}) = 0;
     // The window that ShowCharts showed, null while there is none.
     virtual QWidget* ChartWindow() const = 0;
+    // The window, made when needed (Order Windows places it); null when there is none.
+    virtual QWidget* MadeChartWindow() = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
     // Writes the charts as an HTML page, the window 640 pixels wide; returns

@@ -43,6 +43,10 @@ QWidget* TStructosPort::ChartWindow() const {
     return window && window->isVisible() ? window : nullptr;
 }
 
+QWidget* TStructosPort::MadeChartWindow() {
+    return FrmStructos();
+}
+
 void TStructosPort::FreeCharts() {
     FrmStructos_Free();
     Age = -1;

@@ -22,6 +22,7 @@ class TStructosPort : public IStructureChartWindow {
     void ChartsBuilt() override;
     void ShowCharts(const QString& routine = {}) override;
     QWidget* ChartWindow() const override;
+    QWidget* MadeChartWindow() override;
     void FreeCharts() override;
     std::string WriteHtmlPage() override;
 

@@ -27,6 +27,7 @@ class TFakeSourceViewer : public ISourceViewer {
     void NewFileWithText(const QString& text) override;
     void Edit(TEdit command) override { Edits.push_back(command); }
     TEditState EditState() const override { return State; }
+    QWidget* Window() override { return nullptr; }
 
     QStringList Tabs;
     QString Active;
@@ -52,6 +53,8 @@ class TFakeResultWindows : public IResultWindows {
     void ShowCoverage() override {}
     void SelectBranch(int step) override { Steps.push_back(step); }
     void PrintProfileReport() override { ++Printed; }
+    QWidget* ProfileWindow() override { return nullptr; }
+    QWidget* CoverageWindow() override { return nullptr; }
 
     QStringList ImportedFrom;
     std::vector<int> Steps;
@@ -95,6 +98,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
         Routine = routine;
     }
     QWidget* ChartWindow() const override { return nullptr; }
+    QWidget* MadeChartWindow() override { return nullptr; }
     void FreeCharts() override { ++Freed; }
     std::string WriteHtmlPage() override { return "charts.html"; }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -231,6 +232,34 @@ TEST_F(MainWindowWiring, TheProfileReportNamesTheOpenedProjectAndAChartIsShownAt
     ASSERT_NE(charts, nullptr);
     EXPECT_TRUE(charts->isVisible());
     EXPECT_EQ(charts->CBFuncs->currentText(), "Factorial");
+}
+
+TEST_F(MainWindowWiring, OrderWindowsPlacesEveryWindowInItsColumn) {
+    main->LoadSourceFile(folder.File("CallDemo.dpr"));
+    main->LoadSourceFile(folder.File("Shapes.pas"));
+    main->QMainWindow::show();
+    Trigger("OrderWindows1");
+    const QRect work = main->screen()->availableGeometry();
+    const QRect manager = projectWindow->frameGeometry();
+    const QRect viewer = Viewer()->frameGeometry();
+    const QRect coverage = main->findChild<TFrmCover*>()->frameGeometry();
+    const QRect profile = main->findChild<TFrmProfile*>()->frameGeometry();
+    const QRect charts = FrmStructosIfExists()->frameGeometry();
+    EXPECT_EQ(viewer.left(), manager.right() + 1);
+    EXPECT_EQ(viewer.top(), manager.top());
+    EXPECT_EQ(viewer.right(), work.right());
+    EXPECT_EQ(viewer.bottom(), work.bottom());
+    EXPECT_EQ(coverage.top(), manager.bottom() + 1);
+    EXPECT_EQ(profile.top(), coverage.bottom() + 1);
+    EXPECT_EQ(profile.bottom(), work.bottom());
+    for (const QRect& column : {coverage, profile, charts})
+        EXPECT_EQ(column.left(), work.left());
+    EXPECT_EQ(coverage.width(), manager.width());
+    EXPECT_EQ(profile.width(), manager.width());
+    // The hidden chart window is as narrow as the manager, or as it can be.
+    EXPECT_EQ(charts.width(), std::max(manager.width(), FrmStructosIfExists()->minimumWidth()));
+    EXPECT_EQ(charts.top(), manager.top());
+    EXPECT_EQ(charts.height(), viewer.height());
 }
 
 }  // namespace
