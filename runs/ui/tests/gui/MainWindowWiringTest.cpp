@@ -226,6 +226,14 @@ TEST_F(MainWindowWiring, TheProfileReportNamesTheOpenedProjectAndAChartIsShownAt
     EXPECT_EQ(RProfileReport().Title(), "Project CallDemo.dpr - Profile");
     EXPECT_EQ(RProfileReport().Footer(), QString::fromStdString("Project " + project));
 
+    // Reports > Profiling Results, as after an import that read nothing: the
+    // profile window's empty detail list is not printed, and the user is told.
+    main->Menu.item("ReportProfiling1")->setEnabled(true);
+    main->Menu.item("ReportProfiling1")->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "The detail list is empty: there is nothing to print.");
+    EXPECT_NE(main->findChild<TFrmProfile*>(), nullptr);
+
     // What the profile window's chart button asks for.
     main->ShowChartsOf(folder.File("Shapes.pas"), "Factorial");
     TFrmStructos* charts = FrmStructosIfExists();
