@@ -197,7 +197,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // mode of `requestFile`), without a new parse while the chart window shows
     // the file unchanged.
     // Returns the chart window's id ("-s" answers it), 0 when it was not shown.
-    qint64 ClkFrmStructos(const std::string& requestFile = {});
+    // `withReport` (the wizard's call) also prepares and shows the chart report.
+    qint64 ClkFrmStructos(const std::string& requestFile = {}, bool withReport = false);
     // "-sj": the charts of `fileName` as an HTML page; returns its file name.
     std::string NassiHtmlReport(const std::string& fileName);
     // The profile window's chart button: the charts of `file` (parsed anew

@@ -203,13 +203,14 @@ bool TFrmMainWickamNormal::PrepareChartsOf(const QString& file) {
     return true;
 }
 
-qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile) {
+qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool withReport) {
     NoteLastAction("ClkFrmStructos");
     if (SourceViewer) SourceViewer->SaveActiveFile();
     const QString file =
         ServerMode || !SourceViewer ? text(requestFile) : SourceViewer->ActiveFileName();
     const bool ready = PrepareChartsOf(file);
     if (ready) StructureCharts->ShowCharts();
+    if (ready && withReport) StructureCharts->ShowReport();
     Menu.item("Structograms1")->setEnabled(!ServerMode && CommandAvailable("Structograms1"));
     Menu.UpdateSubmenus();
     QWidget* window = ready ? StructureCharts->ChartWindow() : nullptr;

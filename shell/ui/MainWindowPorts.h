@@ -116,6 +116,8 @@ class IStructureChartWindow {
     virtual QWidget* ChartWindow() const = 0;
     // The window, made when needed (Order Windows places it); null when there is none.
     virtual QWidget* MadeChartWindow() = 0;
+    // The chart report of the charts shown, prepared and previewed.
+    virtual void ShowReport() = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
     // Writes the charts as an HTML page, the window 640 pixels wide; returns

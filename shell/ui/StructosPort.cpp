@@ -47,6 +47,10 @@ QWidget* TStructosPort::MadeChartWindow() {
     return FrmStructos();
 }
 
+void TStructosPort::ShowReport() {
+    FrmStructos()->tbQReport();
+}
+
 void TStructosPort::FreeCharts() {
     FrmStructos_Free();
     Age = -1;

@@ -24,6 +24,7 @@ class TStructosPort : public IStructureChartWindow {
     QWidget* ChartWindow() const override;
     QWidget* MadeChartWindow() override;
     void FreeCharts() override;
+    void ShowReport() override;
     std::string WriteHtmlPage() override;
 
     // The source viewer's line selection and the profile lookup (not owned;

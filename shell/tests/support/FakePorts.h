@@ -100,6 +100,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     QWidget* ChartWindow() const override { return nullptr; }
     QWidget* MadeChartWindow() override { return nullptr; }
     void FreeCharts() override { ++Freed; }
+    void ShowReport() override { ++Reports; }
     std::string WriteHtmlPage() override { return "charts.html"; }
 
     // Counts the charts the engine adds.
@@ -111,6 +112,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     int ShowCount = 0;
     int Built = 0;
     int Freed = 0;
+    int Reports = 0;
     QString Routine;
     QString File;
     qint64 Age = -1;

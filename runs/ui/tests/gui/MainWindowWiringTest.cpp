@@ -25,6 +25,7 @@
 #include "CompoundBlock.h"
 #include "MainWindow.h"
 #include "MainWindowAdapters.h"
+#include "NassiReport.h"
 #include "ProfileReport.h"
 #include "ProjectWindow.h"
 #include "RunsTestSupport.h"
@@ -122,6 +123,19 @@ TEST_F(MainWindowWiring, NassiChartsShowTheChartWindowWithAChartPerRoutineAndCli
 
     EXPECT_TRUE(main->CloseAll1Click());
     EXPECT_EQ(FrmStructosIfExists(), nullptr) << "Close All frees the chart window";
+}
+
+TEST_F(MainWindowWiring, TheWizardsChartCommandAlsoPreparesAndShowsTheChartReport) {
+    const std::string unit = folder.File("Shapes.pas");
+    main->LoadSourceFile(unit);
+    int previews = 0;
+    SetReportPreviewer([&previews](const TReport&, QWidget*) { ++previews; });
+    main->ClkFrmStructos({}, true);
+    SetReportPreviewer({});
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(fs::exists(PreparedReportFile(unit))) << "saved beside the source";
+    ASSERT_NE(FrmStructosIfExists(), nullptr);
+    EXPECT_TRUE(FrmStructosIfExists()->isVisible());
 }
 
 TEST_F(MainWindowWiring, TheServersChartAnswerIsAWindowIdThatTheShowRequestRaises) {
