@@ -24,6 +24,7 @@
 #include "MessageClient.h"
 #include "MessageEndpoint.h"
 #include "MonitorWindow.h"
+#include "OutputFolders.h"
 #include "PatternEditor.h"
 #include "ProgressPanel.h"
 #include "ProjectDatabase.h"
@@ -440,6 +441,13 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     ProjectWindow = window;
     window->EngineBusy = &EngineBusy;
     window->Manager.UnitsProgress = ProgressPanel;
+    window->Settings = &Settings;
+    // The built program goes where the moved project now lies.
+    window->Manager.ProjectMoved = [this](const std::string& newProjectFile) {
+        ExeDir =
+            QFileInfo(QString::fromStdString(newProjectFile)).absolutePath().toStdString() + "/";
+        MoveProjectTo(newProjectFile);
+    };
     HandScopeCheckSettingsToEngine();
     QAction* action = Menu.item("ProjectManager1");
     connect(action, &QAction::triggered, window, [window] {
@@ -455,11 +463,14 @@ void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
     if (!OptionsEditor) return;
     TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1, Settings);
     if (!OptionsEditor->Edit(values, page)) return;
+    const bool wasOverwriting = PasPPrint1.Options.OverwritePAS;
     values.ApplyTo(PasPPrint1, Settings);
     HandScopeCheckSettingsToEngine();
     PasPPrint1.SaveOptions();
     ReloadEngineOptions();
     PostSynchronizeToOtherInstance();
+    if (wasOverwriting && !PasPPrint1.Options.OverwritePAS && ProjectWindow)
+        ProjectWindow->AskMoveProject(CurrentFile_.toStdString());
 }
 
 void TFrmMainWickamNormal::PostSynchronizeToOtherInstance() const {
