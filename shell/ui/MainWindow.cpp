@@ -161,6 +161,7 @@ void TFrmMainWickamNormal::ConnectCommands() {
     connectItem("English1", [this] { English1Click(); });
     connectItem("German1", [this] { German1Click(); });
     connectItem("Setup1", [this] { Setup1Click(); });
+    connectItem("Assistant1", [this] { Assistant1Click(); });
     connectItem("OrderWindows1", [this] { OrderWindows1Click(); });
     connectItem("Identifiers1", [] {
         NoteLastAction("Identifiers1Click");
@@ -298,6 +299,11 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             if (!CommandAvailable("CheckAnomalies1")) return NotAvailable();
             if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
             CheckScopes1Click();
+            return {};
+        case TShellCommand::Assistant:
+            if (!Assistant) return NotAvailable();
+            if (EngineBusy.Busy()) return {};
+            Assistant1Click();
             return {};
         case TShellCommand::ScopeCheckHtml:
             if (EngineBusy.Busy()) return {};
@@ -471,6 +477,14 @@ void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
     PostSynchronizeToOtherInstance();
     if (wasOverwriting && !PasPPrint1.Options.OverwritePAS && ProjectWindow)
         ProjectWindow->AskMoveProject(CurrentFile_.toStdString());
+}
+
+void TFrmMainWickamNormal::Assistant1Click() {
+    NoteLastAction("Assistant");
+    if (!Assistant) return;
+    EnableParser(false);
+    Assistant();
+    EnableParser(true);
 }
 
 void TFrmMainWickamNormal::PostSynchronizeToOtherInstance() const {

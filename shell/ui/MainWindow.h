@@ -89,6 +89,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Options > Setup: exchanges the options with the attached editor (the
     // options dialog); `page` shows that page alone.
     void Setup1Click(std::optional<int> page = {});
+    // File > Assistant and "-w": the engine commands stay off while the
+    // assistant (Assistant, set by start-up) runs.
+    void Assistant1Click();
+    std::function<void()> Assistant;
     // Attaches the options dialog (not owned); until then Setup is disabled.
     void SetOptionsEditor(IOptionsEditor* editor);
     // Attaches the project manager's window, which View > Project Manager then

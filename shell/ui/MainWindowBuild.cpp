@@ -98,19 +98,12 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     static const QStringList kNotBuiltYet = {
-        "Assistant1",
-        "CallGraph1",
-        "BugsFeatures1",
-        "ReportProject1",
-        "ReportProjectDetails1",
-        "ReportUnits1",
-        "ReportBugs1",
-        "ReportBugsDetails1",
-        "ReportProfiling1",
-        "ReportScope1",
-        "ReportTableUsage1",
+        "CallGraph1",   "BugsFeatures1",     "ReportProject1",     "ReportProjectDetails1",
+        "ReportUnits1", "ReportBugs1",       "ReportBugsDetails1", "ReportProfiling1",
+        "ReportScope1", "ReportTableUsage1",
     };
     if (kNotBuiltYet.contains(name)) return false;
+    if (name == "Assistant1") return Assistant != nullptr;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
     if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")

@@ -31,6 +31,8 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
+#include "WizardDialog.h"
+#include "WizardHost.h"
 
 namespace {
 
@@ -120,6 +122,13 @@ void createWindows(TStartedWindows& windows) {
     auto* projectWindow =
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
                         [main](const std::string& file) { main->LoadSourceFile(file); });
+    // Set before the project manager is attached, whose menu update enables it.
+    main->Assistant = [main, projectWindow] {
+        TMainWizardHost host(*main, *projectWindow);
+        TFrmWizard wizard(main, host);
+        host.Wizard = &wizard;
+        wizard.exec();
+    };
     main->AttachProjectManager(projectWindow);
     if (RunWindowsAttacher()) RunWindowsAttacher()(*main, *projectWindow);
     attachDatabase(windows);
