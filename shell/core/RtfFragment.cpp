@@ -55,11 +55,13 @@ class TRtfReader {
             return;
         }
         const int start = at_;
-        while (at_ < rtf_.size() && isLetter(rtf_[at_])) ++at_;
+        while (at_ < rtf_.size() && isLetter(rtf_[at_]))
+            ++at_;
         const QString word = rtf_.mid(start, at_ - start);
         const int numberStart = at_;
         if (at_ < rtf_.size() && rtf_[at_] == '-') ++at_;
-        while (at_ < rtf_.size() && rtf_[at_].isDigit()) ++at_;
+        while (at_ < rtf_.size() && rtf_[at_].isDigit())
+            ++at_;
         const QString number = rtf_.mid(numberStart, at_ - numberStart);
         if (at_ < rtf_.size() && rtf_[at_] == ' ') ++at_;  // the delimiter belongs to the word
         if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info")

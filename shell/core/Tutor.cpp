@@ -7,7 +7,8 @@
 namespace {
 
 const char* const kFrameHead =
-    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 "
+    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans "
+    "Serif;}{\\f1\\froman\\fcharset2 "
     "Symbol;}{\\f2\\fswiss\\fprq2 Arial;}{\\f3\\froman Times New "
     "Roman;}}{\\colortbl\\red0\\green0\\blue0;}\\deflang1033\\pard\\plain\\f2\\fs20\\b ";
 const char* const kFrameTail = "\\par }";
@@ -35,7 +36,8 @@ std::string TBaseTutor::Error(const std::string& message) {
 std::string TBaseTutor::OpenDemoProject() {
     Host.SetIgnoreVCLSource(true);
     const std::string demo = Host.DemoProjectFile();
-    if (demo.empty()) return Error("File DEMO.DPR missing. \\par \\par Please reinstall Brindlewick.");
+    if (demo.empty())
+        return Error("File DEMO.DPR missing. \\par \\par Please reinstall Brindlewick.");
     Host.LoadSourceFile(demo);
     Host.SetDemoOptions();
     Host.OrderWindows();

@@ -111,8 +111,11 @@ TEST(RtfFragment, ShowsTextBoldAndParagraphsWithoutSyntax) {
     } cases[] = {
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl\\red0;}\\b Title\\par \\par \\plain x}",
          "<b>Title<br><br></b>x"},
-        {"a\\'e9b \\{c\\} \\\\ <d>", "a\xC3\xA9" "b {c} \\ &lt;d&gt;"},
+        {"a\\'e9b \\{c\\} \\\\ <d>",
+         "a\xC3\xA9"
+         "b {c} \\ &lt;d&gt;"},
         {"\\b bold\\b0  plain", "<b>bold</b> plain"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RtfToHtml(c.Rtf).toStdString(), c.Html) << c.Rtf;
+    for (const auto& c : cases)
+        EXPECT_EQ(RtfToHtml(c.Rtf).toStdString(), c.Html) << c.Rtf;
 }
