@@ -16,7 +16,7 @@ type
 implementation
 
 uses
-  WinStubs;
+  SysUtils, DrawStubs;
 
 function TForm2.IsPascalFile(const Name: string): Boolean;
 begin

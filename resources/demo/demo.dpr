@@ -6,7 +6,7 @@ uses
   FHistory in 'FHistory.pas',
   Unit1 in 'Unit1.pas',
   Unit2 in 'Unit2.pas',
-  WinStubs in 'WinStubs.pas';
+  DrawStubs in 'DrawStubs.pas';
 
 var
   Form2: TForm2;

@@ -1,6 +1,7 @@
 #include "Tutor.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "Trace.h"
 
@@ -14,6 +15,42 @@ const char* const kFrameHead =
 const char* const kFrameTail = "\\par }";
 
 }  // namespace
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* step) {
+    throw std::runtime_error(std::string(step) + " is not available yet.");
+}
+
+}  // namespace
+
+int ITutorHost::ProjectRowCount() {
+    NotAvailable("The project manager");
+}
+void ITutorHost::SelectProjectRow(int) {
+    NotAvailable("The project manager");
+}
+void ITutorHost::InstrumentSelected() {
+    NotAvailable("Instrumenting");
+}
+void ITutorHost::AddPostMortemCode() {
+    NotAvailable("Adding post-mortem code");
+}
+void ITutorHost::OpenSelectedRowAtLine(int) {
+    NotAvailable("The source viewer");
+}
+bool ITutorHost::CompileProject() {
+    NotAvailable("Compiling");
+}
+void ITutorHost::RunProject(bool) {
+    NotAvailable("Running");
+}
+void ITutorHost::ArrangeProfileResults() {
+    NotAvailable("The profile window");
+}
+void ITutorHost::ShowCallHistory() {
+    NotAvailable("The call history");
+}
 
 std::string TutorPage(const std::string& text) {
     return kFrameHead + text + kFrameTail;
@@ -35,13 +72,21 @@ std::string TBaseTutor::Error(const std::string& message) {
 
 std::string TBaseTutor::OpenDemoProject() {
     Host.SetIgnoreVCLSource(true);
-    const std::string demo = Host.DemoProjectFile();
+    const std::string demo = Host.DemoProjectFile(Name);
     if (demo.empty())
         return Error("File DEMO.DPR missing. \\par \\par Please reinstall Brindlewick.");
     Host.LoadSourceFile(demo);
     Host.SetDemoOptions();
     Host.OrderWindows();
     return {};
+}
+
+std::string TBaseTutor::CompileDemo() {
+    if (Host.CompileProject()) return {};
+    return Error(
+        "Sample application DEMO.DPR could not be compiled. \\par \\par Please check your "
+        "environment settings: the compiler named on the Environment page of the options dialog "
+        "(Free Pascal, \\b fpc\\b0 ) must be installed and found.");
 }
 
 void TTutorNavigation::Start(int pages) {

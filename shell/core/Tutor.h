@@ -6,20 +6,43 @@
 // of the tutorial window's buttons.
 
 #include <string>
+#include <utility>
 
-// What a tour drives in the program.
+// What a tour drives in the program. The tours' steps have defaults that
+// throw, so that a host which cannot do a step fails that page with a
+// message instead of skipping it.
 class ITutorHost {
   public:
     virtual ~ITutorHost() = default;
-    // The shipped demo project ("demo/demo.dpr" below the program's folder,
-    // copied into a folder of the tour's own); empty when it is missing.
-    virtual std::string DemoProjectFile() = 0;
+    // The shipped demo project ("demo/demo.dpr" below the program's folder),
+    // copied into a folder of the tour's own (`tour` names it); empty when the
+    // shipped demo is missing.
+    virtual std::string DemoProjectFile(const std::string& tour) = 0;
     virtual void SetIgnoreVCLSource(bool on) = 0;
     virtual void LoadSourceFile(const std::string& file) = 0;
     // Sources not overwritten, no unit or routine header, no begin/end
     // comments, Keep_EmptyLines 1, ExcludeUnits at its built-in default.
     virtual void SetDemoOptions() = 0;
     virtual void OrderWindows() = 0;
+
+    // The project manager's rows, and its commands over the selected ones.
+    virtual int ProjectRowCount();
+    virtual void SelectProjectRow(int row);
+    virtual void InstrumentSelected();
+    virtual void AddPostMortemCode();
+    // Opens the selected row's unit and selects `line` in the source viewer.
+    virtual void OpenSelectedRowAtLine(int line);
+    // Shows the compiler window, places the error list and compiles the
+    // project; false when the compile failed.
+    virtual bool CompileProject();
+    // Runs the program; with `importResults` its profile results are read.
+    virtual void RunProject(bool importResults);
+    // Places the profile window below the main window and closes the
+    // coverage window.
+    virtual void ArrangeProfileResults();
+    // Shows the call history the post-mortem run wrote in the source viewer.
+    virtual void ShowCallHistory();
+    virtual void ProcessEvents() {}
 };
 
 // Page `text` inside the frame every page is written in.
@@ -27,7 +50,8 @@ std::string TutorPage(const std::string& text);
 
 class TBaseTutor {
   public:
-    explicit TBaseTutor(ITutorHost& host) : Host(host) {}
+    // `name` names the tour in the trace and its demo's folder.
+    TBaseTutor(ITutorHost& host, std::string name) : Host(host), Name(std::move(name)) {}
     virtual ~TBaseTutor() = default;
 
     virtual int nPages() = 0;
@@ -45,7 +69,11 @@ class TBaseTutor {
     // Error.
     std::string OpenDemoProject();
 
+    // Compiles the demo; the fixed error text on failure, else empty.
+    std::string CompileDemo();
+
     ITutorHost& Host;
+    const std::string Name;
 };
 
 // The tutorial window's buttons over a tour of `pages` pages.

@@ -36,6 +36,7 @@
 #include "StatusWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
+#include "TutorWindow.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
 #include "WindowOrder.h"
@@ -97,6 +98,10 @@ void TLearnCasesRunner::ShowLearned(
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
     Endpoint.reset();
+    // A tour's set-up goes before anything is written; its window goes while
+    // the keeper it tells still exists.
+    TourSettings.ProgramEnding();
+    qDeleteAll(findChildren<TFrmTutor*>(Qt::FindDirectChildrenOnly));
     delete ProjectWindow;
     SaveSettings();
 }
@@ -485,6 +490,29 @@ void TFrmMainWickamNormal::Assistant1Click() {
     EnableParser(false);
     Assistant();
     EnableParser(true);
+}
+
+void TFrmMainWickamNormal::AttachTours(std::function<std::unique_ptr<TBaseTutor>(int tour)> tours) {
+    Tours = std::move(tours);
+    const char* items[] = {"TutorialCallGraph1", "TutorialProfiling1", "TutorialPostMortem1",
+                           "TutorialPatterns1"};
+    for (int tour = 0; tour < 4; ++tour) {
+        QAction* item = Menu.item(items[tour]);
+        if (!Tours(tour)) continue;
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, tour] { TutorialClick(tour); });
+    }
+    Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::TutorialClick(int tour) {
+    NoteLastAction("Tutorial " + std::to_string(tour));
+    if (!TFrmTutor::ShowTutorial(tour, Tours, &TourSettings, this))
+        NotAvailableFor("Tutorial " + std::to_string(tour));
+}
+
+void TFrmMainWickamNormal::ShowSourceLine(int line) {
+    if (SourceViewer) SourceViewer->SelectLine(line);
 }
 
 void TFrmMainWickamNormal::PostSynchronizeToOtherInstance() const {

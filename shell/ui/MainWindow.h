@@ -47,6 +47,8 @@
 #include "PasPPrint.h"
 #include "RecentFiles.h"
 #include "ShellSettings.h"
+#include "TourSettings.h"
+#include "Tutor.h"
 
 class TFormTexts;
 class TFrmProject;
@@ -92,6 +94,13 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // File > Assistant and "-w": the engine commands stay off while the
     // assistant (Assistant, set by start-up) runs.
     void Assistant1Click();
+    // Help > Tutorials: the tours that `tours` makes (by number: 0 call graph,
+    // 1 profile, 2 post-mortem, 3 code patterns) become available; the
+    // others keep answering "not available yet".
+    void AttachTours(std::function<std::unique_ptr<TBaseTutor>(int tour)> tours);
+    void TutorialClick(int tour);
+    // Selects `line` of the active file in the source viewer.
+    void ShowSourceLine(int line);
     std::function<void()> Assistant;
     // Attaches the options dialog (not owned); until then Setup is disabled.
     void SetOptionsEditor(IOptionsEditor* editor);
@@ -202,6 +211,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
 
     TPasPPrint PasPPrint1;
     TShellSettings Settings;
+    // The settings the tours change, given back when the last tour closes or
+    // the program ends.
+    TTourSettingsKeeper TourSettings{PasPPrint1, Settings};
     TMainMenu Menu;
     // The progress bars and the stop button, in the status bar; the engine's
     // progress host.
@@ -275,6 +287,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     QPointer<TFrmProject> ProjectWindow;
     TFormTexts* Texts = nullptr;
     QString CurrentFile_;
+    std::function<std::unique_ptr<TBaseTutor>(int tour)> Tours;
     bool ProjectOpen = false;
     QString CompileCaptionFile;
     ISourceViewer* SourceViewer = nullptr;

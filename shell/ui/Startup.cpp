@@ -28,7 +28,9 @@
 #include "SetupDialog.h"
 #include "StartupGuard.h"
 #include "ToolWindow.h"
+#include "Tours.h"
 #include "Trace.h"
+#include "TutorHost.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
 #include "WizardDialog.h"
@@ -130,6 +132,10 @@ void createWindows(TStartedWindows& windows) {
         wizard.exec();
     };
     main->AttachProjectManager(projectWindow);
+    // The host lives as long as the main window, which deletes every tour
+    // window before it goes.
+    auto tourHost = std::make_shared<TMainTutorHost>(*main, *projectWindow);
+    main->AttachTours([tourHost](int tour) { return MakeTour(tour, *tourHost); });
     if (RunWindowsAttacher()) RunWindowsAttacher()(*main, *projectWindow);
     attachDatabase(windows);
 }

@@ -20,8 +20,8 @@ const QColor kLightYellow(0xff, 0xff, 0xe1);
 
 }  // namespace
 
-TFrmTutor::TFrmTutor(std::unique_ptr<TBaseTutor> tutor, TTourSettingsKeeper* keeper)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+TFrmTutor::TFrmTutor(QWidget* owner, std::unique_ptr<TBaseTutor> tutor, TTourSettingsKeeper* keeper)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       Text(new QTextBrowser(this)),
       BtnBack(new QPushButton(this)),
       BtnNext(new QPushButton(this)),
@@ -69,11 +69,12 @@ TFrmTutor::~TFrmTutor() {
     if (!closed_ && keeper_) keeper_->TourClosed();
 }
 
-bool TFrmTutor::ShowTutorial(int tour, const TTourFactory& tours, TTourSettingsKeeper* keeper) {
+bool TFrmTutor::ShowTutorial(int tour, const TTourFactory& tours, TTourSettingsKeeper* keeper,
+                             QWidget* owner) {
     std::unique_ptr<TBaseTutor> tutor = tours ? tours(tour) : nullptr;
     if (!tutor) return false;
     tutor->Failed = false;
-    auto* window = new TFrmTutor(std::move(tutor), keeper);
+    auto* window = new TFrmTutor(owner, std::move(tutor), keeper);
     window->show();
     window->Go();
     return true;

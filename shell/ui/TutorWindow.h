@@ -25,12 +25,14 @@ class TFrmTutor : public QWidget {
     // 2 post-mortem, 3 code patterns); nullptr for a number without a tour.
     using TTourFactory = std::function<std::unique_ptr<TBaseTutor>(int tour)>;
 
-    TFrmTutor(std::unique_ptr<TBaseTutor> tutor, TTourSettingsKeeper* keeper);
+    // `owner` (may be null) deletes the window at the latest when it goes.
+    TFrmTutor(QWidget* owner, std::unique_ptr<TBaseTutor> tutor, TTourSettingsKeeper* keeper);
     ~TFrmTutor() override;
 
     // Shows a new window with tour `tour` on its first page; false (and no
     // window) when `tours` has no such tour.
-    static bool ShowTutorial(int tour, const TTourFactory& tours, TTourSettingsKeeper* keeper);
+    static bool ShowTutorial(int tour, const TTourFactory& tours, TTourSettingsKeeper* keeper,
+                             QWidget* owner = nullptr);
 
     void BtnNextClick();
     void BtnBackClick();

@@ -27,8 +27,10 @@ class DemoProjectTest : public ::testing::Test {
         if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
         fs::copy(WK_DEMO_SOURCE, folder.Path(), fs::copy_options::recursive);
         engine.Options.OverwritePAS = true;
-        manager.OpenProject(folder.File("demo.dpr"),
-                            {"FHistory.pas", "Unit1.pas", "Unit2.pas", "WinStubs.pas"}, false);
+        // The units as the tours list them: the default excluded units hide
+        // the post-mortem unit FHistory.
+        manager.OpenProject(folder.File("demo.dpr"), {"DrawStubs.pas", "Unit1.pas", "Unit2.pas"},
+                            false);
         ASSERT_GE(manager.Rows.size(), 2u);
         manager.Rows[1].Selected = true;
     }

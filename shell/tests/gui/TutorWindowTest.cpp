@@ -18,7 +18,7 @@ namespace {
 
 class TNoDemoHost : public ITutorHost {
   public:
-    std::string DemoProjectFile() override { return {}; }
+    std::string DemoProjectFile(const std::string&) override { return {}; }
     void SetIgnoreVCLSource(bool on) override { Shell->IgnoreVCLSource = on; }
     void LoadSourceFile(const std::string&) override {}
     void SetDemoOptions() override {}
@@ -29,7 +29,7 @@ class TNoDemoHost : public ITutorHost {
 // Welcome, then the demo project, then a closing page.
 class TSmallTour : public TBaseTutor {
   public:
-    using TBaseTutor::TBaseTutor;
+    explicit TSmallTour(ITutorHost& host) : TBaseTutor(host, "TSmallTour") {}
     int nPages() override { return 3; }
 
   protected:

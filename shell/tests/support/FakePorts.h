@@ -27,7 +27,9 @@ class TFakeSourceViewer : public ISourceViewer {
     void NewFileWithText(const QString& text) override;
     void Edit(TEdit command) override { Edits.push_back(command); }
     TEditState EditState() const override { return State; }
+    void SelectLine(int line) override { SelectedLine = line; }
 
+    int SelectedLine = 0;
     QStringList Tabs;
     QString Active;
     QStringList Reloaded;

@@ -14,7 +14,7 @@ namespace {
 
 class TRecordingTutorHost : public ITutorHost {
   public:
-    std::string DemoProjectFile() override { return Demo; }
+    std::string DemoProjectFile(const std::string&) override { return Demo; }
     void SetIgnoreVCLSource(bool on) override { Calls.push_back(on ? "ignore on" : "ignore off"); }
     void LoadSourceFile(const std::string& file) override { Calls.push_back("load " + file); }
     void SetDemoOptions() override { Calls.push_back("demo options"); }
@@ -26,7 +26,7 @@ class TRecordingTutorHost : public ITutorHost {
 // Page 0 welcomes, page 1 opens the demo, page 2 throws.
 class TTwoStepTutor : public TBaseTutor {
   public:
-    using TBaseTutor::TBaseTutor;
+    explicit TTwoStepTutor(ITutorHost& host) : TBaseTutor(host, "TTwoStepTutor") {}
     int nPages() override { return 3; }
 
   protected:

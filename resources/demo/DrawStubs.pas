@@ -1,4 +1,4 @@
-unit WinStubs;
+unit DrawStubs;
 // Stand-ins for two drawing calls of the Windows interface, so that the demo
 // shows the code pattern "a device context taken and never released" while
 // it compiles and runs anywhere.
@@ -13,6 +13,9 @@ function GetDC(Window: HWND): HDC;
 function ReleaseDC(Window: HWND; DC: HDC): Integer;
 
 implementation
+
+uses
+  SysUtils;
 
 var
   OpenContexts: Integer = 0;
