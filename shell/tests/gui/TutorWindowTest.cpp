@@ -38,7 +38,7 @@ class TSmallTour : public TBaseTutor {
             const std::string failed = OpenDemoProject();
             if (!failed.empty()) return failed;
         }
-        return "Page " + std::to_string(page) + "\\par \\par Some text.";
+        return "Page " + std::to_string(page) + "\\par \\par \\plain\\f2\\fs20 Some text.";
     }
 };
 

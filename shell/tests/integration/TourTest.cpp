@@ -20,6 +20,7 @@
 #include "MainWindow.h"
 #include "PascalScanner.h"
 #include "ProjectWindow.h"
+#include "Screenshots.h"
 #include "ScriptedDialogs.h"
 #include "Tours.h"
 #include "TutorHost.h"
@@ -126,6 +127,7 @@ TEST_F(TourTest, ThePostMortemTourShowsLine79AndTheWrittenHistory) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("enter Grade(87)"), std::string::npos) << text.str();
     EXPECT_TRUE(results.ImportedFrom.isEmpty()) << "a post-mortem run imports no profile";
+    SaveShot(*window, "tour-postmortem-end");
     finish(window);
 }
 
