@@ -1,6 +1,6 @@
 // The assistant's dialog on the offscreen platform over a host that plays the
 // main window and the project manager: pages, lists, buttons and the job that
-// closes it.
+// closes it; its entry through File > Assistant and "-w".
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "MainWindow.h"
 #include "Screenshots.h"
 #include "ScriptedDialogs.h"
 #include "WizardDialog.h"
@@ -120,4 +121,22 @@ TEST(WizardDialog, ReviewButtonsOpenTheirOptionsPagesAndSearchAddsAProject) {
     wizard.BackBtn->click();
     wizard.LBFunctions->setCurrentRow(5);
     EXPECT_EQ(host.Calls, (std::vector<std::string>{"options 0", "options 1"}));
+}
+
+TEST(WizardDialog, TheMenuItemAndDashWRunTheAssistantWithTheEngineCommandsOff) {
+    TFrmMainWickamNormal main;
+    EXPECT_FALSE(main.Run(TShellCommand::Assistant, {}).empty()) << "not available without it";
+    int runs = 0;
+    bool engineItemEnabledInside = true;
+    main.Assistant = [&] {
+        ++runs;
+        engineItemEnabledInside = main.Menu.item("Assistant1")->isEnabled();
+    };
+    main.UpdateMenuState();
+    ASSERT_TRUE(main.Menu.item("Assistant1")->isEnabled());
+    main.Menu.item("Assistant1")->trigger();
+    EXPECT_EQ(main.Run(TShellCommand::Assistant, {}), "");
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(engineItemEnabledInside);
+    EXPECT_TRUE(main.Menu.item("Assistant1")->isEnabled());
 }
