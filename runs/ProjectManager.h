@@ -14,6 +14,7 @@
 // resolved against the project file's folder.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,30 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
 
     std::string CurrentProjectFile() const override { return DprFile; }
 
+    // --- The project's files -----------------------------------------------------
+    // The engine wrote the project file to `newProjectFile`: the support files
+    // follow, it becomes the project file, the rows are re-based on its folder,
+    // and ProjectMoved tells the main window.
+    void MoveProjectTo(const std::string& newProjectFile) override;
+    // The engine wrote a unit to `newUnitFile`: its entry in the project file
+    // (not in a package's), its row and the support files follow. A failure is
+    // told through ReportProblem ("@dpr_update": the project file is unchanged;
+    // "@lv_update": no row names the unit).
+    void UpdateDprEntry(const std::string& oldUnitFile, const std::string& newUnitFile) override;
+    // The summary for the bug mail: "DPR" TAB the project file, then per row
+    // two blanks, its caption, TAB and its other columns joined by ".".
+    void AppendProjectInfo(std::vector<std::string>& lines) const;
+    // The files of the ZIP command: every found row's unit and, with
+    // `withForms`, its ".dfm" beside it.
+    std::vector<std::string> ZipFiles(bool withForms) const;
+    // The project's archive: the project file with the extension ".zip".
+    std::string ZipArchiveName() const;
+
+    // Set by the window: the main window takes the moved project file.
+    std::function<void(const std::string& newProjectFile)> ProjectMoved;
+    // Set by the window: shows the word-list message `key` as an error.
+    std::function<void(const std::string& key)> ReportProblem;
+
     // --- State ------------------------------------------------------------------
     std::string DprDir;   // the project file's folder with "/"; empty without project
     std::string DprFile;  // the project file; empty without project
@@ -151,6 +176,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // Runs the engine on its file; an exception ends only this parse.
     bool Parse();
     void Warn(const std::string& text);
+    void Report(const std::string& key);
+    // The row's caption from its unit file and the project folder.
+    std::string CaptionOf(const TProjectRow& row) const;
 
     TPasPPrint& Engine;
     IProjectHost* PreviousHost;

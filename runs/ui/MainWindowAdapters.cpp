@@ -67,6 +67,10 @@ void TSourceViewerAdapter::NewFileWithText(const QString& text) {
     if (TMyRichEdit* editor = source_.CreateNewFile(text.toStdString())) editor->setFocus();
 }
 
+void TSourceViewerAdapter::SelectLine(int line) {
+    source_.SelectLine(line);
+}
+
 void TSourceViewerAdapter::Edit(TEdit command) {
     TMyRichEdit* editor = source_.ActiveEditor();
     if (!editor) return;

@@ -32,6 +32,7 @@ class TSourceViewerAdapter : public ISourceViewer {
     void Reload(const QString& path) override;
     void UpdateInstrStatus() override;
     void NewFileWithText(const QString& text) override;
+    void SelectLine(int line) override;
     void Edit(TEdit command) override;
     TEditState EditState() const override;
     QWidget* Window() override { return &source_; }

@@ -25,6 +25,7 @@
 #include "MessageClient.h"
 #include "MessageEndpoint.h"
 #include "MonitorWindow.h"
+#include "OutputFolders.h"
 #include "PatternEditor.h"
 #include "ProgressPanel.h"
 #include "ProjectDatabase.h"
@@ -37,6 +38,7 @@
 #include "StructosWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
+#include "TutorWindow.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
 #include "WindowOrder.h"
@@ -99,6 +101,10 @@ void TLearnCasesRunner::ShowLearned(
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
     Endpoint.reset();
+    // A tour's set-up goes before anything is written; its window goes while
+    // the keeper it tells still exists.
+    TourSettings.ProgramEnding();
+    qDeleteAll(findChildren<TFrmTutor*>(Qt::FindDirectChildrenOnly));
     // The project's call graph is kept for the next start however the program ends.
     if (CallGraphSession_) CallGraphSession_->CallGraph_CloseProject();
     // Both windows show data that this window owns.
@@ -168,6 +174,7 @@ void TFrmMainWickamNormal::ConnectCommands() {
     connectItem("English1", [this] { English1Click(); });
     connectItem("German1", [this] { German1Click(); });
     connectItem("Setup1", [this] { Setup1Click(); });
+    connectItem("Assistant1", [this] { Assistant1Click(); });
     connectItem("OrderWindows1", [this] { OrderWindows1Click(); });
     connectItem("Identifiers1", [] {
         NoteLastAction("Identifiers1Click");
@@ -319,6 +326,11 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
         case TShellCommand::BugList:
             if (!BugTracker) return NotAvailable();
             BugTracker->ShowBugList();
+            return {};
+        case TShellCommand::Assistant:
+            if (!Assistant) return NotAvailable();
+            if (EngineBusy.Busy()) return {};
+            Assistant1Click();
             return {};
         case TShellCommand::ScopeCheckHtml:
             if (EngineBusy.Busy()) return {};
@@ -496,6 +508,13 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
         std::make_unique<TCallGraphSession>(CallGraph, PasPPrint1, window->Manager, CallGraphHost);
     CallGraphHost.SetSession(CallGraphSession_.get());
     window->SetCallGraph(&CallGraph, [this] { CallGraphSession_->CallGraph_Update(); });
+    window->Settings = &Settings;
+    // The built program goes where the moved project now lies.
+    window->Manager.ProjectMoved = [this](const std::string& newProjectFile) {
+        ExeDir =
+            QFileInfo(QString::fromStdString(newProjectFile)).absolutePath().toStdString() + "/";
+        MoveProjectTo(newProjectFile);
+    };
     HandScopeCheckSettingsToEngine();
     QAction* action = Menu.item("ProjectManager1");
     connect(action, &QAction::triggered, window, [window] {
@@ -511,11 +530,45 @@ void TFrmMainWickamNormal::Setup1Click(std::optional<int> page) {
     if (!OptionsEditor) return;
     TOptionsTransfer values = TOptionsTransfer::From(PasPPrint1, Settings);
     if (!OptionsEditor->Edit(values, page)) return;
+    const bool wasOverwriting = PasPPrint1.Options.OverwritePAS;
     values.ApplyTo(PasPPrint1, Settings);
     HandScopeCheckSettingsToEngine();
     PasPPrint1.SaveOptions();
     ReloadEngineOptions();
     PostSynchronizeToOtherInstance();
+    if (wasOverwriting && !PasPPrint1.Options.OverwritePAS && ProjectWindow)
+        ProjectWindow->AskMoveProject(CurrentFile_.toStdString());
+}
+
+void TFrmMainWickamNormal::Assistant1Click() {
+    NoteLastAction("Assistant");
+    if (!Assistant) return;
+    EnableParser(false);
+    Assistant();
+    EnableParser(true);
+}
+
+void TFrmMainWickamNormal::AttachTours(std::function<std::unique_ptr<TBaseTutor>(int tour)> tours) {
+    Tours = std::move(tours);
+    const char* items[] = {"TutorialCallGraph1", "TutorialProfiling1", "TutorialPostMortem1",
+                           "TutorialPatterns1"};
+    for (int tour = 0; tour < 4; ++tour) {
+        QAction* item = Menu.item(items[tour]);
+        if (!Tours(tour)) continue;
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, tour] { TutorialClick(tour); });
+    }
+    Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::TutorialClick(int tour) {
+    NoteLastAction("Tutorial " + std::to_string(tour));
+    if (!TFrmTutor::ShowTutorial(tour, Tours, &TourSettings, this))
+        NotAvailableFor("Tutorial " + std::to_string(tour));
+}
+
+void TFrmMainWickamNormal::ShowSourceLine(int line) {
+    if (SourceViewer) SourceViewer->SelectLine(line);
 }
 
 void TFrmMainWickamNormal::PostSynchronizeToOtherInstance() const {

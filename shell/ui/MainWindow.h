@@ -52,6 +52,8 @@
 #include "RecentFiles.h"
 #include "ShellSettings.h"
 #include "StructosPort.h"
+#include "TourSettings.h"
+#include "Tutor.h"
 
 class TFormTexts;
 class TFrmProject;
@@ -94,6 +96,17 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Options > Setup: exchanges the options with the attached editor (the
     // options dialog); `page` shows that page alone.
     void Setup1Click(std::optional<int> page = {});
+    // File > Assistant and "-w": the engine commands stay off while the
+    // assistant (Assistant, set by start-up) runs.
+    void Assistant1Click();
+    // Help > Tutorials: the tours that `tours` makes (by number: 0 call graph,
+    // 1 profile, 2 post-mortem, 3 code patterns) become available; the
+    // others keep answering "not available yet".
+    void AttachTours(std::function<std::unique_ptr<TBaseTutor>(int tour)> tours);
+    void TutorialClick(int tour);
+    // Selects `line` of the active file in the source viewer.
+    void ShowSourceLine(int line);
+    std::function<void()> Assistant;
     // Attaches the options dialog (not owned); until then Setup is disabled.
     void SetOptionsEditor(IOptionsEditor* editor);
     // Attaches the project manager's window, which View > Project Manager then
@@ -226,6 +239,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
 
     TPasPPrint PasPPrint1;
     TShellSettings Settings;
+    // The settings the tours change, given back when the last tour closes or
+    // the program ends.
+    TTourSettingsKeeper TourSettings{PasPPrint1, Settings};
     TMainMenu Menu;
     // The progress bars and the stop button, in the status bar; the engine's
     // progress host.
@@ -303,6 +319,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     QPointer<TFrmProject> ProjectWindow;
     TFormTexts* Texts = nullptr;
     QString CurrentFile_;
+    std::function<std::unique_ptr<TBaseTutor>(int tour)> Tours;
     bool ProjectOpen = false;
     QString CompileCaptionFile;
     ISourceViewer* SourceViewer = nullptr;

@@ -102,12 +102,12 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     static const QStringList kNotBuiltYet = {
-        "Assistant1",
         "ReportProject1",
         "ReportUnits1",
         "ReportScope1",
     };
     if (kNotBuiltYet.contains(name)) return false;
+    if (name == "Assistant1") return Assistant != nullptr;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
     if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1" || name == "ReportTableUsage1")

@@ -42,6 +42,8 @@ class ISourceViewer {
     virtual void UpdateInstrStatus() = 0;
     // Opens a new untitled unit holding `text`, and gives it the focus.
     virtual void NewFileWithText(const QString& text) = 0;
+    // Selects line `line` (from 1) of the active file and scrolls it into view.
+    virtual void SelectLine(int /*line*/) {}
 
     // The edit commands of the active editor.
     enum class TEdit { Undo, Cut, Copy, Paste, Delete, Find, FindAgain, GotoLine };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "DialogService.h"
@@ -19,6 +21,7 @@
 #include "FormPlacement.h"
 #include "FormTexts.h"
 #include "ListLayout.h"
+#include "MessageCatalogue.h"
 #include "PasPPrint.h"
 #include "SortedTableItem.h"
 #include "Trace.h"
@@ -77,12 +80,13 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
       ToolButton1(command("ToolButton1", "", [this] { ToolButton1Click(); })),
       CallGraph1(command("CallGraph1", "Ctrl+Shift+G", [this] { CallGraph1Click(); })),
       SelectAll1(new QAction(this)),
+      TBZip(command("TBZip", "", [this] { TBZipClick(); })),
       ListView1(new QTableWidget(0, kColumnCount, this)),
       engine_(engine),
       loadSourceFile_(std::move(loadSourceFile)) {
     projectWindow = this;
     ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->addActions({ToolForm, ToolInst, ToolDeIn, ToolButton1});
+    ToolBar1->addActions({ToolForm, ToolInst, ToolDeIn, ToolButton1, TBZip});
     SelectAll1->setObjectName("SelectAll1");
     SelectAll1->setShortcut(QKeySequence("Ctrl+Shift+A"));
     SelectAll1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -118,6 +122,12 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
     connect(texts_, &TFormTexts::retranslated, this, &TFrmProject::applyTexts);
     new TFrmSize(this);
     layout_ = new TListLayout(this, ListView1, "ProjectDsp");
+    Manager.ReportProblem = [this](const std::string& key) {
+        Dialogs().error(this, DMStrings().GetText("@error"), texts_->GetText(text(key)));
+    };
+    OpenWithShell = [](const std::string& file) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(text(file)));
+    };
     ClearProject();
 }
 
@@ -218,6 +228,7 @@ void TFrmProject::runJob(const std::function<void()>& job) {
 
 void TFrmProject::SetCommandsEnabled(bool enabled) {
     ToolBar1->setEnabled(enabled);
+    TBZip->setEnabled(enabled);
     for (QAction* each : ListView1->actions())
         each->setEnabled(enabled);
     CallGraph1->setEnabled(enabled && callGraph_);

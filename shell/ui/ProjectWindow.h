@@ -9,6 +9,10 @@
 //   Complete (tool bar and pop-up menu): the completion scan,
 //   Call Graph (pop-up menu): the selected units parsed for the call graph,
 //   which is shown afterwards.
+//   ZIP (tool bar): the project's units (and forms) into "<project>.zip".
+// When the engine writes the project or a unit into the results folder, the
+// manager moves the project and rewrites the unit's entry; the window shows
+// the failures and hands the moved project file to ProjectMoved.
 // The Format, Instrument and De-Instrument buttons are enabled exactly while
 // a row is selected; every command is disabled while a job runs. A job empties
 // the error list first, lets the engine write its warnings there and shows
@@ -34,6 +38,7 @@ class QToolBar;
 class TFormTexts;
 class TListLayout;
 class TPasPPrint;
+struct TShellSettings;
 
 class TFrmProject : public TFrmChildWin {
     Q_OBJECT
@@ -66,11 +71,23 @@ class TFrmProject : public TFrmChildWin {
     // The call graph that "Call Graph" records into and what shows it
     // afterwards (not owned); the command is disabled until they are set.
     void SetCallGraph(ICallGraphUnits* graph, std::function<void()> update);
+    // "ZIP": packs the found units (with ZipDFM their forms) into the
+    // project's archive; an existing one is replaced only after Yes, No shows
+    // it. Then offers to open the archive.
+    void TBZipClick();
+    // After sources stopped being overwritten: offers to load `file` (the
+    // main window's current file) again, so that it is written into the
+    // results folder; asked only for a project outside that folder.
+    void AskMoveProject(const std::string& file);
     // Switches the tool bar and the pop-up menu's commands (the busy state).
     void SetCommandsEnabled(bool enabled);
     // The main window's busy state, which a job holds while it runs (not
     // owned); without it the window switches its own commands.
     TBusyGuard* EngineBusy = nullptr;
+    // The shell settings (ZipDFM); not owned; without them forms are packed.
+    const TShellSettings* Settings = nullptr;
+    // Opens a file with the desktop's handler; tests replace it.
+    std::function<void(const std::string&)> OpenWithShell;
 
     TProjectManager Manager;
     QToolBar* ToolBar1;
@@ -85,6 +102,7 @@ class TFrmProject : public TFrmChildWin {
     QAction* ToolButton1;
     QAction* CallGraph1;
     QAction* SelectAll1;
+    QAction* TBZip;
     QTableWidget* ListView1;
 
   signals:

@@ -28,9 +28,13 @@
 #include "SetupDialog.h"
 #include "StartupGuard.h"
 #include "ToolWindow.h"
+#include "Tours.h"
 #include "Trace.h"
+#include "TutorHost.h"
 #include "Utilities.h"
 #include "WickamApplication.h"
+#include "WizardDialog.h"
+#include "WizardHost.h"
 
 namespace {
 
@@ -120,7 +124,18 @@ void createWindows(TStartedWindows& windows) {
     auto* projectWindow =
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
                         [main](const std::string& file) { main->LoadSourceFile(file); });
+    // Set before the project manager is attached, whose menu update enables it.
+    main->Assistant = [main, projectWindow] {
+        TMainWizardHost host(*main, *projectWindow);
+        TFrmWizard wizard(main, host);
+        host.Wizard = &wizard;
+        wizard.exec();
+    };
     main->AttachProjectManager(projectWindow);
+    // The host lives as long as the main window, which deletes every tour
+    // window before it goes.
+    auto tourHost = std::make_shared<TMainTutorHost>(*main, *projectWindow);
+    main->AttachTours([tourHost](int tour) { return MakeTour(tour, *tourHost); });
     if (RunWindowsAttacher()) RunWindowsAttacher()(*main, *projectWindow);
     attachDatabase(windows);
 }

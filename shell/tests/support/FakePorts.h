@@ -28,7 +28,9 @@ class TFakeSourceViewer : public ISourceViewer {
     void Edit(TEdit command) override { Edits.push_back(command); }
     TEditState EditState() const override { return State; }
     QWidget* Window() override { return nullptr; }
+    void SelectLine(int line) override { SelectedLine = line; }
 
+    int SelectedLine = 0;
     QStringList Tabs;
     QString Active;
     QStringList Reloaded;

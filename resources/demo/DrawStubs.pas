@@ -1,0 +1,35 @@
+unit DrawStubs;
+// Stand-ins for two drawing calls of the Windows interface, so that the demo
+// shows the code pattern "a device context taken and never released" while
+// it compiles and runs anywhere.
+
+interface
+
+type
+  HDC = Integer;
+  HWND = Integer;
+
+function GetDC(Window: HWND): HDC;
+function ReleaseDC(Window: HWND; DC: HDC): Integer;
+
+implementation
+
+uses
+  SysUtils;
+
+var
+  OpenContexts: Integer = 0;
+
+function GetDC(Window: HWND): HDC;
+begin
+  Inc(OpenContexts);
+  Result := Window + OpenContexts;
+end;
+
+function ReleaseDC(Window: HWND; DC: HDC): Integer;
+begin
+  Dec(OpenContexts);
+  Result := 1;
+end;
+
+end.

@@ -1,0 +1,161 @@
+#include "ProjectFiles.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "SafeFile.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TSupportFile {
+    const char* Mask;  // "*" + extension, or a whole file name; lower case
+    bool Overwrite;
+};
+
+// The order matters where two masks could name the same file: the first copy
+// decides.
+constexpr std::array<TSupportFile, 8> kSupportFiles{{
+    {"__n_.qv", true},
+    {"*.res", true},
+    {"*.tlb", true},
+    {"*.dof", true},
+    {"*.dcr", true},
+    {"*.inc", false},
+    {"fhistory.pas", false},
+    {"fhistory.dfm", false},
+}};
+
+bool MatchesMask(const std::string& lowerName, std::string_view mask) {
+    if (mask.starts_with("*")) return lowerName.ends_with(mask.substr(1));
+    return lowerName == mask;
+}
+
+fs::path FolderOfName(const std::string& file, const std::string& currentFolder) {
+    std::string name = file;
+    ReplaceAll(name, "\\", "/");
+    const fs::path folder = fs::path(name).parent_path();
+    return folder.empty() ? fs::path(currentFolder) : folder;
+}
+
+fs::path Canonical(const fs::path& folder) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return error ? folder.lexically_normal() : canonical;
+}
+
+bool IsIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || (c >= 'A' && c <= 'Z');
+}
+
+bool HoldsWordBegin(const std::string& lowerLine) {
+    for (std::size_t at = lowerLine.find("begin"); at != std::string::npos;
+         at = lowerLine.find("begin", at + 1)) {
+        const bool startsWord = at == 0 || !IsIdentifierChar(lowerLine[at - 1]);
+        const std::size_t after = at + 5;
+        const bool endsWord = after >= lowerLine.size() || !IsIdentifierChar(lowerLine[after]);
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+// Where the quoted path of `key` lies in `lowerLine`: its first character
+// (after the opening quote) and its length; nullopt when the line has none.
+std::optional<std::pair<std::size_t, std::size_t>> QuotedEntry(const std::string& lowerLine,
+                                                               const std::string& key) {
+    const std::size_t bare = lowerLine.find("'" + key + "'");
+    if (bare != std::string::npos) return std::make_pair(bare + 1, key.size());
+    std::size_t end = std::string::npos;
+    for (const char* separator : {"\\", "/"}) {
+        const std::size_t at = lowerLine.find(separator + key + "'");
+        if (at != std::string::npos && (end == std::string::npos || at < end)) end = at;
+    }
+    if (end == std::string::npos || end == 0) return std::nullopt;
+    const std::size_t quote = lowerLine.rfind('\'', end - 1);
+    if (quote == std::string::npos) return std::nullopt;
+    const std::size_t pathEnd = end + 1 + key.size();
+    return std::make_pair(quote + 1, pathEnd - (quote + 1));
+}
+
+void CopySupportFile(const fs::path& source, const fs::path& target, bool overwrite) {
+    std::error_code error;
+    if (!overwrite && fs::exists(target, error)) return;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+}
+
+}  // namespace
+
+void CopyProjectFiles(const std::string& oldFile, const std::string& newFile,
+                      const std::string& currentFolder) {
+    const fs::path from = Canonical(FolderOfName(oldFile, currentFolder));
+    const fs::path to = Canonical(FolderOfName(newFile, currentFolder));
+    if (from == to) return;
+    std::error_code error;
+    fs::directory_iterator entries(from, error);
+    if (error) return;
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& entry : entries)
+        if (entry.is_regular_file(error)) names.push_back(entry.path().filename());
+    for (const TSupportFile& support : kSupportFiles)
+        for (const fs::path& name : names)
+            if (MatchesMask(LowerCase(name.string()), support.Mask))
+                CopySupportFile(from / name, to / name, support.Overwrite);
+}
+
+std::string PascalStringContent(std::string_view path) {
+    std::string content(path);
+    ReplaceAll(content, "'", "''");
+    return content;
+}
+
+std::optional<std::string> ReplaceDprEntry(std::string_view text, const std::string& key,
+                                           const std::string& newPath) {
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        const std::string lower = LowerCase(text.substr(lineStart, lineEnd - lineStart));
+        if (const auto entry = QuotedEntry(lower, key)) {
+            std::string result(text);
+            result.replace(lineStart + entry->first, entry->second, PascalStringContent(newPath));
+            return result;
+        }
+        if (HoldsWordBegin(lower)) return std::nullopt;
+        lineStart = text.find_first_not_of("\r\n", lineEnd);
+        if (lineStart == std::string_view::npos) break;
+        // Blank lines pass unseen; they can hold neither an entry nor "begin".
+    }
+    return std::nullopt;
+}
+
+bool RewriteDprEntry(const std::string& projectFile, const std::string& key,
+                     const std::string& newPath) {
+    const std::optional<std::string> rewritten =
+        ReplaceDprEntry(ReadWholeFile(projectFile), key, newPath);
+    if (!rewritten) return false;
+    const std::string temporary = projectFile + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(rewritten->data(), static_cast<std::streamsize>(rewritten->size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw std::runtime_error("Cannot write " + temporary);
+        }
+    }
+    std::error_code error;
+    fs::permissions(temporary, fs::status(projectFile, error).permissions(), error);
+    fs::rename(temporary, projectFile, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("Cannot replace " + projectFile + ": " + error.message());
+    }
+    return true;
+}

@@ -1,0 +1,104 @@
+// The project manager's operations on the project's files (moving the
+// project, rewriting unit entries, the summary and the archive's file list).
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "ProjectFiles.h"
+#include "ProjectManager.h"
+#include "Trace.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LowerFileNamePart(const std::string& file) {
+    std::string name = file;
+    ReplaceAll(name, "\\", "/");
+    return LowerCase(fs::path(name).filename().string());
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string TProjectManager::CaptionOf(const TProjectRow& row) const {
+    return fs::path(row.Module.ModuleFile).lexically_relative(DprDir).generic_string();
+}
+
+void TProjectManager::Report(const std::string& key) {
+    if (ReportProblem) ReportProblem(key);
+}
+
+void TProjectManager::MoveProjectTo(const std::string& newProjectFile) {
+    NoteLastAction("TFrmProject.MoveProjectTo " + newProjectFile);
+    CopyProjectFiles(DprFile, newProjectFile, DprDir);
+    DprFile = fs::absolute(newProjectFile).lexically_normal().string();
+    DprDir = fs::path(DprFile).parent_path().string() + "/";
+    // A missing unit keeps its caption in parentheses, so that it stays out
+    // of every job.
+    for (TProjectRow& row : Rows)
+        if (!row.Missing()) row.Caption = CaptionOf(row);
+    if (ProjectMoved) ProjectMoved(DprFile);
+}
+
+void TProjectManager::UpdateDprEntry(const std::string& oldUnitFile,
+                                     const std::string& newUnitFile) {
+    if (DprFile.empty() || !IsFile(DprFile)) return;
+    const std::string key = LowerFileNamePart(oldUnitFile);
+    if (LowerCase(fs::path(DprFile).extension().string()) == ".dpr") {
+        bool rewritten = false;
+        try {
+            rewritten = RewriteDprEntry(DprFile, key, newUnitFile);
+        } catch (const std::exception& error) {
+            Warn(error.what());
+        }
+        if (!rewritten) {
+            Report("@dpr_update");
+            return;
+        }
+    }
+    TProjectRow* match = nullptr;
+    for (TProjectRow& row : Rows) {
+        if (LowerFileNamePart(row.Module.ModuleFile) == key) {
+            match = &row;
+            break;
+        }
+    }
+    if (match) {
+        match->Module.ModuleFile = fs::absolute(newUnitFile).lexically_normal().string();
+        match->Caption = CaptionOf(*match);
+    } else {
+        Report("@lv_update");
+    }
+    CopyProjectFiles(key, newUnitFile, DprDir);
+}
+
+void TProjectManager::AppendProjectInfo(std::vector<std::string>& lines) const {
+    lines.push_back("DPR\t" + DprFile);
+    for (const TProjectRow& row : Rows) {
+        std::string line = "  " + row.Caption + "\t" + row.BranchesText();
+        for (const std::string& figure : row.Metrics)
+            line += "." + figure;
+        lines.push_back(line);
+    }
+}
+
+std::vector<std::string> TProjectManager::ZipFiles(bool withForms) const {
+    std::vector<std::string> files;
+    for (const TProjectRow& row : Rows) {
+        if (row.Missing()) continue;
+        files.push_back(row.Module.ModuleFile);
+        if (withForms)
+            files.push_back(fs::path(row.Module.ModuleFile).replace_extension(".dfm").string());
+    }
+    return files;
+}
+
+std::string TProjectManager::ZipArchiveName() const {
+    return fs::path(DprFile).replace_extension(".zip").string();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The settings a tour changes for its demo (engine options, the project
+// manager's unit filter, the compiler window, the pattern rules and the
+// anomaly set), and the keeper that gives them back: they are taken when a
+// tour window opens with none open, and put back when the last one closes or
+// when the program ends during a tour, before the settings are written, so
+// that a tour's set-up never outlives it, live or stored.
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineOptions.h"
+#include "ShellSettings.h"
+
+class TPasPPrint;
+
+struct TTourSettings {
+    bool OverwritePAS = false;
+    bool Header = false;
+    bool FHeader = false;
+    bool CommentBeginEnd = false;
+    std::uint8_t Keep_EmptyLines = 0;
+    TFormatStyle Format_Style = fs_pascal;
+    TBeginEnd_Style BeginEnd_Style = be_no_change;
+    bool IgnoreVCLSource = false;
+    bool ShowComp = false;
+    std::string ExcludeUnits;
+    std::vector<std::string> ShellEnabledRules;   // the stored list
+    std::vector<std::string> EngineEnabledRules;  // the list the scope check uses
+    TAnomalies ShellAnomalies;
+    std::bitset<8> EngineAnomalies;
+
+    static TTourSettings Capture(const TPasPPrint& engine, const TShellSettings& shell);
+    void ApplyTo(TPasPPrint& engine, TShellSettings& shell) const;
+    bool operator==(const TTourSettings&) const = default;
+};
+
+class TTourSettingsKeeper {
+  public:
+    TTourSettingsKeeper(TPasPPrint& engine, TShellSettings& shell)
+        : engine_(engine), shell_(shell) {}
+
+    void TourOpened();
+    void TourClosed();
+    // The program ends: a running tour's changes are taken back now.
+    void ProgramEnding();
+    bool TourRunning() const { return saved_.has_value(); }
+
+  private:
+    void Restore();
+
+    TPasPPrint& engine_;
+    TShellSettings& shell_;
+    int open_ = 0;
+    std::optional<TTourSettings> saved_;
+};

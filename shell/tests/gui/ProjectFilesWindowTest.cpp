@@ -1,0 +1,104 @@
+// The project manager window's file commands on the offscreen platform: the
+// ZIP button with its questions, the offer to move the project into the
+// results folder, and the messages of a failed entry rewrite.
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "MainWindow.h"
+#include "MessageCatalogue.h"
+#include "PascalScanner.h"
+#include "ProjectWindow.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+class ProjectFilesWindowTest : public ::testing::Test {
+  protected:
+    ProjectFilesWindowTest() {
+        write("p.dpr", "program p;\nuses\n  U in 'U.pas';\nbegin\nend.\n");
+        write("U.pas", "unit U;\ninterface\nimplementation\nend.\n");
+        window->OpenWithShell = [this](const std::string& file) { opened.push_back(file); };
+        window->OpenProject(path("p.dpr"), {path("U.pas"), path("Gone.pas")}, false);
+    }
+
+    std::string path(const QString& name) const {
+        return QDir(folder.path()).filePath(name).toStdString();
+    }
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile file(QString::fromStdString(path(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString& name) const {
+        QFile file(QString::fromStdString(path(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
+    std::vector<std::string> loaded;
+    std::vector<std::string> opened;
+    TFrmProject* window = new TFrmProject(main.get(), main->PasPPrint1,
+                                          [this](const std::string& f) { loaded.push_back(f); });
+};
+
+}  // namespace
+
+TEST_F(ProjectFilesWindowTest, ZipOfOneFoundUnitSpeaksInTheSingular) {
+    dialogs.answerQuestion(true);
+    window->TBZip->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith("1 file was added."))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(opened, std::vector<std::string>{path("p.zip")});
+    EXPECT_TRUE(read("p.zip").startsWith("PK\x03\x04"));
+}
+
+TEST_F(ProjectFilesWindowTest, AnExistingArchiveIsShownOnNoAndReplacedOnYes) {
+    write("p.zip", "an older archive");
+    dialogs.answerQuestion(false);
+    window->TBZipClick();
+    EXPECT_EQ(read("p.zip"), "an older archive");
+    EXPECT_EQ(opened, std::vector<std::string>{path("p.zip")});
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("p.zip"));
+
+    dialogs.answerQuestion(true);
+    dialogs.answerQuestion(false);
+    window->TBZipClick();
+    EXPECT_TRUE(read("p.zip").startsWith("PK\x03\x04"));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(ProjectFilesWindowTest, TheMoveIsOfferedOnlyForAProjectOutsideTheResultsFolder) {
+    const std::string savedResultsDir = ResultsDir;
+    ResultsDir = path("results") + "/";
+    QDir(folder.path()).mkdir("results");
+    window->AskMoveProject("");
+    window->AskMoveProject(DMStrings().GetText("@noproject").toStdString());
+    window->AskMoveProject(path("results/p.dpr"));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    dialogs.answerQuestion(false);
+    window->AskMoveProject(path("p.dpr"));
+    EXPECT_TRUE(loaded.empty());
+    dialogs.answerQuestion(true);
+    window->AskMoveProject(path("p.dpr"));
+    EXPECT_EQ(loaded, std::vector<std::string>{path("p.dpr")});
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(QString::fromStdString(ResultsDir)));
+    ResultsDir = savedResultsDir;
+}
+
+TEST_F(ProjectFilesWindowTest, AFailedEntryRewriteIsShownAsAnError) {
+    window->Manager.UpdateDprEntry(path("Other.pas"), path("results/Other.pas"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, TScriptedDialogs::TKind::Error);
+    EXPECT_TRUE(
+        dialogs.shown()[0].text.startsWith("There was a problem with updating the DPR file."));
+}

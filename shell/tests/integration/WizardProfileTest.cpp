@@ -1,0 +1,106 @@
+// The assistant's profile job in the program: the real main window, project
+// manager, engine and Free Pascal on a small project; the result windows are
+// a fake that records the import. Skipped without fpc.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ErrorList.h"
+#include "FakePorts.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "ScriptedDialogs.h"
+#include "WizardDialog.h"
+#include "WizardHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
+
+class WizardProfileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("fpc").isEmpty())
+            GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+        QFile::remove(QSettings("quorvan", "wickam").fileName());
+        main = std::make_unique<TFrmMainWickamNormal>();
+        project = new TFrmProject(main.get(), main->PasPPrint1, {});
+        main->AttachProjectManager(project);
+        main->SetSourceViewer(&viewer);
+        main->SetResultWindows(&results);
+        main->PasPPrint1.Options.OverwritePAS = true;
+        main->Settings.CompilerPath = "fpc";
+        fs::copy(kFixtures / "BuildRun", folder / "BuildRun", fs::copy_options::recursive);
+        main->UpdateRecentFiles(dpr.string());
+    }
+    void TearDown() override { main.reset(); }
+
+    // Runs the speed job on the recent project through the dialog's buttons.
+    void runSpeedJob() {
+        TMainWizardHost host(*main, *project);
+        TFrmWizard wizard(main.get(), host);
+        host.Wizard = &wizard;
+        wizard.NextBtn->click();
+        wizard.NextBtn->click();
+        wizard.LBFunctions->setCurrentRow(static_cast<int>(TWizardFunction::Speed));
+        wizard.NextBtn->click();
+        ASSERT_EQ(wizard.Wizard.CurrentPage, 6);
+        wizard.NextBtn->click();
+        EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    }
+    bool told(const char* start) const {
+        for (const auto& shown : dialogs.shown())
+            if (shown.text.startsWith(start)) return true;
+        return false;
+    }
+
+    QTemporaryDir temp;
+    const fs::path folder = temp.path().toStdString();
+    const fs::path dpr = folder / "BuildRun" / "BuildRun.dpr";
+    TScriptedDialogs dialogs;
+    TFakeSourceViewer viewer;
+    TFakeResultWindows results;
+    std::unique_ptr<TFrmMainWickamNormal> main;
+    TFrmProject* project = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WizardProfileTest, TheSpeedJobInstrumentsCompilesRunsAndImports) {
+    runSpeedJob();
+    EXPECT_TRUE(fs::exists(folder / "BuildRun" / "BuildRun.exe"));
+    EXPECT_TRUE(fs::exists(folder / "BuildRun" / "__p_.qv.1")) << "the instrumented program ran";
+    EXPECT_EQ(results.ImportedFrom.size(), 1);
+    EXPECT_TRUE(told("Your application will be started now."));
+}
+
+TEST_F(WizardProfileTest, AFailedCompileKeepsTheCompilersLinesAndRunsNothing) {
+    // An undeclared call: the engine parses the unit, the compiler refuses it.
+    const fs::path counter = folder / "BuildRun" / "Counter.pas";
+    std::string text;
+    {
+        std::ifstream in(counter);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text.replace(text.find("Inc(Result);"), 12, "Inc(Result); Undeclared;");
+    std::ofstream(counter, std::ios::trunc) << text;
+
+    runSpeedJob();
+    bool named = false;
+    for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+        named |= FrmErrors()->LBErrors->item(line)->text().contains("Counter.pas(");
+    EXPECT_TRUE(named) << "the compiler's line about the unit stays listed";
+    EXPECT_FALSE(fs::exists(folder / "BuildRun" / "__p_.qv.1"));
+    EXPECT_TRUE(results.ImportedFrom.isEmpty());
+    EXPECT_FALSE(told("Your application will be started now."));
+}

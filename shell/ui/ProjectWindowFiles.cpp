@@ -1,0 +1,71 @@
+// The project manager window's commands on the project's files: the ZIP
+// archive and the offer to move the project into the results folder.
+
+#include <filesystem>
+
+#include <QFileInfo>
+
+#include "DialogService.h"
+#include "FormatText.h"
+#include "MessageCatalogue.h"
+#include "PascalScanner.h"
+#include "ProjectWindow.h"
+#include "ProjectZip.h"
+#include "ShellSettings.h"
+#include "Trace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QString catalogue(const char* key) {
+    return DMStrings().GetText(key);
+}
+
+// Folders as the file system resolves them, so that two spellings of one
+// folder compare equal.
+QString canonicalFolder(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(folder).absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+void TFrmProject::TBZipClick() {
+    if (Manager.DprFile.empty()) return;
+    const std::string archive = Manager.ZipArchiveName();
+    if (fs::exists(archive) &&
+        !Dialogs().question(this, catalogue("@confirm"),
+                            FormatText(catalogue("@zipexists"), {text(archive)}))) {
+        OpenWithShell(archive);
+        return;
+    }
+    int added = 0;
+    try {
+        added = WriteZipArchive(archive, Manager.ZipFiles(!Settings || Settings->ZipDFM),
+                                Manager.DprDir);
+    } catch (const std::exception& error) {
+        Dialogs().error(this, catalogue("@error"), text(error.what()));
+        return;
+    }
+    const QString plural = catalogue(added == 1 ? "@was" : "@were");
+    if (Dialogs().question(this, catalogue("@confirm"),
+                           FormatText(catalogue("@zipadd"), {QString::number(added), plural})))
+        OpenWithShell(archive);
+}
+
+void TFrmProject::AskMoveProject(const std::string& file) {
+    const QString name = text(file);
+    if (name.isEmpty() || name == catalogue("@noproject")) return;
+    const QString folder = QFileInfo(name).absolutePath();
+    if (canonicalFolder(folder).compare(canonicalFolder(text(ResultsDir)), Qt::CaseInsensitive) ==
+        0)
+        return;
+    const QString question = FormatText(catalogue("@moveproject"), {folder, text(ResultsDir)});
+    if (Dialogs().question(this, catalogue("@confirm"), question) && loadSourceFile_)
+        loadSourceFile_(file);
+}
