@@ -143,6 +143,8 @@ class TRunWindowsHolder : public QObject {
         main.SetResultWindows(&results_);
     }
 
+    TFrmSource& Source() { return windows_.FrmSource(); }
+
   private:
     static TMainWindowCalls Calls(TFrmMainWickamNormal& main) {
         QPointer<TFrmMainWickamNormal> window(&main);
@@ -181,6 +183,6 @@ class TRunWindowsHolder : public QObject {
 
 }  // namespace
 
-void AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow) {
-    new TRunWindowsHolder(main, projectWindow);
+TFrmSource& AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow) {
+    return (new TRunWindowsHolder(main, projectWindow))->Source();
 }

@@ -103,16 +103,17 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
         "BugsFeatures1",
         "ReportProject1",
         "ReportProjectDetails1",
-        "ReportUnits1",
         "ReportBugs1",
         "ReportBugsDetails1",
         "ReportProfiling1",
-        "ReportScope1",
         "ReportTableUsage1",
     };
     if (kNotBuiltYet.contains(name)) return false;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
+    if (name == "UMLCharts1") return ViewWindows != nullptr;
+    if (name == "ReportUnits1") return ViewWindows && ProjectWindow;
+    if (name == "ReportScope1") return ViewWindows && ScopeCheckWindow;
     if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")
         return SourceViewer && TableUsageWindow;
     if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;

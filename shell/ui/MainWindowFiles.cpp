@@ -203,6 +203,7 @@ bool TFrmMainWickamNormal::CloseAll1Click() {
     ProjectOpen = false;
     if (ResultWindows) ResultWindows->CloseResults();
     if (ScopeCheckWindow) ScopeCheckWindow->HideResults();
+    if (ViewWindows) ViewWindows->CloseViews();
     if (TableUsageWindow) TableUsageWindow->HideLines();
     for (const char* item : {"CoverageResult1", "Profile1", "ReportProfiling1", "PreviousBranch1",
                              "NextBranch1", "ProjectManager1", "ReportScope1", "AnomalieResults1",
