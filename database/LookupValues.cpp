@@ -1,5 +1,7 @@
 #include "LookupValues.h"
 
+#include <algorithm>
+
 #include "SqliteConnection.h"
 #include "TableAccess.h"
 #include "WK_Data.h"
@@ -91,4 +93,43 @@ std::vector<std::string> TLookupValues::Values(const std::string& code,
                                          {code, std::int64_t{currentProject}}))
         values.push_back(row.textOr("Lookup"));
     return values;
+}
+
+std::vector<TRecord> TLookupValues::Rows(const std::string& code, std::int32_t currentProject) {
+    return SelectRecords(data_.db(), LookupTableDef(),
+                         "LCode = ?1 COLLATE NOCASE AND Project IN (0, ?2)",
+                         {code, std::int64_t{currentProject}});
+}
+
+std::vector<std::string> TLookupValues::Categories() {
+    std::vector<std::string> codes;
+    for (const auto& row : SelectRecords(data_.db(), LookupTableDef(), "")) {
+        const std::string code = row.textOr("LCode");
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+    return codes;
+}
+
+bool TLookupValues::AddForAllProjects(const std::string& code, const std::string& value) {
+    auto& db = data_.db();
+    TWriteTransaction transaction(db);
+    if (CountRecords(db, LookupTableDef(),
+                     "LCode = ?1 COLLATE NOCASE AND Project = 0 AND Lookup = ?2 COLLATE NOCASE",
+                     {code, value}) > 0)
+        return false;
+    InsertRecord(db, LookupTableDef(), LookupRow(code, 0, value, false));
+    transaction.commit();
+    return true;
+}
+
+bool TLookupValues::Remove(const std::string& code, const std::string& value,
+                           std::int32_t currentProject) {
+    for (const std::int32_t project : {0, currentProject}) {
+        if (DeleteRecords(data_.db(), LookupTableDef(),
+                          "rowid = (SELECT rowid FROM lookup.Lookup WHERE LCode = ?1 COLLATE "
+                          "NOCASE AND Project = ?2 AND Lookup = ?3 COLLATE NOCASE LIMIT 1)",
+                          {code, std::int64_t{project}, value}) > 0)
+            return true;
+    }
+    return false;
 }

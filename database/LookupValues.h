@@ -41,6 +41,16 @@ class TLookupValues {
 
     // The values offered in the current project for category `code`.
     std::vector<std::string> Values(const std::string& code, std::int32_t currentProject);
+    // The rows offered in the current project for category `code`, in order.
+    std::vector<TRecord> Rows(const std::string& code, std::int32_t currentProject);
+    // Every category once, in the table's order.
+    std::vector<std::string> Categories();
+    // Adds `value` to category `code` for every project; false (nothing added)
+    // when the category holds it for every project already, in any letter case.
+    bool AddForAllProjects(const std::string& code, const std::string& value);
+    // Deletes one row of `value` in category `code`: the one for every project,
+    // else the current project's; false when there is neither.
+    bool Remove(const std::string& code, const std::string& value, std::int32_t currentProject);
 
   private:
     TWK_Data& data_;

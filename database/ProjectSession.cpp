@@ -30,6 +30,12 @@ TProjectSession::TProjectSession(TWK_Data& data, TEngineSettingsRef engine,
       saveEngineOptions_(std::move(saveEngineOptions)) {}
 
 void TProjectSession::CheckForProject(const std::string& projectFile) {
+    const std::int32_t before = currentProjectID_;
+    findProject(projectFile);
+    if (currentProjectID_ != before && ProjectChanged) ProjectChanged();
+}
+
+void TProjectSession::findProject(const std::string& projectFile) {
     NoteLastAction("Check_for_Project " + projectFile);
     currentProjectID_ = -1;
     try {
@@ -55,6 +61,7 @@ void TProjectSession::CloseProject() {
         dialogs_.showError(error.what());
     }
     currentProjectID_ = -1;
+    if (ProjectChanged) ProjectChanged();
 }
 
 std::int32_t TProjectSession::TakeProject(const std::string& projectFile) {

@@ -40,6 +40,8 @@ class TProjectSession {
                     std::function<bool()> takeProjects, std::function<void()> saveEngineOptions);
 
     std::int32_t CurrentProjectID() const { return currentProjectID_; }
+    // Called after the current project changed (opened, closed, another one).
+    std::function<void()> ProjectChanged;
 
     void CheckForProject(const std::string& projectFile);
     void CloseProject();
@@ -55,6 +57,8 @@ class TProjectSession {
     bool DeleteProject(std::int32_t id);
 
   private:
+    // Makes the project of `projectFile` current, asking to add it when new.
+    void findProject(const std::string& projectFile);
     // Writes the engine's present settings into row `id`.
     void storeSettings(TRecord row);
     void applySettings(const TRecord& row);

@@ -24,11 +24,12 @@ std::string Where(const std::string& condition) {
     return condition.empty() ? std::string() : " WHERE " + condition;
 }
 
-TRecord ReadRow(const TSqliteStatement& statement, const TTableDef& table) {
+// The table's columns from result column `first` on.
+TRecord ReadRow(const TSqliteStatement& statement, const TTableDef& table, int first = 0) {
     TRecord record;
-    for (int i = 0; i < statement.columnCount(); ++i) {
+    for (int i = first; i < statement.columnCount(); ++i) {
         if (statement.isNull(i)) continue;
-        const TColumnDef& column = table.Columns[static_cast<std::size_t>(i)];
+        const TColumnDef& column = table.Columns[static_cast<std::size_t>(i - first)];
         const bool number = column.Type == TColumnType::Int32 ||
                             column.Type == TColumnType::Int16 ||
                             column.Type == TColumnType::Boolean;
@@ -54,7 +55,7 @@ void BindRecord(TSqliteStatement& statement, const TTableDef& table, const TReco
         Bind(statement, static_cast<int>(i + 1), record.value(table.Columns[i].Name));
 }
 
-void InsertRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record) {
+std::int64_t InsertRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record) {
     ValidateRecord(table, record);
     std::string placeholders;
     for (std::size_t i = 1; i <= table.Columns.size(); ++i)
@@ -63,25 +64,51 @@ void InsertRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& 
                                              ColumnList(table) + ") VALUES (" + placeholders + ")");
     BindRecord(insert, table, record);
     insert.run();
+    return sqlite3_last_insert_rowid(db.handle());
 }
 
-int UpdateRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record,
-                 const std::string& keyColumn) {
+namespace {
+// Writes every column of the record into the rows where `keyName` equals `key`.
+int UpdateWhere(TSqliteConnection& db, const TTableDef& table, const TRecord& record,
+                const std::string& keyName, const TFieldValue& key) {
     ValidateRecord(table, record);
-    const TColumnDef* key = FindColumn(table, keyColumn);
-    if (!key) throw std::logic_error("UpdateRecord: no column " + keyColumn);
     std::string assignments;
     for (std::size_t i = 0; i < table.Columns.size(); ++i)
         assignments +=
             (i ? ", " : "") + std::string(table.Columns[i].Name) + " = ?" + std::to_string(i + 1);
     const int keyIndex = static_cast<int>(table.Columns.size()) + 1;
     TSqliteStatement update(db.handle(), "UPDATE " + QualifiedName(table) + " SET " + assignments +
-                                             " WHERE " + key->Name + " = ?" +
+                                             " WHERE " + keyName + " = ?" +
                                              std::to_string(keyIndex));
     BindRecord(update, table, record);
-    Bind(update, keyIndex, record.value(keyColumn));
+    Bind(update, keyIndex, key);
     update.run();
     return sqlite3_changes(db.handle());
+}
+}  // namespace
+
+int UpdateRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record,
+                 const std::string& keyColumn) {
+    const TColumnDef* key = FindColumn(table, keyColumn);
+    if (!key) throw std::logic_error("UpdateRecord: no column " + keyColumn);
+    return UpdateWhere(db, table, record, key->Name, record.value(keyColumn));
+}
+
+bool UpdateRecordAt(TSqliteConnection& db, const TTableDef& table, std::int64_t rowId,
+                    const TRecord& record) {
+    return UpdateWhere(db, table, record, "rowid", rowId) > 0;
+}
+
+std::vector<TKeyedRecord> SelectKeyedRecords(TSqliteConnection& db, const TTableDef& table,
+                                             const std::string& condition, const TParams& params) {
+    TSqliteStatement select(db.handle(), "SELECT rowid, " + ColumnList(table) + " FROM " +
+                                             QualifiedName(table) + Where(condition) +
+                                             " ORDER BY " + table.Order + ", rowid");
+    BindAll(select, params);
+    std::vector<TKeyedRecord> rows;
+    while (select.step())
+        rows.push_back({select.integer(0), ReadRow(select, table, 1)});
+    return rows;
 }
 
 std::vector<TRecord> SelectRecords(TSqliteConnection& db, const TTableDef& table,

@@ -16,8 +16,8 @@ using TParams = std::vector<TFieldValue>;
 
 // Binds the record's value of every column, in stored order, to ?1..?n.
 void BindRecord(TSqliteStatement& statement, const TTableDef& table, const TRecord& record);
-// Validates (ValidateRecord) and appends the record.
-void InsertRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record);
+// Validates (ValidateRecord) and appends the record; answers its row id.
+std::int64_t InsertRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record);
 // Validates the record and writes every column into the rows whose `keyColumn`
 // equals the record's value of it; answers the number of rows changed.
 int UpdateRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& record,
@@ -25,6 +25,19 @@ int UpdateRecord(TSqliteConnection& db, const TTableDef& table, const TRecord& r
 // The rows matching `condition` ("" for all), in the table's order.
 std::vector<TRecord> SelectRecords(TSqliteConnection& db, const TTableDef& table,
                                    const std::string& condition, const TParams& params = {});
+// A row with SQLite's row id, for tables without a key column of their own.
+struct TKeyedRecord {
+    std::int64_t RowId;
+    TRecord Row;
+};
+// As SelectRecords, each row with its row id.
+std::vector<TKeyedRecord> SelectKeyedRecords(TSqliteConnection& db, const TTableDef& table,
+                                             const std::string& condition,
+                                             const TParams& params = {});
+// Validates the record and writes every column into the row `rowId`; answers
+// whether the row still existed.
+bool UpdateRecordAt(TSqliteConnection& db, const TTableDef& table, std::int64_t rowId,
+                    const TRecord& record);
 int CountRecords(TSqliteConnection& db, const TTableDef& table, const std::string& condition,
                  const TParams& params = {});
 // Deletes the rows matching `condition`; answers how many.

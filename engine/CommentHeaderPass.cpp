@@ -13,20 +13,21 @@ namespace {
 
 // Per line of `text` (split into `lines`): whether aligning may change it.
 // Only lines of declaration runs can change, and none that begins inside one
-// of the raw stretches `raw` (text copied as it stood in the source, which no
-// layout rule touches).
+// of the stretches `kept`: text copied as it stood in the source, which no
+// layout rule touches, and comments of several lines, whose lines are their
+// text.
 std::vector<char> AlignableLines(const TPasPPrint& engine, std::string_view text,
                                  const std::vector<std::string_view>& lines,
-                                 const std::vector<TTextSpan>& raw) {
+                                 const std::vector<TTextSpan>& kept) {
     if (!engine.Options.ArrangeDecls) return std::vector<char>(lines.size(), false);
     std::vector<char> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
     std::size_t span = 0;
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (!alignable[line]) continue;
         const auto from = static_cast<std::size_t>(lines[line].data() - text.data());
-        while (span < raw.size() && raw[span].End <= from)
+        while (span < kept.size() && kept[span].End <= from)
             ++span;
-        if (span < raw.size() && raw[span].Begin < from) alignable[line] = false;
+        if (span < kept.size() && kept[span].Begin < from) alignable[line] = false;
     }
     return alignable;
 }
@@ -58,10 +59,11 @@ struct TBlockPlace {
 // buffer, so that the lines it leaves as they are are copied once.
 class TCommentHeaderPass {
   public:
-    TCommentHeaderPass(TPasPPrint& engine, std::string_view text, const std::vector<TTextSpan>& raw)
+    TCommentHeaderPass(TPasPPrint& engine, std::string_view text,
+                       const std::vector<TTextSpan>& kept)
         : Engine(engine),
           Lines(SplitLineViews(text)),
-          Alignable(AlignableLines(engine, text, Lines, raw)) {
+          Alignable(AlignableLines(engine, text, Lines, kept)) {
         Out.Text.reserve(text.size() + text.size() / 4);
     }
 
@@ -252,7 +254,7 @@ void TCommentHeaderPass::ShowProgress(std::size_t line) {
 }  // namespace
 
 std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
-                              const std::vector<TTextSpan>& raw) {
+                              const std::vector<TTextSpan>& kept) {
     const bool blocksApply =
         engine.InstrumentAction == tia_nothing || engine.InstrumentAction == tia_structo;
     if (!blocksApply || !engine.Options.FHeader) engine.FunctionDefinitions.clear();
@@ -262,7 +264,7 @@ std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
     std::string text = std::move(firstPassText);
     if (engine.InstrumentAction != tia_scramble &&
         (headerWork || aligns || !engine.FunctionDefinitions.empty()))
-        text = TCommentHeaderPass(engine, text, raw).Run(blocksApply);
+        text = TCommentHeaderPass(engine, text, kept).Run(blocksApply);
     engine.FunctionDefinitions.clear();
     engine.DefinitionBlocks.Clear();
     return text;

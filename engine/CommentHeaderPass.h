@@ -23,7 +23,8 @@ class TPasPPrint;
 // (which has no byte-order mark). Line breaks come in any convention, as the
 // first pass wrote them (raw copies of the source keep the source's); the
 // caller writes them in the output's convention. Takes the text over, so that
-// a text that needs no change is never copied. Lines that begin in the `raw`
-// stretches of the first-pass text (copied as they stood) are never aligned.
+// a text that needs no change is never copied. Lines that begin in the `kept`
+// stretches of the first-pass text (copied as they stood, or inside a comment
+// of several lines) are never aligned.
 std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
-                              const std::vector<TTextSpan>& raw);
+                              const std::vector<TTextSpan>& kept);

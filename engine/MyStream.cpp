@@ -17,11 +17,21 @@ std::string TMyStream::TakeText() {
 
 void TMyStream::ProtectRawSince(std::size_t position) {
     ProtectWritten();
+    KeepLinesSince(position);
+}
+
+void TMyStream::KeepLinesSince(std::size_t position) {
     if (position >= Buffer.size()) return;
-    if (!Raw.empty() && Raw.back().End == position)
-        Raw.back().End = Buffer.size();
+    if (!Kept.empty() && Kept.back().End == position)
+        Kept.back().End = Buffer.size();
     else
-        Raw.push_back({position, Buffer.size()});
+        Kept.push_back({position, Buffer.size()});
+}
+
+void TMyStream::ForgetKeptBeyondEnd() {
+    while (!Kept.empty() && Kept.back().Begin >= Buffer.size())
+        Kept.pop_back();
+    if (!Kept.empty()) Kept.back().End = std::min(Kept.back().End, Buffer.size());
 }
 
 std::string_view TMyStream::Since(std::size_t position) const {

@@ -48,7 +48,9 @@ class TMyStream {
     std::size_t StepBack(std::size_t count) {
         const std::size_t taken = std::min(count, Buffer.size() - ProtectedLength);
         // Cut, not resized: a cut only shortens, which the compiler can see.
-        Buffer.erase(Buffer.size() - taken);
+        const std::size_t size = Buffer.size() - taken;
+        Buffer.erase(size);
+        if (!Kept.empty() && Kept.back().End > size) ForgetKeptBeyondEnd();
         return taken;
     }
     // Everything written so far becomes protected.
@@ -58,8 +60,14 @@ class TMyStream {
     // (excluded code, a formatting-off region); it becomes protected, and the
     // second pass leaves the lines that begin inside it alone.
     void ProtectRawSince(std::size_t position);
-    // The raw stretches in the order they were written (kept by TakeText).
-    const std::vector<TTextSpan>& RawSpans() const { return Raw; }
+    // The text written since `position` is a comment that runs over several
+    // lines: the second pass leaves the lines that begin inside it alone, as
+    // for a raw copy, but the writer may still take it back.
+    void KeepLinesSince(std::size_t position);
+    // The raw stretches and the comments of several lines, in the order they
+    // were written (kept by TakeText): the second pass changes no line that
+    // begins inside one.
+    const std::vector<TTextSpan>& KeptSpans() const { return Kept; }
 
     // Writes the text to `path` (FileName when empty) in LineBreakStyle, with the
     // byte-order mark when HasBom. Throws std::runtime_error with the file name
@@ -69,5 +77,9 @@ class TMyStream {
   private:
     std::string Buffer;
     std::size_t ProtectedLength = 0;
-    std::vector<TTextSpan> Raw;
+    std::vector<TTextSpan> Kept;
+
+    // Drops or shortens the kept stretches that reach beyond the end of the
+    // text after a step back.
+    void ForgetKeptBeyondEnd();
 };

@@ -336,6 +336,9 @@ std::string TOutputWriter::CopyRestOfInput() {
         // An include's lines are its own; its code stands on its directive's line.
         if (!comment && !Engine.Scanner.InInclude()) LastCodeLine = OutputLine;
     }
+    // The lines inside a comment are its text: the second pass must not
+    // align them as declarations.
+    if (lineBreaks && comment) Output->KeepLinesSince(static_cast<std::size_t>(LastTokenPos));
     if (token.starts_with("//")) {
         LineCommentOutput = Output;
         LineCommentEnd = Output->Size();

@@ -205,7 +205,7 @@ void TPasPPrint::FinishFirstPass() {
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
     std::string firstPassText = FirstPass->TakeText();
-    std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->RawSpans());
+    std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->KeptSpans());
     FirstPass.reset();
     const std::string bytes = OutputBytes(std::move(text), OutputLineBreaks, OutputHasBom);
     SafeWriteFile(OutFile, bytes,

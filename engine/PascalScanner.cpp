@@ -211,6 +211,7 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     const bool endsItsLine = EndsWithLineBreak(Current().Source->Text);
     Moved();
     Levels.pop_back();
+    // Switching away takes back the blanks that end the include's output.
     Client->SetCurrentOutput(entry.Outer);
     // An include that ends its last line keeps doing so (written after the
     // switch, which ends the output's last line where its text ends).
@@ -249,7 +250,7 @@ void TPascalScanner::Impl::CopyRawSinceStart() {
 // The next token of compiled code, skipping comments (appended to `comments`
 // in lower case, each with CR LF, when given) and excluded code; empty at the
 // end of input.
-void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) {
+void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments, bool* conditional) {
     for (;;) {
         // Excluded code is passed up to its next comment at once: its plain
         // tokens would be skipped one by one anyway.
@@ -263,6 +264,7 @@ void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments) 
             LowerCaseFrom(*comments, start);
             comments->append("\r\n");
         }
+        if (S.IsComment && conditional && IsConditionalDirective(s)) *conditional = true;
         S.AdvanceEnableState();
         if (!skipped) return;
     }
@@ -382,10 +384,6 @@ int TPascalScanner::CurrentLine() const {
 
 bool TPascalScanner::InInclude() const {
     return Level() > 0;
-}
-
-bool TPascalScanner::IncludeEndsHere() const {
-    return D->IncludeEnded;
 }
 
 int TPascalScanner::Level() const {

@@ -104,9 +104,6 @@ class TPascalScanner {
 
     int CurrentLine() const;  // line of the current level's file, from 1
     bool InInclude() const;
-    // The current token was an include's last: what follows it belongs to
-    // the including file.
-    bool IncludeEndsHere() const;
     int Level() const;
     int PercentDone() const;  // 0..100 of the main file
     std::size_t Position() const;
@@ -144,6 +141,11 @@ class TPascalScanner {
     void CountSemicolons(int& n, std::string& s);
     bool PeekSpecialComment(std::string& s, std::size_t maxLength);
     bool PeekIsConditional();
+    // The next code token stands apart from the place read last: a
+    // conditional directive comes first (code that another configuration
+    // compiles may lie there), or it lies in another file (an include file
+    // ends or begins on the way; the include may stand elsewhere as well).
+    bool NextCodeStandsApart();
     int CountBlankLines();
     bool ParenBalancedAhead();
     int PeekWhichOf(std::string_view a, std::string_view b, std::string_view c);

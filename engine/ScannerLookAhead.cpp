@@ -201,6 +201,18 @@ bool TPascalScanner::PeekIsConditional() {
     return next.IsComment && IsConditionalDirective(next.Token);
 }
 
+bool TPascalScanner::NextCodeStandsApart() {
+    if (!IsActive) return false;
+    return D->LookAhead([this] {
+        const TSourceText* source = D->Current().Source;
+        const std::size_t depth = D->Levels.size();
+        std::string token;
+        bool conditional = false;
+        D->ReadCodeToken(token, nullptr, &conditional);
+        return conditional || D->Levels.size() != depth || D->Current().Source != source;
+    });
+}
+
 int TPascalScanner::CountBlankLines() {
     if (!IsActive) return 0;
     const auto& level = D->Current();

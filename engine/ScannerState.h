@@ -216,7 +216,10 @@ struct TPascalScanner::Impl {
     }
 
     void ReadToken(std::string& s);
-    void ReadCodeToken(std::string& s, std::string* comments);
+    // Reads up to the next code token; the comments passed are appended to
+    // `comments` when given, and `conditional` is set when one of them is a
+    // conditional directive.
+    void ReadCodeToken(std::string& s, std::string* comments, bool* conditional = nullptr);
     bool HandleComment(const std::string& comment);
     void HandleMarker(const std::string& comment);
     void WriteLeadingRaw();

@@ -87,9 +87,10 @@ void TStatementGrammar::SkipSeparators() {
     const bool onlySemicolons = written.find_first_not_of("; ") == std::string_view::npos;
     const bool rewrite = Opt.EmptyStatements && !S.FormattingOff && onlySemicolons;
     if (PeekIn(kBlockEnds)) {
-        // An include's last separator stays: the end after it is another
-        // file's, and the include may be read where none follows.
-        if (rewrite && !S.IncludeEndsHere()) TakeBackJoined(before, joined);
+        // Code between the ";" and the end that another configuration
+        // compiles needs the ";", and so may the code after an include
+        // elsewhere.
+        if (rewrite && !S.NextCodeStandsApart()) TakeBackJoined(before, joined);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");

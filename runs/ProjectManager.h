@@ -102,6 +102,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // The call graph's "make": parses only the units whose file is newer than
     // the date `graph` stored when they were last parsed for it.
     void ToolMakeCallGraph(ICallGraphUnits& graph);
+    // "Call Graph": parses the selected units for `graph`, each unit's old
+    // entries dropped first.
+    void ProcessForCallGraph(ICallGraphUnits& graph);
 
     // The branch range of `file`; (-2, -2) for a file that is not listed.
     std::pair<std::int32_t, std::int32_t> GetBranchRange(const std::string& file) const;
@@ -143,8 +146,6 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     void RecomputeMaxHit();
     // True when `row` stays out of a job with `action`.
     bool Unchanged(const TProjectRow& row, TIA action) const;
-    // Runs tia_callgraph over the selected rows for `graph`.
-    void ProcessForCallGraph(ICallGraphUnits& graph);
     // True when the engine processed `row` with `action`.
     bool ProcessRow(TProjectRow& row, TIA action);
     // Runs the engine on its file; an exception ends only this parse.

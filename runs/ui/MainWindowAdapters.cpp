@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "ProfileData.h"
 #include "ProfileListDialog.h"
+#include "ProfileReport.h"
 #include "ProgressPanel.h"
 #include "ProjectWindow.h"
 #include "SourceEditor.h"
@@ -126,10 +127,38 @@ void TResultWindowsAdapter::SelectBranch(int step) {
     windows_.SelectBranch(step);
 }
 
+void TResultWindowsAdapter::PrintProfileReport() {
+    windows_.PrintProfileReport();
+}
+
+bool TSourceLineAdapter::Visible() const {
+    return source_.isVisible();
+}
+
+void TSourceLineAdapter::SelectLine(int line) {
+    source_.SelectLine(line);
+}
+
+bool TBranchInfoAdapter::InfoAboutBranch(int branch, long long& hits,
+                                         long long& milliseconds) const {
+    std::int64_t hitCount = 0;
+    std::int64_t time = 0;
+    const bool found = windows_.InfoAboutBranch(branch, hitCount, time);
+    hits = hitCount;
+    milliseconds = time;
+    return found;
+}
+
+void TCallGraphSourceAdapter::OpenAndSearch(const std::string& file, const std::string& text) {
+    main_.LoadSourceFile(file);
+    source_.Search(true, true, false, QString::fromStdString(text));
+}
+
 namespace {
 
 // Holds the windows and the adapters; a child of the main window, so they go
-// only after the main window's own destructor, the last that may use its ports.
+// only after the main window's own destructor, the last that may use its ports
+// (it frees the chart and call-graph windows, which use the adapters here).
 // The project window, whose manager they ask, lives as long as the main window;
 // the windows ask nothing while they are destroyed.
 class TRunWindowsHolder : public QObject {
@@ -138,9 +167,22 @@ class TRunWindowsHolder : public QObject {
         : QObject(&main),
           windows_(ToolWindowOwner(), projectWindow.Manager, main.Settings.ReloadFile, Calls(main)),
           viewer_(windows_.FrmSource()),
-          results_(windows_) {
+          results_(windows_),
+          sourceLines_(windows_.FrmSource()),
+          branches_(windows_),
+          callGraphSource_(main, windows_.FrmSource()) {
         main.SetSourceViewer(&viewer_);
         main.SetResultWindows(&results_);
+        main.Structos().SetSourceView(&sourceLines_);
+        main.Structos().SetBranchInfo(&branches_);
+        main.SetCallGraphSourcePort(&callGraphSource_);
+        QPointer<TFrmMainWickamNormal> window(&main);
+        windows_.SetChartOpener([window](const std::string& file, const std::string& routine) {
+            if (window) window->ShowChartsOf(file, routine);
+        });
+        connect(&projectWindow, &TFrmProject::projectOpened, this, [](const QString& file) {
+            RProfileReport().SetDataBase_to_Project(file.toStdString());
+        });
     }
 
     TFrmSource& Source() { return windows_.FrmSource(); }
@@ -179,6 +221,9 @@ class TRunWindowsHolder : public QObject {
     TRunResultWindows windows_;
     TSourceViewerAdapter viewer_;
     TResultWindowsAdapter results_;
+    TSourceLineAdapter sourceLines_;
+    TBranchInfoAdapter branches_;
+    TCallGraphSourceAdapter callGraphSource_;
 };
 
 }  // namespace

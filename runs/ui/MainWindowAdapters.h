@@ -1,9 +1,14 @@
 #pragma once
 // Where the main window meets the windows of instrumented runs: its ports for
 // the source viewer and the result windows (MainWindowPorts.h), answered by
-// TRunResultWindows, and AttachRunWindows, which start-up calls once the main
+// TRunResultWindows; the source viewer and the profile figures for the
+// structure-chart window, the file loader and the viewer's search for the
+// call-graph window; and AttachRunWindows, which start-up calls once the main
 // window and its project manager exist.
 
+#include "BranchInfo.h"
+#include "CallGraphWindow.h"
+#include "ChartNavigation.h"
 #include "MainWindowPorts.h"
 #include "RunResultWindows.h"
 
@@ -29,6 +34,7 @@ class TSourceViewerAdapter : public ISourceViewer {
     void NewFileWithText(const QString& text) override;
     void Edit(TEdit command) override;
     TEditState EditState() const override;
+    QWidget* Window() override { return &source_; }
 
   private:
     TFrmSource& source_;
@@ -45,9 +51,49 @@ class TResultWindowsAdapter : public IResultWindows {
     void ShowProfile() override;
     void ShowCoverage() override;
     void SelectBranch(int step) override;
+    void PrintProfileReport() override;
+    QWidget* ProfileWindow() override { return &windows_.FrmProfile(); }
+    QWidget* CoverageWindow() override { return &windows_.FrmCover(); }
 
   private:
     TRunResultWindows& windows_;
+};
+
+// The chart window's view of the source viewer: a clicked block's line
+// (0-based, as the engine counts output lines) is selected in the active file.
+class TSourceLineAdapter : public ISourceLineView {
+  public:
+    explicit TSourceLineAdapter(TFrmSource& source) : source_(source) {}
+    bool Visible() const override;
+    void SelectLine(int line) override;
+
+  private:
+    TFrmSource& source_;
+};
+
+// The chart window's profile figures: the profile window's lookup, zeros
+// while no profile window exists.
+class TBranchInfoAdapter : public IBranchInfo {
+  public:
+    explicit TBranchInfoAdapter(const TRunResultWindows& windows) : windows_(windows) {}
+    bool InfoAboutBranch(int branch, long long& hits, long long& milliseconds) const override;
+
+  private:
+    const TRunResultWindows& windows_;
+};
+
+// Open Source of the call-graph window: the main window's file loader, then
+// the viewer's search from the top, ignoring case, with its own message when
+// the text is not found.
+class TCallGraphSourceAdapter : public ICallGraphSourcePort {
+  public:
+    TCallGraphSourceAdapter(TFrmMainWickamNormal& main, TFrmSource& source)
+        : main_(main), source_(source) {}
+    void OpenAndSearch(const std::string& file, const std::string& text) override;
+
+  private:
+    TFrmMainWickamNormal& main_;
+    TFrmSource& source_;
 };
 
 // Makes the source viewer and the result windows for `main` over the project

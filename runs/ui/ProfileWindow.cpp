@@ -83,8 +83,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     tools->addWidget(SE);
     tools->addSeparator();
     ToolButton7 = addAction("ToolButton7", &TFrmProfile::ShowSource);
-    BtnNassi = addAction("BtnNassi", nullptr);
-    // The structure-chart window is not part of the program yet.
+    BtnNassi = addAction("BtnNassi", &TFrmProfile::BtnNassiClick);
     BtnNassi->setEnabled(false);
     // The thread choice stands beside the pages' tabs, so that the tool bar
     // keeps its room at 1024 pixels.
@@ -401,6 +400,18 @@ bool TFrmProfile::eventFilter(QObject* watched, QEvent* event) {
     // A key that moves in the detail list shows the new row's source.
     if (watched == LVProfileEx && event->type() == QEvent::KeyRelease) ShowSource();
     return TFrmChildWin::eventFilter(watched, event);
+}
+
+void TFrmProfile::SetChartOpener(TChartOpener opener) {
+    chartOpener_ = std::move(opener);
+    BtnNassi->setEnabled(static_cast<bool>(chartOpener_));
+}
+
+void TFrmProfile::BtnNassiClick() {
+    NoteLastAction("TFrmProfile.BtnNassiClick");
+    const TSelection selection = GetSelection();
+    if (selection.Unit.empty() || !chartOpener_) return;
+    chartOpener_(host_.ResolveUnitFile(selection.Unit), selection.Routine);
 }
 
 void TFrmProfile::PrintReport() {

@@ -14,6 +14,7 @@
 // manager are reached through IRunResultsHost, the source through the source
 // viewer (both not owned; they must outlive the window).
 
+#include <functional>
 #include <string>
 
 #include "ProfileDetail.h"
@@ -57,6 +58,12 @@ class TFrmProfile : public TFrmChildWin {
     void tbExcelClick();
     // The Report button: the detail list in the profile report's preview.
     void PrintReport();
+    // The chart button: the structure charts of the selected unit's file with
+    // the selected routine's chart shown, through `opener` (file, routine);
+    // the button is disabled while there is none.
+    using TChartOpener = std::function<void(const std::string&, const std::string&)>;
+    void SetChartOpener(TChartOpener opener);
+    void BtnNassiClick();
     const TDetailList& DetailList() const { return detail_; }
 
     bool FilterSmall = false;
@@ -89,6 +96,7 @@ class TFrmProfile : public TFrmChildWin {
     TFrmSource& source_;
     TFormTexts* texts_;
     TDetailList detail_;
+    TChartOpener chartOpener_;
     // For "Excepts", "To" and "% Time", wherever the level puts them.
     class TDetailDelegate* detailDelegates_[3];
 };

@@ -17,7 +17,10 @@ TRunResultWindows::~TRunResultWindows() {
 }
 
 TFrmProfile& TRunResultWindows::FrmProfile() {
-    if (!profile_) profile_ = new TFrmProfile(owner_, resultsHost_, *source_);
+    if (!profile_) {
+        profile_ = new TFrmProfile(owner_, resultsHost_, *source_);
+        profile_->SetChartOpener(chartOpener_);
+    }
     return *profile_;
 }
 
@@ -44,4 +47,20 @@ void TRunResultWindows::SelectBranch(int step) {
         profile_->PrevBranch();
     else
         profile_->NextBranch();
+}
+
+void TRunResultWindows::PrintProfileReport() {
+    FrmProfile().PrintReport();
+}
+
+bool TRunResultWindows::InfoAboutBranch(std::int32_t branch, std::int64_t& hits,
+                                        std::int64_t& timeMs) const {
+    hits = 0;
+    timeMs = 0;
+    return profile_ && profile_->InfoAboutBranch(branch, hits, timeMs);
+}
+
+void TRunResultWindows::SetChartOpener(TFrmProfile::TChartOpener opener) {
+    chartOpener_ = std::move(opener);
+    if (profile_) profile_->SetChartOpener(chartOpener_);
 }

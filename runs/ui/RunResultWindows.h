@@ -6,7 +6,8 @@
 // TMainWindowCalls; this is the one object its commands need to reach:
 //   Import (ImportResults), Previous/Next Branch (SelectBranch), Close All
 //   (CloseResults after the viewer's CloseAll), the View menu (ShowProfile,
-//   ShowCoverage) and the profile report (PrintProfileReport).
+//   ShowCoverage), the profile report (PrintProfileReport) and the structure
+//   charts' figures (InfoAboutBranch).
 
 #include <QPointer>
 
@@ -35,6 +36,13 @@ class TRunResultWindows {
     void CloseResults();
     // -1 Previous Branch, +1 Next Branch.
     void SelectBranch(int step);
+    // The profile window's detail list in the profile report.
+    void PrintProfileReport();
+    // The profile window's figures of `branch`; false with zeros while the
+    // window does not exist (the lookup never makes it).
+    bool InfoAboutBranch(std::int32_t branch, std::int64_t& hits, std::int64_t& timeMs) const;
+    // What the profile window's chart button calls, now and in a window made later.
+    void SetChartOpener(TFrmProfile::TChartOpener opener);
 
   private:
     QWidget* owner_;
@@ -47,4 +55,5 @@ class TRunResultWindows {
     QPointer<TFrmSource> source_;
     QPointer<TFrmProfile> profile_;
     QPointer<TFrmCover> cover_;
+    TFrmProfile::TChartOpener chartOpener_;
 };

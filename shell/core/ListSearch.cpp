@@ -9,3 +9,15 @@ int FindNextCaption(const QStringList& captions, int focused, const QString& tex
     }
     return -1;
 }
+
+int FindNextRow(const QStringList& values, int current, const QString& text, bool down,
+                bool wholeWord, bool matchCase) {
+    const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int step = down ? 1 : -1;
+    for (int row = current + step; row >= 0 && row < values.size(); row += step) {
+        const bool hit = wholeWord ? values[row].compare(text, sensitivity) == 0
+                                   : values[row].contains(text, sensitivity);
+        if (hit) return row;
+    }
+    return -1;
+}

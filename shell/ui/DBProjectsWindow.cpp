@@ -15,6 +15,7 @@
 #include "FormTexts.h"
 #include "Help.h"
 #include "ListLayout.h"
+#include "ListSearch.h"
 #include "ProjectRowEdit.h"
 #include "ProjectSession.h"
 #include "ProjectSettingsPanel.h"
@@ -102,6 +103,30 @@ TFrmDBProjects::~TFrmDBProjects() {
 void TFrmDBProjects::showEvent(QShowEvent* event) {
     Reload();
     TFrmChildWin::showEvent(event);
+}
+
+void TFrmDBProjects::handleKey(QKeyCombination key) {
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F))
+        MyFind();
+    else
+        TFrmChildWin::handleKey(key);
+}
+
+void TFrmDBProjects::MyFind() {
+    const QModelIndex current = DBGrid1->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const auto text =
+        Dialogs().input(this, texts_->GetText("@findcap"), texts_->GetText("@findprompt"));
+    if (!text || text->isEmpty()) return;
+    QStringList values;
+    for (int row = 0; row < Model->rowCount(); ++row)
+        values << Model->index(row, column).data().toString();
+    const int hit = FindNextRow(values, current.isValid() ? current.row() : -1, *text);
+    if (hit < 0) {
+        Dialogs().information(this, texts_->GetText("@findcap"), texts_->GetText("@nomore"));
+        return;
+    }
+    DBGrid1->setCurrentIndex(Model->index(hit, column));
 }
 
 void TFrmDBProjects::Reload() {

@@ -65,8 +65,14 @@ class TFrmDBProjects : public TFrmChildWin {
     TProjectsModel* Model;
     TProjectSettingsPanel* Settings;
 
+    // Ctrl+F (TMyFind): the next row below whose value in the grid's current
+    // column holds the text, letter case ignored; at the end a warning and the
+    // grid stays on its row.
+    void MyFind();
+
   protected:
     void showEvent(QShowEvent* event) override;
+    void handleKey(QKeyCombination key) override;
 
   private:
     QString selectedProjectFile() const;

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "AboutBox.h"
+#include "CallGraphWindow.h"
 #include "CodePatterns.h"
 #include "DialogService.h"
 #include "DictionaryWindows.h"
@@ -33,6 +34,7 @@
 #include "RunParameters.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
+#include "StructosWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
 #include "Utilities.h"
@@ -66,6 +68,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     Menu = BuildMainMenu(this);
     statusBar()->addPermanentWidget(ProgressPanel);
     PasPPrint1.Progress = ProgressPanel;
+    PasPPrint1.CallGraph = &CallGraphSink;
     connect(ProgressPanel->BtnStop, &QPushButton::clicked, this,
             [this] { PasPPrint1.ConfirmStop(); });
     setMinimumWidth(762);
@@ -97,6 +100,11 @@ void TLearnCasesRunner::ShowLearned(
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
     Endpoint.reset();
+    // The project's call graph is kept for the next start however the program ends.
+    if (CallGraphSession_) CallGraphSession_->CallGraph_CloseProject();
+    // Both windows show data that this window owns.
+    delete FrmCallGraphIfExists();
+    FrmStructos_Free();
     delete ProjectWindow;
     SaveSettings();
 }
@@ -285,19 +293,33 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             DBreport1Click();
             return {};
         case TShellCommand::NassiCharts:
-            if (!CommandAvailable("ReportNassi1")) return NotAvailable();
-            if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
-            ClkFrmStructos();
-            return {};
-        case TShellCommand::NassiChartsForFile:
-            if (!StructureCharts) return NotAvailable();
+        case TShellCommand::NassiChartsForFile: {
+            // The server works on the request's file; a normal instance on
+            // the active file, which the command line's file has just become.
+            const bool ownFile = command == TShellCommand::NassiChartsForFile && ServerMode;
+            if (!ownFile && !CommandAvailable("ReportNassi1")) return NotAvailable();
+            if (EngineBusy.Busy() || (ownFile ? fileName.empty() : !SourceViewer->IsVisible()))
+                return {};
+            // Only the server answers with the window, for the plug-in to raise.
+            const qint64 window = ClkFrmStructos(fileName);
+            return ServerMode && window ? std::to_string(window) : std::string();
+        }
+        case TShellCommand::NassiHtmlReport:
             if (fileName.empty() || EngineBusy.Busy()) return {};
-            ClkFrmStructos(fileName);
+            return NassiHtmlReport(fileName);
+        case TShellCommand::CallGraph:
+            if (!CommandAvailable("CallGraph1")) return NotAvailable();
+            if (EngineBusy.Busy()) return {};
+            CallGraph1Click();
             return {};
         case TShellCommand::CheckAnomalies:
             if (!CommandAvailable("CheckAnomalies1")) return NotAvailable();
             if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
             CheckScopes1Click();
+            return {};
+        case TShellCommand::BugList:
+            if (!BugTracker) return NotAvailable();
+            BugTracker->ShowBugList();
             return {};
         case TShellCommand::ScopeCheckHtml:
             if (EngineBusy.Busy()) return {};
@@ -350,14 +372,26 @@ void TFrmMainWickamNormal::synchronize() {
 }
 
 bool TFrmMainWickamNormal::show(qint64 windowId) {
-    // The server's main window is never shown; windows of later commands are
-    // not reported yet, so no other id is known.
-    if (windowId != 0 || ServerMode) return false;
-    if (isMinimized()) showNormal();
-    QMainWindow::show();
-    raise();
-    activateWindow();
+    // The server's main window is never shown; another window only when an
+    // answer of this instance named it and it still exists.
+    QWidget* window =
+        windowId == 0 ? (ServerMode ? nullptr : this) : ReportedWindows.value(windowId).data();
+    if (!window) return false;
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
     return true;
+}
+
+qint64 TFrmMainWickamNormal::ReportWindow(QWidget* window) {
+    for (auto entry = ReportedWindows.begin(); entry != ReportedWindows.end();) {
+        if (entry.value() == window) return entry.key();
+        // A window that went is forgotten: its id is never answered again.
+        entry = entry.value() ? std::next(entry) : ReportedWindows.erase(entry);
+    }
+    ReportedWindows.insert(++LastWindowId, window);
+    return LastWindowId;
 }
 
 bool TFrmMainWickamNormal::ProjectIsCurrent() const {
@@ -386,14 +420,25 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
     NoteLastAction("OrderWindows");
     // The platform's available geometry already leaves out its panels.
     const QRect work = WorkAreaOf(screen()->availableGeometry(), std::nullopt);
-    const TWindowOrder order = OrderWindows(work, frameGeometry().height(), false);
+    // The chart window is made before the order is known: its visibility
+    // decides how wide it and the source viewer are.
+    QWidget* charts = StructureCharts->MadeChartWindow();
+    const TWindowOrder order =
+        OrderWindows(work, frameGeometry().height(), charts && charts->isVisible());
     const auto place = [](QWidget* window, const QRect& frame) {
+        if (!window) return;
         if (window->isMinimized()) window->showNormal();
         window->move(frame.topLeft());
         window->resize(frame.size() - (window->frameGeometry().size() - window->size()));
     };
     place(this, order.Main);
-    if (ProjectWindow) place(ProjectWindow, order.ProjectManager);
+    place(ProjectWindow, order.ProjectManager);
+    if (ResultWindows) {
+        place(ResultWindows->CoverageWindow(), order.Coverage);
+        place(ResultWindows->ProfileWindow(), order.Profile);
+    }
+    if (SourceViewer) place(SourceViewer->Window(), order.SourceViewer);
+    place(charts, order.Charts);
 }
 
 void TFrmMainWickamNormal::SetSourceViewer(ISourceViewer* viewer) {
@@ -421,6 +466,13 @@ void TFrmMainWickamNormal::SetStructureChartWindow(IStructureChartWindow* window
     UpdateMenuState();
 }
 
+void TFrmMainWickamNormal::SetBugTracker(IBugTracker* tracker) {
+    BugTracker = tracker;
+    Menu.item("LookupValues1")->setEnabled(tracker != nullptr);
+    Menu.item("BugReport1")->setEnabled(tracker != nullptr);
+    UpdateMenuState();
+}
+
 void TFrmMainWickamNormal::SetLearnCasesDialog(ILearnCasesDialog* dialog) {
     LearnCasesDialog = dialog;
     UpdateMenuState();
@@ -441,6 +493,10 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     ProjectWindow = window;
     window->EngineBusy = &EngineBusy;
     window->Manager.UnitsProgress = ProgressPanel;
+    CallGraphSession_ =
+        std::make_unique<TCallGraphSession>(CallGraph, PasPPrint1, window->Manager, CallGraphHost);
+    CallGraphHost.SetSession(CallGraphSession_.get());
+    window->SetCallGraph(&CallGraph, [this] { CallGraphSession_->CallGraph_Update(); });
     HandScopeCheckSettingsToEngine();
     QAction* action = Menu.item("ProjectManager1");
     connect(action, &QAction::triggered, window, [window] {
@@ -495,4 +551,8 @@ void TFrmMainWickamNormal::ShowLanguage(int language) {
 
 void TFrmMainWickamNormal::MonitorLog(const QString& line) const {
     if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->MonitorLog(line);
+}
+
+TFrmProject* TFrmMainWickamNormal::ProjectManagerWindow() const {
+    return ProjectWindow;
 }

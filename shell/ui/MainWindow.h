@@ -38,7 +38,11 @@
 #include <QPointer>
 
 #include "BusyGuard.h"
+#include "CallGraph.h"
+#include "CallGraphSession.h"
+#include "CallGraphSink.h"
 #include "CommandInterpreter.h"
+#include "MainCallGraphHost.h"
 #include "MainMenu.h"
 #include "MainWindowPorts.h"
 #include "MessageReceiver.h"
@@ -47,6 +51,7 @@
 #include "PasPPrint.h"
 #include "RecentFiles.h"
 #include "ShellSettings.h"
+#include "StructosPort.h"
 
 class TFormTexts;
 class TFrmProject;
@@ -95,6 +100,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // shows. The window works with PasPPrint1, so this window deletes it first
     // when it goes.
     void AttachProjectManager(TFrmProject* window);
+    // The project manager window; nullptr while none is attached.
+    TFrmProject* ProjectManagerWindow() const;
     // Hands the settings that the engine's checks and the project manager read
     // (anomaly set, rules, excluded units, hiding class-library units) to
     // them; done at start, after the options dialog and before each command.
@@ -114,6 +121,14 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SetTableUsageWindow(ITableUsageWindow* window);
     void SetStructureChartWindow(IStructureChartWindow* window);
     void SetLearnCasesDialog(ILearnCasesDialog* dialog);
+    void SetBugTracker(IBugTracker* tracker);
+    // The real structure-chart window's port, attached unless a test replaces
+    // it; the windows of runs hand it the source viewer and the profile lookup.
+    TStructosPort& Structos() { return StructosPort; }
+    // Open Source of the call-graph window: the file loader and the viewer's search.
+    void SetCallGraphSourcePort(ICallGraphSourcePort* port) { CallGraphHost.SetSourcePort(port); }
+    // An id under which a later "show" request finds `window` (the "-s" answer).
+    qint64 ReportWindow(QWidget* window);
 
     // --- Files, recent files and menu state ---
     // File > Open: every chosen file in turn.
@@ -185,7 +200,20 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Reports > Nassi Charts, "-s": the charts of the active file (in server
     // mode of `requestFile`), without a new parse while the chart window shows
     // the file unchanged.
-    void ClkFrmStructos(const std::string& requestFile = {});
+    // Returns the chart window's id ("-s" answers it), 0 when it was not shown.
+    // `withReport` (the wizard's call) also prepares and shows the chart report.
+    qint64 ClkFrmStructos(const std::string& requestFile = {}, bool withReport = false);
+    // "-sj": the charts of `fileName` as an HTML page; returns its file name.
+    std::string NassiHtmlReport(const std::string& fileName);
+    // The profile window's chart button: the charts of `file` (parsed anew
+    // unless the chart window shows it unchanged) with `routine`'s chart shown.
+    void ShowChartsOf(const std::string& file, const std::string& routine);
+    // View > Call Graph, "-cg": shows the call-graph window and makes the graph.
+    void CallGraph1Click();
+    // The call graph of the current project (or of the active file).
+    TCallGraph CallGraph;
+    // Made with the project manager; null before.
+    TCallGraphSession* CallGraphSession() { return CallGraphSession_.get(); }
     // Run > Check for Anomalies on the active file.
     void CheckScopes1Click();
     // The scope check's end: the result items, "@noscope" or the result window.
@@ -231,6 +259,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    friend class TMainCallGraphHost;
+    // Parses `file` for the chart window unless it shows the file unchanged;
+    // true when the charts are ready to show (no errors).
+    bool PrepareChartsOf(const QString& file);
     void LoadSettings();
     void SaveSettings();
     // Reads the engine's options from the settings as they are now on disk.
@@ -289,9 +321,17 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     IScopeCheckWindow* ScopeCheckWindow = nullptr;
     IViewWindows* ViewWindows = nullptr;
     ITableUsageWindow* TableUsageWindow = nullptr;
-    IStructureChartWindow* StructureCharts = nullptr;
+    TStructosPort StructosPort;
+    IStructureChartWindow* StructureCharts = &StructosPort;
+    TCallGraphSink CallGraphSink{PasPPrint1, CallGraph};
+    TMainCallGraphHost CallGraphHost{*this, CallGraph};
+    std::unique_ptr<TCallGraphSession> CallGraphSession_;
+    // The windows that an answer named, by the id it gave them.
+    QHash<qint64, QPointer<QWidget>> ReportedWindows;
+    qint64 LastWindowId = 0;
     TLearnCasesRunner LearnCases{this};
     ILearnCasesDialog* LearnCasesDialog = &LearnCases;
+    IBugTracker* BugTracker = nullptr;
     TRecentFiles Recent;
     // Items that the open state enables (UpdateMenuState's rules).
     QHash<QString, bool> RuleStates;

@@ -57,6 +57,12 @@ qint64 ageOf(const QString& file) {
 
 void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     OnTriggered("LearnIdentifiers1", [this] { LearnIdentifiers1Click(); });
+    OnTriggered("BugsFeatures1", [this] { BugTracker->ShowBugList(); });
+    OnTriggered("LookupValues1", [this] { BugTracker->EditLookupValues(); });
+    OnTriggered("ReportBugs1", [this] { BugTracker->ShowBugReport(false); });
+    OnTriggered("ReportBugsDetails1", [this] { BugTracker->ShowBugReport(true); });
+    OnTriggered("ReportProjectDetails1", [this] { BugTracker->ShowProjectDetails(); });
+    OnTriggered("BugReport1", [this] { BugTracker->MailBugReport(); });
     OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
     OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });
     OnTriggered("AnalyzeDatabase1", [this] { DBreport1Click(); });
@@ -65,8 +71,10 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
         NoteLastAction("Structograms");
         StructureCharts->ShowCharts();
     });
+    OnTriggered("CallGraph1", [this] { CallGraph1Click(); });
     OnTriggered("AnomalieResults1",
                 [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
+    OnTriggered("ReportTableUsage1", [this] { TableUsageWindow->ShowReport(); });
     OnTriggered("DBAnalysisResult1", [this] {
         NoteLastAction("DBAnalysisResult1");
         TableUsageWindow->ShowLines(PasPPrint1.TableUsage);
@@ -178,29 +186,64 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName) {
         TPasPPrint& Engine;
         ~TDetach() { Engine.Charts = nullptr; }
     } detach{PasPPrint1};
-    const bool written = PasPPrint1.ParserExecute();
+    bool written = false;
+    try {
+        written = PasPPrint1.ParserExecute();
+    } catch (const std::exception& error) {
+        // A read-only source or an unreadable file: no charts, and the reason.
+        FrmErrors()->warningList().addLine(error.what(), 0);
+    }
+    StructureCharts->ChartsBuilt();
     if (written && !ServerMode && SourceViewer) ShowParseOutput();
     return written;
 }
 
-void TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile) {
+bool TFrmMainWickamNormal::PrepareChartsOf(const QString& file) {
+    if (!ServerMode && StructureCharts->Shows(file, ageOf(file))) return true;
+    GenerateNassisForFile(file.toStdString());
+    StructureCharts->Remember(file, ageOf(file));
+    if (FrmErrors()->LBErrors->count() > 0) {
+        FrmErrors()->show();
+        return false;
+    }
+    UpdateUnitMetrics();
+    return true;
+}
+
+qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool withReport) {
     NoteLastAction("ClkFrmStructos");
     if (SourceViewer) SourceViewer->SaveActiveFile();
     const QString file =
         ServerMode || !SourceViewer ? text(requestFile) : SourceViewer->ActiveFileName();
-    if (!ServerMode && StructureCharts->Shows(file, ageOf(file))) {
-        StructureCharts->ShowCharts();
-        return;
-    }
-    GenerateNassisForFile(file.toStdString());
-    StructureCharts->Remember(file, ageOf(file));
-    if (FrmErrors()->LBErrors->count() == 0) {
-        StructureCharts->ShowCharts();
-        UpdateUnitMetrics();
-    } else {
-        FrmErrors()->show();
-    }
-    Menu.item("Structograms1")->setEnabled(true);
+    const bool ready = PrepareChartsOf(file);
+    if (ready) StructureCharts->ShowCharts();
+    if (ready && withReport) StructureCharts->ShowReport();
+    Menu.item("Structograms1")->setEnabled(!ServerMode && CommandAvailable("Structograms1"));
+    Menu.UpdateSubmenus();
+    QWidget* window = ready ? StructureCharts->ChartWindow() : nullptr;
+    return window ? ReportWindow(window) : 0;
+}
+
+std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
+    NoteLastAction("NassiHtmlReport");
+    GenerateNassisForFile(fileName);
+    return StructureCharts->WriteHtmlPage();
+}
+
+void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::string& routine) {
+    NoteLastAction("TFrmProfile.BtnNassiClick");
+    if (file.empty() || EngineBusy.Busy()) return;
+    if (SourceViewer) SourceViewer->SaveActiveFile();
+    if (PrepareChartsOf(text(file))) StructureCharts->ShowCharts(text(routine));
+    Menu.item("Structograms1")->setEnabled(!ServerMode && CommandAvailable("Structograms1"));
+    Menu.UpdateSubmenus();
+}
+
+void TFrmMainWickamNormal::CallGraph1Click() {
+    NoteLastAction("CallGraph1");
+    if (!CallGraphSession_) return;
+    CallGraphSession_->CallGraph_Update();
+    CallGraphSession_->MakeOrBuildCallGraph(true);
 }
 
 void TFrmMainWickamNormal::AfterScope() {

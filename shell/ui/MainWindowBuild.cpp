@@ -42,7 +42,7 @@ using mainwindow::TWaitCursor;
 namespace {
 
 // Items outside the Run menu that start the engine too.
-constexpr const char* kOtherEngineItems[] = {"Assistant1"};
+constexpr const char* kOtherEngineItems[] = {"Assistant1", "CallGraph1"};
 
 }  // namespace
 
@@ -69,6 +69,10 @@ void TFrmMainWickamNormal::ConnectBuildCommands() {
     OnTriggered("NextBranch1", [this] {
         NoteLastAction("NextBranch1");
         ResultWindows->SelectBranch(1);
+    });
+    OnTriggered("ReportProfiling1", [this] {
+        NoteLastAction("ProfilingResults1");
+        ResultWindows->PrintProfileReport();
     });
     OnTriggered("CoverageResult1", [this] {
         NoteLastAction("Coverage1");
@@ -99,14 +103,7 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     static const QStringList kNotBuiltYet = {
         "Assistant1",
-        "CallGraph1",
-        "BugsFeatures1",
         "ReportProject1",
-        "ReportProjectDetails1",
-        "ReportBugs1",
-        "ReportBugsDetails1",
-        "ReportProfiling1",
-        "ReportTableUsage1",
     };
     if (kNotBuiltYet.contains(name)) return false;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
@@ -114,12 +111,16 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     if (name == "UMLCharts1") return ViewWindows != nullptr;
     if (name == "ReportUnits1") return ViewWindows && ProjectWindow;
     if (name == "ReportScope1") return ViewWindows && ScopeCheckWindow;
-    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1")
+    if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1" || name == "ReportTableUsage1")
         return SourceViewer && TableUsageWindow;
     if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;
     if (name == "LearnIdentifiers1") return SourceViewer && LearnCasesDialog;
     if (name == "ScanStrings1") return SourceViewer != nullptr;
-    if (name == "ImportResults1") return ResultWindows != nullptr;
+    if (name == "ImportResults1" || name == "ReportProfiling1") return ResultWindows != nullptr;
+    if (name == "CallGraph1") return CallGraphSession_ != nullptr;
+    if (name == "BugsFeatures1" || name == "ReportBugs1" || name == "ReportBugsDetails1" ||
+        name == "ReportProjectDetails1")
+        return BugTracker != nullptr;
     if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
     return true;
 }

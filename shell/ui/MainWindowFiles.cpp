@@ -65,6 +65,9 @@ void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
             return;
         }
         if (SourceViewer && !SourceViewer->CloseAll()) return;
+        // Only once the open is certain: a cancelled save question keeps the
+        // current project's graph in place.
+        CallGraphSession_->CallGraph_CloseProject();
         const TWaitCursor wait;
         const TDofOptions dof = ReadDofFile(DofFileOf(opened));
         ExeDir = dof.OutputDir;
@@ -75,11 +78,13 @@ void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
         LoadProject(opened);
         UpdateCaption();
         if (ResultWindows) ResultWindows->CloseResults();
+        StructureCharts->FreeCharts();
         ProjectOpen = true;
         for (const char* item :
              {"CoverageResult1", "Profile1", "PreviousBranch1", "NextBranch1", "ReportProfiling1"})
             Menu.item(item)->setEnabled(false);
         ProjectWindow->setFocus();
+        CallGraphSession_->CallGraph_OpenProject();
     } else if (SourceViewer) {
         SourceViewer->ShowFile(name);
     } else {
@@ -195,6 +200,8 @@ bool TFrmMainWickamNormal::CloseAll1Click() {
     ProgressPanel->hide();
     CurrentFile_.clear();
     UpdateCaption();
+    // The graph is written beside the project before the project goes.
+    if (CallGraphSession_) CallGraphSession_->CallGraph_Close();
     if (TProjectDatabase* database = ProjectDatabase()) database->CloseProject();
     if (ProjectWindow) {
         ProjectWindow->ClearProject();
@@ -205,6 +212,7 @@ bool TFrmMainWickamNormal::CloseAll1Click() {
     if (ScopeCheckWindow) ScopeCheckWindow->HideResults();
     if (ViewWindows) ViewWindows->CloseViews();
     if (TableUsageWindow) TableUsageWindow->HideLines();
+    StructureCharts->FreeCharts();
     for (const char* item : {"CoverageResult1", "Profile1", "ReportProfiling1", "PreviousBranch1",
                              "NextBranch1", "ProjectManager1", "ReportScope1", "AnomalieResults1",
                              "DBAnalysisResult1", "ReportTableUsage1"})

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "EngineHost.h"
 
 // The tabbed source viewer (TFrmSource).
@@ -50,6 +52,23 @@ class ISourceViewer {
         bool HasSelection = false;
     };
     virtual TEditState EditState() const = 0;
+    // The viewer's window, for Order Windows; null when it has none.
+    virtual QWidget* Window() = 0;
+};
+
+// The bug tracker (TFrmDBBugs) and the lookup editor (TFrmLookups).
+class IBugTracker {
+  public:
+    virtual ~IBugTracker() = default;
+    virtual void ShowBugList() = 0;
+    virtual void EditLookupValues() = 0;
+    // Reports > Bugs/Features (details: Bugs/Features Details): the bugs the
+    // bug list shows.
+    virtual void ShowBugReport(bool details) = 0;
+    // Reports > Project Details: the routines of the project manager's units.
+    virtual void ShowProjectDetails() = 0;
+    // Help > Bug Report: the bug mail window, modal.
+    virtual void MailBugReport() = 0;
 };
 
 // The profile and coverage windows (TFrmProfile, TFrmCover).
@@ -64,6 +83,12 @@ class IResultWindows {
     virtual void CloseResults() = 0;
     virtual void ShowProfile() = 0;
     virtual void ShowCoverage() = 0;
+    // Reports > Profiling Results: the profile window's detail list in the
+    // profile report (the user is told when the list is empty).
+    virtual void PrintProfileReport() = 0;
+    // The windows for Order Windows, made when needed; null when there are none.
+    virtual QWidget* ProfileWindow() = 0;
+    virtual QWidget* CoverageWindow() = 0;
     // View > Previous Branch (-1) / Next Branch (+1): the profile window
     // selects that row and shows its source.
     virtual void SelectBranch(int step) = 0;
@@ -102,6 +127,8 @@ class ITableUsageWindow {
     // Shows the lines of the engine's last table-usage scan.
     virtual void ShowLines(const std::vector<std::string>& lines) = 0;
     virtual void HideLines() = 0;
+    // Reports > Table Usage: the report of the rows the window lists.
+    virtual void ShowReport() = 0;
 };
 
 // The structure-chart window (TFrmStructos).
@@ -115,7 +142,21 @@ class IStructureChartWindow {
     // modification, in ms since the epoch).
     virtual bool Shows(const QString& file, qint64 age) const = 0;
     virtual void Remember(const QString& file, qint64 age) = 0;
-    virtual void ShowCharts() = 0;
+    // The parse that filled the list from Renew has ended.
+    virtual void ChartsBuilt() = 0;
+    // Shows the window (restored when minimised) and, when given, the chart of `routine`.
+    virtual void ShowCharts(const QString& routine = {}) = 0;
+    // The window that ShowCharts showed, null while there is none.
+    virtual QWidget* ChartWindow() const = 0;
+    // The window, made when needed (Order Windows places it); null when there is none.
+    virtual QWidget* MadeChartWindow() = 0;
+    // The chart report of the charts shown, prepared and previewed.
+    virtual void ShowReport() = 0;
+    // Closes the window and frees its charts (a project opens, Close All).
+    virtual void FreeCharts() = 0;
+    // Writes the charts as an HTML page, the window 640 pixels wide; returns
+    // its file name. Throws std::runtime_error naming a file it cannot write.
+    virtual std::string WriteHtmlPage() = 0;
 };
 
 // The learn dialog (TFrmLearnCases): the identifier spellings a format met

@@ -1,17 +1,39 @@
 #include "ProjectDatabase.h"
 
-#include <QAction>
+#include <algorithm>
+#include <cstdlib>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
+#include <QUrl>
+
+#include "BugEditor.h"
+#include "BugMailWindow.h"
+#include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
+#include "DatabaseReports.h"
 #include "DialogService.h"
 #include "EngineMetricsStore.h"
 #include "ErrorList.h"
+#include "FormTexts.h"
 #include "Language.h"
+#include "LookupEditor.h"
 #include "MainWindow.h"
 #include "MessageCatalogue.h"
 #include "MonitorWindow.h"
 #include "ProjectSession.h"
+#include "ProjectWindow.h"
+#include "QSettingsStore.h"
+#include "StatusDump.h"
+#include "TableUsageWindow.h"
 #include "ToolWindow.h"
 #include "WK_Data.h"
 
@@ -42,7 +64,9 @@ TProjectDatabase* ProjectDatabase() {
 }
 
 TProjectDatabase::TProjectDatabase(const QString& dataDir, bool serverMode)
-    : serverMode_(serverMode), data_(std::make_unique<TWK_Data>(setupOf(dataDir, serverMode))) {
+    : serverMode_(serverMode),
+      dataDir_(dataDir),
+      data_(std::make_unique<TWK_Data>(setupOf(dataDir, serverMode))) {
     projectDatabase = this;
     // The server's monitor does not exist yet: its notices wait for Attach().
     if (!serverMode_) reportNotices();
@@ -72,10 +96,36 @@ void TProjectDatabase::Attach(TFrmMainWickamNormal& main) {
                                                 : std::string();
          },
          [&main](const std::string& file) { main.LoadSourceFile(file); }});
+    session_->ProjectChanged = [this] {
+        if (bugs_) bugs_->UpdateCaption();
+    };
+    main.SetBugTracker(this);
+    TTableUsageHost tableHost;
+    tableHost.Source = [this] { return sourceTarget_; };
+    tableHost.OpenDocument = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    tableHost.ShowReport = [this](const std::vector<TTableUsageRow>& rows) {
+        const auto language =
+            LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+        showReport(TableUsageReport(rows, projectManagerFile(), language), tableUsage_,
+                   tableUsage_->windowTitle());
+    };
+    tableUsage_ = new TFrmDBAnalysis(ToolWindowOwner(), std::move(tableHost));
+    main.SetTableUsageWindow(tableUsage_);
     connectMenu(main);
 }
 
 void TProjectDatabase::Detach() {
+    if (main_) {
+        main_->SetBugTracker(nullptr);
+        main_->SetTableUsageWindow(nullptr);
+    }
+    delete tableUsage_;
+    tableUsage_ = nullptr;
+    if (session_) session_->ProjectChanged = nullptr;
+    delete bugs_;
+    bugs_ = nullptr;
     delete functions_;
     functions_ = nullptr;
     delete projects_;
@@ -99,6 +149,138 @@ TFrmDBFuncs* TProjectDatabase::FrmDBFuncs() {
         functions_ =
             new TFrmDBFuncs(ToolWindowOwner(), *data_, [this] { return CurrentProjectID(); });
     return functions_;
+}
+
+TFrmDBBugs* TProjectDatabase::FrmDBBugs() {
+    if (!bugs_ && session_ && main_) {
+        TFrmMainWickamNormal& main = *main_;
+        TBugWindowHost host;
+        host.CurrentProjectID = [this] { return CurrentProjectID(); };
+        host.CurrentProjectName = [this] {
+            const auto row = data_->FindProject(CurrentProjectID());
+            return row ? QString::fromStdString(row->textOr("Project")) : QString();
+        };
+        host.UnitCaptions = [&main] {
+            QStringList captions;
+            if (TFrmProject* manager = main.ProjectManagerWindow())
+                for (const TProjectRow& row : manager->Manager.Rows)
+                    captions << QString::fromStdString(row.Caption);
+            return captions;
+        };
+        host.OpenDocument = [](const QString& path) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        };
+        host.ShowBugReport = [this] { ShowBugReport(false); };
+        host.FilterFile = QDir(dataDir_).filePath("bugfilt.txt");
+        bugs_ = new TFrmDBBugs(ToolWindowOwner(), *data_, std::move(host));
+    }
+    return bugs_;
+}
+
+void TProjectDatabase::ShowBugList() {
+    if (TFrmDBBugs* window = FrmDBBugs()) showWindow(window);
+}
+
+std::string TProjectDatabase::projectManagerFile() const {
+    const TPasPPrint& engine = main_->PasPPrint1;
+    return engine.ProjectHost ? engine.ProjectHost->CurrentProjectFile() : std::string();
+}
+
+void TProjectDatabase::showReport(const TReport& report, QWidget* parent,
+                                  const QString& emptyText) {
+    const TReportOutcome outcome =
+        ShowReport ? ShowReport(report, parent) : PreviewReport(report, parent);
+    if (outcome == TReportOutcome::Empty) Dialogs().information(parent, report.Title, emptyText);
+}
+
+void TProjectDatabase::ShowBugReport(bool details) {
+    TFrmDBBugs* window = FrmDBBugs();
+    if (!window) return;
+    window->UpdateCaption();
+    std::vector<TRecord> rows;
+    for (const TKeyedRecord& row : window->Editor().List().Rows())
+        rows.push_back(row.Row);
+    const auto language =
+        LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+    showReport(BugReport(rows, projectManagerFile(), details, language), window,
+               window->windowTitle());
+}
+
+void TProjectDatabase::ShowProjectDetails() {
+    if (!main_) return;
+    std::vector<TDetailsUnit> units;
+    if (TFrmProject* manager = main_->ProjectManagerWindow())
+        for (const TProjectRow& row : manager->Manager.Rows)
+            units.push_back({QString::fromStdString(row.Caption), row.Module.ModuleFile});
+    const auto language =
+        LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+    // The message comes before the preview, never from inside its painting.
+    const bool headerMissing = std::any_of(units.begin(), units.end(), [](const auto& unit) {
+        const auto lines = RoutineSummaryLines(unit.File);
+        return lines && lines->empty();
+    });
+    if (headerMissing) {
+        QObject holder;
+        const TFormTexts messages(&holder, "TRProjectDetails");
+        Dialogs().information(main_, messages.GetText("@doccap"), messages.GetText("@docunits"));
+    }
+    const TReport report = ProjectDetailsReport(units, projectManagerFile(), {}, language);
+    QWidget* parent = main_;
+    showReport(report, parent, report.Title);
+}
+
+void TProjectDatabase::MailBugReport() {
+    if (!main_) return;
+    TFrmMainWickamNormal& main = *main_;
+    const TQSettingsStore settings;
+    TBugMailHost host;
+    host.Server.Host = settings.ReadString("SmtpHost").value_or("localhost");
+    host.Server.Port = static_cast<int>(settings.ReadInteger("SmtpPort").value_or(25));
+    host.Recipient = settings.ReadString("BugRecipient").value_or("");
+    QFile gitConfig(QDir::home().filePath(".gitconfig"));
+    host.SenderProposal =
+        ProposeSender(std::getenv("EMAIL"),
+                      gitConfig.open(QIODevice::ReadOnly) ? gitConfig.readAll().toStdString() : "");
+    host.OpenFiles = [&main] {
+        const std::string current = main.PasPPrint1.FileName();
+        return current.empty() ? std::vector<std::string>() : std::vector<std::string>{current};
+    };
+    host.StatusLines = [this, &main] {
+        TStatusInputs inputs;
+        inputs.CommandLine = QCoreApplication::arguments().join(' ').toStdString();
+        inputs.ServerMode = serverMode_;
+        inputs.ProjectFile = projectManagerFile();
+        inputs.Engine = &main.PasPPrint1.Options;
+        inputs.ActiveFile = main.PasPPrint1.FileName();
+        inputs.InstrumentAction = main.PasPPrint1.InstrumentAction;
+        inputs.UserNameLong = main.Settings.UserNameLong;
+        inputs.LoginName = qEnvironmentVariable("USER").toStdString();
+        inputs.ShowComp = main.Settings.ShowComp;
+        inputs.ZipDFM = main.Settings.ZipDFM;
+        inputs.TakeProjects = main.Settings.TakeProjects;
+        inputs.ScanImpl = main.Settings.ScanImpl;
+        inputs.ProfilerRes = main.Settings.ProfilerRes;
+        return StatusDump(inputs);
+    };
+    host.ErrorLines = [] {
+        std::vector<std::string> lines;
+        for (int i = 0; i < FrmErrors()->LBErrors->count(); ++i)
+            lines.push_back(FrmErrors()->LBErrors->item(i)->text().toStdString());
+        return lines;
+    };
+    host.GrabScreen = [] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0).toImage() : QImage();
+    };
+    TFrmBugMail dialog(main_, std::move(host));
+    dialog.exec();
+}
+
+void TProjectDatabase::EditLookupValues() {
+    TFrmLookups dialog(main_, *data_, CurrentProjectID(), [this] {
+        if (bugs_) bugs_->ReadLookups();
+    });
+    dialog.exec();
 }
 
 void TProjectDatabase::connectMenu(TFrmMainWickamNormal& main) {

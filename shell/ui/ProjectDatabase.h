@@ -15,13 +15,19 @@
 // error list.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
 
+#include "MainWindowPorts.h"
 #include "ProjectDialogs.h"
+#include "ReportOutput.h"
 
 class TEngineMetricsStore;
+class IRoutineSourceTarget;
+class TFrmDBAnalysis;
+class TFrmDBBugs;
 class TFrmDBFuncs;
 class TFrmDBProjects;
 class TFrmMainWickamNormal;
@@ -29,12 +35,12 @@ class TProjectSession;
 class TWK_Data;
 struct TMetricsResult;
 
-class TProjectDatabase {
+class TProjectDatabase : public IBugTracker {
   public:
     // `serverMode`: no backups, notices to the monitor. Throws when the tables
     // cannot be opened at all.
     TProjectDatabase(const QString& dataDir, bool serverMode);
-    ~TProjectDatabase();
+    ~TProjectDatabase() override;
     TProjectDatabase(const TProjectDatabase&) = delete;
     TProjectDatabase& operator=(const TProjectDatabase&) = delete;
 
@@ -51,13 +57,32 @@ class TProjectDatabase {
     TFrmDBProjects* FrmDBProjects() const { return projects_; }
     // The routine-metrics window, made on first use.
     TFrmDBFuncs* FrmDBFuncs();
+    // The bug tracker, made on first use; nullptr while detached.
+    TFrmDBBugs* FrmDBBugs();
+
+    void ShowBugList() override;
+    // The lookup editor, modal.
+    void EditLookupValues() override;
+    void ShowBugReport(bool details) override;
+    void ShowProjectDetails() override;
+    void MailBugReport() override;
+    // The table-usage list window, made at Attach().
+    TFrmDBAnalysis* FrmDBAnalysis() const { return tableUsage_; }
+    // The source viewer that the table-usage jump opens files in (not owned).
+    void SetSourceTarget(IRoutineSourceTarget* target) { sourceTarget_ = target; }
+    // Where the reports go: the print preview (tests look at them instead).
+    std::function<TReportOutcome(const TReport&, QWidget*)> ShowReport;
 
   private:
     void reportNotices();
     void reportMetrics(const TMetricsResult& result);
     void connectMenu(TFrmMainWickamNormal& main);
+    // Shows `report`; an empty one is only reported with `emptyText`.
+    void showReport(const TReport& report, QWidget* parent, const QString& emptyText);
+    std::string projectManagerFile() const;
 
     bool serverMode_;
+    QString dataDir_;
     std::unique_ptr<TWK_Data> data_;
     std::size_t noticesReported_ = 0;
     TProjectDialogs dialogs_;
@@ -66,6 +91,9 @@ class TProjectDatabase {
     TFrmMainWickamNormal* main_ = nullptr;
     TFrmDBProjects* projects_ = nullptr;
     TFrmDBFuncs* functions_ = nullptr;
+    TFrmDBBugs* bugs_ = nullptr;
+    TFrmDBAnalysis* tableUsage_ = nullptr;
+    IRoutineSourceTarget* sourceTarget_ = nullptr;
 };
 
 // The program's project database; nullptr when it could not be opened.

@@ -75,6 +75,7 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
       DatabaseUsage1(command("DatabaseUsage1", "Ctrl+Shift+D", [this] { DatabaseUsage1Click(); })),
       ScanStrings(command("ScanStrings", "Ctrl+Shift+S", [this] { ScanStringsClick(); })),
       ToolButton1(command("ToolButton1", "", [this] { ToolButton1Click(); })),
+      CallGraph1(command("CallGraph1", "Ctrl+Shift+G", [this] { CallGraph1Click(); })),
       SelectAll1(new QAction(this)),
       ListView1(new QTableWidget(0, kColumnCount, this)),
       engine_(engine),
@@ -96,7 +97,8 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
     ListView1->setSortingEnabled(true);
     ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListView1->addActions({ToolForm, ToolInst, ToolDeIn, PostMortemCode1, RemovePostMortemCode1,
-                           CheckScopes, DatabaseUsage1, ScanStrings, ToolButton1, SelectAll1});
+                           CheckScopes, DatabaseUsage1, ScanStrings, CallGraph1, ToolButton1,
+                           SelectAll1});
     addAction(SelectAll1);
     connect(ListView1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openRow(row); });
@@ -144,6 +146,7 @@ void TFrmProject::OpenProject(const std::string& projectFile, const std::vector<
     ListView1->sortByColumn(0, Qt::AscendingOrder);
     Refresh();
     applyTexts();
+    emit projectOpened(text(Manager.DprFile));
 }
 
 void TFrmProject::ClearProject() {
@@ -181,6 +184,18 @@ void TFrmProject::ToolButton1Click() {
     ListView1->sortByColumn(0, Qt::AscendingOrder);
 }
 
+void TFrmProject::SetCallGraph(ICallGraphUnits* graph, std::function<void()> update) {
+    callGraph_ = graph;
+    callGraphUpdate_ = std::move(update);
+    CallGraph1->setEnabled(callGraph_ && ToolBar1->isEnabled());
+}
+
+void TFrmProject::CallGraph1Click() {
+    if (!callGraph_ || Manager.Busy) return;
+    runJob([this] { Manager.ProcessForCallGraph(*callGraph_); });
+    if (callGraphUpdate_) callGraphUpdate_();
+}
+
 void TFrmProject::runJob(const std::function<void()>& job) {
     if (Manager.Busy) return;
     takeSelection();
@@ -205,6 +220,7 @@ void TFrmProject::SetCommandsEnabled(bool enabled) {
     ToolBar1->setEnabled(enabled);
     for (QAction* each : ListView1->actions())
         each->setEnabled(enabled);
+    CallGraph1->setEnabled(enabled && callGraph_);
     if (enabled) updateCommands();
 }
 

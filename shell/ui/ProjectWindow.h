@@ -6,7 +6,9 @@
 //   Format, Instrument, De-Instrument (tool bar and pop-up menu),
 //   Add / Remove Post Mortem Code, Check Anomalies, Database Usage,
 //   Scan Strings, Select All (pop-up menu),
-//   Complete (tool bar and pop-up menu): the completion scan.
+//   Complete (tool bar and pop-up menu): the completion scan,
+//   Call Graph (pop-up menu): the selected units parsed for the call graph,
+//   which is shown afterwards.
 // The Format, Instrument and De-Instrument buttons are enabled exactly while
 // a row is selected; every command is disabled while a job runs. A job empties
 // the error list first, lets the engine write its warnings there and shows
@@ -59,6 +61,11 @@ class TFrmProject : public TFrmChildWin {
     void ToolButton1Click();
     // Shows the manager's rows again, keeping their selection.
     void Refresh();
+    // "Call Graph": the selected rows parsed into the call graph, then `update`.
+    void CallGraph1Click();
+    // The call graph that "Call Graph" records into and what shows it
+    // afterwards (not owned); the command is disabled until they are set.
+    void SetCallGraph(ICallGraphUnits* graph, std::function<void()> update);
     // Switches the tool bar and the pop-up menu's commands (the busy state).
     void SetCommandsEnabled(bool enabled);
     // The main window's busy state, which a job holds while it runs (not
@@ -76,8 +83,13 @@ class TFrmProject : public TFrmChildWin {
     QAction* DatabaseUsage1;
     QAction* ScanStrings;
     QAction* ToolButton1;
+    QAction* CallGraph1;
     QAction* SelectAll1;
     QTableWidget* ListView1;
+
+  signals:
+    // A project was opened (its file): the reports that name it follow.
+    void projectOpened(const QString& projectFile);
 
   protected:
     // Enter on a row opens it, as a double click does.
@@ -97,6 +109,8 @@ class TFrmProject : public TFrmChildWin {
 
     TPasPPrint& engine_;
     std::function<void(const std::string&)> loadSourceFile_;
+    ICallGraphUnits* callGraph_ = nullptr;
+    std::function<void()> callGraphUpdate_;
     TFormTexts* texts_;
     TListLayout* layout_;
 };

@@ -68,6 +68,10 @@ class TFrmStructos : public TFrmChildWin {
     // Prints the shown chart on `printer` (one page).
     void PrintCurrent(class QPrinter& printer);
 
+    // The chart report of all charts, saved as ".qrp" beside the source and
+    // previewed (the Report button).
+    void tbQReport();
+
     void SetSourceView(ISourceLineView* source);
     void SetBranchInfo(const IBranchInfo* branches);
 
@@ -96,7 +100,6 @@ class TFrmStructos : public TFrmChildWin {
     void tbFont();
     void tbClpBrd();
     void tbHTML();
-    void tbQReport();
     QImage CurrentImage() const;
     void CannotWrite(const QString& file);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -161,6 +162,91 @@ TEST(DelphiCompile, CodeTakenOutStaysACommentUnderCommentBlocks) {
     // The formatted includes stand beside the formatted unit.
     const std::string results = fs::path(engine.OutFile).parent_path().string();
     EXPECT_TRUE(Compiles(engine.OutFile, results, folder / "after")) << output;
+}
+
+}  // namespace
+
+namespace {
+
+// Long lists of real numbers (fractions, exponents, "$" numbers, strings
+// with character codes) that a narrow margin must wrap, and
+// a declaration taken out into a comment that would not compile if it came
+// back. The program prints every value, so that the values are compared too.
+const char* const kUnitWithNumberLists =
+    "unit reals;\n"
+    "\n"
+    "interface\n"
+    "\n"
+    "const\n"
+    "  Weights: array [0..11] of Double = (0.386852807234541587, 66666.5e10, 1.5E-3,\n"
+    "    -2.25e+8, 3.14159265358979323846, 2.71828182845904523536, 1.41421356237309504880,\n"
+    "    0.5772156649015328606, 1.6180339887498948482, 4.6692016091029906718, 1.0E-300,\n"
+    "    123456789012.125);\n"
+    "  Masks: array [0..3] of LongWord = ($FFFF0000, $7FFF, 4294967295, 255);\n"
+    "  Text = 'a long text that does not fit'#13#10'into forty columns'#9'at all';\n"
+    "{ taken out:\n"
+    "  Extra: array [0..1] of Double = (NotDeclared, 1.0);\n"
+    "}\n"
+    "\n"
+    "function Scaled(I: Integer): Double;\n"
+    "\n"
+    "implementation\n"
+    "\n"
+    "function Scaled(I: Integer): Double;\n"
+    "begin\n"
+    "  Result := Weights[I] * 0.000000000000000125 + 1.5e-3 * Masks[I mod 4];\n"
+    "end;\n"
+    "\n"
+    "end.\n";
+
+const char* const kProgramPrintingTheValues =
+    "program check;\n"
+    "uses reals;\n"
+    "var I: Integer;\n"
+    "begin\n"
+    "  for I := Low(Weights) to High(Weights) do\n"
+    "    WriteLn(Weights[I], ' ', Scaled(I));\n"
+    "  for I := Low(Masks) to High(Masks) do\n"
+    "    WriteLn(Masks[I]);\n"
+    "  WriteLn(Text);\n"
+    "end.\n";
+
+// Builds check.pas beside `unitFolder`'s reals.pas into `outputFolder` and
+// returns what it prints; empty when it does not build or run.
+std::string PrintedValues(const std::string& unitFolder, const std::string& outputFolder) {
+    WriteTextFile(unitFolder + "/check.pas", kProgramPrintingTheValues);
+    if (!Compiles(unitFolder + "/check.pas", unitFolder, outputFolder)) return {};
+    const std::string printed = outputFolder + "/printed.txt";
+    const std::string command = "'" + outputFolder + "/check' > '" + printed + "' 2>&1";
+    return std::system(command.c_str()) == 0 ? ReadTextFile(printed) : std::string();
+}
+
+TEST(DelphiCompile, NumberListsWrappedAtANarrowMarginKeepTheirValues) {
+    if (std::system("fpc -iV > /dev/null 2>&1") != 0) GTEST_SKIP() << "fpc is not installed.";
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    const std::string sources = folder / "src";
+    WriteTextFile(sources + "/reals.pas", kUnitWithNumberLists);
+    const std::string before = PrintedValues(sources, folder / "before");
+    ASSERT_NE(before, "") << "the unit and its program do not build as written";
+
+    InitScannerGlobals(folder.Path());
+    TPasPPrint engine;
+    engine.Options.Columns = 40;  // the defaults otherwise, comment blocks included
+    engine.SetFileName(sources + "/reals.pas");
+    ASSERT_TRUE(engine.ParserExecute());
+    const std::string output = ReadTextFile(engine.OutFile);
+    const std::size_t list = output.find("Weights");
+    const std::size_t last = output.find("123456789012.125");
+    ASSERT_LT(list, last) << output;
+    EXPECT_GT(std::count(output.begin() + static_cast<std::ptrdiff_t>(list),
+                         output.begin() + static_cast<std::ptrdiff_t>(last), '\n'),
+              3)
+        << "the margin wraps the list\n"
+        << output;
+    EXPECT_EQ(CodeOnly(output).find("NotDeclared"), std::string::npos) << output;
+    const std::string results = fs::path(engine.OutFile).parent_path().string();
+    EXPECT_EQ(PrintedValues(results, folder / "after"), before) << output;
 }
 
 }  // namespace

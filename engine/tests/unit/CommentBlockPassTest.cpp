@@ -294,6 +294,15 @@ TEST_F(CommentBlockPass, TheResultTypeIsNamedAsWritten) {
     EXPECT_EQ(Format(first.Output, EveryItem).Output, first.Output);
 }
 
+// Blank lines above the first text go: the header stands right before it,
+// on the first run as on the next.
+TEST_F(CommentBlockPass, TheHeaderStandsRightBeforeTheFirstText) {
+    const TFormatRun first = Format("\n\n// about p\nprogram p;\nbegin\nend.\n");
+    ASSERT_TRUE(first.Result) << first.Warnings.AllText();
+    EXPECT_NE(first.Output.find(kEnd + "\n// about p"), std::string::npos) << first.Output;
+    EXPECT_EQ(Format(first.Output).Output, first.Output);
+}
+
 TEST_F(CommentBlockPass, AllNothingStillWritesTheFrame) {
     const TFormatRun run = Format(kSmallUnit, [](TPasPPrint& engine) {
         engine.Options.Header = false;
@@ -333,6 +342,22 @@ TEST_F(CommentBlockPass, ArrangeDeclsLeavesCodeCopiedAsItStands) {
     EXPECT_NE(run.Output.find("\n  y = 2;\n{.wk+}"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("  one     = 1;"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("  hundred = 100;"), std::string::npos) << run.Output;
+    EXPECT_EQ(Format(run.Output, aligned).Output, run.Output);
+}
+
+// The lines of a comment that runs over several lines are its text, even
+// where one looks like a declaration's continuation or like a declaration.
+TEST_F(CommentBlockPass, ArrangeDeclsLeavesTheLinesOfACommentAlone) {
+    const std::string comment = "{ first line\n            continued here\n  b: not code }";
+    const std::string input = "unit u;\ninterface\ntype\n  TLong = Integer;\n  T = (a, " + comment +
+                              "\n       b);\nimplementation\nend.\n";
+    const auto aligned = [](TPasPPrint& engine) {
+        engine.Options.Header = false;
+        engine.Options.ArrangeDecls = true;
+    };
+    const TFormatRun run = Format(input, aligned);
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_NE(run.Output.find("  T     = (a, " + comment), std::string::npos) << run.Output;
     EXPECT_EQ(Format(run.Output, aligned).Output, run.Output);
 }
 

@@ -131,6 +131,15 @@ TEST(PascalGrammarLayout, Statements) {
          "1:\n"
          "end.\n"
          "\x1A"},
+        {"a with after a statement that followed a do", "begin with R do A; B; with R do C end.\n",
+         "begin\n"
+         "  with R do\n"
+         "    A;\n"
+         "  B;\n"
+         "  with R do\n"
+         "    C\n"
+         "end.\n"
+         "\x1A"},
     };
     ExpectGrammarFormats(cases);
 }
@@ -504,11 +513,25 @@ TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
         {"empty statements kept", "begin A;;; B; end.\n", "begin\n  A;;;\n  B;\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.EmptyStatements = false; }},
         {"empty statements collapsed", "begin A;;; B; end.\n", "begin\n  A;\n  B\nend.\n\x1A"},
+        {"; kept before code another configuration compiles",
+         "begin A; {$IFDEF NEVER} B {$ENDIF} end.\n",
+         "begin\n  A;\n{$IFDEF NEVER} B {$ENDIF}\nend.\n\x1A"},
         {"blank lines kept", "begin\nA;\n\n\n\nB\nend.\n", "begin\n  A;\n\n  B\nend.\n\x1A"},
         {"blank lines dropped", "begin\nA;\n\n\nB\nend.\n", "begin\n  A;\n  B\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.Keep_EmptyLines = 0; }},
     };
     ExpectGrammarFormats(cases);
+}
+
+// A ";" at the end of an include file stays before the includer's end: the
+// include may stand elsewhere before a statement that needs it.
+TEST(PascalGrammarLayout, TheSemicolonThatEndsAnIncludeStays) {
+    TTempFolder folder;
+    TScopedDictionary dictionary;
+    WriteTextFile(folder / "src/tail.inc", "x := 1;\n");
+    const TFormatRun run = FormatWithGrammar(folder, "begin\n  {$I tail.inc}\nend.\n");
+    ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+    EXPECT_EQ(TrimmedLines(ReadTextFile(folder / "results/tail.inc")), "x := 1;\n");
 }
 
 TEST(PascalGrammarLayout, CaseLabels) {

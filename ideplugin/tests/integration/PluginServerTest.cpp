@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include "HostSession.h"
+#include "MessageClient.h"
+#include "WindowRegistry.h"
 
 namespace {
 
@@ -175,20 +177,34 @@ TEST_F(PluginServer, TheFirstFormatAfterTheServerWentAwayStartsItAgain) {
     ExpectFormatted(session, Sandbox.writeFile("Crowded.pas", kUnit), kUnit);
 }
 
-TEST_F(PluginServer, NassiChartGetsTheServersAnswerOfToday) {
-    // The chart window is not in the server yet: it answers that it is not
-    // available, which the user is told; the file is reloaded as after any
-    // command with a file.
+TEST_F(PluginServer, NassiChartShowsTheServersChartWindow) {
+    // The server gets a display of its own, where its chart window can be seen.
+    TVirtualDisplay display;
+    if (!display.Running()) GTEST_SKIP() << "Xvfb did not start";
     const QString file = Sandbox.writeFile("Crowded.pas", kUnit);
     THostSession session(Sandbox);
     ASSERT_TRUE(session.Do(QString("load ") + WK_PLUGIN_idelink7));
     ASSERT_TRUE(session.Do("file " + file));
     ASSERT_TRUE(session.Do("click WKItemN"));
-    EXPECT_EQ(session.LinesOf("click WKItemN"),
-              stepsUntilAnswered(file)
-                  << "MessageBox(\"Not available yet: -s\", \"Brindlewick\", 33) -> 1"
-                  << reloadStep(file, kUnit.size()));
+    EXPECT_EQ(session.LinesOf("click WKItemN"), stepsUntilAnswered(file)
+                                                    << reloadStep(file, kUnit.size()))
+        << "the answer was the chart window's id: no message, and the file is reloaded";
+    EXPECT_FALSE(display.WaitForWindowTitled("Structograms").isEmpty());
     EXPECT_EQ(ContentOf(file), kUnit) << "the chart command formats nothing";
+
+    // The same request from a second start prints the id, which the server's
+    // show request raises; an id it never gave is refused.
+    const TWickamRun run = runWickam({"-srv", "-s", file});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    bool isNumber = false;
+    const qint64 id = run.output.trimmed().toLongLong(&isNumber);
+    ASSERT_TRUE(isNumber && id > 0) << run.output.toStdString();
+    const std::optional<TWindowInfo> server = TWindowRegistry::findWindow(kServer);
+    ASSERT_TRUE(server);
+    EXPECT_EQ(TMessageClient::sendMessage(*server, TMessageKind::Show, id).reply.result, 1);
+    EXPECT_EQ(TMessageClient::sendMessage(*server, TMessageKind::Show, id + 1).reply.result, 0);
+    ASSERT_TRUE(session.Do("unload"));
+    EXPECT_TRUE(WaitForWindow(kServer, false));
 }
 
 TEST_F(PluginServer, SetupOpensTheServersOptionsDialog) {

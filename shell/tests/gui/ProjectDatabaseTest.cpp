@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "BugEditor.h"
+#include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
 #include "FunctionsModel.h"
@@ -30,6 +32,7 @@
 #include "ProjectSession.h"
 #include "ProjectSettingsPanel.h"
 #include "ProjectsModel.h"
+#include "ReportOutput.h"
 #include "ScriptedDialogs.h"
 #include "WK_Data.h"
 #include "WordList.h"
@@ -115,6 +118,27 @@ TEST_F(ProjectDatabaseTest, TheProjectsListSortsByTheClickedColumn) {
     EXPECT_EQ(column(*window.DBGrid1, 0), (QStringList{"Alpha.dpr", "beta.dpr", "gamma.dpr"}));
 }
 
+TEST_F(ProjectDatabaseTest, CtrlFFindsTheNextRowDownAndStopsAtTheEnd) {
+    for (const char* name : {"alpha.dpr", "beta.dpr", "gamma.dpr"})
+        openProject(name);
+    TFrmDBProjects& window = *database.FrmDBProjects();
+    window.show();
+    window.DBGrid1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    window.DBGrid1->setCurrentIndex(window.Model->index(0, 0));
+    window.DBGrid1->setFocus();
+    scripted.answerInput(QString("MMA"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::sendEvent(window.DBGrid1, &press);
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+
+    const std::size_t boxes = scripted.shown().size();
+    scripted.answerInput(QString("ALPHA"));
+    window.MyFind();
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+    ASSERT_EQ(scripted.shown().size(), boxes + 2);
+    EXPECT_EQ(scripted.shown().back().text, "Keine weiteren Daten gefunden");
+}
+
 TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
     main.Menu.item("ProjectsOverview1")->trigger();
     EXPECT_TRUE(database.FrmDBProjects()->isVisible());
@@ -122,6 +146,65 @@ TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
     main.Menu.item("FunctionsOverview1")->trigger();
     ASSERT_NE(database.FrmDBFuncs(), nullptr);
     EXPECT_TRUE(database.FrmDBFuncs()->isVisible());
+}
+
+TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
+    // The menu item follows the project manager's project; the main window
+    // reaches the list through its bug-tracker port.
+    EXPECT_FALSE(main.Menu.item("BugsFeatures1")->isEnabled());
+    const std::int32_t first = openProject("first.dpr");
+    database.ShowBugList();
+    TFrmDBBugs* bugs = database.FrmDBBugs();
+    ASSERT_NE(bugs, nullptr);
+    EXPECT_TRUE(bugs->isVisible());
+    EXPECT_EQ(bugs->windowTitle(), "Bugs and Features for first.dpr, 0 entries displayed");
+    bugs->BtnAddClick();
+    bugs->BtnPostClk();
+    EXPECT_EQ(bugs->Editor().List().FilterText(), "ProjectID=" + std::to_string(first));
+
+    const std::int32_t second = openProject("second.dpr");
+    EXPECT_EQ(bugs->Editor().List().FilterText(), "ProjectID=" + std::to_string(second));
+    EXPECT_TRUE(bugs->windowTitle().endsWith(", 0 entries displayed"));
+    openProject("first.dpr");
+    EXPECT_TRUE(bugs->windowTitle().endsWith(", 1 entries displayed"));
+    EXPECT_TRUE(main.Menu.item("LookupValues1")->isEnabled());
+    EXPECT_TRUE(main.Menu.item("BugReport1")->isEnabled());
+}
+
+TEST_F(ProjectDatabaseTest, TheBugReportShowsTheListsRowsUnlessAnEditIsRefused) {
+    openProject("first.dpr");
+    std::vector<std::string> titles;
+    int rows = 0;
+    database.ShowReport = [&](const TReport& report, QWidget*) {
+        titles.push_back(report.Title.toStdString());
+        report.Rows->Reset();
+        rows = 0;
+        while (report.Rows->Next({}))
+            ++rows;
+        return report.Rows->IsEmpty() ? TReportOutcome::Empty : TReportOutcome::Done;
+    };
+    database.ShowBugList();
+    TFrmDBBugs& bugs = *database.FrmDBBugs();
+    bugs.ToolButton3->click();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(rows, 0);
+    ASSERT_EQ(scripted.shown().size(), 2u);  // the project question, then "nothing to print"
+    EXPECT_EQ(scripted.shown()[1].kind, TScriptedDialogs::TKind::Information);
+
+    bugs.BtnAddClick();
+    bugs.BtnPostClk();
+    bugs.BtnAddClick();
+    bugs.Editor().SetField("Description", std::string());
+    bugs.ToolButton3->click();
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_TRUE(bugs.Editor().Editing());
+    bugs.BitBtn2Click();
+    bugs.ToolButton3->click();
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(rows, 1);
+    database.ShowBugReport(true);
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_TRUE(titles.back().ends_with(" - Bug/ Features Details"));
 }
 
 // The projects window on the row of a project that is not current, with the

@@ -27,6 +27,7 @@ class TFakeSourceViewer : public ISourceViewer {
     void NewFileWithText(const QString& text) override;
     void Edit(TEdit command) override { Edits.push_back(command); }
     TEditState EditState() const override { return State; }
+    QWidget* Window() override { return nullptr; }
 
     QStringList Tabs;
     QString Active;
@@ -51,11 +52,15 @@ class TFakeResultWindows : public IResultWindows {
     void ShowProfile() override {}
     void ShowCoverage() override {}
     void SelectBranch(int step) override { Steps.push_back(step); }
+    void PrintProfileReport() override { ++Printed; }
+    QWidget* ProfileWindow() override { return nullptr; }
+    QWidget* CoverageWindow() override { return nullptr; }
 
     QStringList ImportedFrom;
     std::vector<int> Steps;
     bool Answer = true;
     int Closed = 0;
+    int Printed = 0;
     std::function<void(const QString&)> OnImport;
 };
 
@@ -72,9 +77,11 @@ class TFakeTableUsageWindow : public ITableUsageWindow {
   public:
     void ShowLines(const std::vector<std::string>& lines) override { Shown.push_back(lines); }
     void HideLines() override { ++Hidden; }
+    void ShowReport() override { ++Reports; }
 
     std::vector<std::vector<std::string>> Shown;
     int Hidden = 0;
+    int Reports = 0;
 };
 
 class TFakeStructureChartWindow : public IStructureChartWindow {
@@ -87,7 +94,16 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
         File = file;
         Age = age;
     }
-    void ShowCharts() override { ++ShowCount; }
+    void ChartsBuilt() override { ++Built; }
+    void ShowCharts(const QString& routine) override {
+        ++ShowCount;
+        Routine = routine;
+    }
+    QWidget* ChartWindow() const override { return nullptr; }
+    QWidget* MadeChartWindow() override { return nullptr; }
+    void FreeCharts() override { ++Freed; }
+    void ShowReport() override { ++Reports; }
+    std::string WriteHtmlPage() override { return "charts.html"; }
 
     // Counts the charts the engine adds.
     struct TSink : IChartSink {
@@ -96,6 +112,10 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     } Sink;
     int Renewed = 0;
     int ShowCount = 0;
+    int Built = 0;
+    int Freed = 0;
+    int Reports = 0;
+    QString Routine;
     QString File;
     qint64 Age = -1;
 };

@@ -105,6 +105,22 @@ TEST_F(ProfileWindow, PreviousAndNextBranchOpenTheUnitAtTheProbe) {
     EXPECT_EQ(host_.loaded.size(), 3u);
 }
 
+TEST_F(ProfileWindow, TheChartButtonOpensTheChartsOfTheSelectedUnitAtItsRoutine) {
+    EXPECT_FALSE(window_->BtnNassi->isEnabled()) << "no chart window to open";
+    std::vector<std::pair<std::string, std::string>> opened;
+    window_->SetChartOpener([&opened](const std::string& file, const std::string& routine) {
+        opened.emplace_back(file, routine);
+    });
+    EXPECT_TRUE(window_->BtnNassi->isEnabled());
+    host_.chosen = std::vector{WriteResult(1, {1})};
+    window_->AddProfileResults();
+    window_->TVProfile->setCurrentItem(Node("Beta"));
+    window_->BtnNassi->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, host_.folder.File("Main.pas"));
+    EXPECT_EQ(opened[0].second, "Beta");
+}
+
 TEST_F(ProfileWindow, ACancelledChooserShowsTheEmptyWindow) {
     WriteResult(1, {1});
     window_->AddProfileResults();

@@ -1,0 +1,167 @@
+#include "BugMail.h"
+
+#include <curl/curl.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "MailAddress.h"
+
+namespace {
+
+constexpr const char* kTransmissionError = "Error in transmission.";
+
+void Section(std::string& text, const char* title, const std::vector<std::string>& lines) {
+    text += title;
+    text += "\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
+    text += "\n";
+}
+
+bool Readable(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return file.good() && std::filesystem::is_regular_file(path);
+}
+
+std::string EntryName(const std::string& path) {
+    std::string name = std::filesystem::absolute(path).string();
+    while (!name.empty() && name.front() == '/')
+        name.erase(0, 1);
+    return name;
+}
+
+// A name in `folder` that no file has yet, ending in `extension`.
+std::string FreeName(const std::string& folder, const std::string& stem,
+                     const std::string& extension) {
+    for (int n = 0;; ++n) {
+        std::string name = stem;
+        if (n) name.append("-").append(std::to_string(n));
+        const auto path = std::filesystem::path(folder) / (name + extension);
+        if (!std::filesystem::exists(path)) return path.string();
+    }
+}
+
+struct TCurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct TListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct TMimeDeleter {
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+
+bool Transfer(const TMailServer& server, const std::string& sender, const std::string& recipient,
+              const std::string& text, const std::vector<std::string>& attachments) {
+    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    if (!curl) return false;
+    CURL* handle = curl.get();
+    const std::string url = "smtp://" + server.Host + ":" + std::to_string(server.Port);
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    const std::string from = IsNoSender(sender) ? "<>" : "<" + sender + ">";
+    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.c_str());
+    const std::string to = "<" + recipient + ">";
+    std::unique_ptr<curl_slist, TListDeleter> recipients(curl_slist_append(nullptr, to.c_str()));
+    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_slist* headers = curl_slist_append(nullptr, "Subject: Bug Report");
+    headers = curl_slist_append(headers, ("To: " + to).c_str());
+    if (!IsNoSender(sender)) headers = curl_slist_append(headers, ("From: " + from).c_str());
+    std::unique_ptr<curl_slist, TListDeleter> headerList(headers);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+    std::unique_ptr<curl_mime, TMimeDeleter> mime(curl_mime_init(handle));
+    curl_mimepart* body = curl_mime_addpart(mime.get());
+    curl_mime_data(body, text.data(), text.size());
+    curl_mime_type(body, "text/plain; charset=UTF-8");
+    curl_mime_encoder(body, "quoted-printable");
+    for (const std::string& file : attachments) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        if (curl_mime_filedata(part, file.c_str()) != CURLE_OK) return false;
+        curl_mime_type(part,
+                       file.ends_with(".zip") ? "application/zip" : "application/octet-stream");
+        curl_mime_encoder(part, "base64");
+    }
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, server.ConnectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, server.TotalTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    return curl_easy_perform(handle) == CURLE_OK;
+}
+
+}  // namespace
+
+std::string BugReportText(const TBugMailContent& content, const std::vector<std::string>& notes) {
+    std::string text;
+    std::vector<std::string> noteLines = content.Notes;
+    noteLines.insert(noteLines.end(), notes.begin(), notes.end());
+    Section(text, "NOTES", noteLines);
+    Section(text, "HISTORY", content.History);
+    Section(text, "ERROR WINDOW", content.Errors);
+    Section(text, "STATUS", content.Status);
+    std::vector<std::string> os;
+    for (const auto& [name, value] : content.System.Lines())
+        os.push_back("  " + name + "\t" + value);
+    Section(text, "OS", os);
+    if (content.Monitor)
+        Section(text, "MONITOR", *content.Monitor);
+    else
+        text += "MONITOR is not assigned\n";
+    return text;
+}
+
+bool ZipFiles(const std::vector<std::string>& files, const std::string& zipPath) {
+    int error = 0;
+    zip_t* archive = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) return false;
+    for (const std::string& file : files) {
+        zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, EntryName(file).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source) zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+TSendResult SendBugMail(const TMailServer& server, const std::string& sender,
+                        const std::string& recipient, const TBugMailContent& content,
+                        const std::vector<std::string>& tickedFiles,
+                        const std::string& tempFolder) {
+    if (recipient.empty())
+        return {false,
+                "No recipient for bug reports is set (setting \"BugRecipient\"); "
+                "nothing was sent."};
+    if (const auto problem = AddressProblem(recipient)) return {false, "Recipient: " + *problem};
+    if (!IsNoSender(sender))
+        if (const auto problem = AddressProblem(sender)) return {false, "Your email: " + *problem};
+    std::vector<std::string> notes, readable;
+    for (const std::string& file : tickedFiles) {
+        if (Readable(file))
+            readable.push_back(file);
+        else
+            notes.push_back("Not attached (cannot be read): " + file);
+    }
+    std::vector<std::string> attachments;
+    if (!readable.empty()) {
+        const std::string zip = FreeName(tempFolder, "BugReport", ".zip");
+        if (ZipFiles(readable, zip)) {
+            attachments.push_back(zip);
+        } else {
+            notes.push_back("Error in ZIP-Add; Fatal DLL Exception - sending files unpacked");
+            attachments = readable;
+        }
+    }
+    if (!Transfer(server, sender, recipient, BugReportText(content, notes), attachments))
+        return {false, kTransmissionError};
+    return {true, "Bug report successfully sent."};
+}

@@ -1,0 +1,168 @@
+// The bug mail against a real SMTP server on loopback (aiosmtpd run by the
+// system's python3): the delivered message parsed back by Python's email and
+// zipfile modules, no attachment without ticked files, a closed port, a
+// refused recipient, an unreadable ticked file.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "BugMail.h"
+#include "EngineTestKit.h"
+
+namespace {
+
+// A port nobody listens on right now.
+int FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class TSmtpServer {
+  public:
+    TSmtpServer() : port_(FreePort()) {
+        process_.start("/usr/bin/python3",
+                       {WK_SMTP_SERVER_SCRIPT, QString::number(port_), folder_.path()});
+        ready_ = process_.waitForReadyRead(15000) && process_.readLine().startsWith("ready");
+    }
+    ~TSmtpServer() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) process_.kill();
+        process_.waitForFinished(2000);
+    }
+    bool ready() const { return ready_; }
+    int port() const { return port_; }
+    // The messages received so far, parsed.
+    std::vector<QJsonObject> messages() const {
+        std::vector<QJsonObject> received;
+        for (int n = 0;; ++n) {
+            QFile file(QDir(folder_.path()).filePath(QString("%1.json").arg(n)));
+            if (!file.open(QIODevice::ReadOnly)) return received;
+            received.push_back(QJsonDocument::fromJson(file.readAll()).object());
+        }
+    }
+
+  private:
+    QTemporaryDir folder_;
+    int port_;
+    QProcess process_;
+    bool ready_ = false;
+};
+
+TBugMailContent Content() {
+    TBugMailContent content;
+    content.Notes = {"Ctrl+F crashes", "Grüße aus Köln"};
+    content.History = {"TFrmDBBugs.BtnAdd", "TFrmDBBugs.FormShow"};
+    content.Status = {"Version\tVersion 2.99.20"};
+    content.System.ReadMeminfo("MemTotal: 2048 kB\nMemAvailable: 1024 kB\n");
+    return content;
+}
+
+class BugMailSmtp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+        ASSERT_TRUE(server.ready()) << "aiosmtpd did not start (tools/setup installs it)";
+        mailServer.Host = "127.0.0.1";
+        mailServer.Port = server.port();
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        const std::string path = temp.Path() + name;
+        WriteTextFile(path, text);
+        return path;
+    }
+
+    TSmtpServer server;
+    TMailServer mailServer;
+    TTempFolder temp;
+};
+
+}  // namespace
+
+TEST_F(BugMailSmtp, TheDeliveredMessageHoldsTheTextAndOneZip) {
+    const std::string unit = file("Main.pas", "unit Main;\ninterface\nimplementation\nend.\n");
+    const std::string gone = temp.Path() + "Deleted.pas";
+    const TSendResult result = SendBugMail(mailServer, "ann@example.org", "bugs@example.com",
+                                           Content(), {unit, gone}, temp.Path());
+    EXPECT_TRUE(result.Sent) << result.Message;
+    EXPECT_EQ(result.Message, "Bug report successfully sent.");
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const QJsonObject& mail = messages[0];
+    EXPECT_EQ(mail["subject"].toString(), "Bug Report");
+    EXPECT_EQ(mail["mail_from"].toString(), "ann@example.org");
+    EXPECT_EQ(mail["from"].toString(), "ann@example.org");
+    EXPECT_EQ(mail["rcpt_tos"].toArray().at(0).toString(), "bugs@example.com");
+    const QString text = mail["text"].toString();
+    EXPECT_TRUE(text.startsWith("NOTES\nCtrl+F crashes\nGrüße aus Köln\n"));
+    EXPECT_TRUE(text.contains(QString::fromStdString("Not attached (cannot be read): " + gone)));
+    EXPECT_TRUE(text.contains("HISTORY\nTFrmDBBugs.BtnAdd\n"));
+    EXPECT_TRUE(text.contains("  MemUsage\t50 %\n"));
+    EXPECT_TRUE(text.endsWith("MONITOR is not assigned\n"));
+    const QJsonArray attachments = mail["attachments"].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    const QJsonObject entries = attachments.at(0).toObject()["entries"].toObject();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.keys().front().toStdString(), unit.substr(1));
+    EXPECT_EQ(entries.begin()->toString().toStdString(), ReadTextFile(unit));
+}
+
+TEST_F(BugMailSmtp, NothingTickedSendsNoAttachmentAndNoSenderMeansNone) {
+    const TSendResult result =
+        SendBugMail(mailServer, "<unknown>", "bugs@example.com", Content(), {}, temp.Path());
+    EXPECT_TRUE(result.Sent) << result.Message;
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0]["attachments"].toArray().isEmpty());
+    EXPECT_EQ(messages[0]["mail_from"].toString(), "<>");
+    EXPECT_TRUE(messages[0]["from"].isNull());
+    EXPECT_TRUE(QDir(QString::fromStdString(temp.Path())).entryList({"*.zip"}).isEmpty());
+}
+
+TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrors) {
+    TMailServer closed = mailServer;
+    closed.Port = FreePort();
+    QElapsedTimer clock;
+    clock.start();
+    TSendResult result = SendBugMail(closed, "", "bugs@example.com", Content(), {}, temp.Path());
+    EXPECT_FALSE(result.Sent);
+    EXPECT_EQ(result.Message, "Error in transmission.");
+    EXPECT_LT(clock.elapsed(), closed.ConnectTimeoutSeconds * 1000 + 2000);
+
+    result = SendBugMail(mailServer, "", "refuse@example.com", Content(), {}, temp.Path());
+    EXPECT_FALSE(result.Sent);
+    EXPECT_EQ(result.Message, "Error in transmission.");
+    EXPECT_TRUE(server.messages().empty());
+
+    result = SendBugMail(mailServer, "", "bugs@example.com", Content(), {}, temp.Path());
+    EXPECT_TRUE(result.Sent) << result.Message;
+    EXPECT_EQ(server.messages().size(), 1u);
+}
+
+TEST_F(BugMailSmtp, BadAddressesAndNoRecipientSendNothing) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"ann@example.org", ""},
+        {"ann@example.org\r\nBcc: x@y.z", "bugs@example.com"},
+        {"ann@example.org", "bugs@example.com\nRCPT TO:<x@y.z>"},
+        {"two@@example.org", "bugs@example.com"},
+        {"ann example@org", "bugs@example.com"},
+        {"ann@example.org", std::string(250, 'b') + "@x.org"},
+        {"ann@example.org", "no-at-sign"},
+    };
+    for (const auto& [sender, recipient] : cases) {
+        const TSendResult result =
+            SendBugMail(mailServer, sender, recipient, Content(), {}, temp.Path());
+        EXPECT_FALSE(result.Sent) << sender << " / " << recipient;
+        EXPECT_NE(result.Message, "Error in transmission.");
+    }
+    EXPECT_TRUE(server.messages().empty());
+}

@@ -1,0 +1,52 @@
+// The saved bug filters in "bugfilt.txt": what is saved reads back from a
+// fresh store, damaged lines survive a rewrite, and filters that do not parse
+// fail to load like missing ones.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "SavedFilters.h"
+#include "TempDataFolder.h"
+
+TEST(SavedFilters, QuotesAndNonAsciiSurviveAFreshRead) {
+    TTempDataFolder folder;
+    const std::string path = folder.file("bugfilt.txt");
+    const std::string text = "Description like 'It''s %' or Area = 'Größe ///'";
+    TSavedFilters(path).Save("Straße ''1''", text);
+    TSavedFilters(path).Save("open", "Status='open'");
+    TSavedFilters(path).Save("open", "Status='reopened'");
+
+    const TSavedFilters fresh(path);
+    EXPECT_EQ(fresh.Names(), (std::vector<std::string>{"Straße ''1''", "open"}));
+    EXPECT_EQ(fresh.Load("Straße ''1''"), text);
+    EXPECT_EQ(fresh.Load("open"), "Status='reopened'");
+    EXPECT_EQ(ReadTextFile(path), "Straße ''1''///" + text + "\nopen///Status='reopened'\n");
+}
+
+TEST(SavedFilters, DamagedLinesSurviveARewriteAndBadFiltersFailToLoad) {
+    TTempDataFolder folder;
+    const std::string path = folder.file("bugfilt.txt");
+    const std::string damaged = "no delimiter here\n\xff\xfe///Status='x'\n///nameless\n";
+    WriteTextFile(path, damaged + "broken///Status=\nmine///Priority>2\n");
+
+    TSavedFilters store(path);
+    EXPECT_EQ(store.Names(), (std::vector<std::string>{"broken", "mine"}));
+    EXPECT_THROW(store.Load("broken"), TSavedFilterError);
+    EXPECT_THROW(store.Load("missing"), TSavedFilterError);
+    EXPECT_EQ(store.Load("mine"), "Priority>2");
+
+    store.Delete({"mine", "broken"});
+    store.Save("new", "Status='open'");
+    EXPECT_EQ(ReadTextFile(path), damaged + "new///Status='open'\n");
+}
+
+TEST(SavedFilters, RefusesNamesAndTextsTheFileCannotHold) {
+    TTempDataFolder folder;
+    const std::string path = folder.file("bugfilt.txt");
+    TSavedFilters store(path);
+    for (const std::string name : {"", "a///b", "line\nbreak", "cr\rname"})
+        EXPECT_THROW(store.Save(name, "Status='x'"), TSavedFilterError) << name;
+    EXPECT_THROW(store.Save("ok", "Status='x'\nor Status='y'"), TSavedFilterError);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}

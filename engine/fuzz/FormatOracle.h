@@ -1,0 +1,70 @@
+#pragma once
+// The rules that every formatting must keep, checked without the engine's own
+// reading of Pascal: the corpus test, the formatter's fuzz target and the
+// replay of the fuzz findings hold the engine to them.
+//
+// - Tokens kept: the output holds the source's tokens (OracleTokens), comments
+//   and directives included, in order. The only differences allowed are what
+//   the options change: the letter case of words; the generated comment
+//   blocks; the end-of-file mark after "end."; a ";" that an empty statement
+//   drops (one that stands before another ";", before end, except, finally,
+//   initialization or finalization, or after a label's ":" or a begin); under be_add
+//   begin/end pairs added, under be_remove pairs and their ";" removed, as
+//   many begin as end each time.
+// - No blank at a line end that the writer added: a line may end in a blank
+//   only inside a comment, or when the source holds the same line (code
+//   copied as it stands: excluded by a directive or by the formatting-off
+//   marker).
+// - Rerun identical: formatting a fresh copy of the outputs (the unit and the
+//   include files it read) again, with the same options and dictionary, gives
+//   the same bytes for every file.
+//
+// CheckFormatting only reads the tree it is given and writes below its work
+// folder: outputs go to a results folder there (OverwritePAS stays off), and
+// include files are looked up only beside the files that name them (the
+// library path is empty while it runs).
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "EngineOptions.h"
+
+// A named set of options: the engine's defaults (generated comment blocks
+// included) changed by Apply.
+struct TOracleOptionSet {
+    const char* Name;
+    void (*Apply)(TEngineOptions&);
+};
+
+// Defaults, be_add, be_remove and 40 columns.
+std::span<const TOracleOptionSet> OracleOptionSets();
+// The engine's defaults changed by `set`.
+TEngineOptions OptionsOf(const TOracleOptionSet& set);
+
+// What the tokens rule finds wrong in `output` formatted from `source` under
+// `options`; empty when the output keeps the tokens. Each entry names the
+// lines of both texts.
+std::vector<std::string> TokenFaults(std::string_view source, std::string_view output,
+                                     const TEngineOptions& options);
+// The output lines that end in a blank against the rule above.
+std::vector<std::string> TrailingBlankFaults(std::string_view source, std::string_view output);
+
+struct TOracleReport {
+    bool Formatted = false;           // the first run ended without error
+    std::vector<std::string> Faults;  // every broken rule, one line each, naming its file
+    std::size_t FilesCompared = 0;    // outputs held against their sources
+    std::size_t TokensCompared = 0;   // source tokens of those outputs
+    std::size_t LinesChecked = 0;     // output lines checked for trailing blanks
+    std::size_t Reruns = 0;           // second runs that gave the same bytes
+};
+
+// Formats `unitFile` (below `treeRoot`, which holds it and the include files
+// it needs) under `set` with generated-block dates fixed, then checks every
+// rule on the unit's output and on each include output. `workFolder` must be
+// an empty folder (with a trailing "/"). A parse that reports an error must
+// write nothing; that alone is no fault.
+TOracleReport CheckFormatting(const std::string& treeRoot, const std::string& unitFile,
+                              const TOracleOptionSet& set, const std::string& workFolder);

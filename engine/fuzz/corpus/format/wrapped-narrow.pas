@@ -1,0 +1,9 @@
+3unit Table;
+interface
+const
+  Coefficients: array [0..9] of Extended = (0.386852807234541587, 1.2345678901234567e-10,
+    66666.5e10, 3.14159265358979323846, 2.71828182845904523536, 1.41421356237309504880,
+    0.5772156649015328606, 1.6180339887498948482, 4.6692016091029906718, 0.0);
+  Text = 'a long text that does not fit'#13#10'into forty columns at all';
+implementation
+end.

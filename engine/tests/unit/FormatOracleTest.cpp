@@ -1,0 +1,98 @@
+// The format oracle must see the damage a writer can do (a number split at a
+// wrap, a string's character codes spaced, a comment lost or cut, a blank at
+// a line end) and must accept what the options change.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FormatOracle.h"
+#include "OracleTokenizer.h"
+
+namespace {
+
+std::vector<std::string> TokenTexts(std::string_view text) {
+    std::vector<std::string> texts;
+    for (const TOracleToken& token : OracleTokens(text))
+        texts.emplace_back(token.Text);
+    return texts;
+}
+
+TEST(FormatOracle, TokensThatAWriterMustNotSplit) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(TokenTexts("x:=0.386852807234541587+66666.5e10-1E-3;"),
+              (V{"x", ":=", "0.386852807234541587", "+", "66666.5e10", "-", "1E-3", ";"}));
+    EXPECT_EQ(TokenTexts("a[1..2]:=$FF+%101+&17;"),
+              (V{"a", "[", "1", "..", "2", "]", ":=", "$FF", "+", "%101", "+", "&17", ";"}));
+    EXPECT_EQ(TokenTexts("s:='it''s'#13#10'x'#$1F; &begin"),
+              (V{"s", ":=", "'it''s'#13#10'x'#$1F", ";", "&begin"}));
+    EXPECT_EQ(TokenTexts("{$I a.inc} (* b\n c *) // d  \ne"),
+              (V{"{$I a.inc}", "(* b\n c *)", "// d", "e"}));
+    EXPECT_EQ(TokenTexts("'open\nx"), (V{"'open", "x"}));
+    // A "#" or "$" that starts nothing is a token of its own.
+    EXPECT_EQ(TokenTexts("#$$x#"), (V{"#", "$", "$", "x", "#"}));
+}
+
+struct TOracleCase {
+    const char* Name;
+    const char* Source;
+    const char* Output;
+    TBeginEnd_Style Style;
+    bool Kept;
+};
+
+const TOracleCase kTokenCases[] = {
+    {"letter case of words", "BEGIN X := Y END.", "begin x := y end.\x1A", be_no_change, true},
+    {"number split at a wrap", "x := 0.386852807234541587;", "x := 0.\n  386852807234541587;",
+     be_no_change, false},
+    {"exponent split at a wrap", "x := 66666.5e10;", "x := 66666.5\n  e10;", be_no_change, false},
+    {"character codes spaced", "s := 'a'#13#10;", "s := 'a' #13#10;", be_no_change, false},
+    {"comment lost", "begin {keep me} ; end", "begin ; end", be_no_change, false},
+    {"comment's letter case", "{Keep}", "{keep}", be_no_change, false},
+    {"commented-out code made live", "{ disabled:\n z := 3;\n}",
+     "{ disabled:\n{wk---}\n z := 3;\n}", be_no_change, false},
+    {"empty statements dropped", "begin a;; b; end", "begin a; b end", be_no_change, true},
+    {"a needed ; dropped", "begin a; b end", "begin a b end", be_no_change, false},
+    {"generated block", "procedure p; begin end;",
+     "{wk-----------------------------------------------------------------------\n"
+     "  Name: p\n"
+     "-----------------------------------------------------------------------wk}\n"
+     "procedure p; begin end;",
+     be_no_change, true},
+    {"pair added", "if a then b;", "if a then begin b end;", be_add, true},
+    {"half a pair added", "if a then b c;", "if a then begin b c;", be_add, false},
+    {"pair added without be_add", "if a then b;", "if a then begin b end;", be_no_change, false},
+    {"pair removed", "while a do begin x := 1; end;", "while a do x := 1;", be_remove, true},
+    {"word lost under be_remove", "while a do begin x := 1; end;", "while a do x := ;", be_remove,
+     false},
+};
+
+TEST(FormatOracle, TokensKeptAllowOnlyWhatTheOptionsChange) {
+    for (const TOracleCase& oracleCase : kTokenCases) {
+        SCOPED_TRACE(oracleCase.Name);
+        TEngineOptions options;
+        options.BeginEnd_Style = oracleCase.Style;
+        EXPECT_EQ(TokenFaults(oracleCase.Source, oracleCase.Output, options).empty(),
+                  oracleCase.Kept);
+    }
+}
+
+TEST(FormatOracle, BlanksAtLineEndsOnlyInCommentsOrCopiedLines) {
+    EXPECT_FALSE(TrailingBlankFaults("a;b;", "a; \nb;\n").empty());
+    EXPECT_TRUE(TrailingBlankFaults("a;b;", "a;\nb;\n").empty());
+    EXPECT_TRUE(TrailingBlankFaults("{ one  \n two }", "{ one  \n two }\n").empty());
+    EXPECT_TRUE(
+        TrailingBlankFaults("{$ifdef x}\n  old;  \n{$endif}", "{$ifdef x}\n  old;  \n{$endif}\n")
+            .empty());
+    EXPECT_TRUE(
+        TrailingBlankFaults("  {$ifdef x}  \n  old;\n{$endif}", "{$ifdef x}  \n  old;\n{$endif}\n")
+            .empty())
+        << "the blanks after a directive moved to column 1 are the excluded code's";
+    EXPECT_FALSE(
+        TrailingBlankFaults("  {$ifdef x}\n  old;\n{$endif}", "{$ifdef x}  \n  old;\n{$endif}\n")
+            .empty());
+    EXPECT_FALSE(TrailingBlankFaults("x := 'a ';", "x := 'a '; \n").empty());
+}
+
+}  // namespace

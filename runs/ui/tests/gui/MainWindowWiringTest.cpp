@@ -1,0 +1,287 @@
+// The windows that other parts build, wired into a real main window as the
+// program wires them (project manager, AttachRunWindows, the real engine):
+// the structure-chart command (F11, "-s" in the server with its window id and
+// the show request), the call graph (View > Call Graph and the project
+// manager's command on a fixture project, its ".cg" across Close All and a
+// reopening), the profile report's title and the profile window's chart
+// button. Every expectation is held against the fixture's own text, read by
+// the test's own scan.
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "CallGraphFile.h"
+#include "CallGraphWindow.h"
+#include "ChartBoard.h"
+#include "CompoundBlock.h"
+#include "MainWindow.h"
+#include "MainWindowAdapters.h"
+#include "NassiReport.h"
+#include "ProfileReport.h"
+#include "ProjectWindow.h"
+#include "RunsTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "SourceEditor.h"
+#include "StructosWindow.h"
+#include "ToolWindow.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCallProject =
+    fs::path(__FILE__).parent_path() / "../../../../views/tests/fixtures/CallProject";
+
+// The routines that `source` implements ("Class.Method" or the plain name),
+// found by a scan of the test's own: every routine heading after
+// "implementation".
+std::set<std::string> ImplementedRoutines(const std::string& source) {
+    std::set<std::string> names;
+    const std::size_t body = LowerCase(source).find("implementation");
+    const std::string text = source.substr(body == std::string::npos ? 0 : body);
+    static const std::regex heading(R"((?:procedure|function)\s+([A-Za-z_][\w.]*))",
+                                    std::regex::icase);
+    for (std::sregex_iterator it(text.begin(), text.end(), heading), end; it != end; ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+std::set<std::string> ItemsOf(const QComboBox* box) {
+    std::set<std::string> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.insert(box->itemText(i).toStdString());
+    return items;
+}
+
+class MainWindowWiring : public ::testing::Test {
+  protected:
+    MainWindowWiring() {
+        SetToolWindowOwner(main.get());
+        main->AttachProjectManager(projectWindow);
+        AttachRunWindows(*main, *projectWindow);
+        // The user's files are formatted where they are, as the fixture copy allows.
+        main->PasPPrint1.Options.OverwritePAS = true;
+        for (const char* name : {"CallDemo.dpr", "Shapes.pas", "Walker.pas"})
+            fs::copy_file(kCallProject / name, folder.File(name));
+    }
+    ~MainWindowWiring() override {
+        main.reset();
+        SetToolWindowOwner(nullptr);
+    }
+
+    TFrmSource* Viewer() const { return main->findChild<TFrmSource*>(); }
+    void Trigger(const char* item) const {
+        ASSERT_TRUE(main->Menu.item(item)->isEnabled()) << item;
+        main->Menu.item(item)->trigger();
+    }
+
+    TTempFolder folder;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
+    TFrmProject* projectWindow =
+        new TFrmProject(main.get(), main->PasPPrint1,
+                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+};
+
+TEST_F(MainWindowWiring, NassiChartsShowTheChartWindowWithAChartPerRoutineAndClicksReachTheSource) {
+    const std::string unit = folder.File("Shapes.pas");
+    main->LoadSourceFile(unit);
+    Trigger("ReportNassi1");
+    TFrmStructos* charts = FrmStructosIfExists();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_TRUE(charts->isVisible());
+    EXPECT_EQ(ItemsOf(charts->CBFuncs), ImplementedRoutines(ReadBytes(unit)));
+    EXPECT_EQ(charts->SourceFile, unit);
+    EXPECT_EQ(charts->SourceAge, FileDate(unit));
+    EXPECT_TRUE(main->Menu.item("Structograms1")->isEnabled());
+
+    // A click on the first statement of a chart selects its line in the viewer.
+    charts->Select("TShape.Grow");
+    const auto [x, y] = charts->Navigation().ProbePoint(TChartArrow::Down);
+    charts->Check_Coordinate(x, y);
+    ASSERT_NE(charts->Navigation().Selected(), nullptr);
+    TMyRichEdit* editor = Viewer()->ActiveEditor();
+    int line = 0;
+    int column = 0;
+    editor->getCursorPosition(&line, &column);
+    EXPECT_NE(editor->text(line).toStdString().find("Size := Size + By"), std::string::npos)
+        << editor->text(line).toStdString();
+
+    // Unchanged, the file is not parsed again: the same window shows it.
+    Trigger("ReportNassi1");
+    EXPECT_EQ(FrmStructosIfExists(), charts);
+
+    EXPECT_TRUE(main->CloseAll1Click());
+    EXPECT_EQ(FrmStructosIfExists(), nullptr) << "Close All frees the chart window";
+}
+
+TEST_F(MainWindowWiring, TheWizardsChartCommandAlsoPreparesAndShowsTheChartReport) {
+    const std::string unit = folder.File("Shapes.pas");
+    main->LoadSourceFile(unit);
+    int previews = 0;
+    SetReportPreviewer([&previews](const TReport&, QWidget*) { ++previews; });
+    main->ClkFrmStructos({}, true);
+    SetReportPreviewer({});
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(fs::exists(PreparedReportFile(unit))) << "saved beside the source";
+    ASSERT_NE(FrmStructosIfExists(), nullptr);
+    EXPECT_TRUE(FrmStructosIfExists()->isVisible());
+}
+
+TEST_F(MainWindowWiring, TheServersChartAnswerIsAWindowIdThatTheShowRequestRaises) {
+    const TScopedValue<bool> server(ServerMode, true);
+    // As the server starts: the output goes to the results folder.
+    main->PasPPrint1.Options.OverwritePAS = false;
+    const std::string unit = folder.File("Shapes.pas");
+    const TMessageReply reply =
+        main->arguments(4, QString("wickam -srv -s \"%1\"").arg(unit.c_str()));
+    bool isNumber = false;
+    const qint64 id = reply.text.toLongLong(&isNumber);
+    ASSERT_TRUE(isNumber && id > 0) << reply.text.toStdString();
+    TFrmStructos* charts = FrmStructosIfExists();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(ItemsOf(charts->CBFuncs), ImplementedRoutines(ReadBytes(unit)));
+    EXPECT_EQ(ReadBytes(unit), ReadBytes((kCallProject / "Shapes.pas").string()))
+        << "the chart command formats nothing";
+
+    charts->hide();
+    EXPECT_TRUE(main->show(id));
+    EXPECT_TRUE(charts->isVisible());
+    EXPECT_FALSE(main->show(id + 1)) << "an id never given";
+    EXPECT_FALSE(main->show(0)) << "the server's main window stays hidden";
+
+    // A new parse makes a new window; the old id names nothing any more.
+    fs::copy_file(kCallProject / "Walker.pas", folder.File("Other.pas"));
+    const TMessageReply second =
+        main->arguments(4, QString("wickam -srv -s \"%1\"").arg(folder.File("Other.pas").c_str()));
+    EXPECT_NE(second.text.toLongLong(), id);
+    EXPECT_FALSE(main->show(id));
+    EXPECT_TRUE(main->show(second.text.toLongLong()));
+}
+
+TEST_F(MainWindowWiring, TheHtmlPageOfTheChartsNamesEveryRoutineOfTheFile) {
+    const TScopedValue<bool> server(ServerMode, true);
+    main->PasPPrint1.Options.OverwritePAS = false;
+    const std::string unit = folder.File("Shapes.pas");
+    const TMessageReply reply =
+        main->arguments(4, QString("wickam -srv -sj \"%1\"").arg(unit.c_str()));
+    const std::string page = reply.text.toStdString();
+    ASSERT_TRUE(fs::exists(page)) << page;
+    const std::string html = ReadBytes(page);
+    for (const std::string& routine : ImplementedRoutines(ReadBytes(unit)))
+        EXPECT_NE(html.find("<b>" + routine + "</b>"), std::string::npos) << routine;
+    EXPECT_EQ(FrmStructosIfExists()->width(), 640);
+}
+
+TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItOpensAgain) {
+    const std::string project = folder.File("CallDemo.dpr");
+    main->LoadSourceFile(project);
+    std::set<std::string> routines;
+    for (const char* name : {"Shapes.pas", "Walker.pas"})
+        routines.merge(ImplementedRoutines(ReadBytes(folder.File(name))));
+
+    Trigger("CallGraph1");
+    TFrmCallGraph* window = FrmCallGraphIfExists();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    const std::vector<std::string>& funcs = main->CallGraph.Funcs().Items();
+    EXPECT_EQ(std::set<std::string>(funcs.begin(), funcs.end()), routines);
+    EXPECT_EQ(ItemsOf(window->CBClasses), (std::set<std::string>{"TShape", "(all)"}));
+    // The class chosen first lists its methods, and the first is displayed.
+    EXPECT_EQ(ItemsOf(window->CBFuncs), (std::set<std::string>{"Area", "Grow"}));
+    ASSERT_EQ(window->TVCalledBy->topLevelItemCount(), 1);
+    EXPECT_EQ(window->TVCalledBy->topLevelItem(0)->text(0).toStdString(),
+              "TShape." + window->CBFuncs->currentText().toStdString());
+    const auto calls = [this](const std::string& caller, const std::string& callee) {
+        const auto& entries = main->CallGraph.Entries();
+        return std::count_if(entries.begin(), entries.end(), [&](const TCallEntry& entry) {
+            return LowerCase(entry.Caller) == LowerCase(caller) &&
+                   LowerCase(entry.Callee) == LowerCase(callee);
+        });
+    };
+    EXPECT_EQ(calls("Factorial", "Factorial"), 1);
+    EXPECT_EQ(calls("WalkAll", "Step"), 1);
+    const std::size_t entries = main->CallGraph.Entries().size();
+
+    // The project manager's command over every unit gives the same graph.
+    window->hide();
+    projectWindow->SelectAll1Click();
+    projectWindow->CallGraph1->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(main->CallGraph.Entries().size(), entries) << "no call counted twice";
+
+    EXPECT_TRUE(main->CloseAll1Click());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(main->CallGraph.Funcs().Count(), 0u);
+    const std::string cache = CallGraphFileOf(project);
+    ASSERT_TRUE(fs::exists(cache));
+    std::string error;
+    const std::optional<TCallGraph> stored = DecodeCallGraph(ReadBytes(cache), error);
+    ASSERT_TRUE(stored) << error;
+    EXPECT_EQ(stored->Entries().size(), entries);
+
+    main->LoadSourceFile(project);
+    EXPECT_EQ(main->CallGraph.Entries().size(), entries) << "read from the project's file";
+}
+
+TEST_F(MainWindowWiring, TheProfileReportNamesTheOpenedProjectAndAChartIsShownAtARoutine) {
+    const std::string project = folder.File("CallDemo.dpr");
+    main->LoadSourceFile(project);
+    EXPECT_EQ(RProfileReport().Title(), "Project CallDemo.dpr - Profile");
+    EXPECT_EQ(RProfileReport().Footer(), QString::fromStdString("Project " + project));
+
+    // Reports > Profiling Results, as after an import that read nothing: the
+    // profile window's empty detail list is not printed, and the user is told.
+    main->Menu.item("ReportProfiling1")->setEnabled(true);
+    main->Menu.item("ReportProfiling1")->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "The detail list is empty: there is nothing to print.");
+    EXPECT_NE(main->findChild<TFrmProfile*>(), nullptr);
+
+    // What the profile window's chart button asks for.
+    main->ShowChartsOf(folder.File("Shapes.pas"), "Factorial");
+    TFrmStructos* charts = FrmStructosIfExists();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_TRUE(charts->isVisible());
+    EXPECT_EQ(charts->CBFuncs->currentText(), "Factorial");
+}
+
+TEST_F(MainWindowWiring, OrderWindowsPlacesEveryWindowInItsColumn) {
+    main->LoadSourceFile(folder.File("CallDemo.dpr"));
+    main->LoadSourceFile(folder.File("Shapes.pas"));
+    main->QMainWindow::show();
+    Trigger("OrderWindows1");
+    const QRect work = main->screen()->availableGeometry();
+    const QRect manager = projectWindow->frameGeometry();
+    const QRect viewer = Viewer()->frameGeometry();
+    const QRect coverage = main->findChild<TFrmCover*>()->frameGeometry();
+    const QRect profile = main->findChild<TFrmProfile*>()->frameGeometry();
+    const QRect charts = FrmStructosIfExists()->frameGeometry();
+    EXPECT_EQ(viewer.left(), manager.right() + 1);
+    EXPECT_EQ(viewer.top(), manager.top());
+    EXPECT_EQ(viewer.right(), work.right());
+    EXPECT_EQ(viewer.bottom(), work.bottom());
+    EXPECT_EQ(coverage.top(), manager.bottom() + 1);
+    EXPECT_EQ(profile.top(), coverage.bottom() + 1);
+    EXPECT_EQ(profile.bottom(), work.bottom());
+    for (const QRect& column : {coverage, profile, charts})
+        EXPECT_EQ(column.left(), work.left());
+    EXPECT_EQ(coverage.width(), manager.width());
+    EXPECT_EQ(profile.width(), manager.width());
+    // The hidden chart window is as narrow as the manager, or as it can be.
+    EXPECT_EQ(charts.width(), std::max(manager.width(), FrmStructosIfExists()->minimumWidth()));
+    EXPECT_EQ(charts.top(), manager.top());
+    EXPECT_EQ(charts.height(), viewer.height());
+}
+
+}  // namespace
