@@ -1,10 +1,14 @@
 // The program's entry: the shell starts it; the windows of instrumented runs
-// (a library above the shell) are attached when the main window is made.
+// and of the views (libraries above the shell) are attached when the main
+// window is made.
 
 #include "MainWindowAdapters.h"
 #include "Startup.h"
+#include "ViewWindowsAdapters.h"
 
 int main(int argc, char** argv) {
-    SetRunWindowsAttacher(AttachRunWindows);
+    SetRunWindowsAttacher([](TFrmMainWickamNormal& main, TFrmProject& projectWindow) {
+        AttachViewWindows(main, AttachRunWindows(main, projectWindow));
+    });
     return RunWickam(argc, argv);
 }

@@ -189,6 +189,8 @@ class TRunWindowsHolder : public QObject {
         });
     }
 
+    TFrmSource& Source() { return windows_.FrmSource(); }
+
   private:
     static TMainWindowCalls Calls(TFrmMainWickamNormal& main) {
         QPointer<TFrmMainWickamNormal> window(&main);
@@ -230,6 +232,6 @@ class TRunWindowsHolder : public QObject {
 
 }  // namespace
 
-void AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow) {
-    new TRunWindowsHolder(main, projectWindow);
+TFrmSource& AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow) {
+    return (new TRunWindowsHolder(main, projectWindow))->Source();
 }

@@ -100,4 +100,5 @@ class TCallGraphSourceAdapter : public ICallGraphSourcePort {
 // Makes the source viewer and the result windows for `main` over the project
 // manager of `projectWindow` and attaches them to the main window's ports.
 // They go with the main window, which must keep `projectWindow` as long.
-void AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow);
+// Answers the source viewer, for the windows of other parts that open files.
+TFrmSource& AttachRunWindows(TFrmMainWickamNormal& main, TFrmProject& projectWindow);

@@ -85,6 +85,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     ConnectBuildCommands();
     ConnectEditCommands();
     ConnectAnalysisCommands();
+    ConnectViewCommands();
     Texts = new TFormTexts(this, "TFrmMainWickamNormal");
     connect(Texts, &TFormTexts::retranslated, this, [this](int language) {
         ShowLanguage(language);

@@ -130,6 +130,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SetSourceViewer(ISourceViewer* viewer);
     void SetResultWindows(IResultWindows* windows);
     void SetScopeCheckWindow(IScopeCheckWindow* window);
+    void SetViewWindows(IViewWindows* windows);
     void SetTableUsageWindow(ITableUsageWindow* window);
     void SetStructureChartWindow(IStructureChartWindow* window);
     void SetLearnCasesDialog(ILearnCasesDialog* dialog);
@@ -230,6 +231,15 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void CheckScopes1Click();
     // The scope check's end: the result items, "@noscope" or the result window.
     void AfterScope();
+    // View > UML Charts: the chart of the active file's symbol file, or the
+    // chart window's load command while no file is open.
+    void UMLCharts1Click();
+    // Reports > Units: the uses diagram of the project manager's project.
+    void ReportUnits1Click();
+    // Reports > Scope Check (also the result window's "&Report"): the report
+    // of the engine's scope results for the current project, or without
+    // one for the file last checked.
+    void ScopeReport1Click();
     // The scope check of `fileName` into a new HTML file; returns its name.
     std::string CheckScopesHTML(const std::string& fileName);
     void Exit1Click();
@@ -288,6 +298,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void ConnectBuildCommands();
     void ConnectEditCommands();
     void ConnectAnalysisCommands();
+    void ConnectViewCommands();
     // Saves the active file, runs the engine with `action` on it and shows
     // its output and the error list; true when the output was written.
     bool RunEngineOnActiveFile(TIA action);
@@ -325,6 +336,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     ISourceViewer* SourceViewer = nullptr;
     IResultWindows* ResultWindows = nullptr;
     IScopeCheckWindow* ScopeCheckWindow = nullptr;
+    IViewWindows* ViewWindows = nullptr;
     ITableUsageWindow* TableUsageWindow = nullptr;
     TStructosPort StructosPort;
     IStructureChartWindow* StructureCharts = &StructosPort;

@@ -103,13 +103,14 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     static const QStringList kNotBuiltYet = {
         "ReportProject1",
-        "ReportUnits1",
-        "ReportScope1",
     };
     if (kNotBuiltYet.contains(name)) return false;
     if (name == "Assistant1") return Assistant != nullptr;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
+    if (name == "UMLCharts1") return ViewWindows != nullptr;
+    if (name == "ReportUnits1") return ViewWindows && ProjectWindow;
+    if (name == "ReportScope1") return ViewWindows && ScopeCheckWindow;
     if (name == "AnalyzeDatabase1" || name == "DBAnalysisResult1" || name == "ReportTableUsage1")
         return SourceViewer && TableUsageWindow;
     if (name == "ReportNassi1" || name == "Structograms1") return SourceViewer && StructureCharts;

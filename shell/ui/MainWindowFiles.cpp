@@ -210,6 +210,7 @@ bool TFrmMainWickamNormal::CloseAll1Click() {
     ProjectOpen = false;
     if (ResultWindows) ResultWindows->CloseResults();
     if (ScopeCheckWindow) ScopeCheckWindow->HideResults();
+    if (ViewWindows) ViewWindows->CloseViews();
     if (TableUsageWindow) TableUsageWindow->HideLines();
     StructureCharts->FreeCharts();
     for (const char* item : {"CoverageResult1", "Profile1", "ReportProfiling1", "PreviousBranch1",

@@ -105,6 +105,23 @@ class IScopeCheckWindow {
     virtual void HideResults() = 0;
 };
 
+// The UML class chart window and the reports of the uses diagram and the
+// scope check (TFrmUMLGraph, TFrmUsesDiagramm, TRScopeErrors).
+class IViewWindows {
+  public:
+    virtual ~IViewWindows() = default;
+    // Shows the UML chart window and adds the classes of `symbolFile` (an
+    // untitled chart is named after `projectFile`, which may be empty); for an
+    // empty symbol file the window's own load command runs instead.
+    virtual void ShowUmlChart(const QString& symbolFile, const QString& projectFile) = 0;
+    // The uses diagram of `projectFile` in the print preview.
+    virtual void ShowUnitsReport(const QString& projectFile, bool withImplementation) = 0;
+    // The scope-check report of `file` over `lines` in the print preview.
+    virtual void ShowScopeReport(const QString& file, const std::vector<std::string>& lines) = 0;
+    // Close All: frees the UML chart window.
+    virtual void CloseViews() = 0;
+};
+
 // The table-usage list window (TFrmTableUsage).
 class ITableUsageWindow {
   public:

@@ -1,0 +1,243 @@
+// The view windows attached to a real main window, with the real engine, the
+// real source viewer and the real project manager: the scope check's result
+// window and report, View > UML Charts, Reports > Units and Close All.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "EngineTestKit.h"
+#include "MainWindow.h"
+#include "MainWindowAdapters.h"
+#include "ProjectWindow.h"
+#include "ReportTextsOf.h"
+#include "ScopeErrorsWindow.h"
+#include "ScriptedDialogs.h"
+#include "SourceEditor.h"
+#include "SourcePort.h"
+#include "SourceWindow.h"
+#include "ToolWindow.h"
+#include "UmlChartWindow.h"
+#include "ViewWindowsAdapters.h"
+
+namespace {
+
+// Written as the formatter writes them, so that a format in place keeps the
+// lines. Beta uses Alpha's class and keeps a global only one routine uses.
+const char* const kAlpha =
+    "unit Alpha;\n\ninterface\n\ntype\n  TBase = class\n    procedure Run; virtual;\n  end;\n\n"
+    "implementation\n\nprocedure TBase.Run;\nbegin\nend;\n\nend.\n";
+const char* const kBeta =
+    "unit Beta;\n\ninterface\n\nuses\n  Alpha;\n\ntype\n  TDerived = class(TBase)\n"
+    "    procedure Run; override;\n  end;\n\nvar\n  Counter: Integer;\n\nimplementation\n\n"
+    "procedure TDerived.Run;\nbegin\n  inherited;\n  Counter := 1;\nend;\n\nend.\n";
+const char* const kProject = "program Gamma;\n\nuses\n  Alpha,\n  Beta;\n\nbegin\nend.\n";
+
+// The number (from 1) of the first line of `file` that holds `text`; 0 when none.
+int LineOf(const std::string& file, const std::string& text) {
+    const std::string content = ReadTextFile(file);
+    const std::size_t at = content.find(text);
+    if (at == std::string::npos) return 0;
+    return 1 + static_cast<int>(std::count(content.begin(), content.begin() + at, '\n'));
+}
+
+// Runs `command`, which opens a report's print preview, and prints the page
+// that the preview shows into the PDF file `pdf` before closing it. Answers
+// whether a preview opened.
+bool PreviewToPdf(const std::function<void()>& command, const std::string& pdf) {
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(window);
+            if (!preview || !preview->isVisible()) continue;
+            poll.stop();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            emit preview->paintRequested(&printer);
+            opened = true;
+            preview->reject();
+            return;
+        }
+    });
+    poll.start();
+    command();
+    poll.stop();
+    return opened;
+}
+
+class MainWindowViewsTest : public ::testing::Test {
+  protected:
+    MainWindowViewsTest() {
+        SetToolWindowOwner(main.get());
+        main->AttachProjectManager(project);
+        AttachViewWindows(*main, AttachRunWindows(*main, *project));
+        main->PasPPrint1.Options.OverwritePAS = true;
+        // The scope check's "used locally only" finding.
+        main->Settings.Anomalies.set(4);
+        main->HandScopeCheckSettingsToEngine();
+        WriteTextFile(alpha, kAlpha);
+        WriteTextFile(beta, kBeta);
+    }
+    ~MainWindowViewsTest() override {
+        main.reset();
+        SetToolWindowOwner(nullptr);
+    }
+
+    bool enabled(const char* item) const { return main->Menu.item(item)->isEnabled(); }
+    TFrmSource& viewer() const { return *main->findChild<TFrmSource*>(); }
+    // Formats `file` in the viewer, which writes its symbol file beside it.
+    void format(const std::string& file) {
+        main->LoadSourceFile(file);
+        main->BtnPrettyClick();
+    }
+    // The text of the report that `command` previews, printed from the
+    // preview into `pdfName`; nullopt without pdftotext.
+    std::optional<QString> previewedText(const std::function<void()>& command,
+                                         const std::string& pdfName) const {
+        const std::string pdf = folder / pdfName;
+        EXPECT_TRUE(PreviewToPdf(command, pdf)) << "no preview opened";
+        return PdfText(pdf);
+    }
+    // Beta's scope check from the menu, after Alpha's symbol file is written.
+    void checkBeta() {
+        format(alpha);
+        main->LoadSourceFile(beta);
+        main->Menu.item("CheckAnomalies1")->trigger();
+    }
+
+    TTempFolder folder;
+    const std::string alpha = folder / "alpha.pas";
+    const std::string beta = folder / "beta.pas";
+    TScopedDictionary dictionary;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
+    TFrmProject* project =
+        new TFrmProject(main.get(), main->PasPPrint1,
+                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+};
+
+TEST_F(MainWindowViewsTest, TheCommandsAreAvailableByTheMenuStateRules) {
+    EXPECT_TRUE(enabled("UMLCharts1"));
+    EXPECT_FALSE(enabled("ReportUnits1")) << "no project is open";
+    EXPECT_FALSE(enabled("ReportScope1")) << "no scope check has run";
+    EXPECT_FALSE(enabled("AnomalieResults1"));
+    main->LoadSourceFile(beta);
+    EXPECT_TRUE(enabled("CheckAnomalies1"));
+    EXPECT_EQ(main->ProcessCommand("wickam -k").find("not available"), std::string::npos);
+}
+
+TEST_F(MainWindowViewsTest, AScopeCheckShowsItsLinesAndSourceOpensTheFindingsLine) {
+    checkBeta();
+    TFrmScopeErrors& results = *FrmScopeErrors();
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_EQ(results.windowTitle(), "Scope Check Results");
+    QStringList shown;
+    for (int row = 0; row < results.LBScopeErrors->count(); ++row)
+        shown << results.LBScopeErrors->item(row)->text();
+    const int counterLine = LineOf(beta, "Counter:");
+    ASSERT_GT(counterLine, 0);
+    const int header = shown.indexOf("\"Counter\" used locally only.");
+    ASSERT_GE(header, 0) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown[header + 1].contains("in line " + QString::number(counterLine)));
+    EXPECT_TRUE(enabled("AnomalieResults1"));
+    EXPECT_TRUE(enabled("ReportScope1"));
+
+    main->LoadSourceFile(alpha);
+    results.LBScopeErrors->setCurrentRow(header);
+    results.BtnSrc->click();
+    EXPECT_EQ(viewer().ActiveFileName(), beta);
+    int line = -1;
+    int column = -1;
+    viewer().ActiveEditor()->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, counterLine - 1);
+
+    results.close();
+    main->Menu.item("AnomalieResults1")->trigger();
+    EXPECT_TRUE(results.isVisible());
+    EXPECT_EQ(results.LBScopeErrors->count(), shown.size());
+}
+
+TEST_F(MainWindowViewsTest, TheScopeReportPrintsTheResultsFromTheMenuAndTheWindow) {
+    checkBeta();
+    const auto text =
+        previewedText([this] { main->Menu.item("ReportScope1")->trigger(); }, "scope.pdf");
+    if (!text) GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_TRUE(text->contains("Project beta.pas - Scope Check")) << text->toStdString();
+    EXPECT_TRUE(text->contains("\"Counter\" used locally only.")) << text->toStdString();
+
+    // The window's "&Report" runs the same command.
+    const auto again = previewedText([] { FrmScopeErrors()->BitBtn2->click(); }, "again.pdf");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->contains("\"Counter\" used locally only."));
+}
+
+TEST_F(MainWindowViewsTest, UmlChartsBuildsTheChartOfTheActiveUnitsSymbolFile) {
+    format(alpha);
+    main->Menu.item("UMLCharts1")->trigger();
+    QPointer<TFrmUMLGraph> chart = FrmUMLGraph();
+    ASSERT_TRUE(chart->isVisible());
+    const TUmlClass* base = chart->Document.Model.Find("TBase");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->FileName, alpha);
+    EXPECT_EQ(chart->Document.Model.Find("TDerived"), nullptr) << "Beta is not the active file";
+    EXPECT_EQ(chart->windowTitle().toStdString(), folder / "alpha.clg");
+
+    // The chart's member click finds the method in the source viewer.
+    main->LoadSourceFile(beta);
+    ASSERT_NE(SourcePort(), nullptr);
+    SourcePort()->LoadSourceFile(base->FileName);
+    EXPECT_TRUE(SourcePort()->Search("TBase.Run", true));
+    int line = -1;
+    int column = -1;
+    viewer().ActiveEditor()->getCursorPosition(&line, &column);
+    EXPECT_EQ(viewer().ActiveFileName(), alpha);
+    EXPECT_EQ(line + 1, LineOf(alpha, "TBase.Run")) << "the first place, from the top";
+
+    EXPECT_TRUE(main->CloseAll1Click());
+    EXPECT_TRUE(chart.isNull()) << "Close All frees the chart window";
+}
+
+TEST_F(MainWindowViewsTest, UmlChartsWithoutAnOpenFileOffersToLoadAChart) {
+    dialogs.answerFile({});
+    main->Menu.item("UMLCharts1")->trigger();
+    EXPECT_TRUE(FrmUMLGraph()->isVisible());
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "the chart window's load asked for a file";
+}
+
+TEST_F(MainWindowViewsTest, ReportsUnitsPrintsTheUsesDiagramOfTheProject) {
+    const std::string dpr = folder / "gamma.dpr";
+    WriteTextFile(dpr, kProject);
+    main->LoadSourceFile(dpr);
+    ASSERT_TRUE(enabled("ReportUnits1"));
+    const auto text =
+        previewedText([this] { main->Menu.item("ReportUnits1")->trigger(); }, "units.pdf");
+    if (!text) GTEST_SKIP() << "pdftotext is missing";
+    for (const char* name : {"Unit Overview:", "gamma.dpr", "Alpha", "Beta"})
+        EXPECT_TRUE(text->contains(name)) << name << "\n" << text->toStdString();
+}
+
+TEST_F(MainWindowViewsTest, CloseAllClosesTheResultsAndDisablesTheirItems) {
+    checkBeta();
+    ASSERT_TRUE(FrmScopeErrors()->isVisible());
+    EXPECT_TRUE(main->CloseAll1Click());
+    EXPECT_FALSE(FrmScopeErrors()->isVisible());
+    for (const char* off : {"ReportScope1", "AnomalieResults1", "ReportUnits1"})
+        EXPECT_FALSE(enabled(off)) << off;
+    EXPECT_TRUE(enabled("UMLCharts1"));
+}
+
+}  // namespace
