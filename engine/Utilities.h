@@ -53,6 +53,8 @@ std::string UnitSourceName(std::string_view path);
 // Days since 1899-12-30 (the date-time serial the stored files use), with the
 // time of day removed.
 double Today();
+// `text` with &, <, > and " replaced by their entities, for the HTML pages we write.
+std::string HtmlEscape(std::string_view text);
 // Replaces every occurrence of `searched` in `text` by `replacement`.
 void ReplaceAll(std::string& text, std::string_view searched, std::string_view replacement);
 // The canonical absolute form of an existing path; empty when it does not exist.

@@ -8,6 +8,7 @@
 
 #include "SafeFile.h"
 #include "TempFactory.h"
+#include "Utilities.h"
 
 namespace {
 
@@ -26,30 +27,6 @@ std::string SaveJpeg(TTempFactory& temps, const QImage& image) {
 }
 
 }  // namespace
-
-std::string HtmlEscape(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
                                         const QDateTime& generated, bool cgiMode) {

@@ -24,9 +24,6 @@ struct THtmlChart {
     std::function<QImage()> Render;
 };
 
-// `text` with &, <, > and " replaced by their entities.
-std::string HtmlEscape(const std::string& text);
-
 // The page's lines (without line ends) for `charts`, whose images are written
 // through `temps`; `generated` is the time shown in the second line.
 std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,

@@ -19,34 +19,11 @@
 #include "ProjectWindow.h"
 #include "TempFactory.h"
 #include "Trace.h"
+#include "Utilities.h"
 
 using mainwindow::text;
 
 namespace {
-
-// `line` with the characters that HTML gives a meaning written as entities.
-std::string htmlEscaped(const std::string& line) {
-    std::string escaped;
-    for (char ch : line) {
-        switch (ch) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += ch;
-        }
-    }
-    return escaped;
-}
 
 // The last modification of `file`, in ms since the epoch.
 qint64 ageOf(const QString& file) {
@@ -284,6 +261,6 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
     html << "<b>Results of \"Scope Check\"</b><br>\n";
     if (PasPPrint1.ScopeResults.empty()) html << "No errors or anomalies were found.\n";
     for (const std::string& line : PasPPrint1.ScopeResults)
-        html << htmlEscaped(line) << "<br>\n";
+        html << HtmlEscape(line) << "<br>\n";
     return htmlFile;
 }
