@@ -28,6 +28,7 @@
 #include "FormTexts.h"
 #include "Help.h"
 #include "LookupValues.h"
+#include "NamedWidget.h"
 #include "QSettingsStore.h"
 #include "SavedFilters.h"
 #include "Trace.h"
@@ -38,12 +39,6 @@ namespace {
 constexpr const char* kSettingsKey = "Bugs";
 // The pages after "Bug Properties" and the columns whose content marks their tab.
 constexpr const char* kMarkedColumns[] = {"Report", "Steps", "Solution", "Attachments"};
-
-QPushButton* button(QWidget* parent, const char* name) {
-    auto* made = new QPushButton(parent);
-    made->setObjectName(name);
-    return made;
-}
 
 QComboBox* dropDown(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);
@@ -81,15 +76,15 @@ QString Text(const TRecord& row, const char* column) {
 
 TFrmDBBugs::TFrmDBBugs(QWidget* owner, TWK_Data& data, TBugWindowHost host)
     : TFrmChildWin(owner, "TFrmDBBugs"),
-      BtnQuit(button(this, "BtnQuit")),
-      BtnAdd(button(this, "BtnAdd")),
-      BtnRemove(button(this, "BtnRemove")),
-      ToolButton8(button(this, "ToolButton8")),
-      ToolButton1(button(this, "ToolButton1")),
-      StoredFilterBtn(button(this, "StoredFilterBtn")),
-      BtnSearch(button(this, "BtnSearch")),
-      ToolButton3(button(this, "ToolButton3")),
-      ToolButton2(button(this, "ToolButton2")),
+      BtnQuit(Named(new QPushButton(this), "BtnQuit")),
+      BtnAdd(Named(new QPushButton(this), "BtnAdd")),
+      BtnRemove(Named(new QPushButton(this), "BtnRemove")),
+      ToolButton8(Named(new QPushButton(this), "ToolButton8")),
+      ToolButton1(Named(new QPushButton(this), "ToolButton1")),
+      StoredFilterBtn(Named(new QPushButton(this), "StoredFilterBtn")),
+      BtnSearch(Named(new QPushButton(this), "BtnSearch")),
+      ToolButton3(Named(new QPushButton(this), "ToolButton3")),
+      ToolButton2(Named(new QPushButton(this), "ToolButton2")),
       BugGrid(new QTableView(this)),
       data_(data),
       host_(std::move(host)),
@@ -197,9 +192,9 @@ QWidget* TFrmDBBugs::makeMemoPage(QPlainTextEdit*& memo, const char* name, const
 
 QWidget* TFrmDBBugs::makeAttachmentsPage() {
     auto* page = new QWidget(this);
-    auto* attach = button(page, "BtnAttachFile");
-    auto* open = button(page, "BtnOpenAttach");
-    auto* remove = button(page, "BtnRemoveAttach");
+    auto* attach = Named(new QPushButton(page), "BtnAttachFile");
+    auto* open = Named(new QPushButton(page), "BtnOpenAttach");
+    auto* remove = Named(new QPushButton(page), "BtnRemoveAttach");
     attach->setIcon(QIcon::fromTheme("list-add", style()->standardIcon(QStyle::SP_FileIcon)));
     open->setIcon(
         QIcon::fromTheme("document-open", style()->standardIcon(QStyle::SP_DialogOpenButton)));

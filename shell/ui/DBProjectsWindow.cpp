@@ -16,6 +16,7 @@
 #include "Help.h"
 #include "ListLayout.h"
 #include "ListSearch.h"
+#include "NamedWidget.h"
 #include "ProjectRowEdit.h"
 #include "ProjectSession.h"
 #include "ProjectSettingsPanel.h"
@@ -23,23 +24,13 @@
 #include "Trace.h"
 #include "WK_Data.h"
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name) {
-    auto* made = new QPushButton(parent);
-    made->setObjectName(name);
-    return made;
-}
-
-}  // namespace
-
 TFrmDBProjects::TFrmDBProjects(QWidget* owner, TWK_Data& data, TProjectSession& session,
                                TProjectsWindowHost host)
     : TFrmChildWin(owner, "TFrmDBProjects"),
-      BtnTake(button(this, "BtnTake")),
-      BtnLoad(button(this, "BtnLoad")),
-      Button2(button(this, "Button2")),
-      HelpBtn(button(this, "HelpBtn")),
+      BtnTake(Named(new QPushButton(this), "BtnTake")),
+      BtnLoad(Named(new QPushButton(this), "BtnLoad")),
+      Button2(Named(new QPushButton(this), "Button2")),
+      HelpBtn(Named(new QPushButton(this), "HelpBtn")),
       DBGrid1(new QTableView(this)),
       Model(new TProjectsModel(data.texts(), this)),
       Settings(new TProjectSettingsPanel(this)),

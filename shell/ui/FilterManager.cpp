@@ -9,24 +9,17 @@
 
 #include "FormTexts.h"
 #include "Help.h"
-
-namespace {
-QPushButton* button(QWidget* parent, const char* name) {
-    auto* made = new QPushButton(parent);
-    made->setObjectName(name);
-    return made;
-}
-}  // namespace
+#include "NamedWidget.h"
 
 TSelectSaveFilter::TSelectSaveFilter(QWidget* parent, const std::vector<std::string>& names)
     : QDialog(parent),
       FiltersBox(new QListWidget(this)),
       Edit1(new QLineEdit(this)),
-      DefineBtn(button(this, "DefineBtn")),
-      LoadBtn(button(this, "LoadBtn")),
-      CancelBtn(button(this, "CancelBtn")),
-      HelpBtn(button(this, "HelpBtn")),
-      SaveBtn(button(this, "SaveBtn")) {
+      DefineBtn(Named(new QPushButton(this), "DefineBtn")),
+      LoadBtn(Named(new QPushButton(this), "LoadBtn")),
+      CancelBtn(Named(new QPushButton(this), "CancelBtn")),
+      HelpBtn(Named(new QPushButton(this), "HelpBtn")),
+      SaveBtn(Named(new QPushButton(this), "SaveBtn")) {
     setObjectName("TSelectSaveFilter");
     FiltersBox->setObjectName("FiltersBox");
     Edit1->setObjectName("Edit1");

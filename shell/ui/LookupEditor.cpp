@@ -12,14 +12,10 @@
 #include "FormTexts.h"
 #include "Help.h"
 #include "LookupValues.h"
+#include "NamedWidget.h"
 #include "WK_Data.h"
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name) {
-    auto* made = new QPushButton(parent);
-    made->setObjectName(name);
-    return made;
-}
 QLabel* label(QWidget* parent, const char* name, QWidget* buddy) {
     auto* made = new QLabel(parent);
     made->setObjectName(name);
@@ -33,10 +29,10 @@ TFrmLookups::TFrmLookups(QWidget* parent, TWK_Data& data, std::int32_t currentPr
     : QDialog(parent),
       ListBox1(new QListWidget(this)),
       ListBox2(new QListWidget(this)),
-      BtnAdd(button(this, "BtnAdd")),
-      BtnDel(button(this, "BtnDel")),
-      SpeedButton3(button(this, "SpeedButton3")),
-      SpeedButton4(button(this, "SpeedButton4")),
+      BtnAdd(Named(new QPushButton(this), "BtnAdd")),
+      BtnDel(Named(new QPushButton(this), "BtnDel")),
+      SpeedButton3(Named(new QPushButton(this), "SpeedButton3")),
+      SpeedButton4(Named(new QPushButton(this), "SpeedButton4")),
       data_(data),
       project_(currentProject),
       closed_(std::move(closed)) {

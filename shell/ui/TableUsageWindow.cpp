@@ -12,23 +12,16 @@
 #include "DialogService.h"
 #include "FormPlacement.h"
 #include "FormTexts.h"
+#include "NamedWidget.h"
 #include "TableUsageEntry.h"
 #include "Trace.h"
 
-namespace {
-QPushButton* button(QWidget* parent, const char* name) {
-    auto* made = new QPushButton(parent);
-    made->setObjectName(name);
-    return made;
-}
-}  // namespace
-
 TFrmDBAnalysis::TFrmDBAnalysis(QWidget* owner, TTableUsageHost host)
     : TFrmChildWin(owner, "TFrmDBAnalysis"),
-      BtnSrc(button(this, "BtnSrc")),
-      BitBtn2(button(this, "BitBtn2")),
-      BitBtn3(button(this, "BitBtn3")),
-      BtnExport(button(this, "BtnExport")),
+      BtnSrc(Named(new QPushButton(this), "BtnSrc")),
+      BitBtn2(Named(new QPushButton(this), "BitBtn2")),
+      BitBtn3(Named(new QPushButton(this), "BitBtn3")),
+      BtnExport(Named(new QPushButton(this), "BtnExport")),
       LVTables(new QTableWidget(0, 3, this)),
       host_(std::move(host)) {
     NoteLastAction("TFrmDBAnalysis.FormCreate");
