@@ -756,11 +756,21 @@ bool TOutputWriter::ReplaceSince(std::size_t position, const std::string& text) 
     return true;
 }
 
+// The checksum's share of written code text: its bytes apart from layout.
+// Blanks inside a string literal are left out too, on both sides of a
+// replacement alike.
+static int CodeByteSum(std::string_view text) {
+    int sum = 0;
+    for (const unsigned char c : text)
+        if (!std::isspace(c)) sum = (sum + c) % 256;
+    return sum;
+}
+
 bool TOutputWriter::TakeBackCode(std::size_t position, const std::string& text) {
     if (!Output || position > Output->Size() || position < Output->Protected()) return false;
     if (ChecksumOn)
-        for (const unsigned char c : Output->Since(position))
-            if (!std::isspace(c)) Checksum = (Checksum + 256 - c) % 256;
+        Checksum =
+            (Checksum + 256 - CodeByteSum(Output->Since(position)) + CodeByteSum(text)) % 256;
     return ReplaceSince(position, text);
 }
 

@@ -172,9 +172,10 @@ class TOutputWriter {
     // nothing changed, when protected text lies after the position.
     bool ReplaceSince(std::size_t position, const std::string& text);
     // The same for code text that a rule takes back after writing it (a
-    // separator the layout drops, an old probe call): its bytes leave the
-    // checksum too, so that a routine's checksum holds only what the output
-    // holds and a reformatted routine keeps it.
+    // separator the layout drops, an old probe call, a begin/end pair that
+    // is removed): its bytes leave the checksum and those of `text` enter it,
+    // so that a routine's checksum holds only what the output holds and a
+    // reformatted routine keeps it.
     bool TakeBackCode(std::size_t position, const std::string& text = {});
 
     // Everything a second pass over the same tokens needs to start from the

@@ -276,7 +276,7 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
         const std::size_t beforeEnd = OutputPosition();
         Keyword("end");
-        W.GoBackTo(beforeEnd);
+        W.TakeBackCode(beforeEnd);
         UnindentStep();
         State.OpenIf = openIf;
         State.PairRemoved = true;
@@ -320,7 +320,7 @@ bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, 
         moved += "\r\n";
         at = end + 2;
     }
-    return W.ReplaceSince(cutFrom, moved);
+    return W.TakeBackCode(cutFrom, moved);
 }
 
 void TStatementGrammar::ParseBlockEnd() {

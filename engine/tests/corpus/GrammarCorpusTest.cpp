@@ -164,8 +164,9 @@ struct TKnownOpen {
     const char* Fault;
 };
 constexpr TKnownOpen kKnownOpen[] = {
-    // Removing a begin/end pair changes the routine's checksum (and so its
-    // history line) on the second run: "if a then begin c; end; d;".
+    // Under be_remove the second run still lays out some files otherwise
+    // than the first (the removed pairs' checksums no longer differ; the
+    // rest is not yet pinned down).
     {"be_remove", "", "a second run changed the output"},
     // An include's last token moves into the including file when a wrap
     // falls right before it: "A: array [0..4] of string[7] = ({$i i.inc});"

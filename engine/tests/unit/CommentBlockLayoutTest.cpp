@@ -592,4 +592,92 @@ TEST(CommentBlockLayout, TheHeaderReplacesLeadingBlankLines) {
     ExpectGrammarFormats(cases);
 }
 
+// A begin/end pair that be_remove takes out leaves the routine's checksum,
+// as the separators a layout rule drops do: the second run, which never sees
+// the pair, finds the same checksum and adds no history line.
+TEST(CommentBlockLayout, ARemovedPairLeavesTheChecksum) {
+    const TLayoutCase cases[] = {
+        {"pair removed in an if",
+         "unit u;\n"
+         "interface\n"
+         "implementation\n"
+         "procedure q; begin if a then begin c; end; d; end;\n"
+         "end.\n",
+         "unit u;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{wk-----------------------------------------------------------------------\n"
+         "  Name:       q\n"
+         "  Parameters:\n"
+         "  Returns:\n"
+         "     -\n"
+         "  Cyclometric Complexity: 2               , 0 comments in 3 lines = 0%\n"
+         "\n"
+         "  Purpose:\n"
+         "   (please describe the routine's purpose here, then add an empty line)\n"
+         "\n"
+         "  Date     Coder    CRC Comment\n"
+         "  11/15/23 ada      58  Initial version!\n"
+         "-----------------------------------------------------------------------wk}\n"
+         "procedure q;\n"
+         "begin\n"
+         "  if a then\n"
+         "    c;\n"
+         "  d\n"
+         "end;\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& engine) {
+             WithoutFileHeader(engine);
+             engine.Options.BeginEnd_Style = be_remove;
+         }},
+        {"pairs removed before an else, a string with a blank inside",
+         "unit u;\n"
+         "interface\n"
+         "implementation\n"
+         "procedure q; begin if a then begin c := 'x y'; end else begin d; end; end;\n"
+         "end.\n",
+         "unit u;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "{wk-----------------------------------------------------------------------\n"
+         "  Name:       q\n"
+         "  Parameters:\n"
+         "  Returns:\n"
+         "     -\n"
+         "  Cyclometric Complexity: 2               , 0 comments in 4 lines = 0%\n"
+         "\n"
+         "  Purpose:\n"
+         "   (please describe the routine's purpose here, then add an empty line)\n"
+         "\n"
+         "  Date     Coder    CRC Comment\n"
+         "  11/15/23 ada      9C  Initial version!\n"
+         "-----------------------------------------------------------------------wk}\n"
+         "procedure q;\n"
+         "begin\n"
+         "  if a then\n"
+         "    c := 'x y'\n"
+         "  else\n"
+         "    d\n"
+         "end;\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& engine) {
+             WithoutFileHeader(engine);
+             engine.Options.BeginEnd_Style = be_remove;
+         }},
+    };
+    ExpectGrammarFormats(cases);
+}
+
 }  // namespace
