@@ -75,6 +75,7 @@ TProjectManager::TProjectManager(TPasPPrint& engine)
 }
 
 TProjectManager::~TProjectManager() {
+    MetricsCache.Close();
     Engine.ProjectHost = PreviousHost;
 }
 
@@ -85,6 +86,7 @@ void TProjectManager::OpenProject(const std::string& projectFile,
     ClearProject();
     DprFile = fs::absolute(projectFile).lexically_normal().string();
     DprDir = fs::path(DprFile).parent_path().string() + "/";
+    MetricsCache.Open(DprFile);
     // Known before the runtime unit is written, so that a project file that
     // already names it is not parsed again.
     RuntimeUnitAdded = runtimeUnitAdded;
@@ -108,6 +110,7 @@ void TProjectManager::SortRows() {
 }
 
 void TProjectManager::ClearProject() {
+    MetricsCache.Close();
     DprFile.clear();
     DprDir.clear();
     Rows.clear();
@@ -135,6 +138,7 @@ int TProjectManager::AddUnit(const std::string& file) {
         row.Module.LastBranch = range.LastBranch;
         max_hit = std::max(max_hit, range.LastBranch);
     }
+    MetricsCache.LoadUnitMetrics(row);
     return static_cast<int>(Rows.size()) - 1;
 }
 
@@ -212,6 +216,7 @@ void TProjectManager::SetUnitBranches(const std::string& file, int mode, std::in
             row->Module.LastBranch = -1;
             RecomputeMaxHit();
         }
+        MetricsCache.StoreUnitMetrics(*row);
     }
     WriteInstrUnit();
 }
@@ -223,6 +228,7 @@ void TProjectManager::UpdateUnitMetrics() {
     row->Metrics = {std::to_string(unit.MaxComplexity), std::to_string(unit.MaxNesting),
                     std::to_string(unit.RoutineCount), std::to_string(unit.Lines),
                     std::to_string(unit.MaxLines)};
+    MetricsCache.StoreUnitMetrics(*row);
 }
 
 void TProjectManager::WriteInstrUnit() {

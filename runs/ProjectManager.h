@@ -24,6 +24,7 @@
 #include "EngineTypes.h"
 #include "ModuleInfo.h"
 #include "ProfileData.h"
+#include "UnitMetricsCache.h"
 
 class TPasPPrint;
 
@@ -59,6 +60,7 @@ class IUnitsProgress {
 class TProjectManager : public IProjectHost, public IBranchOwners {
   public:
     explicit TProjectManager(TPasPPrint& engine);
+    // Saves the open project's statistics file.
     ~TProjectManager() override;
     TProjectManager(const TProjectManager&) = delete;
     TProjectManager& operator=(const TProjectManager&) = delete;
@@ -159,6 +161,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     IUnitsProgress* UnitsProgress = nullptr;  // optional
     // The call graph a tia_callgraph job records into; set only during that job.
     ICallGraphUnits* CallGraphUnits = nullptr;
+    // The units' figures kept in the project's statistics file: loaded when a
+    // project opens, saved when it closes, each listed unit marked contained.
+    TUnitMetricsCache MetricsCache;
 
   private:
     TProjectRow* FindRow(const std::string& file);

@@ -39,6 +39,7 @@ void TProjectManager::MoveProjectTo(const std::string& newProjectFile) {
     CopyProjectFiles(DprFile, newProjectFile, DprDir);
     DprFile = fs::absolute(newProjectFile).lexically_normal().string();
     DprDir = fs::path(DprFile).parent_path().string() + "/";
+    MetricsCache.MoveTo(DprFile);
     // A missing unit keeps its caption in parentheses, so that it stays out
     // of every job.
     for (TProjectRow& row : Rows)

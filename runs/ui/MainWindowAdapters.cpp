@@ -38,6 +38,12 @@ int TSourceViewerAdapter::FileCount() const {
     return source_.PC->count();
 }
 
+std::vector<std::string> TSourceViewerAdapter::OpenFileNames() const {
+    std::vector<std::string> files;
+    source_.GetOpenFiles(files);
+    return files;
+}
+
 void TSourceViewerAdapter::NextSource() {
     source_.NextTab();
 }

@@ -25,6 +25,7 @@ class TSourceViewerAdapter : public ISourceViewer {
     bool CloseAll() override;
     void CloseActive() override;
     int FileCount() const override;
+    std::vector<std::string> OpenFileNames() const override;
     void NextSource() override;
     QString ActiveFileName() const override;
     void SaveActiveFile() override;

@@ -128,6 +128,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
 
     // --- Ports to windows of other parts (not owned; nullptr detaches) ---
     void SetSourceViewer(ISourceViewer* viewer);
+    // The source viewer's port; nullptr while none is attached.
+    ISourceViewer* SourceViewerPort() const { return SourceViewer; }
     void SetResultWindows(IResultWindows* windows);
     void SetScopeCheckWindow(IScopeCheckWindow* window);
     void SetViewWindows(IViewWindows* windows);

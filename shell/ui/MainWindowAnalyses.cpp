@@ -39,6 +39,7 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     OnTriggered("ReportBugs1", [this] { BugTracker->ShowBugReport(false); });
     OnTriggered("ReportBugsDetails1", [this] { BugTracker->ShowBugReport(true); });
     OnTriggered("ReportProjectDetails1", [this] { BugTracker->ShowProjectDetails(); });
+    OnTriggered("ReportProject1", [this] { BugTracker->ShowProjectsOverview(); });
     OnTriggered("BugReport1", [this] { BugTracker->MailBugReport(); });
     OnTriggered("ScanStrings1", [this] { StringScan1Click(); });
     OnTriggered("CheckAnomalies1", [this] { CheckScopes1Click(); });

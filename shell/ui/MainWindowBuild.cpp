@@ -101,10 +101,6 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
 }
 
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
-    static const QStringList kNotBuiltYet = {
-        "ReportProject1",
-    };
-    if (kNotBuiltYet.contains(name)) return false;
     if (name == "Assistant1") return Assistant != nullptr;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
         return SourceViewer && ScopeCheckWindow;
@@ -119,7 +115,7 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     if (name == "ImportResults1" || name == "ReportProfiling1") return ResultWindows != nullptr;
     if (name == "CallGraph1") return CallGraphSession_ != nullptr;
     if (name == "BugsFeatures1" || name == "ReportBugs1" || name == "ReportBugsDetails1" ||
-        name == "ReportProjectDetails1")
+        name == "ReportProjectDetails1" || name == "ReportProject1")
         return BugTracker != nullptr;
     if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
     return true;

@@ -29,6 +29,8 @@ class ISourceViewer {
     virtual bool CloseAll() = 0;
     virtual void CloseActive() = 0;
     virtual int FileCount() const = 0;
+    // The file of every open tab, in tab order.
+    virtual std::vector<std::string> OpenFileNames() const = 0;
     virtual void NextSource() = 0;
     // The active file's full name; empty while none is open.
     virtual QString ActiveFileName() const = 0;
@@ -69,6 +71,8 @@ class IBugTracker {
     virtual void ShowBugReport(bool details) = 0;
     // Reports > Project Details: the routines of the project manager's units.
     virtual void ShowProjectDetails() = 0;
+    // Reports > Project: the figures of the units listed in the project now.
+    virtual void ShowProjectsOverview() = 0;
     // Help > Bug Report: the bug mail window, modal.
     virtual void MailBugReport() = 0;
 };

@@ -17,6 +17,7 @@
 #include "BugEditor.h"
 #include "BugMailWindow.h"
 #include "BugsWindow.h"
+#include "CallGraphWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
 #include "DatabaseReports.h"
@@ -49,6 +50,11 @@ TDataSetup setupOf(const QString& dataDir, bool serverMode) {
         LanguageSwitch().current() == kGerman ? TDataTexts::German() : TDataTexts::English();
     setup.Texts.NoName = DMStrings().GetText("@noname").toStdString();
     return setup;
+}
+
+TReportLanguage ReportLanguage() {
+    return LanguageSwitch().current() == kGerman ? TReportLanguage::German
+                                                 : TReportLanguage::English;
 }
 
 void showWindow(QWidget* window) {
@@ -106,17 +112,20 @@ void TProjectDatabase::Attach(TFrmMainWickamNormal& main) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     tableHost.ShowReport = [this](const std::vector<TTableUsageRow>& rows) {
-        const auto language =
-            LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
-        showReport(TableUsageReport(rows, projectManagerFile(), language), tableUsage_,
+        showReport(TableUsageReport(rows, projectManagerFile(), ReportLanguage()), tableUsage_,
                    tableUsage_->windowTitle());
     };
     tableUsage_ = new TFrmDBAnalysis(ToolWindowOwner(), std::move(tableHost));
     main.SetTableUsageWindow(tableUsage_);
     connectMenu(main);
+    // The server's tray runs the main window's own command, so that it is
+    // enabled and disabled with it.
+    if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick())
+        monitor->setBugReportCommand([&main] { main.Menu.item("BugReport1")->trigger(); });
 }
 
 void TProjectDatabase::Detach() {
+    if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->setBugReportCommand({});
     if (main_) {
         main_->SetBugTracker(nullptr);
         main_->SetTableUsageWindow(nullptr);
@@ -200,8 +209,7 @@ void TProjectDatabase::ShowBugReport(bool details) {
     std::vector<TRecord> rows;
     for (const TKeyedRecord& row : window->Editor().List().Rows())
         rows.push_back(row.Row);
-    const auto language =
-        LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+    const TReportLanguage language = ReportLanguage();
     showReport(BugReport(rows, projectManagerFile(), details, language), window,
                window->windowTitle());
 }
@@ -212,8 +220,7 @@ void TProjectDatabase::ShowProjectDetails() {
     if (TFrmProject* manager = main_->ProjectManagerWindow())
         for (const TProjectRow& row : manager->Manager.Rows)
             units.push_back({QString::fromStdString(row.Caption), row.Module.ModuleFile});
-    const auto language =
-        LanguageSwitch().current() == 1 ? TReportLanguage::German : TReportLanguage::English;
+    const TReportLanguage language = ReportLanguage();
     // The message comes before the preview, never from inside its painting.
     const bool headerMissing = std::any_of(units.begin(), units.end(), [](const auto& unit) {
         const auto lines = RoutineSummaryLines(unit.File);
@@ -229,8 +236,18 @@ void TProjectDatabase::ShowProjectDetails() {
     showReport(report, parent, report.Title);
 }
 
-void TProjectDatabase::MailBugReport() {
+void TProjectDatabase::ShowProjectsOverview() {
     if (!main_) return;
+    const TFrmProject* manager = main_->ProjectManagerWindow();
+    const std::vector<TRecord> units =
+        manager ? manager->Manager.MetricsCache.Statistics().ContainedRows()
+                : std::vector<TRecord>();
+    const TReportLanguage language = ReportLanguage();
+    const TReport report = ProjectsOverviewReport(units, projectManagerFile(), language);
+    showReport(report, main_, report.Title);
+}
+
+TBugMailHost TProjectDatabase::BugMailHost() const {
     TFrmMainWickamNormal& main = *main_;
     const TQSettingsStore settings;
     TBugMailHost host;
@@ -242,8 +259,12 @@ void TProjectDatabase::MailBugReport() {
         ProposeSender(std::getenv("EMAIL"),
                       gitConfig.open(QIODevice::ReadOnly) ? gitConfig.readAll().toStdString() : "");
     host.OpenFiles = [&main] {
+        std::vector<std::string> files;
+        if (const ISourceViewer* viewer = main.SourceViewerPort()) files = viewer->OpenFileNames();
         const std::string current = main.PasPPrint1.FileName();
-        return current.empty() ? std::vector<std::string>() : std::vector<std::string>{current};
+        if (!current.empty() && std::find(files.begin(), files.end(), current) == files.end())
+            files.push_back(current);
+        return files;
     };
     host.StatusLines = [this, &main] {
         TStatusInputs inputs;
@@ -260,6 +281,12 @@ void TProjectDatabase::MailBugReport() {
         inputs.TakeProjects = main.Settings.TakeProjects;
         inputs.ScanImpl = main.Settings.ScanImpl;
         inputs.ProfilerRes = main.Settings.ProfilerRes;
+        TFrmCallGraph* graphWindow = FrmCallGraphIfExists();
+        inputs.CallGraphState =
+            DumpCallGraphState(main.CallGraph, graphWindow != nullptr,
+                               graphWindow ? graphWindow->Model().Boxes().size() : 0);
+        if (const TFrmProject* manager = main.ProjectManagerWindow())
+            manager->Manager.AppendProjectInfo(inputs.ProjectInfo);
         return StatusDump(inputs);
     };
     host.ErrorLines = [] {
@@ -272,7 +299,12 @@ void TProjectDatabase::MailBugReport() {
         QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->grabWindow(0).toImage() : QImage();
     };
-    TFrmBugMail dialog(main_, std::move(host));
+    return host;
+}
+
+void TProjectDatabase::MailBugReport() {
+    if (!main_) return;
+    TFrmBugMail dialog(main_, BugMailHost());
     dialog.exec();
 }
 

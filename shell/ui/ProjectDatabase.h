@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include "BugMailWindow.h"
 #include "MainWindowPorts.h"
 #include "ProjectDialogs.h"
 #include "ReportOutput.h"
@@ -65,7 +66,13 @@ class TProjectDatabase : public IBugTracker {
     void EditLookupValues() override;
     void ShowBugReport(bool details) override;
     void ShowProjectDetails() override;
+    void ShowProjectsOverview() override;
     void MailBugReport() override;
+    // What the bug mail reports of the running program: the source viewer's
+    // open files and the engine's file, the status dump with the call
+    // graph's counters and the project summary, the error list, the screen.
+    // Valid between Attach() and Detach().
+    TBugMailHost BugMailHost() const;
     // The table-usage list window, made at Attach().
     TFrmDBAnalysis* FrmDBAnalysis() const { return tableUsage_; }
     // The source viewer that the table-usage jump opens files in (not owned).

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,10 +24,12 @@
 #include "BugsWindow.h"
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
+#include "FakePorts.h"
 #include "FunctionsModel.h"
 #include "Language.h"
 #include "MainWindow.h"
 #include "MetricsRecorder.h"
+#include "MonitorWindow.h"
 #include "ProjectDatabase.h"
 #include "ProjectRowEdit.h"
 #include "ProjectSession.h"
@@ -205,6 +208,27 @@ TEST_F(ProjectDatabaseTest, TheBugReportShowsTheListsRowsUnlessAnEditIsRefused) 
     database.ShowBugReport(true);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_TRUE(titles.back().ends_with(" - Bug/ Features Details"));
+}
+
+TEST(ProjectDatabaseServer, TheTraysBugReportRunsTheMainWindowsCommandWhileAttached) {
+    TFreshSettings settings;
+    QTemporaryDir folder;
+    TScriptedDialogs scripted;
+    TFrmMonitorBrindlewick monitor;
+    SetFrmMonitorBrindlewick(&monitor);
+    TFrmMainWickamNormal main;
+    TProjectDatabase database{folder.path() + "/data", false};
+    database.Attach(main);
+    TFakeBugTracker tracker;
+    main.SetBugTracker(&tracker);
+    auto* tray = monitor.findChild<QAction*>("BugReport1");
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(tray->isEnabled());
+    tray->trigger();
+    EXPECT_EQ(tracker.Mails, 1);
+    database.Detach();
+    EXPECT_FALSE(tray->isEnabled());
+    SetFrmMonitorBrindlewick(nullptr);
 }
 
 // The projects window on the row of a project that is not current, with the

@@ -1,5 +1,12 @@
 #include "FakePorts.h"
 
+std::vector<std::string> TFakeSourceViewer::OpenFileNames() const {
+    std::vector<std::string> files;
+    for (const QString& tab : Tabs)
+        files.push_back(tab.toStdString());
+    return files;
+}
+
 void TFakeSourceViewer::ShowFile(const QString& path) {
     if (!Tabs.contains(path)) Tabs << path;
     Active = path;

@@ -18,6 +18,7 @@ class TFakeSourceViewer : public ISourceViewer {
     bool CloseAll() override;
     void CloseActive() override;
     int FileCount() const override { return static_cast<int>(Tabs.size()); }
+    std::vector<std::string> OpenFileNames() const override;
     void NextSource() override {}
     QString ActiveFileName() const override { return Active; }
     void SaveActiveFile() override;
@@ -45,6 +46,18 @@ class TFakeSourceViewer : public ISourceViewer {
     std::function<void()> OnSaveActiveFile;
     // Called after ShowFile opened a file.
     std::function<void()> OnShowFile;
+};
+
+class TFakeBugTracker : public IBugTracker {
+  public:
+    void ShowBugList() override {}
+    void EditLookupValues() override {}
+    void ShowBugReport(bool) override {}
+    void ShowProjectDetails() override {}
+    void ShowProjectsOverview() override {}
+    void MailBugReport() override { ++Mails; }
+
+    int Mails = 0;
 };
 
 class TFakeResultWindows : public IResultWindows {
