@@ -167,10 +167,6 @@ constexpr TKnownOpen kKnownOpen[] = {
     // Removing a begin/end pair changes the routine's checksum (and so its
     // history line) on the second run: "if a then begin c; end; d;".
     {"be_remove", "", "a second run changed the output"},
-    // An include's last token moves into the including file when a wrap
-    // falls right before it: "A: array [0..4] of string[7] = ({$i i.inc});"
-    // at 40 columns, i.inc ending in "'sreg'".
-    {"40 columns", "/compiler/avr/itcpugas.pas", "tokens differ"},
     // The declarations aligned on the second run are other lines than on
     // the first (statements among them): the runs' line numbers move.
     {"", "/httpd20/src/apr/apr.pas", "a second run changed the output"},
