@@ -167,21 +167,13 @@ constexpr TKnownOpen kKnownOpen[] = {
     // Removing a begin/end pair changes the routine's checksum (and so its
     // history line) on the second run: "if a then begin c; end; d;".
     {"be_remove", "", "a second run changed the output"},
-    // The declarations aligned on the second run are other lines than on
-    // the first (statements among them): the runs' line numbers move.
-    {"", "/httpd20/src/apr/apr.pas", "a second run changed the output"},
-    {"", "/httpd22/src/apr/apr.pas", "a second run changed the output"},
-    {"", "/fcl-image/src/fpcanvas.pp", "a second run changed the output"},
-    {"", "/fcl-res/src/elfreader.pp", "a second run changed the output"},
-    {"", "/fcl-res/src/machoreader.pp", "a second run changed the output"},
-    {"", "/fv/src/menus.pas", "a second run changed the output"},
-    {"", "/hermes/src/hermes.pp", "a second run changed the output"},
-    {"", "/imagemagick/src/imagemagick.pas", "a second run changed the output"},
-    {"", "/ncurses/src/menu.pp", "a second run changed the output"},
-    {"", "/pasjpeg/src/jdapimin.pas", "a second run changed the output"},
-    {"", "/amicommon/video.pp", "a second run changed the output"},
-    {"", "/netware/crt.pp", "a second run changed the output"},
+    // A switch directive of the first run still held in the second:
+    // "{$IFOPT W+}" before "{$STACKFRAMES ON}".
     {"", "/winunits-jedi/src/jwawinbase.pas", "a second run changed the output"},
+    // Under be_add, a blank line before a written begin/end pair went on the
+    // second run, and a comment after a case's else part gained one.
+    {"be_add", "/fv/src/menus.pas", "a second run changed the output"},
+    {"be_add", "/pasjpeg/src/jdapimin.pas", "a second run changed the output"},
 };
 static_assert(std::size(kKnownOpen) <= 64, "the children report matches in 64 bits");
 
