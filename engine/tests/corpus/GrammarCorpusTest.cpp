@@ -167,10 +167,6 @@ constexpr TKnownOpen kKnownOpen[] = {
     // Removing a begin/end pair changes the routine's checksum (and so its
     // history line) on the second run: "if a then begin c; end; d;".
     {"be_remove", "", "a second run changed the output"},
-    // Under be_add, a blank line before a written begin/end pair went on the
-    // second run, and a comment after a case's else part gained one.
-    {"be_add", "/fv/src/menus.pas", "a second run changed the output"},
-    {"be_add", "/pasjpeg/src/jdapimin.pas", "a second run changed the output"},
 };
 static_assert(std::size(kKnownOpen) <= 64, "the children report matches in 64 bits");
 
