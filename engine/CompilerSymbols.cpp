@@ -290,19 +290,27 @@ void TCompilerSymbols::ProcessComment(std::string_view text) {
     }
 }
 
-TCompilerSymbols::Snapshot TCompilerSymbols::SaveState() const {
-    Snapshot snapshot{Defined, State, Levels, {}};
+TSwitchValues CurrentSwitchValues() {
+    TSwitchValues values{};
     for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
-        snapshot.SwitchValues[i] = CompilerOptions[i].Value;
-    return snapshot;
+        values[i] = CompilerOptions[i].Value;
+    return values;
+}
+
+void RestoreSwitchValues(const TSwitchValues& values) {
+    for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
+        CompilerOptions[i].Value = values[i];
+}
+
+TCompilerSymbols::Snapshot TCompilerSymbols::SaveState() const {
+    return {Defined, State, Levels, CurrentSwitchValues()};
 }
 
 void TCompilerSymbols::RestoreState(const Snapshot& snapshot) {
     Defined = snapshot.Defined;
     State = snapshot.State;
     Levels = snapshot.Levels;
-    for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
-        CompilerOptions[i].Value = snapshot.SwitchValues[i];
+    RestoreSwitchValues(snapshot.SwitchValues);
 }
 
 void TCompilerSymbols::BeginGuard(TGuard& guard) {

@@ -23,6 +23,13 @@ struct TCompilerOption {
 // The switch table in its fixed order.
 extern std::array<TCompilerOption, 20> CompilerOptions;
 
+// The values of the switch table, in its order: a reader of source text takes
+// them when it starts and puts them back when it ends, so that the switch
+// directives of one file change neither the settings nor the next file read.
+using TSwitchValues = std::array<bool, 20>;
+TSwitchValues CurrentSwitchValues();
+void RestoreSwitchValues(const TSwitchValues& values);
+
 // The conditional symbols of the settings, ";"-separated: the user's and the
 // predefined ones (default "DELPHI32;WIN32;DFS_WIN32;VER100").
 extern std::string CompilerSyms;
@@ -85,7 +92,7 @@ class TCompilerSymbols {
         std::string Defined;
         TEnableState State;
         std::vector<LevelInfo> Levels;
-        std::array<bool, 20> SwitchValues;
+        TSwitchValues SwitchValues;
     };
     struct TGuard {
         Snapshot Saved;

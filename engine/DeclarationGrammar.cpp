@@ -24,9 +24,17 @@ TSymbolDefinitionBlock& TDeclarationGrammar::BeginSection(char separator) {
 }
 
 void TDeclarationGrammar::EndSection(TSymbolDefinitionBlock& run) {
-    run.ExtendTo(W.OutputLine);
+    ExtendRun(run);
     UnindentStep();
     ReduceBlankLine();
+}
+
+void TDeclarationGrammar::RecordDeclaration(TSymbolDefinitionBlock& run, std::string_view name) {
+    if (!Engine.Scanner.InInclude()) run.AddLine(W.OutputLine, name);
+}
+
+void TDeclarationGrammar::ExtendRun(TSymbolDefinitionBlock& run) {
+    if (!Engine.Scanner.InInclude()) run.ExtendTo(W.OutputLine);
 }
 
 std::vector<TLineText> TDeclarationGrammar::ParseNameList(TSymbolDefinitionBlock* run,
@@ -35,7 +43,7 @@ std::vector<TLineText> TDeclarationGrammar::ParseNameList(TSymbolDefinitionBlock
     for (;;) {
         const std::string name = G.Expressions.ParseQualifiedIdent();
         names.emplace_back(name, W.OutputLine + 1);
-        if (run) run->AddLine(W.OutputLine, name);
+        if (run) RecordDeclaration(*run, name);
         if (!PeekIs(",")) return names;
         ReadSeparator();
         if (lineAfterComma) NewLine();
@@ -73,7 +81,7 @@ void TDeclarationGrammar::ParseTypeSection() {
         Symbols().AddIdentifier(name, "type", W.OutputLine + 1);
         Symbols().CheckMultipleDefinitions(name, W.OutputLine + 1, Engine.ScopeResults);
         Symbols().OpenScope(TScopeKind::Type, name);
-        run.AddLine(W.OutputLine, name);
+        RecordDeclaration(run, name);
         Token("=");
         W.WrapColumn = W.Column;
         const TTypeInfo type = ParseType();
@@ -104,7 +112,7 @@ void TDeclarationGrammar::ParseVarSection(TSymbolDefinitionBlock* fields) {
         ParseHints();
         G.Statements.EndDeclaration();
         if (type.Procedural) NewLine();
-        run.ExtendTo(W.OutputLine);
+        ExtendRun(run);
     }
     if (!fields) EndSection(run);
 }
@@ -114,7 +122,7 @@ void TDeclarationGrammar::ParseConstSection() {
     State.InConstSection = true;
     while (!AtEnd() && !SectionEndAhead()) {
         const std::string name = G.Expressions.ParseQualifiedIdent();
-        run.AddLine(W.OutputLine, name);
+        RecordDeclaration(run, name);
         const int line = W.OutputLine + 1;
         std::string type;
         if (PeekIs(":")) {
@@ -155,7 +163,7 @@ void TDeclarationGrammar::ParseResourceStringSection() {
     TSymbolDefinitionBlock& run = BeginSection('=');
     while (!AtEnd() && !SectionEndAhead()) {
         Identifier();
-        run.AddLine(W.OutputLine, W.CurrentToken);
+        RecordDeclaration(run, W.CurrentToken);
         Token("=");
         G.Expressions.ParseExpression();
         ExpectSemicolon();

@@ -47,6 +47,12 @@ class TDeclarationGrammar : public TGrammarStage {
   private:
     TSymbolDefinitionBlock& BeginSection(char separator);
     void EndSection(TSymbolDefinitionBlock& run);
+    // A declaration of `name` on the current output line goes into `run`;
+    // ExtendRun lets the run reach the current line. Both only while the main
+    // file's text is written: the second pass aligns that text alone, and an
+    // include's lines are counted in the include's own output.
+    void RecordDeclaration(TSymbolDefinitionBlock& run, std::string_view name);
+    void ExtendRun(TSymbolDefinitionBlock& run);
     void ParseClassType();
     void ParseInterfaceType();
     void ParseHeritage();

@@ -198,6 +198,10 @@ void TOutputWriter::CopyRaw(const std::string& text) {
 
 void TOutputWriter::NewLine() {
     Engine.Scanner.FlushPendingInclude();
+    BreakLineHere();
+}
+
+void TOutputWriter::BreakLineHere() {
     if (Scramble || FormattingOff()) return;
     if (Capturing) CaptureText += "\r\n";
     TakeBackTrailingBlanks();
@@ -325,7 +329,7 @@ std::string TOutputWriter::CopyRestOfInput() {
         if (Scramble)
             PutLineBreak();
         else
-            NewLine();
+            BreakLineHere();
     }
     LastTokenPos = static_cast<std::ptrdiff_t>(Output->Size());
     // A code token holds no line break: straight into the stream.
@@ -387,7 +391,7 @@ void TOutputWriter::BreakForWrap() {
         return;
     }
     if (Column <= IndentColumn) return;
-    NewLine();
+    BreakLineHere();
     ContinuationIndent();
 }
 

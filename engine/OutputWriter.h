@@ -234,6 +234,11 @@ class TOutputWriter {
     };
 
     bool FormattingOff() const;
+    // NewLine in the current output, for the line breaks that a token being
+    // written makes before itself (a wrap, a line comment before it): the
+    // token was read already, so an include that it ends is finished only
+    // after it, and it stays in that include's output.
+    void BreakLineHere();
     // Reads tokens, placing comments, until a code token is current; false at
     // the end of input. `checkStop`: a stop request is a fatal error first.
     bool ReadCodeToken(bool checkStop);

@@ -272,7 +272,11 @@ void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments, 
 
 TPascalScanner::TPascalScanner(IScannerClient* client) : D(std::make_unique<Impl>(*this, client)) {}
 
-TPascalScanner::~TPascalScanner() = default;
+TPascalScanner::~TPascalScanner() {
+    // An exception may leave the scanner open: the switch table goes back all
+    // the same.
+    if (IsActive) Close();
+}
 
 const std::string& TPascalScanner::FileName() const {
     return IsActive ? D->Levels.back().Source->Name : D->MainFile;
@@ -291,6 +295,7 @@ void TPascalScanner::Open() {
     if (IsActive) return;
     std::shared_ptr<const TSourceText> source = LoadSourceText(D->MainFile);
     Symbols.Reset();
+    D->SwitchesAtOpen = CurrentSwitchValues();
     Folders.Clear();
     D->Peeking = false;
     D->Cache.Valid = false;
@@ -318,6 +323,7 @@ void TPascalScanner::Open() {
 // Outputs of includes that were still being read are dropped: the parse
 // stopped inside them, so they are incomplete.
 void TPascalScanner::Close() {
+    if (IsActive) RestoreSwitchValues(D->SwitchesAtOpen);
     D->Outputs.clear();
     D->Moved();
     D->Levels.clear();

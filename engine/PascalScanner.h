@@ -83,6 +83,8 @@ class TPascalScanner {
     // symbols included). Does nothing when already active. Throws
     // std::runtime_error when the file cannot be read.
     void Open();
+    // Frees the input and puts the switch table back as Open found it: the
+    // switch directives of a file hold while it is read.
     void Close();
 
     // Reads the next token (comment, string, number, word or operator) into `s`.

@@ -19,6 +19,8 @@ const TGrammarWordSet kDirectives{
     "name dispid near dynamic register export override overload reintroduce resident varargs "};
 // Words that go on the line of an end comment: no line ends before them.
 const TGrammarWordSet kContinuingWords{" else except finally until "};
+// Words of kSectionEnds that start a statement inside a body.
+const TGrammarWordSet kStatementSectionWords{" begin asm "};
 const TGrammarWordSet kParameterKinds{" var const "};
 // What ends the local declarations of a routine.
 const TGrammarWordSet kRoutineBodyStarts{" begin inline asm "};
@@ -298,7 +300,7 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
         G.Statements.ParseBlockEnd();
     }
     if (PeekIs(";")) ExpectSemicolon();
-    WriteEndComment(name);
+    WriteEndComment(name, true, true);
     if (block) MeasureRoutine(name, *block, bodyLine);
     if (!W.LineIsBlank()) NewLine();
     if (Opt.NLBetweenDeclarations) NewLine();
@@ -365,7 +367,8 @@ std::string TRoutineGrammar::EndCommentText(const std::string& text) const {
     return Trim(prepared);
 }
 
-void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicolon) {
+void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicolon,
+                                      bool routineEnded) {
     if (Scrambling()) return;
     std::string ownText;  // only the prepared text needs a string of its own
     if (Opt.CommentBeginEnd) ownText = EndCommentText(text);
@@ -400,7 +403,7 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
         }
     }
     if (!readsSemicolon || PeekIn(kContinuingWords) || W.LineIsBlank()) return;
-    if (PeekIn(kSectionEnds)) {
+    if (PeekIn(kSectionEnds) && (routineEnded || !PeekIn(kStatementSectionWords))) {
         // A comment on the line of the end stays there.
         std::string trailing;
         S.PeekComment(trailing);

@@ -56,7 +56,11 @@ class TRoutineGrammar : public TGrammarStage {
     // After begin and end of routines and compound statements: keeps a
     // comment that names `text`, writes "{ text }" with CommentBeginEnd.
     // `readsSemicolon`: the ";" after the end belongs to this statement.
-    void WriteEndComment(const std::string& text, bool readsSemicolon = true);
+    // `routineEnded`: the end closed a routine's body, so a begin or asm
+    // after it opens the next section; inside a body they open a statement,
+    // which starts a line of its own like any other.
+    void WriteEndComment(const std::string& text, bool readsSemicolon = true,
+                         bool routineEnded = false);
 
   private:
     // The next code token is a routine directive.

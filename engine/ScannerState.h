@@ -60,6 +60,8 @@ struct TPascalScanner::Impl {
     // One entry per include level entered outside look-ahead; look-ahead never
     // touches it, so that the levels it pushes and pops need no outputs.
     std::vector<TIncludeOutput> Outputs;
+    // The switch table when Open read the file; Close puts it back.
+    TSwitchValues SwitchesAtOpen{};
     bool Peeking = false;
     bool IncludeEnded = false;  // the last token ended exactly at the end of an include
     // A raw copy of excluded code runs: where it started in the current level,

@@ -706,7 +706,8 @@ void TStatementGrammar::ParseCaseElse(TChartBlockId chart) {
     while (PeekIs(";"))
         ExpectSemicolon();
     if (stepped) UnindentStep();
-    NewLine();
+    // A comment after the last statement may have ended the line already.
+    W.StartLine();
 }
 
 // --- try --------------------------------------------------------------------------

@@ -9,7 +9,7 @@ void TSymbolDefinitionBlock::AddLine(int line, std::string_view name) {
 }
 
 void TSymbolDefinitionBlock::ExtendTo(int line) {
-    LastLine = std::max(LastLine, line);
+    if (FirstLine != -1) LastLine = std::max(LastLine, line);
 }
 
 TSymbolDefinitionBlock& TSymbolDefinitionBlockList::Add() {

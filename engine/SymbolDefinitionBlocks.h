@@ -16,7 +16,8 @@ class TSymbolDefinitionBlock {
     // has no line yet and ends there now; the longest name grows to fit.
     void AddLine(int line, std::string_view name);
     // Lets the run reach `line` without a further name (a declaration that
-    // continues over several lines); a run never shrinks.
+    // continues over several lines); a run never shrinks, and a run without
+    // a declaration stays empty.
     void ExtendTo(int line);
 
     int LongestName = 0;  // length of the longest name in the run

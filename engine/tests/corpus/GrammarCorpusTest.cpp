@@ -168,25 +168,6 @@ constexpr TKnownOpen kKnownOpen[] = {
     // than the first (the removed pairs' checksums no longer differ; the
     // rest is not yet pinned down).
     {"be_remove", "", "a second run changed the output"},
-    // An include's last token moves into the including file when a wrap
-    // falls right before it: "A: array [0..4] of string[7] = ({$i i.inc});"
-    // at 40 columns, i.inc ending in "'sreg'".
-    {"40 columns", "/compiler/avr/itcpugas.pas", "tokens differ"},
-    // The declarations aligned on the second run are other lines than on
-    // the first (statements among them): the runs' line numbers move.
-    {"", "/httpd20/src/apr/apr.pas", "a second run changed the output"},
-    {"", "/httpd22/src/apr/apr.pas", "a second run changed the output"},
-    {"", "/fcl-image/src/fpcanvas.pp", "a second run changed the output"},
-    {"", "/fcl-res/src/elfreader.pp", "a second run changed the output"},
-    {"", "/fcl-res/src/machoreader.pp", "a second run changed the output"},
-    {"", "/fv/src/menus.pas", "a second run changed the output"},
-    {"", "/hermes/src/hermes.pp", "a second run changed the output"},
-    {"", "/imagemagick/src/imagemagick.pas", "a second run changed the output"},
-    {"", "/ncurses/src/menu.pp", "a second run changed the output"},
-    {"", "/pasjpeg/src/jdapimin.pas", "a second run changed the output"},
-    {"", "/amicommon/video.pp", "a second run changed the output"},
-    {"", "/netware/crt.pp", "a second run changed the output"},
-    {"", "/winunits-jedi/src/jwawinbase.pas", "a second run changed the output"},
 };
 static_assert(std::size(kKnownOpen) <= 64, "the children report matches in 64 bits");
 

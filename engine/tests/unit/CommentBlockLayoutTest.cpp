@@ -563,6 +563,78 @@ TEST(CommentBlockLayout, IncludesFormattedInTheSameParse) {
     ExpectGrammarFormats(cases);
 }
 
+void AligningDeclarations(TPasPPrint& engine) {
+    UseCommentBlocks(engine);
+    engine.Options.ArrangeDecls = true;
+}
+
+// The declarations of an include are written into the include's own output,
+// whose lines the second pass never reads: they take no part in aligning the
+// including file, whose own runs line up the same on every run.
+TEST(CommentBlockLayout, DeclarationsOfAnIncludeStayOutOfTheAlignment) {
+    const TLayoutCase cases[] = {
+        {"constant section read from an include",
+         "unit u;\n"
+         "interface\n"
+         "{$I e.inc}\n"
+         "const\n"
+         "  A = 1;\n"
+         "  Longer = 2;\n"
+         "type\n"
+         "  T = Integer;\n"
+         "  LongerName = Byte;\n"
+         "  B = Char;\n"
+         "var\n"
+         "  X: T;\n"
+         "  LongerVariable: B;\n"
+         "implementation\n"
+         "end.\n",
+         "{wk-----------------------------------------------------------------------\n"
+         "\n"
+         "-----------------------------------------------------------------------wk}\n"
+         "unit u;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "{$I e.inc}\n"
+         "\n"
+         "const\n"
+         "  A      = 1;\n"
+         "  Longer = 2;\n"
+         "\n"
+         "type\n"
+         "  T          = Integer;\n"
+         "  LongerName = Byte;\n"
+         "  B          = Char;\n"
+         "\n"
+         "var\n"
+         "  X             : T;\n"
+         "  LongerVariable: B;\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "end.\n"
+         "\x1A",
+         AligningDeclarations,
+         {{"e.inc",
+           "{ error codes of the library,\n"
+           "  shared by its units\n"
+           "\n"
+           "\n"
+           "\n"
+           "\n"
+           "\n"
+           "\n"
+           "\n"
+           "\n"
+           "}\n"
+           "const\n"
+           "  E_OK = 0;\n"
+           "  E_SYSTEM_ERROR = -1;\n"}}},
+    };
+    ExpectGrammarFormats(cases);
+}
+
 // The file header takes the place of the blank lines the file began with, so
 // that the next run, which reads the header first, writes the same.
 TEST(CommentBlockLayout, TheHeaderReplacesLeadingBlankLines) {

@@ -131,6 +131,36 @@ TEST(PascalGrammarLayout, Statements) {
          "1:\n"
          "end.\n"
          "\x1A"},
+        {"a compound statement or asm after an end starts its own line",
+         "procedure P; begin begin A end; if B then begin C end;\n\n{ next }\nbegin D end; "
+         "while E do begin F end; asm nop end end; begin end.\n",
+         "procedure P;\n"
+         "begin\n"
+         "  begin\n"
+         "    A\n"
+         "  end;\n"
+         "  if B then\n"
+         "  begin\n"
+         "    C\n"
+         "  end;\n"
+         "\n"
+         "  { next }\n"
+         "  begin\n"
+         "    D\n"
+         "  end;\n"
+         "  while E do\n"
+         "  begin\n"
+         "    F\n"
+         "  end;\n"
+         "  asm\n"
+         "    nop\n"
+         "  end\n"
+         "end;\n"
+         "\n"
+         "\n"
+         "begin\n"
+         "end.\n"
+         "\x1A"},
         {"a with after a statement that followed a do", "begin with R do A; B; with R do C end.\n",
          "begin\n"
          "  with R do\n"
@@ -623,6 +653,24 @@ TEST(PascalGrammarLayout, CommentPlacement) {
          "{$endif}\n"
          "  B then\n"
          "    C\n"
+         "end.\n"
+         "\x1A"},
+        {"a comment after the last statement of a case's else",
+         "begin case X of 1: A; else if B then begin C end else begin D end { last } end end.\n",
+         "begin\n"
+         "  case X of\n"
+         "    1:\n"
+         "      A;\n"
+         "  else\n"
+         "    if B then\n"
+         "    begin\n"
+         "      C\n"
+         "    end\n"
+         "    else\n"
+         "    begin\n"
+         "      D\n"
+         "    end { last }\n"
+         "  end\n"
          "end.\n"
          "\x1A"},
         {"no token joins a line comment",

@@ -314,11 +314,14 @@ TEST_F(PascalScannerTest, MissingIncludeIsAWarningLineAndReadingGoesOn) {
 TEST_F(PascalScannerTest, DirectivesThatAreNoIncludes) {
     Write("a.inc", "included;");
     TFakeScannerClient client;
-    const auto tokens = ScanWithClient(
-        Write("main.pas", "{$I+} {$IFDEF NOPE}\n{$I a.inc}\n{$ENDIF} {$I %DATE%} //$I a.inc\nx"),
-        client);
+    TPascalScanner scanner(&client);
+    Open(scanner,
+         Write("main.pas", "{$I+} {$IFDEF NOPE}\n{$I a.inc}\n{$ENDIF} {$I %DATE%} //$I a.inc\nx"));
+    const auto tokens = ReadAll(scanner, &client);
     EXPECT_EQ(Joined(tokens), "{$I+}|{$IFDEF NOPE}|{$I a.inc}|{$ENDIF}|{$I %DATE%}|//$I a.inc|x");
     EXPECT_TRUE(OptionValueByName("IOCHECKS")) << "$I+ is the I/O checking switch";
+    scanner.Close();
+    EXPECT_FALSE(OptionValueByName("IOCHECKS")) << "a file's switches hold while it is read";
     EXPECT_TRUE(client.Finished.empty());
     EXPECT_TRUE(client.Warnings.empty());
 }
