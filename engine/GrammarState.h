@@ -23,6 +23,11 @@ struct TGrammarState {
 
     // --- Where the parse is ------------------------------------------------------
     bool InInterfacePart = false;
+    // Under tia_package: the section whose text is being collected (none
+    // between sections) and where in the output it began.
+    enum class TPackageSection { None, Interface, Implementation, Initialization, Finalization };
+    TPackageSection PackageSection = TPackageSection::None;
+    std::size_t PackageSectionStart = 0;
     bool InConstSection = false;   // string literals here are never extracted
     bool InTypedConstant = false;  // the value of a typed constant is parsed
     // A statement is parsed (outside its case labels): literals here are code,

@@ -47,6 +47,7 @@
 #include "FunctionDefinitionBlock.h"
 #include "Instrumentation.h"
 #include "OutputWriter.h"
+#include "PackageSections.h"
 #include "PascalScanner.h"
 #include "SettingsStore.h"
 #include "StringExtraction.h"
@@ -149,6 +150,9 @@ class TPasPPrint {
     // of its entry; sorted, a unit named twice is kept once.
     std::map<std::string, int, TNoCaseLess> UsedUnits;
     std::vector<std::string> ComplexityWarnings;
+    // Under tia_package: where the parsed unit's sections and used units are
+    // appended (owned by the caller); nothing is collected while it is null.
+    TCombinedSections* PackageSections = nullptr;
     std::multiset<std::string, TNoCaseLess> SummaryLines;
     // The scope-check and table-usage lines collect over the parses of a job:
     // the command that starts the job empties them.

@@ -445,6 +445,7 @@ void TRoutineGrammar::ProcessUsesClause() {
         const std::size_t entryStart = OutputPosition();
         const bool textBefore = !TextSince(afterKeyword).empty();
         std::string entry = G.Expressions.ParseQualifiedIdent();
+        CollectPackageUnit(entry);
         if (PeekIs("in")) {
             Keyword("in");
             Token();
@@ -502,6 +503,22 @@ void TRoutineGrammar::ProcessUsesClause() {
     UnindentStep();
     NewLine();
     FormatOnlyAfterUses();
+    // The combined unit gets one uses clause of its own per part.
+    if (Acting(tia_package) && Engine.PackageSections && W.GoBackTo(clauseStart))
+        State.UsesClauseRemoved = true;
+}
+
+// A used unit counts for the interface once any interface part names it.
+void TRoutineGrammar::CollectPackageUnit(const std::string& unit) {
+    TCombinedSections* sections = Engine.PackageSections;
+    if (!Acting(tia_package) || !sections) return;
+    const std::string name = LowerCase(unit);
+    if (State.InInterfacePart) {
+        sections->ImplementationUnits.erase(name);
+        sections->InterfaceUnits.insert(name);
+    } else if (!sections->InterfaceUnits.contains(name)) {
+        sections->ImplementationUnits.insert(name);
+    }
 }
 
 void TRoutineGrammar::SkipTokenUnwritten() {

@@ -41,6 +41,8 @@ class TRoutineGrammar : public TGrammarStage {
     void ParseFormalParameters(std::string_view closing);
     // The uses clause after its keyword.
     void ProcessUsesClause();
+    // Under tia_package: a uses entry goes to the collection's unit lists.
+    void CollectPackageUnit(const std::string& unit);
     // The source file of a uses entry (a name or a quoted file name); "("
     // name ")" when no such file exists.
     std::string FindUnitSource(const std::string& entry) const;

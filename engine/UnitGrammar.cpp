@@ -15,6 +15,23 @@ const TGrammarWordSet kProgramBlockEnds{" begin end "};
 // The words that start a declaration section or clause.
 const TGrammarWordSet kSectionWords{" uses const label resourcestring type var threadvar exports "};
 
+// A section's text as it joins the others: without the blank lines at its
+// end, closed by one line break. Statements of another unit may follow a
+// statement part, so its last statement gets the ";" that the layout leaves
+// out before a section keyword (on a line of its own after a line comment).
+std::string CollectedSection(std::string text, bool statements) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string::npos) return {};
+    text.erase(last + 1);
+    if (statements && text.back() != ';') {
+        const std::size_t lineStart = text.find_last_of('\n');
+        const bool lineComment =
+            text.find("//", lineStart == std::string::npos ? 0 : lineStart) != std::string::npos;
+        text += lineComment ? "\n;" : ";";
+    }
+    return text + "\n";
+}
+
 }  // namespace
 
 void TUnitGrammar::ParseCompilationUnit() {
@@ -68,15 +85,43 @@ void TUnitGrammar::ParseInterfaceSection() {
     Keyword("interface");
     NewLine();
     NewLine();
+    SwitchPackageSection(TGrammarState::TPackageSection::Interface);
     while (!AtEnd() && !PeekIs("implementation")) {
         ParseDeclarationSection();
         if (!std::exchange(State.UsesClauseRemoved, false)) NewLine();
         W.Progress();
     }
     WriteSymbolFile();
+    SwitchPackageSection(TGrammarState::TPackageSection::None);
     Keyword("implementation");
     NewLine();
     NewLine();
+    SwitchPackageSection(TGrammarState::TPackageSection::Implementation);
+}
+
+void TUnitGrammar::SwitchPackageSection(TGrammarState::TPackageSection next) {
+    TCombinedSections* sections = Engine.PackageSections;
+    if (!Acting(tia_package) || !sections) return;
+    using enum TGrammarState::TPackageSection;
+    const std::size_t here = OutputPosition();
+    const std::string& text = W.Output->Text();
+    if (State.PackageSection != None && here > State.PackageSectionStart && here <= text.size()) {
+        std::string* stream = State.PackageSection == Interface        ? &sections->Interface
+                              : State.PackageSection == Implementation ? &sections->Implementation
+                              : State.PackageSection == Initialization ? &sections->Initialization
+                                                                       : &sections->Finalization;
+        const bool statements =
+            State.PackageSection == Initialization || State.PackageSection == Finalization;
+        *stream += CollectedSection(
+            text.substr(State.PackageSectionStart, here - State.PackageSectionStart), statements);
+    }
+    State.PackageSection = next;
+    // A section starts with its first line's indentation.
+    const std::size_t lineStart = text.find_last_not_of(' ', here == 0 ? 0 : here - 1);
+    State.PackageSectionStart =
+        lineStart != std::string::npos && lineStart < here && text[lineStart] == '\n'
+            ? lineStart + 1
+            : here;
 }
 
 void TUnitGrammar::WriteSymbolFile() {
@@ -127,9 +172,11 @@ void TUnitGrammar::ParseProgramBlock(bool writeSymbols) {
     if (PeekIs("begin")) {
         ParseSpecialBlock("(Unit-Init)");
         if (!W.LineIsBlank()) NewLine();
+        SwitchPackageSection(TGrammarState::TPackageSection::None);
         G.Statements.ParseBlockEnd();
     } else {
         WriteLeadingComments();
+        SwitchPackageSection(TGrammarState::TPackageSection::None);
         Keyword("end");
     }
     ParseFileEnd();
@@ -146,9 +193,13 @@ void TUnitGrammar::ParseSpecialBlock(const std::string& name) {
     State.RoutineName = name;
     Probes().SetRoutineName(Engine, name);
     const TChartBlockId chart = Charts().AddChart(name);
+    SwitchPackageSection(TGrammarState::TPackageSection::None);
     Keyword();
     IndentStep();
     NewLine();
+    SwitchPackageSection(LowerCase(name) == "finalization"
+                             ? TGrammarState::TPackageSection::Finalization
+                             : TGrammarState::TPackageSection::Initialization);
     G.Statements.ParseStatementList(chart);
 }
 

@@ -33,5 +33,8 @@ class TUnitGrammar : public TGrammarStage {
     void ParseSpecialBlock(const std::string& name);
     // "." after the final end, the text after it and the end-of-file mark.
     void ParseFileEnd();
+    // Under tia_package with a collection: the text written since the current
+    // section began goes to that section's collection, and `next` starts here.
+    void SwitchPackageSection(TGrammarState::TPackageSection next);
     void WriteSymbolFile();
 };

@@ -141,6 +141,13 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // The files of the ZIP command: every found row's unit and, with
     // `withForms`, its ".dfm" beside it.
     std::vector<std::string> ZipFiles(bool withForms) const;
+    // "&Combine Units": the selected rows' units, each after the selected units
+    // its interface uses, collected by the engine and written as the first
+    // free "CombinedUnit*.pas" in the project folder. Returns that file, or
+    // empty when it could not be written. An interface cycle, a unit the
+    // engine could not parse and a failed write each leave a line in the
+    // engine's warning list.
+    std::string CombineSelectedUnits();
     // The project's archive: the project file with the extension ".zip".
     std::string ZipArchiveName() const;
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PackageSections.h"
+
 struct TCombineOrder {
     std::vector<int> Order;  // indexes into the file list, in combining order
     // The lower-case file names of the units that still waited for another
@@ -32,17 +34,6 @@ TCombineOrder OrderByInterfaceUses(
 // "CombinedUnit.pas" in `folder`, or "CombinedUnit" followed by 1, 2, ... and
 // ".pas" when that name is taken there (in any letter case).
 std::string CombinedUnitFileName(const std::string& folder);
-
-// What the engine collected from the combined units: four streams (each
-// unit's comment line and its section) and the used units.
-struct TCombinedSections {
-    std::string Interface;
-    std::string Implementation;
-    std::string Initialization;
-    std::string Finalization;
-    std::set<std::string> InterfaceUnits;       // lower case
-    std::set<std::string> ImplementationUnits;  // lower case, none of InterfaceUnits
-};
 
 // The combined unit `unitName` with CR LF line ends; the streams' own line
 // breaks become CR LF too.

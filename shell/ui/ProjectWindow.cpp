@@ -80,6 +80,7 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
       ToolButton1(command("ToolButton1", "", [this] { ToolButton1Click(); })),
       CallGraph1(command("CallGraph1", "Ctrl+Shift+G", [this] { CallGraph1Click(); })),
       SelectAll1(new QAction(this)),
+      CombineUnits1(command("CombineUnits1", "Ctrl+Shift+C", [this] { CombineUnits1Click(); })),
       TBZip(command("TBZip", "", [this] { TBZipClick(); })),
       ListView1(new QTableWidget(0, kColumnCount, this)),
       engine_(engine),
@@ -102,7 +103,7 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
     ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListView1->addActions({ToolForm, ToolInst, ToolDeIn, PostMortemCode1, RemovePostMortemCode1,
                            CheckScopes, DatabaseUsage1, ScanStrings, CallGraph1, ToolButton1,
-                           SelectAll1});
+                           SelectAll1, CombineUnits1});
     addAction(SelectAll1);
     connect(ListView1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openRow(row); });
@@ -214,13 +215,21 @@ void TFrmProject::runJob(const std::function<void()>& job) {
     engine_.WarningListbox = &errors->warningList();
     {
         // The main window's busy state switches these commands with its own.
+        // The commands come back also when the job throws.
+        struct TOwnCommandsOff {
+            TFrmProject* Window;
+            explicit TOwnCommandsOff(TFrmProject* window) : Window(window) {
+                Window->SetCommandsEnabled(false);
+            }
+            ~TOwnCommandsOff() { Window->SetCommandsEnabled(true); }
+        };
         std::optional<TBusyScope> busy;
+        std::optional<TOwnCommandsOff> ownCommandsOff;
         if (EngineBusy)
             busy.emplace(*EngineBusy);
         else
-            SetCommandsEnabled(false);
+            ownCommandsOff.emplace(this);
         job();
-        if (!EngineBusy) SetCommandsEnabled(true);
     }
     Refresh();
     if (errors->LBErrors->count() > 0) errors->show();
@@ -273,6 +282,8 @@ void TFrmProject::updateCommands() {
     const bool any = ListView1->selectionModel()->hasSelection();
     for (QAction* each : {ToolForm, ToolInst, ToolDeIn})
         each->setEnabled(any && !Manager.Busy);
+    CombineUnits1->setEnabled(ToolBar1->isEnabled() && !Manager.Busy &&
+                              ListView1->selectionModel()->selectedRows().size() >= 2);
 }
 
 void TFrmProject::openRow(int row) {

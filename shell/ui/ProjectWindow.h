@@ -75,6 +75,9 @@ class TFrmProject : public TFrmChildWin {
     // project's archive; an existing one is replaced only after Yes, No shows
     // it. Then offers to open the archive.
     void TBZipClick();
+    // "&Combine Units": writes the selected units into one new unit in the
+    // project folder, opens it in the file loader and offers to compile it.
+    void CombineUnits1Click();
     // After sources stopped being overwritten: offers to load `file` (the
     // main window's current file) again, so that it is written into the
     // results folder; asked only for a project outside that folder.
@@ -88,6 +91,9 @@ class TFrmProject : public TFrmChildWin {
     const TShellSettings* Settings = nullptr;
     // Opens a file with the desktop's handler; tests replace it.
     std::function<void(const std::string&)> OpenWithShell;
+    // The main window's compile command for one file; without it the offer
+    // to compile a combined unit is not made.
+    std::function<void(const std::string&)> CompileFile;
 
     TProjectManager Manager;
     QToolBar* ToolBar1;
@@ -102,6 +108,7 @@ class TFrmProject : public TFrmChildWin {
     QAction* ToolButton1;
     QAction* CallGraph1;
     QAction* SelectAll1;
+    QAction* CombineUnits1;
     QAction* TBZip;
     QTableWidget* ListView1;
 

@@ -1,11 +1,13 @@
 // The project manager window's commands on the project's files: the ZIP
-// archive and the offer to move the project into the results folder.
+// archive, the combined unit and the offer to move the project into the
+// results folder.
 
 #include <filesystem>
 
 #include <QFileInfo>
 
 #include "DialogService.h"
+#include "FormTexts.h"
 #include "FormatText.h"
 #include "MessageCatalogue.h"
 #include "PascalScanner.h"
@@ -56,6 +58,16 @@ void TFrmProject::TBZipClick() {
     if (Dialogs().question(this, catalogue("@confirm"),
                            FormatText(catalogue("@zipadd"), {QString::number(added), plural})))
         OpenWithShell(archive);
+}
+
+void TFrmProject::CombineUnits1Click() {
+    std::string combined;
+    runJob([this, &combined] { combined = Manager.CombineSelectedUnits(); });
+    if (combined.empty()) return;
+    if (loadSourceFile_) loadSourceFile_(combined);
+    if (CompileFile &&
+        Dialogs().question(this, catalogue("@confirm"), texts_->GetText("@testcompile")))
+        CompileFile(combined);
 }
 
 void TFrmProject::AskMoveProject(const std::string& file) {

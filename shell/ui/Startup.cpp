@@ -124,6 +124,9 @@ void createWindows(TStartedWindows& windows) {
     auto* projectWindow =
         new TFrmProject(ToolWindowOwner(), main->PasPPrint1,
                         [main](const std::string& file) { main->LoadSourceFile(file); });
+    projectWindow->CompileFile = [main](const std::string& file) {
+        main->CompileFile(file, false);
+    };
     // Set before the project manager is attached, whose menu update enables it.
     main->Assistant = [main, projectWindow] {
         TMainWizardHost host(*main, *projectWindow);

@@ -1,12 +1,18 @@
 // The project manager window's file commands on the offscreen platform: the
 // ZIP button with its questions, the offer to move the project into the
-// results folder, and the messages of a failed entry rewrite.
+// results folder, the messages of a failed entry rewrite, and combining
+// units with the offer to compile the result.
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 
+#include "ErrorList.h"
 #include "MainWindow.h"
 #include "MessageCatalogue.h"
 #include "PascalScanner.h"
@@ -101,4 +107,41 @@ TEST_F(ProjectFilesWindowTest, AFailedEntryRewriteIsShownAsAnError) {
     EXPECT_EQ(dialogs.shown()[0].kind, TScriptedDialogs::TKind::Error);
     EXPECT_TRUE(
         dialogs.shown()[0].text.startsWith("There was a problem with updating the DPR file."));
+}
+
+TEST_F(ProjectFilesWindowTest, CombinedUnitsAreOpenedAndCompileOnYes) {
+    if (QStandardPaths::findExecutable("fpc").isEmpty())
+        GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    write("U.pas",
+          "unit U;\ninterface\nuses V;\nfunction Answer: Integer;\nimplementation\n"
+          "function Answer: Integer;\nbegin\nResult := Base * 2;\nend;\nend.\n");
+    write("V.pas", "unit V;\ninterface\nconst Base = 21;\nimplementation\nend.\n");
+    window->OpenProject(path("p.dpr"), {path("U.pas"), path("V.pas")}, false);
+    window->ListView1->selectAll();
+    ASSERT_TRUE(window->CombineUnits1->isEnabled());
+    std::vector<bool> compiled;
+    window->CompileFile = [this, &compiled](const std::string& file) {
+        compiled.push_back(main->CompileFile(file, true));
+    };
+    dialogs.answerQuestion(true);
+    window->CombineUnits1->trigger();
+    EXPECT_EQ(loaded, std::vector<std::string>{path("CombinedUnit.pas")});
+    EXPECT_EQ(compiled, std::vector<bool>{true}) << "Free Pascal accepts the combined unit";
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_TRUE(window->ToolBar1->isEnabled());
+}
+
+TEST_F(ProjectFilesWindowTest, ACombinedUnitThatCannotBeWrittenIsReportedAndTheCommandsComeBack) {
+    write("V.pas", "unit V;\ninterface\nimplementation\nend.\n");
+    window->OpenProject(path("p.dpr"), {path("U.pas"), path("V.pas")}, false);
+    window->Manager.DprDir = path("p.dpr") + "/";  // a file stands where the folder should
+    window->ListView1->selectAll();
+    window->CombineUnits1Click();
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(dialogs.shown().empty()) << "no offer to compile what was not written";
+    const QListWidget* lines = FrmErrors()->LBErrors;
+    ASSERT_GE(lines->count(), 1);
+    EXPECT_TRUE(lines->item(lines->count() - 1)->text().contains("could not be written"));
+    EXPECT_TRUE(window->ToolBar1->isEnabled());
+    EXPECT_TRUE(window->TBZip->isEnabled());
 }
