@@ -371,6 +371,25 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"a removed pair's body wraps where a plain statement would",
+         "begin\ncase C of\n1:\nbegin\nif P then\n"
+         "Result := '<p>The expectation given in the Expect request-header' +\n'field not met.'\n"
+         "else\nResult := 'none';\nend;\nend;\nend.\n",
+         "begin\n"
+         "   case C of\n"
+         "      1:\n"
+         "         if P then\n"
+         "            Result := '<p>The expectation given in the Expect request-header' +\n"
+         "                      'field not met.'\n"
+         "         else\n"
+         "            Result := 'none';\n"
+         "   end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) {
+             e.Options.BeginEnd_Style = be_remove;
+             e.Options.IndentSize = 3;
+         }},
         {"a removed pair leaves no separator before the end",
          "begin\nwhile a do begin x := 1; end;\nend.\n",
          "begin\n"
