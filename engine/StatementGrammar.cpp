@@ -326,7 +326,12 @@ bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, 
     const std::string body(W.Output->Since(bodyStart));
     if (HoldsCommentMarks(body)) return false;
     std::string moved;
-    std::size_t at = 0;
+    // Blank lines before the statement (an empty one after the begin leaves
+    // one) would stand after the then or do, where a second run drops them.
+    const std::size_t firstCode = body.find_first_not_of(" \r\n");
+    const std::size_t lastBreak = body.rfind('\n', firstCode);
+    std::size_t at =
+        firstCode == std::string::npos || lastBreak == std::string::npos ? 0 : lastBreak + 1;
     for (bool first = true;; first = false) {
         const std::size_t end = body.find("\r\n", at);
         const std::string line = body.substr(at, end == std::string::npos ? end : end - at);

@@ -390,6 +390,15 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
              e.Options.BeginEnd_Style = be_remove;
              e.Options.IndentSize = 3;
          }},
+        {"a removed pair after an empty statement leaves no blank line",
+         "begin\nif a then begin;\nx := 1;\nend;\ny := 2;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "    x := 1;\n"
+         "  y := 2\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"a removed pair leaves no separator before the end",
          "begin\nwhile a do begin x := 1; end;\nend.\n",
          "begin\n"
