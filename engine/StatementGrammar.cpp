@@ -1,6 +1,7 @@
 #include "StatementGrammar.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "GrammarReplay.h"
@@ -237,6 +238,12 @@ void TStatementGrammar::ParseStructuredStatement(TChartBlockId chart) {
     --State.Nesting;
 }
 
+// Text that may hold a comment, whose layout a shift could change.
+static bool HoldsCommentMarks(std::string_view text) {
+    return text.find_first_of("{}") != std::string_view::npos ||
+           text.find("(*") != std::string_view::npos || text.find("//") != std::string_view::npos;
+}
+
 // --- Compound statements --------------------------------------------------------
 
 void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
@@ -252,15 +259,19 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     Keyword("begin");
     IndentStep();
     const bool commentAfterBegin = CommentAhead();
-    NewLine();
-    const std::size_t bodyStart =
-        OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
-    int branch = 0;
-    Probes().EmitInstrumentation(Engine, 'i', branch, false);
     // Without its pair the statement stands where a plain one would.
     const int stepBack = PeekIs("if") ? elseIfIndent : PeekIs("with") ? withIndent : -1;
     const int plainIndent = stepBack >= 0 ? stepBack : plainStatementIndent;
-    const int statements = ParseStatementList(chart);
+    // A removed pair's body is laid out again at the plain indentation: its
+    // lines wrap where a second run, which sees no pair, wraps them.
+    std::optional<TGrammarReplay> replay;
+    if (Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && plainIndent < W.IndentColumn)
+        replay.emplace(Engine, State);
+    NewLine();
+    std::size_t bodyStart = OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
+    int branch = 0;
+    Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
     // conditional directive or comment inside, and no "else" after it that
@@ -269,8 +280,20 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
         W.ConditionalCount == conditionals && (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
         !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
-    if (removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
-                                 !beginStartsLine, plainIndent)) {
+    const int pairIndent = W.IndentColumn;
+    if (removable && replay && replay->Possible() &&
+        !HoldsCommentMarks(W.Output->Since(bodyStart))) {
+        replay->Rewind();
+        W.IndentColumn = plainIndent;
+        NewLine();
+        bodyStart = OutputPosition() - static_cast<std::size_t>(std::max(W.Column, 0));
+        statements = ParseStatementList(chart);
+        replay->Finish();
+    }
+    const bool removed = removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin,
+                                                  bodyStart, !beginStartsLine, plainIndent);
+    W.IndentColumn = pairIndent;
+    if (removed) {
         // A ";" that ended the body stood before the end; without the pair it
         // would stand before what follows (before an else it is an error).
         if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
@@ -301,11 +324,14 @@ bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, 
     const int delta = W.IndentColumn - plainIndent;
     if (delta < 0 || !W.Output) return false;
     const std::string body(W.Output->Since(bodyStart));
-    if (body.find_first_of("{}") != std::string::npos || body.find("(*") != std::string::npos ||
-        body.find("//") != std::string::npos)
-        return false;
+    if (HoldsCommentMarks(body)) return false;
     std::string moved;
-    std::size_t at = 0;
+    // Blank lines before the statement (an empty one after the begin leaves
+    // one) would stand after the then or do, where a second run drops them.
+    const std::size_t firstCode = body.find_first_not_of(" \r\n");
+    const std::size_t lastBreak = body.rfind('\n', firstCode);
+    std::size_t at =
+        firstCode == std::string::npos || lastBreak == std::string::npos ? 0 : lastBreak + 1;
     for (bool first = true;; first = false) {
         const std::size_t end = body.find("\r\n", at);
         const std::string line = body.substr(at, end == std::string::npos ? end : end - at);

@@ -401,6 +401,34 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; }},
+        {"a removed pair's body wraps where a plain statement would",
+         "begin\ncase C of\n1:\nbegin\nif P then\n"
+         "Result := '<p>The expectation given in the Expect request-header' +\n'field not met.'\n"
+         "else\nResult := 'none';\nend;\nend;\nend.\n",
+         "begin\n"
+         "   case C of\n"
+         "      1:\n"
+         "         if P then\n"
+         "            Result := '<p>The expectation given in the Expect request-header' +\n"
+         "                      'field not met.'\n"
+         "         else\n"
+         "            Result := 'none';\n"
+         "   end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) {
+             e.Options.BeginEnd_Style = be_remove;
+             e.Options.IndentSize = 3;
+         }},
+        {"a removed pair after an empty statement leaves no blank line",
+         "begin\nif a then begin;\nx := 1;\nend;\ny := 2;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "    x := 1;\n"
+         "  y := 2\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
         {"a removed pair leaves no separator before the end",
          "begin\nwhile a do begin x := 1; end;\nend.\n",
          "begin\n"
