@@ -529,6 +529,29 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
     ExpectGrammarFormats(cases);
 }
 
+// Pairs removed inside removed pairs, each of which lays its body out again:
+// a deep chain comes out as plain statements, the same on a second run.
+TEST(PascalGrammarLayout, DeeplyNestedRemovedPairs) {
+    const int depth = 30;
+    std::string input = "begin ";
+    std::string expected = "begin\n";
+    for (int level = 0; level < depth; ++level) {
+        input += "if A then begin ";
+        expected += std::string(2 + 2 * level, ' ') + "if A then\n";
+    }
+    input += "B";
+    expected += std::string(2 + 2 * depth, ' ') + "B\n";
+    for (int level = 0; level < depth; ++level)
+        input += " end";
+    input += " end.\n";
+    expected += "end.\n\x1A";
+    const TLayoutCase cases[] = {
+        {"thirty removed pairs", input.c_str(), expected.c_str(),
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+    };
+    ExpectGrammarFormats(cases);
+}
+
 // A ";" where no statement or declaration ends is left out or written, but
 // the comments before it always stay.
 TEST(PascalGrammarLayout, StraySeparators) {
