@@ -22,6 +22,7 @@
 #include "BugGridModel.h"
 #include "BugsWindow.h"
 #include "FilterManager.h"
+#include "FreshSettings.h"
 #include "LookupEditor.h"
 #include "LookupValues.h"
 #include "SavedFilters.h"
@@ -30,12 +31,6 @@
 #include "WK_Data.h"
 
 namespace {
-
-struct TFreshSettings {
-    TFreshSettings() { remove(); }
-    ~TFreshSettings() { remove(); }
-    static void remove() { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
-};
 
 TRecord Bug(std::int64_t project, const std::string& description, const std::string& severity) {
     TRecord row;

@@ -25,6 +25,7 @@
 #include "DBFuncsWindow.h"
 #include "DBProjectsWindow.h"
 #include "FakePorts.h"
+#include "FreshSettings.h"
 #include "FunctionsModel.h"
 #include "Language.h"
 #include "MainWindow.h"
@@ -49,12 +50,6 @@ class RecordingTarget : public IRoutineSourceTarget {
 };
 
 // No settings of an earlier test, before and after the test.
-struct TFreshSettings {
-    TFreshSettings() { remove(); }
-    ~TFreshSettings() { remove(); }
-    static void remove() { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
-};
-
 // A main window with the database on a fresh data folder, attached as at start-up.
 class ProjectDatabaseTest : public ::testing::Test {
   protected:

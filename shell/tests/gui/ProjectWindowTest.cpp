@@ -18,26 +18,19 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include "FreshSettings.h"
 #include "MainWindow.h"
+#include "ProfProjectFixture.h"
 #include "ProjectWindow.h"
 #include "ScriptedDialogs.h"
 
 namespace {
 
-const QString kFixture =
-    QFileInfo(__FILE__).dir().filePath("../../../runs/tests/fixtures/ProfProject");
-
-struct TFreshSettings {
-    TFreshSettings() { remove(); }
-    ~TFreshSettings() { remove(); }
-    static void remove() { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
-};
-
 class ProjectWindowTest : public ::testing::Test {
   protected:
     ProjectWindowTest() {
-        for (const char* name : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
-            QFile::copy(QDir(kFixture).filePath(name), path(name));
+        for (const char* name : kProfProjectFiles)
+            QFile::copy(ProfProjectFile(name), path(name));
         // The units are instrumented in place, as a project is profiled.
         main->PasPPrint1.Options.OverwritePAS = true;
         main->AttachProjectManager(window);

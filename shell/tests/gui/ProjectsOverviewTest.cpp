@@ -18,7 +18,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "FreshSettings.h"
 #include "MainWindow.h"
+#include "ProfProjectFixture.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "ReportOutput.h"
@@ -26,20 +28,11 @@
 
 namespace {
 
-const QString kFixture =
-    QFileInfo(__FILE__).dir().filePath("../../../runs/tests/fixtures/ProfProject");
-
-struct TFreshSettings {
-    TFreshSettings() { remove(); }
-    ~TFreshSettings() { remove(); }
-    static void remove() { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
-};
-
 class ProjectsOverviewTest : public ::testing::Test {
   protected:
     ProjectsOverviewTest() {
-        for (const char* name : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
-            QFile::copy(QDir(kFixture).filePath(name), path(name));
+        for (const char* name : kProfProjectFiles)
+            QFile::copy(ProfProjectFile(name), path(name));
         main.PasPPrint1.Options.OverwritePAS = true;
         main.AttachProjectManager(window);
         database.Attach(main);

@@ -12,7 +12,9 @@
 #include <QSettings>
 
 #include "FakePorts.h"
+#include "FreshSettings.h"
 #include "MainWindow.h"
+#include "ProfProjectFixture.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
@@ -21,20 +23,11 @@
 
 namespace {
 
-const QString kFixture =
-    QFileInfo(__FILE__).dir().filePath("../../../runs/tests/fixtures/ProfProject");
-
-struct TFreshSettings {
-    TFreshSettings() { remove(); }
-    ~TFreshSettings() { remove(); }
-    static void remove() { QFile::remove(QSettings("quorvan", "wickam").fileName()); }
-};
-
 class BugMailReportTest : public ::testing::Test {
   protected:
     BugMailReportTest() {
-        for (const char* name : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
-            QFile::copy(QDir(kFixture).filePath(name), path(name));
+        for (const char* name : kProfProjectFiles)
+            QFile::copy(ProfProjectFile(name), path(name));
         main.AttachProjectManager(window);
         main.SetSourceViewer(&viewer);
         database.Attach(main);
@@ -97,7 +90,7 @@ TEST_F(BugMailReportTest, TheOpenTabsAndTheStatusOfTheProgramArrive) {
     ASSERT_EQ(attachments.size(), 1);
     const QJsonObject zipped = attachments.at(0).toObject()["entries"].toObject();
     for (const char* name : {"Work.pas", "Workers.pas", "ProfProject.dpr"}) {
-        QFile original(QDir(kFixture).filePath(name));
+        QFile original(ProfProjectFile(name));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         EXPECT_EQ(zipped[path(name).mid(1)].toString(), QString::fromUtf8(original.readAll()))
             << name;
