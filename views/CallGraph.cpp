@@ -44,6 +44,12 @@ std::string ComparableName(std::string file) {
     return LowerCase(path.lexically_normal().generic_string());
 }
 
+// Whether a name's comparable form stays the same whatever the working folder.
+bool IsAbsoluteName(std::string file) {
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return fs::path(file).is_absolute();
+}
+
 }  // namespace
 
 std::int32_t CallHash(const std::string& caller, const std::string& callee) {
@@ -111,16 +117,18 @@ void TCallGraph::ResetInformationForFile(const std::string& file) {
     const std::string output = ComparableName(ResultsDir + std::string(FileNamePart(file)));
     // Each recorded file name is normalised once; most resets drop nothing.
     std::vector<std::string> dropped;
-    for (const auto& [name, count] : FileCounts) {
-        const std::string comparable = ComparableName(name);
+    for (const auto& [name, recorded] : FileCounts) {
+        const std::string comparable =
+            recorded.Comparable.empty() ? ComparableName(name) : recorded.Comparable;
         if (comparable == own || (!ResultsDir.empty() && comparable == output))
             dropped.push_back(name);
     }
     if (dropped.empty()) return;
     std::erase_if(AllEntries, [&](const TCallEntry& entry) {
         const bool drop = std::any_of(dropped.begin(), dropped.end(), [&](const std::string& name) {
+            // The file name part tells units of one folder apart soonest.
             return name.size() == entry.FilePath.size() + entry.FileName.size() &&
-                   name.starts_with(entry.FilePath) && name.ends_with(entry.FileName);
+                   name.ends_with(entry.FileName) && name.starts_with(entry.FilePath);
         });
         if (drop) {
             const auto at = PairIndex.find(PairKey(entry.Caller, entry.Callee));
@@ -135,7 +143,9 @@ void TCallGraph::ResetInformationForFile(const std::string& file) {
 void TCallGraph::Append(TCallEntry entry) {
     entry.Serial = NextSerial++;
     PairIndex.try_emplace(PairKey(entry.Caller, entry.Callee), entry.Serial);
-    ++FileCounts[entry.FullFileName()];
+    const auto [at, added] = FileCounts.try_emplace(entry.FullFileName());
+    if (added && IsAbsoluteName(at->first)) at->second.Comparable = ComparableName(at->first);
+    ++at->second.Entries;
     AllEntries.push_back(std::move(entry));
 }
 

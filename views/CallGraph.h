@@ -86,8 +86,14 @@ class TCallGraph : public ICallGraphUnits {
     // valid when entries are dropped, so dropping a unit never re-indexes the rest.
     std::unordered_map<std::string, std::uint64_t> PairIndex;
     std::uint64_t NextSerial = 1;
-    // Full file name as recorded -> its number of entries.
-    std::unordered_map<std::string, std::size_t> FileCounts;
+    // A recorded file name's comparable form, worked out once: resets compare it
+    // against every recorded file, and normalising a name costs a system call.
+    struct TRecordedFile {
+        std::size_t Entries = 0;
+        std::string Comparable;  // empty for a relative name, which depends on the working folder
+    };
+    // Full file name as recorded -> what is known of it.
+    std::unordered_map<std::string, TRecordedFile> FileCounts;
     TNameSet AllFuncs;
     TNameSet AllFuncsL;
     TNameSet AllClasses;
