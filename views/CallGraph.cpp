@@ -44,6 +44,12 @@ std::string ComparableName(std::string file) {
     return LowerCase(path.lexically_normal().generic_string());
 }
 
+// Whether a name's comparable form stays the same whatever the working folder.
+bool IsAbsoluteName(std::string file) {
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return fs::path(file).is_absolute();
+}
+
 }  // namespace
 
 std::int32_t CallHash(const std::string& caller, const std::string& callee) {
@@ -111,38 +117,59 @@ void TCallGraph::ResetInformationForFile(const std::string& file) {
     const std::string output = ComparableName(ResultsDir + std::string(FileNamePart(file)));
     // Each recorded file name is normalised once; most resets drop nothing.
     std::vector<std::string> dropped;
-    for (const auto& [name, count] : FileCounts) {
-        const std::string comparable = ComparableName(name);
+    for (const auto& [name, recorded] : FileCounts) {
+        const std::string comparable =
+            recorded.Comparable.empty() ? ComparableName(name) : recorded.Comparable;
         if (comparable == own || (!ResultsDir.empty() && comparable == output))
             dropped.push_back(name);
     }
-    if (dropped.empty()) return;
-    std::erase_if(AllEntries, [&](const TCallEntry& entry) {
-        const bool drop = std::any_of(dropped.begin(), dropped.end(), [&](const std::string& name) {
-            return name.size() == entry.FilePath.size() + entry.FileName.size() &&
-                   name.starts_with(entry.FilePath) && name.ends_with(entry.FileName);
-        });
-        if (drop) {
+    for (const std::string& name : dropped) {
+        for (const std::uint64_t serial : FileCounts.at(name).Serials) {
+            const std::size_t index = IndexOfSerial(serial);
+            const TCallEntry& entry = AllEntries[index];
             const auto at = PairIndex.find(PairKey(entry.Caller, entry.Callee));
-            if (at != PairIndex.end() && at->second == entry.Serial) PairIndex.erase(at);
+            if (at != PairIndex.end() && at->second == serial) PairIndex.erase(at);
+            Gone[index] = 1;
+            ++GoneCount;
         }
-        return drop;
-    });
-    for (const std::string& name : dropped)
         FileCounts.erase(name);
+    }
+    if (2 * GoneCount > AllEntries.size()) Compact();
+}
+
+const std::vector<TCallEntry>& TCallGraph::Entries() const {
+    Compact();
+    return AllEntries;
+}
+
+void TCallGraph::Compact() const {
+    if (GoneCount == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < AllEntries.size(); ++i) {
+        if (Gone[i]) continue;
+        if (kept != i) AllEntries[kept] = std::move(AllEntries[i]);
+        ++kept;
+    }
+    AllEntries.erase(AllEntries.begin() + static_cast<std::ptrdiff_t>(kept), AllEntries.end());
+    Gone.assign(kept, 0);
+    GoneCount = 0;
 }
 
 void TCallGraph::Append(TCallEntry entry) {
     entry.Serial = NextSerial++;
     PairIndex.try_emplace(PairKey(entry.Caller, entry.Callee), entry.Serial);
-    ++FileCounts[entry.FullFileName()];
+    const auto [at, added] = FileCounts.try_emplace(entry.FullFileName());
+    if (added && IsAbsoluteName(at->first)) at->second.Comparable = ComparableName(at->first);
+    at->second.Serials.push_back(entry.Serial);
     AllEntries.push_back(std::move(entry));
+    Gone.push_back(0);
 }
 
-TCallEntry& TCallGraph::BySerial(std::uint64_t serial) {
-    return *std::lower_bound(
+std::size_t TCallGraph::IndexOfSerial(std::uint64_t serial) const {
+    const auto at = std::lower_bound(
         AllEntries.begin(), AllEntries.end(), serial,
         [](const TCallEntry& entry, std::uint64_t wanted) { return entry.Serial < wanted; });
+    return static_cast<std::size_t>(at - AllEntries.begin());
 }
 
 void TCallGraph::SetMakeDate(const std::string& file, std::int32_t date) {
@@ -165,6 +192,8 @@ std::int32_t TCallGraph::GetMakeDate(const std::string& file) const {
 
 void TCallGraph::Clear() {
     AllEntries.clear();
+    Gone.clear();
+    GoneCount = 0;
     PairIndex.clear();
     FileCounts.clear();
     AllFuncs.Clear();

@@ -69,7 +69,8 @@ class TCallGraph : public ICallGraphUnits {
     void Clear();
     bool IsProjectRoutine(const std::string& name) const { return AllFuncsL.Contains(name); }
 
-    const std::vector<TCallEntry>& Entries() const { return AllEntries; }
+    // In order of recording, without the entries of units since reset.
+    const std::vector<TCallEntry>& Entries() const;
     const TNameSet& Funcs() const { return AllFuncs; }
     const TNameSet& FuncsLower() const { return AllFuncsL; }
     const TNameSet& Classes() const { return AllClasses; }
@@ -79,15 +80,29 @@ class TCallGraph : public ICallGraphUnits {
   private:
     void Append(TCallEntry entry);
     // The entry recorded as `serial`; the list is sorted by serial.
-    TCallEntry& BySerial(std::uint64_t serial);
+    std::size_t IndexOfSerial(std::uint64_t serial) const;
+    TCallEntry& BySerial(std::uint64_t serial) { return AllEntries[IndexOfSerial(serial)]; }
+    // Closes the gaps left by dropped entries.
+    void Compact() const;
 
-    std::vector<TCallEntry> AllEntries;
+    // Dropped entries are only marked in Gone and closed up when the list is next
+    // read (or when they outnumber the rest): a project rebuilt unit by unit would
+    // otherwise move the whole list once per unit.
+    mutable std::vector<TCallEntry> AllEntries;
+    mutable std::vector<char> Gone;  // one mark per entry of AllEntries
+    mutable std::size_t GoneCount = 0;
     // "caller\ncallee" -> serial of the first entry of that pair. Serials stay
     // valid when entries are dropped, so dropping a unit never re-indexes the rest.
     std::unordered_map<std::string, std::uint64_t> PairIndex;
     std::uint64_t NextSerial = 1;
-    // Full file name as recorded -> its number of entries.
-    std::unordered_map<std::string, std::size_t> FileCounts;
+    // A recorded file name's comparable form, worked out once: resets compare it
+    // against every recorded file, and normalising a name costs a system call.
+    struct TRecordedFile {
+        std::vector<std::uint64_t> Serials;  // of its entries
+        std::string Comparable;  // empty for a relative name, which depends on the working folder
+    };
+    // Full file name as recorded -> what is known of it.
+    std::unordered_map<std::string, TRecordedFile> FileCounts;
     TNameSet AllFuncs;
     TNameSet AllFuncsL;
     TNameSet AllClasses;
