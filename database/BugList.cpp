@@ -11,20 +11,6 @@ namespace {
 std::string DefaultFilter(std::int32_t projectID) {
     return "ProjectID=" + std::to_string(projectID);
 }
-
-// Orders two values of one column: nulls first, numbers as numbers, texts
-// without letter case.
-int CompareValues(const TFieldValue& a, const TFieldValue& b) {
-    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
-    if (const auto* x = std::get_if<std::int64_t>(&a)) {
-        const auto y = std::get<std::int64_t>(b);
-        return *x < y ? -1 : (*x > y ? 1 : 0);
-    }
-    if (const auto* x = std::get_if<std::string>(&a))
-        return QString::fromStdString(*x).compare(QString::fromStdString(std::get<std::string>(b)),
-                                                  Qt::CaseInsensitive);
-    return 0;
-}
 }  // namespace
 
 TBugList::TBugList(TWK_Data& data) : data_(data), filter_(DefaultFilter(-1), BugsTableDef()) {}
@@ -61,9 +47,10 @@ void TBugList::Refresh() {
         if (filter_.Accepts(row.Row)) rows_.push_back(std::move(row));
     if (orderField_.empty()) return;
     std::stable_sort(rows_.begin(), rows_.end(), [this](const auto& a, const auto& b) {
-        const int byProject = CompareValues(a.Row.value("ProjectID"), b.Row.value("ProjectID"));
+        const int byProject =
+            CompareFieldValues(a.Row.value("ProjectID"), b.Row.value("ProjectID"));
         if (byProject != 0) return byProject < 0;
-        return CompareValues(a.Row.value(orderField_), b.Row.value(orderField_)) < 0;
+        return CompareFieldValues(a.Row.value(orderField_), b.Row.value(orderField_)) < 0;
     });
 }
 

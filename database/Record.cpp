@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <QString>
+
 bool TRecord::isNull(const std::string& column) const {
     return std::holds_alternative<std::monostate>(value(column));
 }
@@ -51,4 +53,16 @@ std::string DateTextOfSerial(double serial) {
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return buffer;
+}
+
+int CompareFieldValues(const TFieldValue& a, const TFieldValue& b) {
+    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
+    if (const auto* x = std::get_if<std::int64_t>(&a)) {
+        const auto y = std::get<std::int64_t>(b);
+        return *x < y ? -1 : (*x > y ? 1 : 0);
+    }
+    if (const auto* x = std::get_if<std::string>(&a))
+        return QString::fromStdString(*x).compare(QString::fromStdString(std::get<std::string>(b)),
+                                                  Qt::CaseInsensitive);
+    return 0;
 }

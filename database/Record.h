@@ -11,6 +11,10 @@
 
 using TFieldValue = std::variant<std::monostate, std::int64_t, std::string>;
 
+// Orders two values of one column: nulls first, then numbers as numbers, then
+// texts without letter case; negative, zero or positive.
+int CompareFieldValues(const TFieldValue& a, const TFieldValue& b);
+
 class TRecord {
   public:
     void set(const std::string& column, TFieldValue value) { values_[column] = std::move(value); }

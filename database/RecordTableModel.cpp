@@ -11,19 +11,6 @@ QVariant ToVariant(const TFieldValue& value) {
     return {};
 }
 
-// Null first, then numbers, then texts without letter case.
-int Compare(const TFieldValue& a, const TFieldValue& b) {
-    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
-    if (const auto* x = std::get_if<std::int64_t>(&a)) {
-        const auto y = std::get<std::int64_t>(b);
-        return *x < y ? -1 : (*x > y ? 1 : 0);
-    }
-    if (const auto* x = std::get_if<std::string>(&a))
-        return QString::fromStdString(*x).compare(QString::fromStdString(std::get<std::string>(b)),
-                                                  Qt::CaseInsensitive);
-    return 0;
-}
-
 }  // namespace
 
 TRecordTableModel::TRecordTableModel(std::vector<std::string> columns, const TDataTexts& texts,
@@ -73,7 +60,7 @@ void TRecordTableModel::applySort() {
     if (sortColumn_ < 0) return;
     const std::string& column = columnName(sortColumn_);
     std::stable_sort(rows_.begin(), rows_.end(), [&](const TRecord& a, const TRecord& b) {
-        const int order = Compare(a.value(column), b.value(column));
+        const int order = CompareFieldValues(a.value(column), b.value(column));
         return sortOrder_ == Qt::AscendingOrder ? order < 0 : order > 0;
     });
 }
