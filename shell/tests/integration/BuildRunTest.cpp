@@ -22,6 +22,7 @@
 #include "CompilerSymbols.h"
 #include "ErrorList.h"
 #include "FakePorts.h"
+#include "FpcMainWindowTest.h"
 #include "MainWindow.h"
 #include "OutputFolders.h"
 #include "ProfileListDialog.h"
@@ -42,43 +43,14 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-class BuildRunTest : public ::testing::Test {
+class BuildRunTest : public TFpcMainWindowTest {
   protected:
-    void SetUp() override {
-        if (QStandardPaths::findExecutable("fpc").isEmpty())
-            GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-        QFile::remove(QSettings("quorvan", "wickam").fileName());
-        main = std::make_unique<TFrmMainWickamNormal>();
-        project = new TFrmProject(main.get(), main->PasPPrint1, {});
-        main->AttachProjectManager(project);
-        main->SetSourceViewer(&viewer);
-        main->SetResultWindows(&results);
-        main->PasPPrint1.Options.OverwritePAS = true;
-        main->Settings.CompilerPath = "fpc";
-        savedSwitches = GetOnOptionLetters();
-    }
-    void TearDown() override {
-        main.reset();
-        SetCompilerOptionFlags(savedSwitches);
-        ExeDir.clear();
-        DcuDir.clear();
-        RunParameters.clear();
-    }
-
     fs::path folder() const { return fs::path(temp.path().toStdString()); }
     fs::path copyFixture(const std::string& name) const {
         fs::copy(kFixtures / name, folder() / fs::path(name).filename(),
                  fs::copy_options::recursive);
         return folder() / fs::path(name).filename();
     }
-
-    QTemporaryDir temp;
-    TScriptedDialogs dialogs;
-    TFakeSourceViewer viewer;
-    TFakeResultWindows results;
-    std::unique_ptr<TFrmMainWickamNormal> main;
-    TFrmProject* project = nullptr;
-    std::string savedSwitches;
 };
 
 TEST_F(BuildRunTest, BuildAllAndRunInstrumentsCompilesRunsAndImports) {

@@ -15,6 +15,7 @@
 
 #include "ErrorList.h"
 #include "FakePorts.h"
+#include "FpcMainWindowTest.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "ScriptedDialogs.h"
@@ -27,23 +28,14 @@ namespace {
 
 const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
 
-class WizardProfileTest : public ::testing::Test {
+class WizardProfileTest : public TFpcMainWindowTest {
   protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("fpc").isEmpty())
-            GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-        QFile::remove(QSettings("quorvan", "wickam").fileName());
-        main = std::make_unique<TFrmMainWickamNormal>();
-        project = new TFrmProject(main.get(), main->PasPPrint1, {});
-        main->AttachProjectManager(project);
-        main->SetSourceViewer(&viewer);
-        main->SetResultWindows(&results);
-        main->PasPPrint1.Options.OverwritePAS = true;
-        main->Settings.CompilerPath = "fpc";
+        TFpcMainWindowTest::SetUp();
+        if (IsSkipped()) return;
         fs::copy(kFixtures / "BuildRun", folder / "BuildRun", fs::copy_options::recursive);
         main->UpdateRecentFiles(dpr.string());
     }
-    void TearDown() override { main.reset(); }
 
     // Runs the speed job on the recent project through the dialog's buttons.
     void runSpeedJob() {
@@ -64,14 +56,8 @@ class WizardProfileTest : public ::testing::Test {
         return false;
     }
 
-    QTemporaryDir temp;
     const fs::path folder = temp.path().toStdString();
     const fs::path dpr = folder / "BuildRun" / "BuildRun.dpr";
-    TScriptedDialogs dialogs;
-    TFakeSourceViewer viewer;
-    TFakeResultWindows results;
-    std::unique_ptr<TFrmMainWickamNormal> main;
-    TFrmProject* project = nullptr;
 };
 
 }  // namespace
