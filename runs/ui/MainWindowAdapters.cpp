@@ -225,6 +225,9 @@ class TRunWindowsHolder : public QObject {
         calls.UpdateMenuState = [window] {
             if (window) window->UpdateMenuState();
         };
+        calls.EnableInstrumentCommands = [window](bool instrument, bool deinstrument) {
+            if (window) window->EnableInstrumentCommands(instrument, deinstrument);
+        };
         return calls;
     }
 

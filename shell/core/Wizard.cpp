@@ -177,7 +177,9 @@ void TWizard::Reports() {
     host_.HideProjectManager();
     const TWizardRect screen = host_.Screen();
     host_.MoveMainWindowTo(screen.Left, screen.Top);
-    host_.ShowGeneralReports();
+    host_.ShowUsesDiagram();
+    host_.ShowProjectsOverview();
+    host_.ShowBugDetails();
 }
 
 void TWizard::StringScan() {

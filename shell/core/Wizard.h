@@ -65,9 +65,12 @@ class IWizardHost {
     virtual void CloseCoverageWindow() = 0;
     virtual void PlaceProfileWindow(const TWizardRect& frame) = 0;
     virtual void ShowStructureCharts() = 0;
-    // The uses-diagram report, the projects overview and the bug details
-    // report, one after the other.
-    virtual void ShowGeneralReports() = 0;
+    // The general reports (Reports > Units, Project and Bugs/Features
+    // Details): each shows its report in the print preview and returns when
+    // the user has closed it.
+    virtual void ShowUsesDiagram() = 0;
+    virtual void ShowProjectsOverview() = 0;
+    virtual void ShowBugDetails() = 0;
 };
 
 // Where the result windows go after a profile or coverage run.

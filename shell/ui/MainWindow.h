@@ -137,6 +137,12 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void SetStructureChartWindow(IStructureChartWindow* window);
     void SetLearnCasesDialog(ILearnCasesDialog* dialog);
     void SetBugTracker(IBugTracker* tracker);
+    // The source viewer's instrumentation status of its active file: whether
+    // Run > Instrument and De-Instrument may run on it (a unit of the project
+    // that is not instrumented, an instrumented one; neither for a file outside
+    // the project). Both are allowed until the viewer first tells; the
+    // open-state rules and the busy state still apply.
+    void EnableInstrumentCommands(bool instrument, bool deinstrument);
     // The real structure-chart window's port, attached unless a test replaces
     // it; the windows of runs hand it the source viewer and the profile lookup.
     TStructosPort& Structos() { return StructosPort; }
@@ -351,6 +357,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     TLearnCasesRunner LearnCases{this};
     ILearnCasesDialog* LearnCasesDialog = &LearnCases;
     IBugTracker* BugTracker = nullptr;
+    bool ViewerAllowsInstrument = true;
+    bool ViewerAllowsDeInstrument = true;
     TRecentFiles Recent;
     // Items that the open state enables (UpdateMenuState's rules).
     QHash<QString, bool> RuleStates;

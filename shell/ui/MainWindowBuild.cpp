@@ -100,6 +100,12 @@ void TFrmMainWickamNormal::EnableParser(bool enabled) {
     Menu.UpdateSubmenus();
 }
 
+void TFrmMainWickamNormal::EnableInstrumentCommands(bool instrument, bool deinstrument) {
+    ViewerAllowsInstrument = instrument;
+    ViewerAllowsDeInstrument = deinstrument;
+    EnableParser(!EngineBusy.Busy());
+}
+
 bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     if (name == "Assistant1") return Assistant != nullptr;
     if (name == "CheckAnomalies1" || name == "AnomalieResults1")
@@ -118,6 +124,8 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
         name == "ReportProjectDetails1" || name == "ReportProject1")
         return BugTracker != nullptr;
     if (name == "BuildAllRun1" || name == "CompileProject1") return ProjectWindow != nullptr;
+    if (name == "Instrument1") return ViewerAllowsInstrument;
+    if (name == "DeInstrument1") return ViewerAllowsDeInstrument;
     return true;
 }
 

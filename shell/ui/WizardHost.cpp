@@ -1,5 +1,6 @@
 #include "WizardHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
@@ -152,9 +153,22 @@ void TMainWizardHost::ShowStructureCharts() {
     main_.ClkFrmStructos();
 }
 
-void TMainWizardHost::ShowGeneralReports() {
-    if (ShowReports)
-        ShowReports();
+void TMainWizardHost::ShowUsesDiagram() {
+    runReportCommand("ReportUnits1");
+}
+
+void TMainWizardHost::ShowProjectsOverview() {
+    runReportCommand("ReportProject1");
+}
+
+void TMainWizardHost::ShowBugDetails() {
+    runReportCommand("ReportBugsDetails1");
+}
+
+void TMainWizardHost::runReportCommand(const char* name) {
+    QAction* command = main_.Menu.item(name);
+    if (command->isEnabled())
+        command->trigger();
     else
         main_.statusBar()->showMessage(wizardText("@noreports"));
 }

@@ -3,10 +3,9 @@
 // manager's window, driven through the commands their menus and buttons run.
 // The profile and coverage windows are found among the top-level windows by
 // their class names ("TFrmProfile", "TFrmCover"). The general reports are
-// reached through ShowReports, which whoever wires the report windows sets;
-// without it the job ends after formatting with a note in the status bar.
-
-#include <functional>
+// the main window's Reports menu commands, whose windows the views and the
+// project database attach; a command that is not available (its window is
+// missing) is skipped with a note in the status bar.
 
 #include "Wizard.h"
 
@@ -20,7 +19,6 @@ class TMainWizardHost : public IWizardHost {
 
     // The dialog, hidden when a job starts and parent of its boxes.
     QWidget* Wizard = nullptr;
-    std::function<void()> ShowReports;
 
     std::vector<std::string> RecentFiles() const override;
     bool FileExists(const std::string& file) const override;
@@ -48,9 +46,14 @@ class TMainWizardHost : public IWizardHost {
     void CloseCoverageWindow() override;
     void PlaceProfileWindow(const TWizardRect& frame) override;
     void ShowStructureCharts() override;
-    void ShowGeneralReports() override;
+    void ShowUsesDiagram() override;
+    void ShowProjectsOverview() override;
+    void ShowBugDetails() override;
 
   private:
+    // Runs the main window's menu item `name` as the user would.
+    void runReportCommand(const char* name);
+
     TFrmMainWickamNormal& main_;
     TFrmProject& project_;
 };

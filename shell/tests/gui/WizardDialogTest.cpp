@@ -48,7 +48,9 @@ class TChartsHost : public IWizardHost {
     void CloseCoverageWindow() override {}
     void PlaceProfileWindow(const TWizardRect&) override {}
     void ShowStructureCharts() override { Calls.push_back("charts"); }
-    void ShowGeneralReports() override {}
+    void ShowUsesDiagram() override {}
+    void ShowProjectsOverview() override {}
+    void ShowBugDetails() override {}
 
     std::vector<std::string> Recent;
     std::vector<std::string> Calls;

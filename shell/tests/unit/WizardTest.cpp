@@ -52,7 +52,9 @@ class TRecordingHost : public IWizardHost {
     void CloseCoverageWindow() override { Calls.push_back("close coverage"); }
     void PlaceProfileWindow(const TWizardRect&) override { Calls.push_back("place profile"); }
     void ShowStructureCharts() override { Calls.push_back("charts"); }
-    void ShowGeneralReports() override { Calls.push_back("reports"); }
+    void ShowUsesDiagram() override { Calls.push_back("uses diagram"); }
+    void ShowProjectsOverview() override { Calls.push_back("projects overview"); }
+    void ShowBugDetails() override { Calls.push_back("bug details"); }
 
     std::vector<std::string> Recent{"/p/a.dpr", "/p/b.DPK", "/p/c.pas", "/p/d.dpr"};
     std::set<std::string> Existing{"/p/a.dpr", "/p/b.DPK", "/p/c.pas", "/p/d.dpr"};
@@ -190,7 +192,9 @@ TEST(Wizard, EachJobMakesItsCallsInOrderAndCloses) {
          3,
          true,
          {"load /p/a.dpr", "hide project manager", "hide wizard", "load /p/Main.pas", "charts"}},
-        {"reports", 4, true, with({"format", "hide project manager", "move main 0,0", "reports"})},
+        {"reports", 4, true,
+         with({"format", "hide project manager", "move main 0,0", "uses diagram",
+               "projects overview", "bug details"})},
         {"string scan",
          5,
          true,

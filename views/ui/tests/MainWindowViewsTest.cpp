@@ -9,17 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QListWidget>
 #include <QPointer>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTimer>
 
 #include "EngineTestKit.h"
 #include "MainWindow.h"
 #include "MainWindowAdapters.h"
+#include "PreviewCatcher.h"
 #include "ProjectWindow.h"
 #include "ReportTextsOf.h"
 #include "ScopeErrorsWindow.h"
@@ -50,33 +47,6 @@ int LineOf(const std::string& file, const std::string& text) {
     const std::size_t at = content.find(text);
     if (at == std::string::npos) return 0;
     return 1 + static_cast<int>(std::count(content.begin(), content.begin() + at, '\n'));
-}
-
-// Runs `command`, which opens a report's print preview, and prints the page
-// that the preview shows into the PDF file `pdf` before closing it. Answers
-// whether a preview opened.
-bool PreviewToPdf(const std::function<void()>& command, const std::string& pdf) {
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(window);
-            if (!preview || !preview->isVisible()) continue;
-            poll.stop();
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdf));
-            emit preview->paintRequested(&printer);
-            opened = true;
-            preview->reject();
-            return;
-        }
-    });
-    poll.start();
-    command();
-    poll.stop();
-    return opened;
 }
 
 class MainWindowViewsTest : public ::testing::Test {

@@ -284,4 +284,33 @@ TEST_F(MainWindowWiring, OrderWindowsPlacesEveryWindowInItsColumn) {
     EXPECT_EQ(charts.height(), viewer.height());
 }
 
+TEST_F(MainWindowWiring, TheViewersStatusSwitchesInstrumentAndDeInstrument) {
+    main->LoadSourceFile(folder.File("CallDemo.dpr"));
+    const std::string unit = folder.File("Shapes.pas");
+    const std::string lone = folder.File("Lone.pas");
+    WriteBytes(lone, "unit Lone;\n\ninterface\n\nimplementation\n\nend.\n");
+    const auto items = [this] {
+        return std::pair(main->Menu.item("Instrument1")->isEnabled(),
+                         main->Menu.item("DeInstrument1")->isEnabled());
+    };
+    const auto instrumented = [this, &unit] {
+        return projectWindow->Manager.GetBranchRange(unit).first > 0;
+    };
+
+    main->LoadSourceFile(unit);
+    ASSERT_FALSE(instrumented());
+    EXPECT_EQ(items(), std::pair(true, false)) << "a unit of the project, not instrumented";
+    Trigger("Instrument1");
+    ASSERT_TRUE(instrumented());
+    EXPECT_EQ(items(), std::pair(false, true)) << "after Instrument";
+    Trigger("DeInstrument1");
+    ASSERT_FALSE(instrumented());
+    EXPECT_EQ(items(), std::pair(true, false)) << "after De-Instrument";
+
+    main->LoadSourceFile(lone);
+    EXPECT_EQ(items(), std::pair(false, false)) << "a file outside the project";
+    Viewer()->NextTab();
+    EXPECT_EQ(items(), std::pair(true, false)) << "back on the project's unit";
+}
+
 }  // namespace
