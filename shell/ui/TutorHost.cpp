@@ -1,5 +1,6 @@
 #include "TutorHost.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QApplication>
