@@ -1,7 +1,7 @@
 unit DrawStubs;
 // Stand-ins for two drawing calls of the Windows interface, so that the demo
-// shows the code pattern "a device context taken and never released" while
-// it compiles and runs anywhere.
+// shows a damaged code pattern, a device context taken and never released
+// (another one is released in its place), while it compiles and runs anywhere.
 
 interface
 

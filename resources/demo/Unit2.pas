@@ -40,10 +40,12 @@ end;
 
 procedure TForm2.Paint;
 var
-  DC: HDC;
+  Screen, Canvas: HDC;
 begin
-  DC := GetDC(1);
-  WriteLn('Painted ', FCount, ' files on ', DC);
+  Screen := GetDC(0);
+  Canvas := GetDC(0);
+  WriteLn('Painted ', FCount, ' files on ', Canvas);
+  ReleaseDC(0, Canvas);
 end;
 
 end.

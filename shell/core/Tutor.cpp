@@ -51,6 +51,36 @@ void ITutorHost::ArrangeProfileResults() {
 void ITutorHost::ShowCallHistory() {
     NotAvailable("The call history");
 }
+void ITutorHost::SelectAllProjectRows() {
+    NotAvailable("The project manager");
+}
+void ITutorHost::SetAnomalyCheckOptions() {
+    NotAvailable("The anomaly check");
+}
+void ITutorHost::CheckAnomalies() {
+    NotAvailable("The anomaly check");
+}
+void ITutorHost::CloseCallGraph() {
+    NotAvailable("The call graph");
+}
+void ITutorHost::ShowScopeFinding(int) {
+    NotAvailable("The scope-check window");
+}
+void ITutorHost::CloseScopeResults() {
+    NotAvailable("The scope-check window");
+}
+void ITutorHost::ShowCallGraph() {
+    NotAvailable("The call graph");
+}
+void ITutorHost::ChooseCallGraphRoutine(const std::string&, const std::string&) {
+    NotAvailable("The call graph");
+}
+void ITutorHost::CloseAll() {
+    NotAvailable("Close All");
+}
+std::unique_ptr<ITourPatternWindow> ITutorHost::MakePatternWindow() {
+    NotAvailable("The code-pattern editor");
+}
 
 std::string TutorPage(const std::string& text) {
     return kFrameHead + text + kFrameTail;

@@ -5,8 +5,28 @@
 // sets Failed; after it only Finish is of use. TTutorNavigation is the state
 // of the tutorial window's buttons.
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+// The code-pattern editor as the code-pattern tour drives it: a window of
+// the tour's own, shown beside the program (not modal), whose buttons the
+// tour presses. It goes with the tour.
+class ITourPatternWindow {
+  public:
+    virtual ~ITourPatternWindow() = default;
+    virtual void SetSampleCode(const std::vector<std::string>& lines) = 0;
+    // Replaces line `line` (from 0) of the sample code.
+    virtual void SetSampleLine(int line, const std::string& text) = 0;
+    // The edited pattern (the memo), one statement per line.
+    virtual void SetPatternText(const std::string& text) = 0;
+    // Activates the first page (the sample code).
+    virtual void FirstPage() = 0;
+    virtual void Show() = 0;
+    virtual void PressCreate() = 0;
+    virtual void PressApply() = 0;
+};
 
 // What a tour drives in the program. The tours' steps have defaults that
 // throw, so that a host which cannot do a step fails that page with a
@@ -43,6 +63,33 @@ class ITutorHost {
     // Shows the call history the post-mortem run wrote in the source viewer.
     virtual void ShowCallHistory();
     virtual void ProcessEvents() {}
+
+    // Selects every row of the project manager whose unit was found.
+    virtual void SelectAllProjectRows();
+    // The anomaly check's set-up: every code-pattern rule enabled, the
+    // anomaly set {0, 1}, Format_Style 1 and BeginEnd_Style 0.
+    virtual void SetAnomalyCheckOptions();
+    // The project manager's "Check Anomalies" over the selected rows; its
+    // result window shows below the project manager, the source viewer to
+    // the right of it.
+    virtual void CheckAnomalies();
+    // Empties the call graph's data and closes its window.
+    virtual void CloseCallGraph();
+    // Selects line `entry` (from 0) of the scope-check results and presses
+    // "&Source".
+    virtual void ShowScopeFinding(int entry);
+    virtual void CloseScopeResults();
+    // The main window's call-graph button; the call graph shows beside the
+    // source viewer, which takes the right half of the screen.
+    virtual void ShowCallGraph();
+    // Chooses `className` in the call graph's class box, then `routine` in
+    // its routine box, as the user would, so that its graph shows.
+    virtual void ChooseCallGraphRoutine(const std::string& className, const std::string& routine);
+
+    // The main window's Close All.
+    virtual void CloseAll();
+    // A new code-pattern editor below the main window, not shown yet.
+    virtual std::unique_ptr<ITourPatternWindow> MakePatternWindow();
 };
 
 // Page `text` inside the frame every page is written in.

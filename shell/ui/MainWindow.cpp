@@ -333,6 +333,11 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             if (EngineBusy.Busy()) return {};
             Assistant1Click();
             return {};
+        case TShellCommand::CallGraphTutorial:
+            if (!Tours || !Tours(0)) return NotAvailable();
+            if (EngineBusy.Busy()) return {};
+            TutorialClick(0);
+            return {};
         case TShellCommand::ScopeCheckHtml:
             if (EngineBusy.Busy()) return {};
             return CheckScopesHTML(fileName);

@@ -1,18 +1,23 @@
 #include "TutorHost.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
 
 #include "AppPaths.h"
+#include "CallGraphWindow.h"
+#include "CodePatterns.h"
 #include "ErrorList.h"
 #include "ExcludedUnits.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
+#include "TutorPatternWindow.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +35,38 @@ QRect screenArea(const QWidget& window) {
     return screen->availableGeometry();
 }
 
+ITourScopeWindow*& tourScopeWindow() {
+    static ITourScopeWindow* window = nullptr;
+    return window;
+}
+
+ITourScopeWindow& scopeWindow() {
+    if (!tourScopeWindow()) throw std::runtime_error("The scope-check window is not available.");
+    return *tourScopeWindow();
+}
+
+TFrmCallGraph& callGraphWindow() {
+    TFrmCallGraph* window = FrmCallGraphIfExists();
+    if (!window || !window->isVisible())
+        throw std::runtime_error("The call-graph window is not open.");
+    return *window;
+}
+
+// Types `text` into an editable combo box and chooses it, as the user does.
+void chooseInBox(QComboBox& box, const std::string& text) {
+    box.setEditText(QString::fromStdString(text));
+    emit box.activated(box.currentIndex());
+}
+
 }  // namespace
+
+void SetTourScopeWindow(ITourScopeWindow* window) {
+    tourScopeWindow() = window;
+}
+
+ITourScopeWindow* TourScopeWindow() {
+    return tourScopeWindow();
+}
 
 QString ShippedDemoFolder() {
     const QString overridden = qEnvironmentVariable("WK_DEMO_DIR");
@@ -138,4 +174,90 @@ void TMainTutorHost::ShowCallHistory() {
 
 void TMainTutorHost::ProcessEvents() {
     QApplication::processEvents();
+}
+
+QWidget* TMainTutorHost::SourceWindow() const {
+    ISourceViewer* viewer = main_.SourceViewerPort();
+    return viewer ? viewer->Window() : nullptr;
+}
+
+void TMainTutorHost::SelectAllProjectRows() {
+    project_.SelectAll1Click();
+}
+
+void TMainTutorHost::SetAnomalyCheckOptions() {
+    // The stored and the engine's copies alike, so that a command handing the
+    // settings to the engine during the tour keeps the set-up.
+    TShellSettings& settings = main_.Settings;
+    settings.EnabledRules = settings.AllRules;
+    EnabledRules = settings.AllRules;
+    settings.Anomalies = TAnomalies().set(0).set(1);
+    main_.PasPPrint1.Anomalies = std::bitset<8>(settings.Anomalies.to_ulong());
+    main_.PasPPrint1.Options.Format_Style = fs_pascal;
+    main_.PasPPrint1.Options.BeginEnd_Style = be_no_change;
+}
+
+void TMainTutorHost::CheckAnomalies() {
+    project_.CheckScopesClick();
+    main_.AfterScope();
+    QWidget* results = scopeWindow().Window();
+    if (!results) throw std::runtime_error("The anomaly check found nothing to show.");
+    const QRect area = screenArea(main_);
+    const QRect manager = project_.frameGeometry();
+    const int top = manager.bottom() + 1;
+    results->move(area.left(), top);
+    results->resize(manager.width() + 90,
+                    std::max(area.bottom() + 1 - top, results->minimumSizeHint().height()));
+    if (QWidget* source = SourceWindow())
+        source->move(area.left() + results->frameGeometry().width(), source->y());
+}
+
+void TMainTutorHost::CloseCallGraph() {
+    TCallGraphSession* session = main_.CallGraphSession();
+    if (!session) throw std::runtime_error("The call graph is not available.");
+    session->CallGraph_Close();
+}
+
+void TMainTutorHost::ShowScopeFinding(int entry) {
+    scopeWindow().ShowSourceOf(entry);
+}
+
+void TMainTutorHost::CloseScopeResults() {
+    if (QWidget* results = scopeWindow().Window()) results->close();
+}
+
+void TMainTutorHost::ShowCallGraph() {
+    main_.CallGraph1Click();
+    TFrmCallGraph& graph = callGraphWindow();
+    // The source viewer takes the right half of the screen, the graph the
+    // left half beside it; without a viewer window, the graph takes the
+    // height below the main window.
+    const QRect area = screenArea(main_);
+    const int half = area.width() / 2;
+    QRect beside(area.left(), main_.frameGeometry().bottom() + 1, half, 0);
+    beside.setBottom(area.bottom());
+    if (QWidget* source = SourceWindow()) {
+        source->move(area.left() + half, source->y());
+        source->resize(half, source->height());
+        beside = QRect(area.left(), source->y(), half, source->height());
+    }
+    graph.move(beside.topLeft());
+    graph.resize(beside.size());
+}
+
+void TMainTutorHost::ChooseCallGraphRoutine(const std::string& className,
+                                            const std::string& routine) {
+    TFrmCallGraph& graph = callGraphWindow();
+    chooseInBox(*graph.CBClasses, className);
+    chooseInBox(*graph.CBFuncs, routine);
+}
+
+void TMainTutorHost::CloseAll() {
+    main_.CloseAll1Click();
+}
+
+std::unique_ptr<ITourPatternWindow> TMainTutorHost::MakePatternWindow() {
+    const QRect area = screenArea(main_);
+    const QPoint below(area.left() + 5, main_.frameGeometry().bottom() + 1 + 5);
+    return std::make_unique<TTutorPatternWindow>(main_, main_.Settings.AllRules, below);
 }

@@ -1,12 +1,17 @@
 #include "ViewWindowsAdapters.h"
 
+#include <stdexcept>
+
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 
 #include "MainWindow.h"
 #include "ScopeErrorsWindow.h"
 #include "ScopeReport.h"
 #include "SourcePort.h"
 #include "SourceWindow.h"
+#include "TutorHost.h"
 #include "UmlChartWindow.h"
 #include "UsesDiagramReport.h"
 
@@ -34,10 +39,14 @@ class TViewerSourcePort : public ISourcePort {
     QPointer<TFrmSource> source_;
 };
 
-// The main window's view ports. A child of the main window, so it goes only
-// after the main window's own destructor, the last that may use its ports;
-// then it detaches the source port and the report command that it attached.
-class TViewWindowsHolder : public QObject, public IScopeCheckWindow, public IViewWindows {
+// The main window's view ports and the tours' port to the scope-check
+// window. A child of the main window, so it goes only after the main window's
+// own destructor, the last that may use its ports; then it detaches the
+// source port, the report command and the tours' port that it attached.
+class TViewWindowsHolder : public QObject,
+                           public IScopeCheckWindow,
+                           public IViewWindows,
+                           public ITourScopeWindow {
   public:
     TViewWindowsHolder(TFrmMainWickamNormal& main, TFrmSource& source)
         : QObject(&main), main_(main), sourcePort_(main, source) {
@@ -48,10 +57,12 @@ class TViewWindowsHolder : public QObject, public IScopeCheckWindow, public IVie
         });
         main.SetScopeCheckWindow(this);
         main.SetViewWindows(this);
+        SetTourScopeWindow(this);
     }
     ~TViewWindowsHolder() override {
         SetSourcePort(nullptr);
         SetScopeReportCommand({});
+        if (TourScopeWindow() == this) SetTourScopeWindow(nullptr);
     }
 
     // IScopeCheckWindow
@@ -77,6 +88,20 @@ class TViewWindowsHolder : public QObject, public IScopeCheckWindow, public IVie
         ::ShowScopeReport(file.toStdString(), lines, &main_);
     }
     void CloseViews() override { FrmUMLGraph_Free(); }
+
+    // ITourScopeWindow
+    QWidget* Window() override {
+        TFrmScopeErrors* window = FrmScopeErrors();
+        return window->isVisible() ? window : nullptr;
+    }
+    void ShowSourceOf(int entry) override {
+        TFrmScopeErrors* window = FrmScopeErrors();
+        if (entry < 0 || entry >= window->LBScopeErrors->count())
+            throw std::runtime_error("The scope-check results have no entry " +
+                                     std::to_string(entry) + ".");
+        window->LBScopeErrors->setCurrentRow(entry);
+        window->BtnSrc->click();
+    }
 
   private:
     TFrmMainWickamNormal& main_;

@@ -1,8 +1,9 @@
 #pragma once
 // Where the main window meets the windows and reports of the views: its
 // IScopeCheckWindow and IViewWindows ports, answered by TFrmScopeErrors,
-// TFrmUMLGraph, the uses-diagram report and the scope report, and the source
-// port through which those windows open files in the source viewer.
+// TFrmUMLGraph, the uses-diagram report and the scope report, the tours' port
+// to TFrmScopeErrors (ITourScopeWindow), and the source port through which
+// those windows open files in the source viewer.
 
 class TFrmMainWickamNormal;
 class TFrmSource;

@@ -1,8 +1,10 @@
-// The profile and post-mortem tours from first page to last in the program:
-// the real main window, project manager, engine and Free Pascal on a copy of
-// the shipped demo; the source viewer and the result windows are fakes that
-// record what they were asked, and a plain window plays the profile window.
-// Finish gives back the settings the tour changed. Skipped without fpc.
+// The four tours from first page to last in the program: the real main
+// window, project manager, engine, call-graph window, code-pattern editor and
+// Free Pascal on a copy of the shipped demo; the source viewer, the result
+// windows and the scope-check window are fakes that record what they were
+// asked, and plain windows play the profile and scope-check windows. Finish,
+// and ending the program during a tour, give back the settings the tour
+// changed. The tours that compile are skipped without fpc.
 
 #include <filesystem>
 #include <fstream>
@@ -10,18 +12,28 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
+#include "CallGraphWindow.h"
 #include "FakePorts.h"
 #include "MainWindow.h"
 #include "PascalScanner.h"
+#include "PatternEditor.h"
 #include "ProjectWindow.h"
 #include "Screenshots.h"
 #include "ScriptedDialogs.h"
+#include "ToolWindow.h"
 #include "Tours.h"
 #include "TutorHost.h"
 #include "TutorWindow.h"
@@ -33,32 +45,61 @@ namespace {
 const fs::path kDemo = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
                        "resources" / "demo";
 
+bool FpcInstalled() {
+    return !QStandardPaths::findExecutable("fpc").isEmpty();
+}
+
+// Plays the scope-check window: shows the lines it is given in a plain
+// window and records the entries whose source the tour asked for.
+class TScopeWindowStandIn : public IScopeCheckWindow, public ITourScopeWindow {
+  public:
+    TScopeWindowStandIn() { SetTourScopeWindow(this); }
+    ~TScopeWindowStandIn() override { SetTourScopeWindow(nullptr); }
+    void ShowResults(const std::vector<std::string>& lines) override {
+        Lines = lines;
+        Shown.show();
+    }
+    void HideResults() override { Shown.hide(); }
+    QWidget* Window() override { return Shown.isVisible() ? &Shown : nullptr; }
+    void ShowSourceOf(int entry) override { SourceOf.push_back(entry); }
+
+    QWidget Shown;
+    std::vector<std::string> Lines;
+    std::vector<int> SourceOf;
+};
+
 class TourTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("fpc").isEmpty())
-            GTEST_SKIP() << "Free Pascal (fpc) is not installed";
         qputenv("WK_DEMO_DIR", QByteArray::fromStdString(kDemo.string()));
         qputenv("WK_DATA_DIR", temp.path().toUtf8());
         savedResultsDir = ResultsDir;
         InitScannerGlobals(temp.path().toStdString());
+        start();
+        before = TTourSettings::Capture(main->PasPPrint1, main->Settings);
+    }
+    void TearDown() override {
+        main.reset();
+        SetToolWindowOwner(nullptr);
+        ResultsDir = savedResultsDir;
+        qunsetenv("WK_DEMO_DIR");
+        qunsetenv("WK_DATA_DIR");
+    }
+
+    // A main window with its project manager, as the program starts it.
+    void start() {
         main = std::make_unique<TFrmMainWickamNormal>();
+        SetToolWindowOwner(main.get());
         project = new TFrmProject(main.get(), main->PasPPrint1,
                                   [this](const std::string& f) { main->LoadSourceFile(f); });
         main->AttachProjectManager(project);
         main->SetSourceViewer(&viewer);
         main->SetResultWindows(&results);
+        main->SetScopeCheckWindow(&scope);
         main->Settings.CompilerPath = "fpc";
         main->PasPPrint1.Options.OverwritePAS = true;
         host = std::make_unique<TMainTutorHost>(*main, *project);
         tours = [this](int tour) { return MakeTour(tour, *host); };
-        before = TTourSettings::Capture(main->PasPPrint1, main->Settings);
-    }
-    void TearDown() override {
-        main.reset();
-        ResultsDir = savedResultsDir;
-        qunsetenv("WK_DEMO_DIR");
-        qunsetenv("WK_DATA_DIR");
     }
 
     // Shows tour `tour` and goes to its last page; every page must succeed.
@@ -86,6 +127,7 @@ class TourTest : public ::testing::Test {
     TScriptedDialogs dialogs;
     TFakeSourceViewer viewer;
     TFakeResultWindows results;
+    TScopeWindowStandIn scope;
     std::unique_ptr<TFrmMainWickamNormal> main;
     TFrmProject* project = nullptr;
     std::unique_ptr<TMainTutorHost> host;
@@ -96,6 +138,7 @@ class TourTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TourTest, TheProfileTourInstrumentsTwelveBranchesRunsAndImports) {
+    if (!FpcInstalled()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
     QWidget profileWindow;
     profileWindow.setObjectName("TFrmProfile");
     results.OnImport = [&](const QString&) { profileWindow.show(); };
@@ -109,6 +152,7 @@ TEST_F(TourTest, TheProfileTourInstrumentsTwelveBranchesRunsAndImports) {
 }
 
 TEST_F(TourTest, ThePostMortemTourShowsLine79AndTheWrittenHistory) {
+    if (!FpcInstalled()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
     TFrmTutor* window = runToTheEnd(2);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(viewer.SelectedLine, 79);
@@ -131,12 +175,120 @@ TEST_F(TourTest, ThePostMortemTourShowsLine79AndTheWrittenHistory) {
     finish(window);
 }
 
+TEST_F(TourTest, TheCallGraphTourOpensTheDamagedPatternAndShowsScanDirectory) {
+    TFrmTutor* window = runToTheEnd(0);
+    ASSERT_NE(window, nullptr);
+    // Entry 4 of the check's lines belongs to the one damaged pattern, the
+    // GetDC in Unit2.pas whose device context is never released.
+    EXPECT_EQ(scope.SourceOf, std::vector<int>{4});
+    ASSERT_GT(scope.Lines.size(), 4u);
+    int header = 4;
+    while (header >= 0 && scope.Lines[header].find("Incomplete Code Pattern") == std::string::npos)
+        --header;
+    ASSERT_GE(header, 0) << "no pattern header at or above entry 4";
+    EXPECT_NE(scope.Lines[header].find("/Unit2.pas, lines "), std::string::npos)
+        << scope.Lines[header];
+    ASSERT_LT(header + 2, 4);
+    EXPECT_NE(scope.Lines[header + 1].find("GetDC"), std::string::npos);
+    EXPECT_NE(scope.Lines[header + 2].find("ReleaseDC"), std::string::npos);
+    EXPECT_EQ(scope.Lines.back(), "--- 1 code patterns found; 1 were damaged ---");
+
+    // The graph of TForm2.ScanDirectory, beside the source viewer.
+    TFrmCallGraph* graph = FrmCallGraphIfExists();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->CBClasses->currentText(), "TForm2");
+    EXPECT_EQ(graph->CBFuncs->currentText(), "ScanDirectory");
+    // The left half of the screen, unless the window cannot be that narrow.
+    const QRect area = graph->screen()->availableGeometry();
+    EXPECT_EQ(graph->x(), area.left());
+    EXPECT_EQ(graph->width(), std::max(area.width() / 2, graph->minimumSizeHint().width()));
+    ASSERT_GT(graph->TVCalled->topLevelItemCount(), 0);
+    const QTreeWidgetItem* root = graph->TVCalled->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "TForm2.ScanDirectory");
+    QStringList callees;
+    for (int i = 0; i < root->childCount(); ++i)
+        callees << root->child(i)->text(0);
+    EXPECT_TRUE(callees.contains("TForm2.IsPascalFile", Qt::CaseInsensitive))
+        << callees.join(", ").toStdString();
+    SaveShot(*window, "tour-callgraph-end");
+    finish(window);
+}
+
+TEST_F(TourTest, TheCodePatternTourListsTheAnomalyOnItsLastPage) {
+    const std::vector<std::string> rules = main->Settings.AllRules;
+    TFrmTutor* window = runToTheEnd(3);
+    ASSERT_NE(window, nullptr);
+    auto* editor = main->findChild<TFrmDefinePatterns*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), QPoint(editor->screen()->availableGeometry().left() + 5,
+                                    main->frameGeometry().bottom() + 1 + 5));
+    EXPECT_EQ(editor->Pages->currentIndex(), 1) << "the results are the second page";
+    QStringList lines;
+    for (int row = 0; row < editor->LBResults->count(); ++row)
+        lines << editor->LBResults->item(row)->text();
+    const std::string shown = lines.join("\n").toStdString();
+    // The changed loop starts at 1: the pattern's 0 is what is missing.
+    EXPECT_TRUE(lines.contains("--- 1 code patterns found; 1 were damaged ---")) << shown;
+    EXPECT_EQ(lines.filter("Incomplete Code Pattern").size(), 1) << shown;
+    EXPECT_EQ(lines.filter(QRegularExpression("missing: +0$")).size(), 1) << shown;
+    EXPECT_EQ(main->Settings.AllRules, rules) << "the tour's editor hands no rule back";
+    SaveShot(*editor, "tour-patterns-editor");
+    finish(window);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->findChild<TFrmDefinePatterns*>(), nullptr) << "the editor went with the tour";
+}
+
+// Ending the program during a tour, after its set-up: the settings read at
+// the next start are those from before the tour, which differ from every
+// tour's set-up.
 TEST_F(TourTest, EndingTheProgramMidTourGivesTheSettingsBackBeforeTheyAreWritten) {
-    ASSERT_TRUE(TFrmTutor::ShowTutorial(2, tours, &main->TourSettings, main.get()));
-    main->findChild<TFrmTutor*>()->BtnNextClick();
-    EXPECT_FALSE(main->PasPPrint1.Options.OverwritePAS) << "the tour's set-up is live";
-    main.reset();
-    TFrmMainWickamNormal restarted;
-    EXPECT_EQ(TTourSettings::Capture(restarted.PasPPrint1, restarted.Settings).OverwritePAS,
-              before.OverwritePAS);
+    TEngineOptions& options = main->PasPPrint1.Options;
+    options.Header = options.FHeader = options.CommentBeginEnd = true;
+    options.Keep_EmptyLines = 2;
+    options.Format_Style = fs_c;
+    options.BeginEnd_Style = be_add;
+    main->Settings.IgnoreVCLSource = false;
+    main->Settings.ShowComp = false;
+    main->Settings.EnabledRules = {main->Settings.AllRules.front()};
+    main->Settings.Anomalies = TAnomalies().set(4);
+    main->HandScopeCheckSettingsToEngine();
+    before = TTourSettings::Capture(main->PasPPrint1, main->Settings);
+    struct TCase {
+        int Tour;
+        int Page;  // the page after whose actions the program ends
+    };
+    for (const TCase c : {TCase{0, 2}, TCase{1, 1}, TCase{2, 1}, TCase{3, 4}}) {
+        SCOPED_TRACE("tour " + std::to_string(c.Tour));
+        if (!main) start();
+        ASSERT_TRUE(TFrmTutor::ShowTutorial(c.Tour, tours, &main->TourSettings, main.get()));
+        TFrmTutor* window = main->findChild<TFrmTutor*>();
+        while (window->Navigation.Page < c.Page)
+            window->BtnNextClick();
+        ASSERT_FALSE(window->Text->toPlainText().startsWith("Error:"))
+            << window->Text->toPlainText().toStdString();
+        if (c.Tour != 3) {
+            EXPECT_FALSE(main->PasPPrint1.Options.OverwritePAS) << "the tour's set-up is live";
+        }
+        main.reset();
+        SetToolWindowOwner(nullptr);
+        TFrmMainWickamNormal restarted;
+        EXPECT_EQ(TTourSettings::Capture(restarted.PasPPrint1, restarted.Settings), before);
+    }
+}
+
+TEST_F(TourTest, MinusTStartsTheCallGraphTour) {
+    EXPECT_EQ(main->ProcessCommand("wickam -t"), "Not available yet: -t") << "no tours attached";
+    EXPECT_EQ(main->findChild<TFrmTutor*>(), nullptr);
+    main->AttachTours(tours);
+    EXPECT_EQ(main->ProcessCommand("wickam -t"), "");
+    TFrmTutor* window = main->findChild<TFrmTutor*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Navigation.Pages, 5);
+    EXPECT_EQ(window->Navigation.Page, 0);
+    EXPECT_TRUE(window->Text->toPlainText().startsWith("Call graph and checks"))
+        << window->Text->toPlainText().toStdString();
+    finish(window);
 }

@@ -1,6 +1,8 @@
 // The tours' common part: the page frame, a failed step, the missing demo,
-// the navigation table and the RTF subset the pages use.
+// the navigation table and the RTF subset the pages use; the four tours'
+// page counts and the form of every page's text.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "RtfFragment.h"
+#include "Tours.h"
 #include "Tutor.h"
 
 namespace {
@@ -102,6 +105,26 @@ TEST(Tutor, NavigationFollowsThePages) {
         EXPECT_EQ(navigation.BackEnabled, step.Back);
         EXPECT_EQ(navigation.NextEnabled, step.Next);
     }
+}
+
+TEST(Tours, HaveTheirPagesAndEveryPageABoldTitleThenPlainText) {
+    TRecordingTutorHost host;  // no demo and no windows: the steps fail
+    const int pages[] = {5, 6, 6, 8};
+    for (int tour = 0; tour < 4; ++tour) {
+        SCOPED_TRACE("tour " + std::to_string(tour));
+        const std::unique_ptr<TBaseTutor> tutor = MakeTour(tour, host);
+        ASSERT_NE(tutor, nullptr);
+        EXPECT_EQ(tutor->nPages(), pages[tour]);
+        for (int page = 0; page < tutor->nPages(); ++page) {
+            const std::string text = tutor->PageText(page);
+            const std::size_t plain = text.find("\\par \\par \\plain\\f2\\fs20 ");
+            EXPECT_NE(plain, std::string::npos) << page << ": " << text;
+            EXPECT_GT(plain, 0u) << page << ": " << text;
+            EXPECT_EQ(text.find("\\par \\par "), plain) << page << ": " << text;
+        }
+    }
+    EXPECT_EQ(MakeTour(4, host), nullptr);
+    EXPECT_EQ(MakeTour(-1, host), nullptr);
 }
 
 TEST(RtfFragment, ShowsTextBoldAndParagraphsWithoutSyntax) {

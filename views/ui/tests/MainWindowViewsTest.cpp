@@ -1,10 +1,12 @@
 // The view windows attached to a real main window, with the real engine, the
 // real source viewer and the real project manager: the scope check's result
-// window and report, View > UML Charts, Reports > Units and Close All.
+// window (also as the tours drive it) and report, View > UML Charts,
+// Reports > Units and Close All.
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "SourcePort.h"
 #include "SourceWindow.h"
 #include "ToolWindow.h"
+#include "TutorHost.h"
 #include "UmlChartWindow.h"
 #include "ViewWindowsAdapters.h"
 
@@ -139,6 +142,33 @@ TEST_F(MainWindowViewsTest, AScopeCheckShowsItsLinesAndSourceOpensTheFindingsLin
     main->Menu.item("AnomalieResults1")->trigger();
     EXPECT_TRUE(results.isVisible());
     EXPECT_EQ(results.LBScopeErrors->count(), shown.size());
+}
+
+TEST_F(MainWindowViewsTest, TheToursPressSourceOnAnEntryThroughTheirPort) {
+    ITourScopeWindow* port = TourScopeWindow();
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->Window(), nullptr) << "no results shown yet";
+    checkBeta();
+    TFrmScopeErrors& results = *FrmScopeErrors();
+    EXPECT_EQ(port->Window(), &results);
+    int header = -1;
+    for (int row = 0; row < results.LBScopeErrors->count() && header < 0; ++row)
+        if (results.LBScopeErrors->item(row)->text() == "\"Counter\" used locally only.")
+            header = row;
+    ASSERT_GE(header, 0);
+
+    main->LoadSourceFile(alpha);
+    port->ShowSourceOf(header);
+    EXPECT_EQ(results.LBScopeErrors->currentRow(), header);
+    EXPECT_EQ(viewer().ActiveFileName(), beta);
+    int line = -1;
+    int column = -1;
+    viewer().ActiveEditor()->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, LineOf(beta, "Counter:") - 1);
+    EXPECT_THROW(port->ShowSourceOf(results.LBScopeErrors->count()), std::runtime_error);
+
+    main.reset();
+    EXPECT_EQ(TourScopeWindow(), nullptr) << "the port went with the main window";
 }
 
 TEST_F(MainWindowViewsTest, TheScopeReportPrintsTheResultsFromTheMenuAndTheWindow) {
