@@ -133,15 +133,76 @@ std::optional<std::string> ReplaceDprEntry(std::string_view text, const std::str
     return std::nullopt;
 }
 
-bool RewriteDprEntry(const std::string& projectFile, const std::string& key,
-                     const std::string& newPath) {
-    const std::optional<std::string> rewritten =
-        ReplaceDprEntry(ReadWholeFile(projectFile), key, newPath);
-    if (!rewritten) return false;
+namespace {
+
+// A small scanner over a project text, enough to find the entries of its
+// uses clause: blanks, comments (also compiler directives) and string
+// literals are passed over, identifiers come whole, anything else one
+// character at a time.
+class TProjectTokens {
+  public:
+    explicit TProjectTokens(std::string_view text) : text_(text) {}
+
+    // The next token; empty at the end of the text.
+    std::string_view Next() {
+        SkipBlanksAndComments();
+        Start = at_;
+        if (at_ >= text_.size()) return {};
+        const char c = text_[at_];
+        if (IsIdentifierChar(c)) {
+            while (at_ < text_.size() && IsIdentifierChar(text_[at_]))
+                ++at_;
+        } else if (c == '\'') {
+            do {
+                const std::size_t close = text_.find('\'', at_ + 1);
+                at_ = close == std::string_view::npos ? text_.size() : close + 1;
+            } while (at_ < text_.size() && text_[at_] == '\'');
+        } else {
+            ++at_;
+        }
+        return text_.substr(Start, at_ - Start);
+    }
+    std::size_t Start = 0;  // where the last token began
+
+  private:
+    void SkipBlanksAndComments() {
+        for (;;) {
+            while (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) <= ' ')
+                ++at_;
+            const std::string_view rest = text_.substr(at_);
+            std::size_t end = std::string_view::npos;
+            if (rest.starts_with("{"))
+                end = EndAfter("}", 1);
+            else if (rest.starts_with("(*"))
+                end = EndAfter("*)", 2);
+            else if (rest.starts_with("//"))
+                end = EndAfter("\n", 2);
+            else
+                return;
+            at_ = end;
+        }
+    }
+    // Just after the next `close` behind the opener of `openLength`
+    // characters; the end of the text when the comment is not closed.
+    std::size_t EndAfter(std::string_view close, std::size_t openLength) const {
+        const std::size_t found = text_.find(close, at_ + openLength);
+        return found == std::string_view::npos ? text_.size() : found + close.size();
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return LowerCase(std::string(a)) == LowerCase(std::string(b));
+}
+
+// Writes `text` over `projectFile` through "<projectFile>.tmp", renamed over it.
+void ReplaceProjectFile(const std::string& projectFile, const std::string& text) {
     const std::string temporary = projectFile + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(rewritten->data(), static_cast<std::streamsize>(rewritten->size()));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -157,5 +218,62 @@ bool RewriteDprEntry(const std::string& projectFile, const std::string& key,
         fs::remove(temporary, ignored);
         throw std::runtime_error("Cannot replace " + projectFile + ": " + error.message());
     }
+}
+
+}  // namespace
+
+std::optional<std::string> AddDprEntryPath(std::string_view text, const std::string& unitName,
+                                           const std::string& path) {
+    TProjectTokens tokens(text);
+    std::string_view token = tokens.Next();
+    while (!token.empty() && !SameWord(token, "uses")) {
+        if (SameWord(token, "begin")) return std::nullopt;
+        token = tokens.Next();
+    }
+    if (token.empty()) return std::nullopt;
+    for (token = tokens.Next(); !token.empty() && token != ";"; token = tokens.Next()) {
+        if (token == ",") continue;
+        // A qualified unit name, then "in" with its file literal when it has one.
+        std::string name(token);
+        std::size_t nameEnd = tokens.Start + token.size();
+        for (token = tokens.Next(); token == "."; token = tokens.Next()) {
+            name += '.';
+            token = tokens.Next();
+            name += token;
+            nameEnd = tokens.Start + token.size();
+        }
+        if (SameWord(token, "in")) {
+            tokens.Next();
+            continue;
+        }
+        if (SameWord(name, unitName)) {
+            std::string result(text);
+            result.insert(nameEnd, " in '" + PascalStringContent(path) + "'");
+            return result;
+        }
+        if (token == ";" || token.empty()) break;
+    }
+    return std::nullopt;
+}
+
+bool RewriteDprEntry(const std::string& projectFile, const std::string& key,
+                     const std::string& newPath) {
+    const std::optional<std::string> rewritten =
+        ReplaceDprEntry(ReadWholeFile(projectFile), key, newPath);
+    if (!rewritten) return false;
+    ReplaceProjectFile(projectFile, *rewritten);
     return true;
+}
+
+void PointDprEntriesAt(const std::string& projectFile, const std::vector<std::string>& unitFiles) {
+    const std::string original = ReadWholeFile(projectFile);
+    std::string text = original;
+    for (const std::string& unit : unitFiles) {
+        const fs::path file(unit);
+        std::optional<std::string> changed =
+            ReplaceDprEntry(text, LowerCase(file.filename().string()), unit);
+        if (!changed) changed = AddDprEntryPath(text, file.stem().string(), unit);
+        if (changed) text = std::move(*changed);
+    }
+    if (text != original) ReplaceProjectFile(projectFile, text);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Copies the support files ("__n_.qv", "*.res", "*.tlb", "*.dof", "*.dcr"
 // overwriting; "*.inc", "FHistory.pas", "FHistory.dfm" only where the target
@@ -38,3 +39,17 @@ std::optional<std::string> ReplaceDprEntry(std::string_view text, const std::str
 // file then stays as it was).
 bool RewriteDprEntry(const std::string& projectFile, const std::string& key,
                      const std::string& newPath);
+
+// The project text with ` in '<path>'` added after the entry of `unitName`
+// (a unit name, compared without regard to case) in the project's uses
+// clause, for an entry that names no file; every other byte is kept. nullopt
+// when the clause has no such entry (or it already names a file).
+std::optional<std::string> AddDprEntryPath(std::string_view text, const std::string& unitName,
+                                           const std::string& path);
+
+// Makes the entry of each of `unitFiles` in `projectFile` name that file: a
+// quoted path is replaced (as RewriteDprEntry does), an entry without one
+// gets it; units the project file does not name are passed over. Written
+// once, through "<projectFile>.tmp", and only when something changed. Throws
+// std::runtime_error when the file cannot be written.
+void PointDprEntriesAt(const std::string& projectFile, const std::vector<std::string>& unitFiles);

@@ -189,6 +189,12 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     bool Parse();
     void Warn(const std::string& text);
     void Report(const std::string& key);
+    // The project file that the engine is writing to another folder: the file
+    // it parses, or, outside a parse, the open project.
+    std::string ProjectBeingMoved() const;
+    // Names, in the moved project file, every unit that stays outside its new
+    // folder by its full path.
+    void PointMovedEntriesAtUnits(const std::string& newProjectFile);
     // The row's caption from its unit file and the project folder.
     std::string CaptionOf(const TProjectRow& row) const;
 

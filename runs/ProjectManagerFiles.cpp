@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "PasPPrint.h"
 #include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "Trace.h"
@@ -34,17 +35,51 @@ void TProjectManager::Report(const std::string& key) {
     if (ReportProblem) ReportProblem(key);
 }
 
+std::string TProjectManager::ProjectBeingMoved() const {
+    if (Engine.ParsingProjectFile && !Engine.SourceFolder.empty())
+        return fs::absolute(Engine.FileName()).lexically_normal().string();
+    return DprFile;
+}
+
+// The copy's entries still name the units relative to the old folder, where
+// a unit without a file name in its entry is looked for beside the project
+// file. Each unit the engine found outside the new folder is named with its
+// full path, so that the copy, opened again or compiled, uses the same units.
+void TProjectManager::PointMovedEntriesAtUnits(const std::string& newProjectFile) {
+    if (!Engine.ParsingProjectFile || Engine.SourceFolder.empty() ||
+        LowerCase(fs::path(newProjectFile).extension().string()) != ".dpr")
+        return;
+    const fs::path newFolder = fs::absolute(newProjectFile).lexically_normal().parent_path();
+    std::vector<std::string> elsewhere;
+    for (const auto& [unit, line] : Engine.UsedUnits)
+        if (!unit.starts_with("(") && fs::path(unit).lexically_normal().parent_path() != newFolder)
+            elsewhere.push_back(unit);
+    try {
+        PointDprEntriesAt(newProjectFile, elsewhere);
+    } catch (const std::exception& error) {
+        Warn(error.what());
+    }
+}
+
 void TProjectManager::MoveProjectTo(const std::string& newProjectFile) {
     NoteLastAction("TFrmProject.MoveProjectTo " + newProjectFile);
-    CopyProjectFiles(DprFile, newProjectFile, DprDir);
-    DprFile = fs::absolute(newProjectFile).lexically_normal().string();
-    DprDir = fs::path(DprFile).parent_path().string() + "/";
-    MetricsCache.MoveTo(DprFile);
-    // A missing unit keeps its caption in parentheses, so that it stays out
-    // of every job.
-    for (TProjectRow& row : Rows)
-        if (!row.Missing()) row.Caption = CaptionOf(row);
-    if (ProjectMoved) ProjectMoved(DprFile);
+    // While a project is opened, the engine moves it before its rows are
+    // listed: the support files come from its own folder, and the project
+    // still open here (if any) keeps its state until it is replaced.
+    const std::string moved = ProjectBeingMoved();
+    CopyProjectFiles(moved, newProjectFile, DprDir);
+    PointMovedEntriesAtUnits(newProjectFile);
+    const std::string newFile = fs::absolute(newProjectFile).lexically_normal().string();
+    if (moved == DprFile) {
+        DprFile = newFile;
+        DprDir = fs::path(DprFile).parent_path().string() + "/";
+        MetricsCache.MoveTo(DprFile);
+        // A missing unit keeps its caption in parentheses, so that it stays
+        // out of every job.
+        for (TProjectRow& row : Rows)
+            if (!row.Missing()) row.Caption = CaptionOf(row);
+    }
+    if (ProjectMoved) ProjectMoved(newFile);
 }
 
 void TProjectManager::UpdateDprEntry(const std::string& oldUnitFile,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -105,6 +106,14 @@ void TProjectDatabase::Attach(TFrmMainWickamNormal& main) {
     session_->ProjectChanged = [this] {
         if (bugs_) bugs_->UpdateCaption();
     };
+    // Every project the project manager opens ends the current one and
+    // becomes current, or is offered to the database when it has no row yet.
+    if (TFrmProject* manager = main.ProjectManagerWindow())
+        QObject::connect(manager, &TFrmProject::projectOpened, projects_,
+                         [this](const QString& projectFile) {
+                             session_->CloseProject();
+                             session_->CheckForProject(projectFile.toStdString());
+                         });
     main.SetBugTracker(this);
     TTableUsageHost tableHost;
     tableHost.Source = [this] { return sourceTarget_; };
@@ -165,9 +174,14 @@ TFrmDBBugs* TProjectDatabase::FrmDBBugs() {
         TFrmMainWickamNormal& main = *main_;
         TBugWindowHost host;
         host.CurrentProjectID = [this] { return CurrentProjectID(); };
+        // A project left out of the database is still named by its file.
         host.CurrentProjectName = [this] {
             const auto row = data_->FindProject(CurrentProjectID());
-            return row ? QString::fromStdString(row->textOr("Project")) : QString();
+            if (row) return QString::fromStdString(row->textOr("Project"));
+            const std::string file = projectManagerFile();
+            return QString::fromStdString(file.empty()
+                                              ? DMStrings().GetText("@noname").toStdString()
+                                              : std::filesystem::path(file).filename().string());
         };
         host.UnitCaptions = [&main] {
             QStringList captions;

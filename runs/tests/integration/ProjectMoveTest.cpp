@@ -70,3 +70,34 @@ TEST_F(ProjectMoveTest, FormattingIntoTheResultsFolderMovesTheProjectThere) {
         RunCaptured(QString::fromStdString(ResultsDir + "MoveProject.exe"), {});
     EXPECT_EQ(run.Output, "hello 42\n");
 }
+
+// Opening another project formats its project file into the results folder
+// while the open project is still listed: the support files come from the
+// opened project's folder, the open project keeps its file and rows, and the
+// copy names the units that stay outside the results folder by their paths.
+TEST_F(ProjectMoveTest, OpeningAnotherProjectMovesThatProjectNotTheOpenOne) {
+    fs::create_directories(folder.File("other"));
+    WriteBytes(folder.File("other/Other.dpr"), "program Other;\nuses Greet2;\nbegin\nend.\n");
+    WriteBytes(folder.File("other/Greet2.pas"), "unit Greet2;\ninterface\nimplementation\nend.\n");
+    WriteBytes(folder.File("other/Other.dof"), "[Directories]\n");
+    WriteBytes(folder.File("other/defs.inc"), "{ other }");
+    const std::vector<TProjectRow> rowsBefore = manager.Rows;
+    std::vector<std::string> moved;
+    manager.ProjectMoved = [&moved](const std::string& file) { moved.push_back(file); };
+
+    engine.SetFileName(folder.File("other/Other.dpr"));
+    engine.InstrumentAction = tia_nothing;
+    ASSERT_TRUE(engine.ParserExecute());
+
+    EXPECT_EQ(ReadBytes(ResultsDir + "Other.dof"), "[Directories]\n");
+    EXPECT_EQ(ReadBytes(ResultsDir + "defs.inc"), "{ other }");
+    EXPECT_EQ(manager.DprFile, Source("MoveProject.dpr"));
+    ASSERT_EQ(manager.Rows.size(), rowsBefore.size());
+    for (std::size_t i = 0; i < rowsBefore.size(); ++i)
+        EXPECT_EQ(manager.Rows[i].Caption, rowsBefore[i].Caption);
+    EXPECT_EQ(moved, std::vector<std::string>{ResultsDir + "Other.dpr"});
+    const std::string copy = ReadBytes(ResultsDir + "Other.dpr");
+    EXPECT_NE(copy.find("Greet2 in '" + folder.File("other/Greet2.pas") + "'"), std::string::npos)
+        << copy;
+    EXPECT_TRUE(problems.empty());
+}

@@ -55,10 +55,12 @@ const TEntryCase kEntryCases[] = {
 
 }  // namespace
 
-TEST(DprEntry, ReplacesExactlyTheQuotedPath) {
-    for (const TEntryCase& c : kEntryCases) {
+// Holds `edit` against each case's expected text (none: no entry found).
+template <std::size_t N, typename TEdit>
+void ExpectEntryCases(const TEntryCase (&cases)[N], TEdit edit) {
+    for (const TEntryCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto result = ReplaceDprEntry(c.Before, "unit1.pas", kNew);
+        const std::optional<std::string> result = edit(c.Before);
         if (c.After.empty()) {
             EXPECT_FALSE(result.has_value());
         } else {
@@ -68,11 +70,45 @@ TEST(DprEntry, ReplacesExactlyTheQuotedPath) {
     }
 }
 
+TEST(DprEntry, ReplacesExactlyTheQuotedPath) {
+    ExpectEntryCases(kEntryCases, [](const std::string& text) {
+        return ReplaceDprEntry(text, "unit1.pas", kNew);
+    });
+}
+
 TEST(DprEntry, DoublesAQuoteInTheNewPath) {
     const auto result =
         ReplaceDprEntry("uses\n  U in 'u.pas';\nbegin end.\n", "u.pas", "/home/o'neil/u.pas");
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, "uses\n  U in '/home/o''neil/u.pas';\nbegin end.\n");
+}
+
+// Entries without a file get one; the after-text is written out whole, so
+// that every kept byte is checked.
+const TEntryCase kAddedPathCases[] = {
+    {"one entry among others, other entries kept",
+     "program p;\r\nuses\r\n  A, Unit1, B;\r\nbegin\r\nend.\r\n",
+     "program p;\r\nuses\r\n  A, Unit1 in '/r/unit1.pas', B;\r\nbegin\r\nend.\r\n"},
+    {"the last entry, in another case", "program p;\nuses A,\n  UNIT1;\nbegin\nend.\n",
+     "program p;\nuses A,\n  UNIT1 in '/r/unit1.pas';\nbegin\nend.\n"},
+    {"comments, directives and strings naming the unit are passed over",
+     "program p; { uses Unit1 }\n// Unit1\nuses (* Unit1, *) {$IFDEF X} A, {$ENDIF}\n  Unit1 "
+     "{ the one };\nbegin\nend.\n",
+     "program p; { uses Unit1 }\n// Unit1\nuses (* Unit1, *) {$IFDEF X} A, {$ENDIF}\n  Unit1 "
+     "in '/r/unit1.pas' { the one };\nbegin\nend.\n"},
+    {"an entry after a file literal with a quote in it",
+     "program p;\nuses A in 'it''s.pas', Unit1;\nbegin\nend.\n",
+     "program p;\nuses A in 'it''s.pas', Unit1 in '/r/unit1.pas';\nbegin\nend.\n"},
+    {"an entry that names its file already", "program p;\nuses Unit1 in 'x.pas';\nbegin\nend.\n",
+     ""},
+    {"a dotted name that only ends like the unit", "program p;\nuses My.Unit1;\nbegin\nend.\n", ""},
+    {"a unit not in the clause", "program p;\nuses A, B;\nbegin\n  Unit1;\nend.\n", ""},
+    {"no uses clause before begin", "program p;\nbegin\n  uses Unit1;\nend.\n", ""},
+};
+
+TEST(DprEntry, AnEntryWithoutAFileGetsThePath) {
+    ExpectEntryCases(kAddedPathCases,
+                     [](const std::string& text) { return AddDprEntryPath(text, "Unit1", kNew); });
 }
 
 class ProjectFilesTest : public ::testing::Test {

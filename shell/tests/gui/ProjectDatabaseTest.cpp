@@ -35,6 +35,7 @@
 #include "ProjectRowEdit.h"
 #include "ProjectSession.h"
 #include "ProjectSettingsPanel.h"
+#include "ProjectWindow.h"
 #include "ProjectsModel.h"
 #include "ReportOutput.h"
 #include "ScriptedDialogs.h"
@@ -103,6 +104,38 @@ TEST_F(ProjectDatabaseTest, WithTakeProjectsAnUnknownProjectIsAddedWithoutAQuest
     database.Session().CheckForProject(path("silent.dpr").toStdString());
     EXPECT_NE(database.CurrentProjectID(), -1);
     EXPECT_TRUE(scripted.shown().empty());
+}
+
+TEST_F(ProjectDatabaseTest, OpeningAProjectOffersItToTheDatabaseAndTheBugWindowNamesIt) {
+    // Attached as at start-up: the project manager first, then the database.
+    database.Detach();
+    main.AttachProjectManager(new TFrmProject(&main, main.PasPPrint1, {}));
+    database.Attach(main);
+    main.PasPPrint1.Options.OverwritePAS = true;
+    for (const char* name : {"app.dpr", "other.dpr"})
+        writeFile(name, "program p;\nbegin\nend.\n");
+    const auto title = [this] { return database.FrmDBBugs()->windowTitle().toStdString(); };
+
+    scripted.answerQuestion(true);
+    main.LoadSourceFile(path("app.dpr").toStdString());
+    ASSERT_EQ(scripted.shown().size(), 1u);
+    EXPECT_EQ(scripted.shown()[0].caption, "Project-specific Settings");
+    const std::int32_t app = database.CurrentProjectID();
+    EXPECT_NE(app, -1);
+    EXPECT_EQ(title(), "Bugs and Features for app.dpr, 0 entries displayed");
+
+    // Kept out of the database: no project is current, yet the window names it.
+    scripted.answerQuestion(false);
+    main.LoadSourceFile(path("other.dpr").toStdString());
+    EXPECT_EQ(scripted.shown().size(), 2u);
+    EXPECT_EQ(database.CurrentProjectID(), -1);
+    EXPECT_EQ(title(), "Bugs and Features for other.dpr, 0 entries displayed");
+
+    // Known now: opened again without a question.
+    main.LoadSourceFile(path("app.dpr").toStdString());
+    EXPECT_EQ(scripted.shown().size(), 2u);
+    EXPECT_EQ(database.CurrentProjectID(), app);
+    EXPECT_TRUE(scripted.allAnswersUsed());
 }
 
 TEST_F(ProjectDatabaseTest, TheProjectsListSortsByTheClickedColumn) {

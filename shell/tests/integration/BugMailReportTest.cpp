@@ -66,6 +66,7 @@ class BugMailReportTest : public ::testing::Test {
 };
 
 TEST_F(BugMailReportTest, TheOpenTabsAndTheStatusOfTheProgramArrive) {
+    scripted.answerQuestion(false);  // the project stays out of the project database
     window->OpenProject(path("ProfProject.dpr").toStdString(), {"Work.pas", "Workers.pas"}, false);
     window->SelectAll1Click();
     window->CallGraph1Click();
