@@ -1,6 +1,7 @@
 // Call-graph figures: a generated project (300 units, about 150 000 lines)
-// built through the project manager with the real engine, once with the
-// do-nothing call-graph sink and once recording; its ".cg" written and read;
+// built through the project manager with the real engine, with the do-nothing
+// call-graph sink, recording into an empty graph and built again over the
+// full graph (min and median of several rounds); its ".cg" written and read;
 // Display of the most-called and the most-calling routine. Prints figures only.
 
 #include <algorithm>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kUnits = 300;
 constexpr int kRoutines = 25;
+constexpr int kRounds = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -73,6 +75,66 @@ double Build(TProjectManager& manager, ICallGraphUnits& graph) {
     return Seconds(start);
 }
 
+struct TFigures {
+    std::vector<double> Times;
+    double Min() const { return *std::min_element(Times.begin(), Times.end()); }
+    double Median() const {
+        std::vector<double> sorted = Times;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+void PrintFigures(const char* what, const TFigures& figures, const TFigures& plain) {
+    std::printf("%-38s min %.3f s, median %.3f s (%+.1f%%, %+.1f%%)\n", what, figures.Min(),
+                figures.Median(), 100.0 * (figures.Min() - plain.Min()) / plain.Min(),
+                100.0 * (figures.Median() - plain.Median()) / plain.Median());
+}
+
+// What one build hands to the call graph, in order, to be played into a graph
+// without the engine: the lists' own share of a build, free of the noise of
+// parsing and writing files on a busy machine.
+class TCallTape : public ICallGraphSink, public ICallGraphUnits {
+  public:
+    void AddFunction(const std::string& name) override { Steps.push_back({kFunction, name}); }
+    void AddCall(const std::string& file, const std::string& routine,
+                 const std::string& callee) override {
+        Steps.push_back({kCall, file, routine, callee});
+    }
+    void ResetInformationForFile(const std::string& file) override {
+        Steps.push_back({kReset, file});
+    }
+    void SetMakeDate(const std::string& file, std::int32_t date) override {
+        Steps.push_back({kDate, file, std::to_string(date)});
+    }
+    std::int32_t GetMakeDate(const std::string& /*file*/) const override { return 0; }
+
+    double PlayInto(TCallGraph& graph) const {
+        const auto start = Clock::now();
+        for (const TStep& step : Steps) {
+            switch (step.Kind) {
+                case kFunction: graph.AddFunction(step.First); break;
+                case kCall: graph.AddCall(step.First, step.Second, step.Third); break;
+                case kReset: graph.ResetInformationForFile(step.First); break;
+                case kDate: graph.SetMakeDate(step.First, std::stoi(step.Second)); break;
+            }
+        }
+        return Seconds(start);
+    }
+    std::size_t Calls() const {
+        return static_cast<std::size_t>(std::count_if(
+            Steps.begin(), Steps.end(), [](const TStep& step) { return step.Kind == kCall; }));
+    }
+
+  private:
+    enum TKind { kFunction, kCall, kReset, kDate };
+    struct TStep {
+        TKind Kind;
+        std::string First, Second = {}, Third = {};
+    };
+    std::vector<TStep> Steps;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,15 +157,43 @@ int main(int argc, char** argv) {
     TProjectManager manager(engine);
     manager.OpenProject(root + "/Big.dpr", units, false);
 
+    // The first build of the folder also makes every unit's backup and symbol
+    // file, which later builds only replace: it is timed on its own, and the
+    // builds compared below all find the folder in the same state.
+    TCallTape tape;
+    engine.CallGraph = &tape;
+    const double first = Build(manager, tape);
+    std::printf("first build of the fresh folder (calls taped): %.3f s, %zu calls\n", first,
+                tape.Calls());
+
     TCallGraph ignored;  // the do-nothing sink: the graph gets nothing
-    const double plain = Build(manager, ignored);
     TCallGraph graph;
     TCallGraphSink sink(engine, graph);
-    engine.CallGraph = &sink;
-    const double recording = Build(manager, graph);
-    const double again = Build(manager, graph);
-    std::printf("build without call graph: %.2f s, with: %.2f s (%+.1f%%), again: %.2f s\n", plain,
-                recording, 100.0 * (recording - plain) / plain, again);
+    TFigures plain;
+    TFigures recording;
+    TFigures again;
+    TFigures tapeOnce;
+    TFigures tapeAgain;
+    // Turns taken, so that a change of the machine's load reaches every kind alike.
+    for (int round = 0; round < kRounds; ++round) {
+        engine.CallGraph = nullptr;
+        plain.Times.push_back(Build(manager, ignored));
+        engine.CallGraph = &sink;
+        graph.Clear();
+        recording.Times.push_back(Build(manager, graph));
+        again.Times.push_back(Build(manager, graph));
+        TCallGraph played;
+        tapeOnce.Times.push_back(tape.PlayInto(played));
+        tapeAgain.Times.push_back(tape.PlayInto(played));
+    }
+    std::printf("%-38s min %.3f s, median %.3f s\n", "build without call graph:", plain.Min(),
+                plain.Median());
+    PrintFigures("build recording into an empty graph:", recording, plain);
+    PrintFigures("built again (old entries dropped):", again, plain);
+    std::printf("the lists alone, played from the tape: into an empty graph %.3f s (%.1f%%), "
+                "again %.3f s (%.1f%%) (min; share of the build without call graph)\n",
+                tapeOnce.Min(), 100.0 * tapeOnce.Min() / plain.Min(), tapeAgain.Min(),
+                100.0 * tapeAgain.Min() / plain.Min());
     std::printf("entries %zu, routines %zu\n", graph.Entries().size(), graph.Funcs().Count());
 
     const std::string cg = root + "/Big.cg";
