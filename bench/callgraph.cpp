@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,26 +70,55 @@ std::string UnitText(int unit) {
     return text + "end.\n";
 }
 
-double Build(TProjectManager& manager, ICallGraphUnits& graph) {
-    const auto start = Clock::now();
-    manager.ToolBuildCallGraph(graph);
-    return Seconds(start);
+double ProcessorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// Wall-clock and processor times of one kind of build. The processor time
+// leaves out the waits for a processor that a busy machine adds.
 struct TFigures {
-    std::vector<double> Times;
-    double Min() const { return *std::min_element(Times.begin(), Times.end()); }
-    double Median() const {
-        std::vector<double> sorted = Times;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
+    std::vector<double> Wall;
+    std::vector<double> Processor;
+
+    static double Min(const std::vector<double>& times) {
+        return *std::min_element(times.begin(), times.end());
+    }
+    static double Median(std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
     }
 };
 
-void PrintFigures(const char* what, const TFigures& figures, const TFigures& plain) {
-    std::printf("%-38s min %.3f s, median %.3f s (%+.1f%%, %+.1f%%)\n", what, figures.Min(),
-                figures.Median(), 100.0 * (figures.Min() - plain.Min()) / plain.Min(),
-                100.0 * (figures.Median() - plain.Median()) / plain.Median());
+void Build(TProjectManager& manager, ICallGraphUnits& graph, TFigures& figures) {
+    const auto start = Clock::now();
+    const double processor = ProcessorSeconds();
+    manager.ToolBuildCallGraph(graph);
+    figures.Processor.push_back(ProcessorSeconds() - processor);
+    figures.Wall.push_back(Seconds(start));
+}
+
+// "min …, median …", each with its change against `base` when there is one.
+std::string MinAndMedian(const std::vector<double>& times, const std::vector<double>* base) {
+    const auto figure = [&](const char* name, double value, double baseValue) {
+        char text[64];
+        if (base)
+            std::snprintf(text, sizeof text, "%s %.3f s (%+.1f%%)", name, value,
+                          100.0 * (value - baseValue) / baseValue);
+        else
+            std::snprintf(text, sizeof text, "%s %.3f s", name, value);
+        return std::string(text);
+    };
+    return figure("min", TFigures::Min(times), base ? TFigures::Min(*base) : 0) + ", " +
+           figure("median", TFigures::Median(times), base ? TFigures::Median(*base) : 0);
+}
+
+// Against the build without call graph when one is given.
+void PrintFigures(const char* what, const TFigures& figures, const TFigures* plain = nullptr) {
+    std::printf("%s\n  wall %s; processor %s\n", what,
+                MinAndMedian(figures.Wall, plain ? &plain->Wall : nullptr).c_str(),
+                MinAndMedian(figures.Processor, plain ? &plain->Processor : nullptr).c_str());
 }
 
 // What one build hands to the call graph, in order, to be played into a graph
@@ -113,10 +143,18 @@ class TCallTape : public ICallGraphSink, public ICallGraphUnits {
         const auto start = Clock::now();
         for (const TStep& step : Steps) {
             switch (step.Kind) {
-                case kFunction: graph.AddFunction(step.First); break;
-                case kCall: graph.AddCall(step.First, step.Second, step.Third); break;
-                case kReset: graph.ResetInformationForFile(step.First); break;
-                case kDate: graph.SetMakeDate(step.First, std::stoi(step.Second)); break;
+                case kFunction:
+                    graph.AddFunction(step.First);
+                    break;
+                case kCall:
+                    graph.AddCall(step.First, step.Second, step.Third);
+                    break;
+                case kReset:
+                    graph.ResetInformationForFile(step.First);
+                    break;
+                case kDate:
+                    graph.SetMakeDate(step.First, std::stoi(step.Second));
+                    break;
             }
         }
         return Seconds(start);
@@ -158,42 +196,51 @@ int main(int argc, char** argv) {
     manager.OpenProject(root + "/Big.dpr", units, false);
 
     // The first build of the folder also makes every unit's backup and symbol
-    // file, which later builds only replace: it is timed on its own, and the
-    // builds compared below all find the folder in the same state.
+    // file, which later builds replace, and on the development machine the
+    // second build is still markedly faster than all later ones, with or
+    // without a call graph: both are timed on their own, and the builds
+    // compared below all find the folder in the same state.
     TCallTape tape;
     engine.CallGraph = &tape;
-    const double first = Build(manager, tape);
-    std::printf("first build of the fresh folder (calls taped): %.3f s, %zu calls\n", first,
+    TFigures first;
+    Build(manager, tape, first);
+    std::printf("first build of the fresh folder (calls taped): %.3f s, %zu calls\n", first.Wall[0],
                 tape.Calls());
-
     TCallGraph ignored;  // the do-nothing sink: the graph gets nothing
+    engine.CallGraph = nullptr;
+    TFigures second;
+    Build(manager, ignored, second);
+    std::printf("second build (no call graph): %.3f s\n", second.Wall[0]);
+
     TCallGraph graph;
     TCallGraphSink sink(engine, graph);
     TFigures plain;
     TFigures recording;
     TFigures again;
-    TFigures tapeOnce;
-    TFigures tapeAgain;
+    std::vector<double> tapeOnce;
+    std::vector<double> tapeAgain;
     // Turns taken, so that a change of the machine's load reaches every kind alike.
     for (int round = 0; round < kRounds; ++round) {
         engine.CallGraph = nullptr;
-        plain.Times.push_back(Build(manager, ignored));
+        Build(manager, ignored, plain);
         engine.CallGraph = &sink;
         graph.Clear();
-        recording.Times.push_back(Build(manager, graph));
-        again.Times.push_back(Build(manager, graph));
+        Build(manager, graph, recording);
+        Build(manager, graph, again);
         TCallGraph played;
-        tapeOnce.Times.push_back(tape.PlayInto(played));
-        tapeAgain.Times.push_back(tape.PlayInto(played));
+        tapeOnce.push_back(tape.PlayInto(played));
+        tapeAgain.push_back(tape.PlayInto(played));
     }
-    std::printf("%-38s min %.3f s, median %.3f s\n", "build without call graph:", plain.Min(),
-                plain.Median());
-    PrintFigures("build recording into an empty graph:", recording, plain);
-    PrintFigures("built again (old entries dropped):", again, plain);
-    std::printf("the lists alone, played from the tape: into an empty graph %.3f s (%.1f%%), "
-                "again %.3f s (%.1f%%) (min; share of the build without call graph)\n",
-                tapeOnce.Min(), 100.0 * tapeOnce.Min() / plain.Min(), tapeAgain.Min(),
-                100.0 * tapeAgain.Min() / plain.Min());
+    std::printf("%d rounds\n", kRounds);
+    PrintFigures("build without call graph:", plain);
+    PrintFigures("build recording into an empty graph:", recording, &plain);
+    PrintFigures("built again (old entries dropped):", again, &plain);
+    const double base = TFigures::Median(plain.Processor);
+    std::printf(
+        "the lists alone, played from the tape (min): into an empty graph %.3f s, again "
+        "%.3f s (%.1f%% and %.1f%% of the median processor time without call graph)\n",
+        TFigures::Min(tapeOnce), TFigures::Min(tapeAgain), 100.0 * TFigures::Min(tapeOnce) / base,
+        100.0 * TFigures::Min(tapeAgain) / base);
     std::printf("entries %zu, routines %zu\n", graph.Entries().size(), graph.Funcs().Count());
 
     const std::string cg = root + "/Big.cg";
