@@ -58,11 +58,11 @@ std::int32_t CallHash(const std::string& caller, const std::string& callee) {
 
 TCallEntry::TCallEntry(const std::string& file, const std::string& caller,
                        const std::string& callee)
-    : Hash(CallHash(caller, callee)),
-      FileName(file.substr(FolderEnd(file))),
-      FilePath(file.substr(0, FolderEnd(file))),
-      Caller(caller),
-      Callee(callee) {}
+    : Hash(CallHash(caller, callee)), Caller(caller), Callee(callee) {
+    const std::size_t folderEnd = FolderEnd(file);
+    FileName = file.substr(folderEnd);
+    FilePath = file.substr(0, folderEnd);
+}
 
 // --- TNameSet -----------------------------------------------------------------------
 
