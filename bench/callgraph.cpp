@@ -1,11 +1,13 @@
 // Call-graph figures: a generated project (300 units, about 150 000 lines)
-// built through the project manager with the real engine, once with the
-// do-nothing call-graph sink and once recording; its ".cg" written and read;
+// built through the project manager with the real engine, with the do-nothing
+// call-graph sink, recording into an empty graph and built again over the
+// full graph (min and median of several rounds); its ".cg" written and read;
 // Display of the most-called and the most-calling routine. Prints figures only.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kUnits = 300;
 constexpr int kRoutines = 25;
+constexpr int kRounds = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,11 +70,108 @@ std::string UnitText(int unit) {
     return text + "end.\n";
 }
 
-double Build(TProjectManager& manager, ICallGraphUnits& graph) {
-    const auto start = Clock::now();
-    manager.ToolBuildCallGraph(graph);
-    return Seconds(start);
+double ProcessorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
+
+// Wall-clock and processor times of one kind of build. The processor time
+// leaves out the waits for a processor that a busy machine adds.
+struct TFigures {
+    std::vector<double> Wall;
+    std::vector<double> Processor;
+
+    static double Min(const std::vector<double>& times) {
+        return *std::min_element(times.begin(), times.end());
+    }
+    static double Median(std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+};
+
+void Build(TProjectManager& manager, ICallGraphUnits& graph, TFigures& figures) {
+    const auto start = Clock::now();
+    const double processor = ProcessorSeconds();
+    manager.ToolBuildCallGraph(graph);
+    figures.Processor.push_back(ProcessorSeconds() - processor);
+    figures.Wall.push_back(Seconds(start));
+}
+
+// "min …, median …", each with its change against `base` when there is one.
+std::string MinAndMedian(const std::vector<double>& times, const std::vector<double>* base) {
+    const auto figure = [&](const char* name, double value, double baseValue) {
+        char text[64];
+        if (base)
+            std::snprintf(text, sizeof text, "%s %.3f s (%+.1f%%)", name, value,
+                          100.0 * (value - baseValue) / baseValue);
+        else
+            std::snprintf(text, sizeof text, "%s %.3f s", name, value);
+        return std::string(text);
+    };
+    return figure("min", TFigures::Min(times), base ? TFigures::Min(*base) : 0) + ", " +
+           figure("median", TFigures::Median(times), base ? TFigures::Median(*base) : 0);
+}
+
+// Against the build without call graph when one is given.
+void PrintFigures(const char* what, const TFigures& figures, const TFigures* plain = nullptr) {
+    std::printf("%s\n  wall %s; processor %s\n", what,
+                MinAndMedian(figures.Wall, plain ? &plain->Wall : nullptr).c_str(),
+                MinAndMedian(figures.Processor, plain ? &plain->Processor : nullptr).c_str());
+}
+
+// What one build hands to the call graph, in order, to be played into a graph
+// without the engine: the lists' own share of a build, free of the noise of
+// parsing and writing files on a busy machine.
+class TCallTape : public ICallGraphSink, public ICallGraphUnits {
+  public:
+    void AddFunction(const std::string& name) override { Steps.push_back({kFunction, name}); }
+    void AddCall(const std::string& file, const std::string& routine,
+                 const std::string& callee) override {
+        Steps.push_back({kCall, file, routine, callee});
+    }
+    void ResetInformationForFile(const std::string& file) override {
+        Steps.push_back({kReset, file});
+    }
+    void SetMakeDate(const std::string& file, std::int32_t date) override {
+        Steps.push_back({kDate, file, std::to_string(date)});
+    }
+    std::int32_t GetMakeDate(const std::string& /*file*/) const override { return 0; }
+
+    double PlayInto(TCallGraph& graph) const {
+        const auto start = Clock::now();
+        for (const TStep& step : Steps) {
+            switch (step.Kind) {
+                case kFunction:
+                    graph.AddFunction(step.First);
+                    break;
+                case kCall:
+                    graph.AddCall(step.First, step.Second, step.Third);
+                    break;
+                case kReset:
+                    graph.ResetInformationForFile(step.First);
+                    break;
+                case kDate:
+                    graph.SetMakeDate(step.First, std::stoi(step.Second));
+                    break;
+            }
+        }
+        return Seconds(start);
+    }
+    std::size_t Calls() const {
+        return static_cast<std::size_t>(std::count_if(
+            Steps.begin(), Steps.end(), [](const TStep& step) { return step.Kind == kCall; }));
+    }
+
+  private:
+    enum TKind { kFunction, kCall, kReset, kDate };
+    struct TStep {
+        TKind Kind;
+        std::string First, Second = {}, Third = {};
+    };
+    std::vector<TStep> Steps;
+};
 
 }  // namespace
 
@@ -95,15 +195,52 @@ int main(int argc, char** argv) {
     TProjectManager manager(engine);
     manager.OpenProject(root + "/Big.dpr", units, false);
 
+    // The first build of the folder also makes every unit's backup and symbol
+    // file, which later builds replace, and on the development machine the
+    // second build is still markedly faster than all later ones, with or
+    // without a call graph: both are timed on their own, and the builds
+    // compared below all find the folder in the same state.
+    TCallTape tape;
+    engine.CallGraph = &tape;
+    TFigures first;
+    Build(manager, tape, first);
+    std::printf("first build of the fresh folder (calls taped): %.3f s, %zu calls\n", first.Wall[0],
+                tape.Calls());
     TCallGraph ignored;  // the do-nothing sink: the graph gets nothing
-    const double plain = Build(manager, ignored);
+    engine.CallGraph = nullptr;
+    TFigures second;
+    Build(manager, ignored, second);
+    std::printf("second build (no call graph): %.3f s\n", second.Wall[0]);
+
     TCallGraph graph;
     TCallGraphSink sink(engine, graph);
-    engine.CallGraph = &sink;
-    const double recording = Build(manager, graph);
-    const double again = Build(manager, graph);
-    std::printf("build without call graph: %.2f s, with: %.2f s (%+.1f%%), again: %.2f s\n", plain,
-                recording, 100.0 * (recording - plain) / plain, again);
+    TFigures plain;
+    TFigures recording;
+    TFigures again;
+    std::vector<double> tapeOnce;
+    std::vector<double> tapeAgain;
+    // Turns taken, so that a change of the machine's load reaches every kind alike.
+    for (int round = 0; round < kRounds; ++round) {
+        engine.CallGraph = nullptr;
+        Build(manager, ignored, plain);
+        engine.CallGraph = &sink;
+        graph.Clear();
+        Build(manager, graph, recording);
+        Build(manager, graph, again);
+        TCallGraph played;
+        tapeOnce.push_back(tape.PlayInto(played));
+        tapeAgain.push_back(tape.PlayInto(played));
+    }
+    std::printf("%d rounds\n", kRounds);
+    PrintFigures("build without call graph:", plain);
+    PrintFigures("build recording into an empty graph:", recording, &plain);
+    PrintFigures("built again (old entries dropped):", again, &plain);
+    const double base = TFigures::Median(plain.Processor);
+    std::printf(
+        "the lists alone, played from the tape (min): into an empty graph %.3f s, again "
+        "%.3f s (%.1f%% and %.1f%% of the median processor time without call graph)\n",
+        TFigures::Min(tapeOnce), TFigures::Min(tapeAgain), 100.0 * TFigures::Min(tapeOnce) / base,
+        100.0 * TFigures::Min(tapeAgain) / base);
     std::printf("entries %zu, routines %zu\n", graph.Entries().size(), graph.Funcs().Count());
 
     const std::string cg = root + "/Big.cg";

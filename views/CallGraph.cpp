@@ -22,10 +22,6 @@ bool BeginsWithBlank(const std::string& name) {
     return !name.empty() && name.front() == ' ';
 }
 
-std::string PairKey(const std::string& caller, const std::string& callee) {
-    return caller + '\n' + callee;
-}
-
 // Names written elsewhere may use "\" as well as "/".
 std::size_t FolderEnd(const std::string& file) {
     const std::size_t at = file.find_last_of("/\\:");
@@ -44,10 +40,10 @@ std::string ComparableName(std::string file) {
     return LowerCase(path.lexically_normal().generic_string());
 }
 
-// Whether a name's comparable form stays the same whatever the working folder.
-bool IsAbsoluteName(std::string file) {
-    std::replace(file.begin(), file.end(), '\\', '/');
-    return fs::path(file).is_absolute();
+// Whether a name's comparable form stays the same whatever the working folder:
+// it begins at the root ("\\" read as "/").
+bool IsAbsoluteName(const std::string& file) {
+    return !file.empty() && (file.front() == '/' || file.front() == '\\');
 }
 
 }  // namespace
@@ -62,11 +58,11 @@ std::int32_t CallHash(const std::string& caller, const std::string& callee) {
 
 TCallEntry::TCallEntry(const std::string& file, const std::string& caller,
                        const std::string& callee)
-    : Hash(CallHash(caller, callee)),
-      FileName(file.substr(FolderEnd(file))),
-      FilePath(file.substr(0, FolderEnd(file))),
-      Caller(caller),
-      Callee(callee) {}
+    : Hash(CallHash(caller, callee)), Caller(caller), Callee(callee) {
+    const std::size_t folderEnd = FolderEnd(file);
+    FileName = file.substr(folderEnd);
+    FilePath = file.substr(0, folderEnd);
+}
 
 // --- TNameSet -----------------------------------------------------------------------
 
@@ -95,46 +91,60 @@ void TCallGraph::AddFunction(const std::string& name) {
 void TCallGraph::AddCall(const std::string& file, const std::string& caller,
                          const std::string& callee) {
     if (BeginsWithBlank(caller) || BeginsWithBlank(callee)) return;
-    const auto at = PairIndex.find(PairKey(caller, callee));
-    if (at != PairIndex.end()) {
-        ++BySerial(at->second).CallCount;
+    const TCalleeIndex& callees = CalleesOf(caller);
+    const auto at = callees.find(callee);
+    if (at != callees.end()) {
+        ++AllEntries[at->second].CallCount;
         return;
     }
-    Append(TCallEntry(file, caller, callee));
-    AllFuncs.Add(LowerCase(caller));
+    Append(TCallEntry(file, caller, callee), file);
+    if (caller != LastListedCaller) {
+        AllFuncs.Add(LowerCase(caller));
+        LastListedCaller = caller;
+    }
 }
 
 void TCallGraph::AddStoredEntry(const std::string& fullFile, const std::string& caller,
                                 const std::string& callee, std::int32_t count) {
     TCallEntry entry(fullFile, caller, callee);
     entry.CallCount = count;
-    Append(std::move(entry));
+    Append(std::move(entry), fullFile);
 }
 
 void TCallGraph::ResetInformationForFile(const std::string& file) {
     NoteLastAction("ResetInformationForFile");
+    LastFilePositions = nullptr;  // the groups below may go
     const std::string own = ComparableName(file);
     const std::string output = ComparableName(ResultsDir + std::string(FileNamePart(file)));
-    // Each recorded file name is normalised once; most resets drop nothing.
-    std::vector<std::string> dropped;
-    for (const auto& [name, recorded] : FileCounts) {
-        const std::string comparable =
-            recorded.Comparable.empty() ? ComparableName(name) : recorded.Comparable;
-        if (comparable == own || (!ResultsDir.empty() && comparable == output))
-            dropped.push_back(name);
+    const auto matches = [&](const std::string& comparable) {
+        return comparable == own || (!ResultsDir.empty() && comparable == output);
+    };
+    for (const std::string* name : {&own, &output}) {
+        const auto at = AbsoluteFiles.find(*name);
+        if (at == AbsoluteFiles.end() || !matches(at->first)) continue;
+        Drop(at->second);
+        AbsoluteFiles.erase(at);
     }
-    for (const std::string& name : dropped) {
-        for (const std::uint64_t serial : FileCounts.at(name).Serials) {
-            const std::size_t index = IndexOfSerial(serial);
-            const TCallEntry& entry = AllEntries[index];
-            const auto at = PairIndex.find(PairKey(entry.Caller, entry.Callee));
-            if (at != PairIndex.end() && at->second == serial) PairIndex.erase(at);
-            Gone[index] = 1;
-            ++GoneCount;
+    for (auto at = RelativeFiles.begin(); at != RelativeFiles.end();) {
+        if (matches(ComparableName(at->first))) {
+            Drop(at->second);
+            at = RelativeFiles.erase(at);
+        } else {
+            ++at;
         }
-        FileCounts.erase(name);
     }
     if (2 * GoneCount > AllEntries.size()) Compact();
+}
+
+void TCallGraph::Drop(const TPositions& positions) {
+    for (const std::size_t position : positions) {
+        const TCallEntry& entry = AllEntries[position];
+        TCalleeIndex& callees = CalleesOf(entry.Caller);
+        const auto at = callees.find(entry.Callee);
+        if (at != callees.end() && at->second == position) callees.erase(at);
+        Gone[position] = 1;
+        ++GoneCount;
+    }
 }
 
 const std::vector<TCallEntry>& TCallGraph::Entries() const {
@@ -144,32 +154,49 @@ const std::vector<TCallEntry>& TCallGraph::Entries() const {
 
 void TCallGraph::Compact() const {
     if (GoneCount == 0) return;
+    // Every place an index holds is of an entry that is not gone.
+    std::vector<std::size_t> moved(AllEntries.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < AllEntries.size(); ++i) {
         if (Gone[i]) continue;
         if (kept != i) AllEntries[kept] = std::move(AllEntries[i]);
-        ++kept;
+        moved[i] = kept++;
     }
     AllEntries.erase(AllEntries.begin() + static_cast<std::ptrdiff_t>(kept), AllEntries.end());
     Gone.assign(kept, 0);
     GoneCount = 0;
+    for (auto& [caller, callees] : PairIndex)
+        for (auto& [callee, position] : callees)
+            position = moved[position];
+    for (auto* files : {&AbsoluteFiles, &RelativeFiles})
+        for (auto& [file, positions] : *files)
+            for (std::size_t& position : positions)
+                position = moved[position];
 }
 
-void TCallGraph::Append(TCallEntry entry) {
-    entry.Serial = NextSerial++;
-    PairIndex.try_emplace(PairKey(entry.Caller, entry.Callee), entry.Serial);
-    const auto [at, added] = FileCounts.try_emplace(entry.FullFileName());
-    if (added && IsAbsoluteName(at->first)) at->second.Comparable = ComparableName(at->first);
-    at->second.Serials.push_back(entry.Serial);
+void TCallGraph::Append(TCallEntry entry, const std::string& fullFile) {
+    const std::size_t position = AllEntries.size();
+    CalleesOf(entry.Caller).try_emplace(entry.Callee, position);
+    PositionsOfFile(fullFile).push_back(position);
     AllEntries.push_back(std::move(entry));
     Gone.push_back(0);
 }
 
-std::size_t TCallGraph::IndexOfSerial(std::uint64_t serial) const {
-    const auto at = std::lower_bound(
-        AllEntries.begin(), AllEntries.end(), serial,
-        [](const TCallEntry& entry, std::uint64_t wanted) { return entry.Serial < wanted; });
-    return static_cast<std::size_t>(at - AllEntries.begin());
+TCallGraph::TCalleeIndex& TCallGraph::CalleesOf(const std::string& caller) {
+    if (LastCallees && caller == LastCaller) return *LastCallees;
+    // Map values keep their place while other keys come.
+    LastCallees = &PairIndex[caller];
+    LastCaller = caller;
+    return *LastCallees;
+}
+
+TCallGraph::TPositions& TCallGraph::PositionsOfFile(const std::string& fullFile) {
+    if (LastFilePositions && fullFile == LastFile) return *LastFilePositions;
+    // Map values keep their place while other keys come and go.
+    LastFilePositions = IsAbsoluteName(fullFile) ? &AbsoluteFiles[ComparableName(fullFile)]
+                                                 : &RelativeFiles[fullFile];
+    LastFile = fullFile;
+    return *LastFilePositions;
 }
 
 void TCallGraph::SetMakeDate(const std::string& file, std::int32_t date) {
@@ -195,7 +222,11 @@ void TCallGraph::Clear() {
     Gone.clear();
     GoneCount = 0;
     PairIndex.clear();
-    FileCounts.clear();
+    LastCallees = nullptr;
+    AbsoluteFiles.clear();
+    RelativeFiles.clear();
+    LastFilePositions = nullptr;
+    LastListedCaller.clear();
     AllFuncs.Clear();
     AllFuncsL.Clear();
     AllClasses.Clear();

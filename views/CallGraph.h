@@ -29,8 +29,6 @@ struct TCallEntry {
     std::string Caller;    // "Class.Method" or the plain name
     std::string Callee;
     std::int32_t CallCount = 1;
-    // Order of recording (rises along the list); the pair index refers to it.
-    std::uint64_t Serial = 0;
 
     std::string FullFileName() const { return FilePath + FileName; }
 };
@@ -78,11 +76,20 @@ class TCallGraph : public ICallGraphUnits {
     const std::vector<std::pair<std::string, std::int32_t>>& MakeDates() const { return Dates; }
 
   private:
-    void Append(TCallEntry entry);
-    // The entry recorded as `serial`; the list is sorted by serial.
-    std::size_t IndexOfSerial(std::uint64_t serial) const;
-    TCallEntry& BySerial(std::uint64_t serial) { return AllEntries[IndexOfSerial(serial)]; }
-    // Closes the gaps left by dropped entries.
+    // Places in AllEntries. They hold until Compact(), which renumbers them.
+    using TPositions = std::vector<std::size_t>;
+    // Callee -> place of the first entry of that pair, for one caller.
+    using TCalleeIndex = std::unordered_map<std::string, std::size_t>;
+
+    void Append(TCallEntry entry, const std::string& fullFile);
+    // The places of the entries recorded under `fullFile`.
+    TPositions& PositionsOfFile(const std::string& fullFile);
+    // The pairs recorded for `caller`, made empty when new.
+    TCalleeIndex& CalleesOf(const std::string& caller);
+    // Marks the entries gone and takes them out of the pair index.
+    void Drop(const TPositions& positions);
+    // Closes the gaps left by dropped entries and renumbers the places the
+    // indexes hold (the indexes are caches of the list, so a reader may).
     void Compact() const;
 
     // Dropped entries are only marked in Gone and closed up when the list is next
@@ -91,18 +98,27 @@ class TCallGraph : public ICallGraphUnits {
     mutable std::vector<TCallEntry> AllEntries;
     mutable std::vector<char> Gone;  // one mark per entry of AllEntries
     mutable std::size_t GoneCount = 0;
-    // "caller\ncallee" -> serial of the first entry of that pair. Serials stay
-    // valid when entries are dropped, so dropping a unit never re-indexes the rest.
-    std::unordered_map<std::string, std::uint64_t> PairIndex;
-    std::uint64_t NextSerial = 1;
-    // A recorded file name's comparable form, worked out once: resets compare it
-    // against every recorded file, and normalising a name costs a system call.
-    struct TRecordedFile {
-        std::vector<std::uint64_t> Serials;  // of its entries
-        std::string Comparable;  // empty for a relative name, which depends on the working folder
-    };
-    // Full file name as recorded -> what is known of it.
-    std::unordered_map<std::string, TRecordedFile> FileCounts;
+    // Caller -> its callees' first entries. A caller keeps its (maybe empty)
+    // index until Clear(), so LastCallees stays valid till then: the engine
+    // reports a routine's calls one after another, and most of them are looked
+    // up in a small index without searching for the caller.
+    mutable std::unordered_map<std::string, TCalleeIndex> PairIndex;
+    std::string LastCaller;
+    TCalleeIndex* LastCallees = nullptr;
+    // The entries of each file, found by what a reset compares: entries under an
+    // absolute name by its normalised lower-case form, worked out once per file
+    // (normalising costs a system call); those under a relative name by the name
+    // itself, normalised at each reset, as its meaning follows the working folder.
+    mutable std::unordered_map<std::string, TPositions> AbsoluteFiles;
+    mutable std::unordered_map<std::string, TPositions> RelativeFiles;
+    // The engine records a unit's calls one after another under one file name:
+    // its places are kept at hand until another file comes or a reset drops some.
+    std::string LastFile;
+    TPositions* LastFilePositions = nullptr;
+    // The last caller known to be in AllFuncs, which only grows until Clear():
+    // a routine's calls come one after another, and the sorted list need not be
+    // searched for each of them.
+    std::string LastListedCaller;
     TNameSet AllFuncs;
     TNameSet AllFuncsL;
     TNameSet AllClasses;

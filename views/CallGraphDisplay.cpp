@@ -8,10 +8,6 @@
 
 namespace {
 
-bool OnPath(const std::vector<std::string>& path, const std::string& lowerName) {
-    return std::find(path.begin(), path.end(), lowerName) != path.end();
-}
-
 const std::vector<int> kNone;
 
 std::string CaptionKey(int column, const std::string& caption) {
@@ -67,7 +63,7 @@ void TCallGraphDisplay::Display(const std::string& name) {
     for (auto [tree, fill] : {std::pair{&Called, &TCallGraphDisplay::FillCalled},
                               std::pair{&CalledBy, &TCallGraphDisplay::FillCallers}}) {
         *tree = TCallTreeNode{name, entry, 0, {}};
-        std::vector<std::string> path;
+        TPath path;
         std::size_t count = 1;
         (this->*fill)(*tree, path, count);
         if (count >= kMaxTreeNodes) tree->Children.push_back({"…", -1, 2, {}});
@@ -183,15 +179,15 @@ bool TCallGraphDisplay::Click(int id) {
     return true;
 }
 
-void TCallGraphDisplay::FillCalled(TCallTreeNode& node, std::vector<std::string>& path,
-                                   std::size_t& count) {
+void TCallGraphDisplay::FillCalled(TCallTreeNode& node, TPath& path, std::size_t& count) {
     node.Image = node.Entry < 0 ? 2 : 0;
-    path.push_back(LowerCase(node.Text));
+    const std::string own = LowerCase(node.Text);
+    path.insert(own);
     const auto& entries = Graph.Entries();
-    for (const int e : Lookup(ByCaller, path.back())) {
+    for (const int e : Lookup(ByCaller, own)) {
         if (count >= kMaxTreeNodes) break;
         const std::string& callee = entries[e].Callee;
-        if (OnPath(path, LowerCase(callee))) {
+        if (path.contains(LowerCase(callee))) {
             node.Children.push_back({callee, e, 1, {}});
             ++count;
         } else if (Graph.IsProjectRoutine(callee)) {
@@ -200,26 +196,26 @@ void TCallGraphDisplay::FillCalled(TCallTreeNode& node, std::vector<std::string>
             FillCalled(node.Children.back(), path, count);
         }
     }
-    path.pop_back();
+    path.erase(own);
 }
 
-void TCallGraphDisplay::FillCallers(TCallTreeNode& node, std::vector<std::string>& path,
-                                    std::size_t& count) {
+void TCallGraphDisplay::FillCallers(TCallTreeNode& node, TPath& path, std::size_t& count) {
     node.Image = node.Entry < 0 ? 2 : 0;
-    path.push_back(LowerCase(node.Text));
+    const std::string own = LowerCase(node.Text);
+    path.insert(own);
     const auto& entries = Graph.Entries();
-    for (const int e : Lookup(ByCallee, path.back())) {
+    for (const int e : Lookup(ByCallee, own)) {
         if (count >= kMaxTreeNodes) break;
         const std::string& caller = entries[e].Caller;
         ++count;
-        if (OnPath(path, LowerCase(caller))) {
+        if (path.contains(LowerCase(caller))) {
             node.Children.push_back({caller, -1, 0, {}});
         } else {
             node.Children.push_back({caller, e, 0, {}});
             FillCallers(node.Children.back(), path, count);
         }
     }
-    path.pop_back();
+    path.erase(own);
 }
 
 void TCallGraphDisplay::PositionBoxes(

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CallGraph.h"
@@ -79,8 +80,12 @@ class TCallGraphDisplay {
     int AddBox(const std::string& caption, int column, int entry);
     int FindBox(int column, const std::string& caption) const;
     void ShiftColumns(int by);
-    void FillCalled(TCallTreeNode& node, std::vector<std::string>& path, std::size_t& count);
-    void FillCallers(TCallTreeNode& node, std::vector<std::string>& path, std::size_t& count);
+    // The lower-case names from the tree's root down to the node being filled.
+    // A name is followed only when it is not on the path yet, so each is there
+    // once; a set, as a deep path would be searched once per child.
+    using TPath = std::unordered_set<std::string>;
+    void FillCalled(TCallTreeNode& node, TPath& path, std::size_t& count);
+    void FillCallers(TCallTreeNode& node, TPath& path, std::size_t& count);
     void IndexEntries();
 
     const TCallGraph& Graph;

@@ -115,6 +115,30 @@ TEST(CallGraph, ResetDropsOwnAndResultsFolderEntries) {
     EXPECT_EQ(graph.Entries()[1].CallCount, 1);
 }
 
+// Drops that outnumber the rest close the list up during a build: later calls
+// must still count on the right entries and later resets drop the right ones.
+TEST(CallGraph, CountsAndResetsStayRightAfterTheListClosesUp) {
+    TCallGraph graph;
+    for (const char* file : {"/p/a.pas", "/p/b.pas", "/p/c.pas", "/p/e.pas", "rel/d.pas"})
+        for (const char* callee : {"X", "Y"})
+            graph.AddCall(file, std::string("In_") + file, callee);
+    graph.ResetInformationForFile("/p/a.pas");
+    graph.ResetInformationForFile("/p/./b.pas");
+    graph.ResetInformationForFile("/P/C.pas");  // more than half gone now
+    graph.AddCall("/p/e.pas", "In_/p/e.pas", "Y");
+    graph.AddCall("/p/a.pas", "In_/p/a.pas", "X");  // dropped pair: a new entry
+    graph.AddCall("rel/d.pas", "In_rel/d.pas", "X");
+    graph.ResetInformationForFile(std::filesystem::absolute("rel/d.pas").string());
+
+    std::vector<std::string> seen;
+    for (const TCallEntry& entry : graph.Entries())
+        seen.push_back(entry.FullFileName() + " " + entry.Caller + ">" + entry.Callee + " " +
+                       std::to_string(entry.CallCount));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"/p/e.pas In_/p/e.pas>X 1", "/p/e.pas In_/p/e.pas>Y 2",
+                                        "/p/a.pas In_/p/a.pas>X 1"}));
+}
+
 TEST(CallGraphFile, EmptyGraphIsTwelveZeroBytes) {
     EXPECT_EQ(EncodeCallGraph(TCallGraph{}), std::string(12, '\0'));
 }
