@@ -97,11 +97,16 @@ class TRuleMatch {
     }
 
   private:
+    // Where matching goes back to when an assignment's source is not the one
+    // the rule wants; the report text goes back too, so a pattern reads as
+    // the rule once however many assignments were tried.
     struct TBacktrackPoint {
         std::size_t Token = 0;
         char Digit = '0';
         int Missing = 0;
         int Matched = 0;
+        TPatternText Pattern;
+        std::size_t Problems = 0;
     };
 
     const std::string& File;
@@ -152,6 +157,8 @@ class TRuleMatch {
                 Values[Backtrack.Digit].clear();
                 Missing = Backtrack.Missing;
                 Matched = Backtrack.Matched;
+                Pattern = Backtrack.Pattern;
+                Problems.resize(Backtrack.Problems);
                 Position = j + 1;
                 return Backtrack.Token;
             }
@@ -176,7 +183,7 @@ class TRuleMatch {
         std::string& value = Values[Digit];
         if (value.empty()) {
             value = c;
-            Backtrack = {i, Digit, Missing, Matched};
+            Backtrack = {i, Digit, Missing, Matched, Pattern, Problems.size()};
             return true;
         }
         if (LowerCase(value) == LowerCase(c)) return true;

@@ -38,9 +38,10 @@ void DumpPatternStatistic(std::vector<std::string>& lines);
 
 class TCodePatterns : public ICodePatterns {
   public:
-    // Matches every rule of EnabledRules against `tokens` (lower-case tokens of
-    // one routine with their source lines) and adds the report of every
-    // incomplete pattern to `results`.
+    // Matches every rule of EnabledRules against `tokens` (every code token of
+    // one routine once, in lower case, with its output line; a ";" also where
+    // a statement ends without one) and adds the report of every incomplete
+    // pattern to `results`.
     void CheckAllRules(const std::string& displayFile,
                        const std::vector<std::pair<std::string, int>>& tokens,
                        std::vector<std::string>& results) override;

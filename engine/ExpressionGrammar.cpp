@@ -119,7 +119,6 @@ void TExpressionGrammar::ParseDesignator(std::string* value) {
     name.clear();
     AppendQualifiedIdent(name);
     if (name == "inherited") return;
-    AddPatternToken(name);
     if (value && !Symbols().ConstantValue(W.CurrentTokenLower, *value)) {
         // "[name]", sized at once: this is the value of nearly every designator.
         value->reserve(name.size() + 2);
@@ -184,9 +183,7 @@ void TExpressionGrammar::ParseIndexList() {
 void TExpressionGrammar::ParseArgumentList() {
     if (!Opt.SpaceBeforeArgumentBracket) JoinNext();
     Token("(");
-    AddPatternToken("(");
     ParseListUpTo(")", "!, or ) expected after actual argument.", true);
-    AddPatternToken(")");
 }
 
 void TExpressionGrammar::ParseListUpTo(std::string_view closing, std::string_view error,
@@ -198,7 +195,6 @@ void TExpressionGrammar::ParseListUpTo(std::string_view closing, std::string_vie
         else
             ParseExpression();
         if (PeekIs(",")) {
-            if (arguments) AddPatternToken(",");
             ReadSeparator();
             continue;
         }
@@ -236,7 +232,6 @@ void TExpressionGrammar::ReadAssignment() {
 
 void TExpressionGrammar::ReadOperator(bool comparison) {
     const std::string& op = Peek();  // used before the operator is read
-    AddPatternToken(op);
     if (IsLetter(op[0])) {
         if (Opt.CaseForOperators)
             Keyword();

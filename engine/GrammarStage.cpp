@@ -178,8 +178,10 @@ void TGrammarStage::WriteLeadingComments() {
     }
 }
 
-void TGrammarStage::AddPatternTokenNow(std::string_view token) {
-    Engine.PatternTokens.emplace_back(token, W.OutputLine + 1);
+void TGrammarStage::AddStatementEndPatternToken() {
+    std::vector<TLineText>& tokens = Engine.PatternTokens;
+    if (!Acting(tia_checkscope) || PeekIs(";") || tokens.empty()) return;
+    tokens.emplace_back(";", tokens.back().second);
 }
 
 std::string_view TGrammarStage::TextSince(std::size_t position) const {

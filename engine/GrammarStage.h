@@ -163,13 +163,11 @@ class TGrammarStage {
     ITableUsageScanner& TableScanner();
     IStringExtraction& Strings();
     IInstrumentation& Probes() { return Engine.Probes ? *Engine.Probes : NoProbes; }
-    // Adds `token` with the next output line to PatternTokens (tia_checkscope).
-    // Asked at nearly every designator and operator: the check is inline, the
-    // adding is not.
-    void AddPatternToken(std::string_view token) {
-        if (Acting(tia_checkscope)) AddPatternTokenNow(token);
-    }
-    void AddPatternTokenNow(std::string_view token);
+    // Under tia_checkscope the writer adds every code token it reads to
+    // PatternTokens. The end of a simple statement without its optional ";"
+    // (before `end`, `else`, `until`, ...) still ends a statement of a code
+    // pattern, so a ";" stands for it there.
+    void AddStatementEndPatternToken();
 
     TPascalGrammar& G;
     TPasPPrint& Engine;

@@ -498,7 +498,9 @@ inline void TOutputWriter::SetLowerToken() {
 }
 
 void TOutputWriter::NextToken() {
-    if (ReadCodeToken(true)) EmitCodeToken(CurrentToken);
+    if (!ReadCodeToken(true)) return;
+    EmitCodeToken(CurrentToken);
+    RecordPatternToken();
 }
 
 void TOutputWriter::NextNumber() {
@@ -519,6 +521,7 @@ void TOutputWriter::NextNumber() {
         LowerCaseInPlace(CurrentTokenLower);
     }
     EmitCodeToken(CurrentToken);
+    RecordPatternToken();
 }
 
 void TOutputWriter::NextTokenRaw() {
@@ -543,6 +546,7 @@ void TOutputWriter::ExpectKeyword(std::string_view word) {
         }
         // Taken after the word is written: a wrap before it moves it.
         KeywordPos = LastTokenPos;
+        RecordPatternToken();
     }
     LastKeyword = CurrentTokenLower;
     if (!word.empty()) ReportError(word);
@@ -561,7 +565,15 @@ void TOutputWriter::EmitIdentifier() {
         IdentifierDictionary->insert(CurrentTokenLower, CurrentToken);
     }
     EmitCodeToken(CurrentToken);
+    RecordPatternToken();
     LastIdentifier = CurrentTokenLower;
+}
+
+void TOutputWriter::RecordPatternToken() {
+    if (Engine.InstrumentAction != tia_checkscope) return;
+    // The whole text: the lower-case copy of the token is cut at the short
+    // string length, and a placeholder may stand for a long string literal.
+    Engine.PatternTokens.emplace_back(LowerCase(CurrentToken), OutputLine + 1);
 }
 
 bool TOutputWriter::PlaceNextComment() {
@@ -596,8 +608,6 @@ void TOutputWriter::ReportError(std::string_view message) {
         if (text.size() > kShortStringLength) text.resize(kShortStringLength);
         AddErrorLine(text, false);
     }
-    if (Engine.InstrumentAction == tia_checkscope)
-        Engine.PatternTokens.emplace_back(came ? message : text, OutputLine + 1);
     if (fatal) throw MyException("Parsing interrupted.");
     if (ErrorCount > kMaxErrors) throw MyException("Too many errors");
 }

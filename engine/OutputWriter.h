@@ -147,7 +147,7 @@ class TOutputWriter {
     // 21st error raises MyException "Too many errors".
     void ReportError(std::string_view message);
     // `message` names the token expected and that token came: ReportError
-    // counts nothing then (under tia_checkscope it still records the token).
+    // counts nothing then.
     bool ExpectedTokenCame(std::string_view message) const {
         return message == CurrentTokenLower &&
                (message.empty() || (message[0] != '!' && message[0] != '*'));
@@ -246,6 +246,11 @@ class TOutputWriter {
     // is off) and protects whatever the scanner copied into the output.
     void ReadScannerToken();
     void SetLowerToken();
+    // Under tia_checkscope adds the code token just written, in lower case,
+    // with its 1-based output line to the routine's pattern tokens. Called once
+    // per token read, so every token of the source is there once, literals
+    // and punctuation included; the error routine adds nothing.
+    void RecordPatternToken();
     // Writes `text` into the output, line breaks as CR LF.
     void Put(std::string_view text);
     // The same, for a caller that knows whether `text` holds a line break.

@@ -499,11 +499,9 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
     ++State.Complexity;
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
     const std::string variable = G.Expressions.ParseQualifiedIdent();
-    AddPatternToken(variable);
     G.Expressions.ReadAssignment();
     G.Expressions.ParseExpression();
     if (PeekIn(" to downto ")) {
-        AddPatternToken(Peek());
         Keyword();
     } else {
         W.ReportError("!\"to\" or \"downto\" expected!");
@@ -837,7 +835,6 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
         G.Expressions.ParseDesignator();
         if (PeekIs(":=")) {
             const std::string target = W.LastIdentifier;
-            AddPatternToken(":=");
             G.Expressions.ReadAssignment();
             W.WrapColumn = W.Column;
             G.Expressions.ParseLastStringValue();
@@ -851,7 +848,7 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
             if (plain != kNoChartBlock) Charts().SetText(plain, text);
         }
     }
-    AddPatternToken(";");
+    AddStatementEndPatternToken();
 }
 
 // --- Assembler --------------------------------------------------------------------

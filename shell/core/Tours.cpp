@@ -234,8 +234,8 @@ std::string TTutorCodePatterns::Content(int page) {
             window.SetPatternText(kLoopPattern);
             return "Testing (1/3)\\par \\par \\plain\\f2\\fs20 \\b Apply\\b0  tried the "
                    "pattern on the sample code, as the anomaly check tries every enabled pattern "
-                   "on each routine. The second page shows the result: the patterns found, and "
-                   "those of them that are incomplete.";
+                   "on each routine. The second page shows the result: the pattern was found "
+                   "and is complete, so there is no anomaly.";
         }
         case 6: {
             ITourPatternWindow& window = PatternWindow();

@@ -118,6 +118,15 @@ TEST(CodePatterns, CompleteAndIncompletePatterns) {
          1,
          0,
          {}},
+        {"assignments tried before the right one leave no trace in the report",
+         {BuiltInRules()[5]},
+         Code({"x", ":=", "1", ";", "y",         ":=", "z", ";", "\n",    "dc", ":=", "getdc",
+               "(", "w",  ")", ";", "releasedc", "(",  "w", ",", "other", ")",  ";"}),
+         1,
+         1,
+         {"", "unit1.pas, lines 11 - 11, Incomplete Code Pattern", "     @1 := GetDC ( @2 );",
+          "     ReleaseDC ( @2 , @1 )",
+          "unit1.pas, line   11, expected @1=\"dc\", but got \"other\""}},
     };
     for (const auto& c : cases) {
         const TCheck check = Check(c.Rules, c.Code);

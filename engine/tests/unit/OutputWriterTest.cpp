@@ -306,13 +306,17 @@ TEST_F(WriterState, AnExpectedTokenIsAnErrorOnlyWhenItDiffers) {
     EXPECT_EQ(warnings.Lines[1].first.size(), std::string(", 1: ").size() + 255);
 }
 
-TEST_F(WriterState, UnderScopeCheckEveryMessageIsAPatternToken) {
+// The pattern tokens come from the tokens read, each once; neither the token
+// expected nor the text of an error is one.
+TEST_F(WriterState, UnderScopeCheckTheErrorRoutineAddsNoPatternToken) {
     Engine.InstrumentAction = tia_checkscope;
     Writer.CurrentTokenLower = "begin";
     Writer.OutputLine = 6;
     Writer.ReportError("begin");
+    Writer.ReportError("do");
     Writer.ReportError("!bad");
-    EXPECT_EQ(Engine.PatternTokens, (std::vector<TLineText>{{"begin", 7}, {"bad", 7}}));
+    EXPECT_EQ(Writer.ErrorCount, 2);
+    EXPECT_TRUE(Engine.PatternTokens.empty());
 }
 
 TEST_F(WriterState, ResourceDirectivesNameTheFileBeingRead) {

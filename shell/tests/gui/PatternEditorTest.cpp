@@ -128,7 +128,8 @@ TEST(PatternEditor, CreateMakesARuleThatFindsItsSample) {
     TFrmDefinePatterns editor(nullptr, BuiltInRules());
     editor.Create();
     const QString rule = editor.MemoRule->toPlainText();
-    EXPECT_TRUE(rule.contains("BeginPaint") && rule.contains("EndPaint")) << rule.toStdString();
+    EXPECT_TRUE(rule.contains("beginpaint ( h1 ) ;") && rule.contains("endpaint ( h2 )"))
+        << rule.toStdString();
     EXPECT_FALSE(rule.startsWith("begin")) << "the routine's first token is left out";
     editor.Apply();
     ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -103,7 +104,8 @@ class TourTest : public ::testing::Test {
     }
 
     // Shows tour `tour` and goes to its last page; every page must succeed.
-    TFrmTutor* runToTheEnd(int tour) {
+    // `afterPage` is called with each page number once the page is shown.
+    TFrmTutor* runToTheEnd(int tour, const std::function<void(int)>& afterPage = {}) {
         EXPECT_TRUE(TFrmTutor::ShowTutorial(tour, tours, &main->TourSettings, main.get()));
         auto* window = main->findChild<TFrmTutor*>();
         if (!window) return nullptr;
@@ -112,6 +114,7 @@ class TourTest : public ::testing::Test {
             EXPECT_FALSE(window->Text->toPlainText().startsWith("Error:"))
                 << "page " << window->Navigation.Page << ": "
                 << window->Text->toPlainText().toStdString();
+            if (afterPage) afterPage(window->Navigation.Page);
         }
         EXPECT_EQ(window->Navigation.Page, window->Navigation.Pages - 1);
 
@@ -217,7 +220,18 @@ TEST_F(TourTest, TheCallGraphTourOpensTheDamagedPatternAndShowsScanDirectory) {
 
 TEST_F(TourTest, TheCodePatternTourListsTheAnomalyOnItsLastPage) {
     const std::vector<std::string> rules = main->Settings.AllRules;
-    TFrmTutor* window = runToTheEnd(3);
+    // The loop as the pattern asks for it: found, and complete.
+    QStringList firstTest;
+    TFrmTutor* window = runToTheEnd(3, [&](int page) {
+        if (page != 5) return;
+        const auto* editor = main->findChild<TFrmDefinePatterns*>();
+        for (int row = 0; editor && row < editor->LBResults->count(); ++row)
+            firstTest << editor->LBResults->item(row)->text();
+    });
+    EXPECT_TRUE(firstTest.contains("--- 1 code patterns found; 0 were damaged ---"))
+        << firstTest.join("\n").toStdString();
+    EXPECT_TRUE(firstTest.filter("Incomplete Code Pattern").isEmpty())
+        << firstTest.join("\n").toStdString();
     ASSERT_NE(window, nullptr);
     auto* editor = main->findChild<TFrmDefinePatterns*>();
     ASSERT_NE(editor, nullptr);
