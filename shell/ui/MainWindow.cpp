@@ -93,6 +93,11 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
         UpdateCompileCaption();
     });
     LoadSettings();
+    // The application's exception handler reports through this window's bug
+    // report, without a sender.
+    TWickamApplication::SetExceptionReport([window = QPointer(this)] {
+        if (window && window->BugTracker) window->BugTracker->MailBugReportWithoutSender();
+    });
 }
 
 void TLearnCasesRunner::ShowLearned(
