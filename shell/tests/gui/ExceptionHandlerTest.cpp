@@ -8,37 +8,15 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QEvent>
 
 #include "EngineTypes.h"
+#include "EventException.h"
 #include "FakePorts.h"
 #include "FreshSettings.h"
 #include "MainWindow.h"
 #include "Trace.h"
 
 namespace {
-
-// Throws from its event handler, as a failing command would.
-class TThrowingObject : public QObject {
-  public:
-    std::function<void()> Fail;
-
-  protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::User) Fail();
-        return QObject::event(event);
-    }
-};
-
-// Delivers one event through the application object, which catches what the
-// handler throws.
-void Throw(std::function<void()> fail) {
-    TThrowingObject receiver;
-    receiver.Fail = std::move(fail);
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&receiver, &event);
-}
 
 class ExceptionHandler : public ::testing::Test {
   protected:
@@ -63,7 +41,7 @@ TEST_F(ExceptionHandler, RecordsEveryExceptionAndReportsAllButTheEnginesAbort) {
     };
     for (const TCase& each : cases) {
         tracker.MailsWithoutSender = 0;
-        Throw(each.fail);
+        ThrowFromEventHandler(each.fail);
         ASSERT_FALSE(LastActions.empty());
         EXPECT_EQ(LastActions.front(), each.recorded);
         EXPECT_EQ(tracker.MailsWithoutSender, each.reports) << each.recorded;
@@ -74,10 +52,10 @@ TEST_F(ExceptionHandler, RecordsEveryExceptionAndReportsAllButTheEnginesAbort) {
 TEST_F(ExceptionHandler, AFailureDuringTheReportIsOnlyRecorded) {
     tracker.OnMailWithoutSender = [] {
         // The bug mail window fails while it is open, then fails itself.
-        Throw([] { throw std::logic_error("inside the report"); });
+        ThrowFromEventHandler([] { throw std::logic_error("inside the report"); });
         throw std::length_error("report broke");
     };
-    Throw([] { throw std::runtime_error("first"); });
+    ThrowFromEventHandler([] { throw std::runtime_error("first"); });
     EXPECT_EQ(tracker.MailsWithoutSender, 1) << "no second report while one is under way";
     ASSERT_GE(LastActions.size(), 3u);
     EXPECT_EQ(LastActions[0], "std::length_error: report broke");
@@ -86,13 +64,13 @@ TEST_F(ExceptionHandler, AFailureDuringTheReportIsOnlyRecorded) {
 
     // The handler is ready again afterwards.
     tracker.OnMailWithoutSender = nullptr;
-    Throw([] { throw std::runtime_error("second"); });
+    ThrowFromEventHandler([] { throw std::runtime_error("second"); });
     EXPECT_EQ(tracker.MailsWithoutSender, 2);
 }
 
 TEST_F(ExceptionHandler, WithoutABugTrackerTheExceptionIsOnlyRecorded) {
     main.SetBugTracker(nullptr);
-    Throw([] { throw std::runtime_error("no database"); });
+    ThrowFromEventHandler([] { throw std::runtime_error("no database"); });
     EXPECT_EQ(LastActions.front(), "std::runtime_error: no database");
     EXPECT_EQ(tracker.MailsWithoutSender, 0);
 }
