@@ -96,7 +96,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     // The application's exception handler reports through this window's bug
     // report, without a sender.
     TWickamApplication::SetExceptionReport([window = QPointer(this)] {
-        if (window && window->BugTracker) window->BugTracker->MailBugReportWithoutSender();
+        if (window) window->ReportException();
     });
 }
 
@@ -361,6 +361,11 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
     TempFactory.CleanUp();
     const TRequestMessages messages;
     std::string result;
+    ServingRequest = true;
+    struct TServingReset {
+        bool& serving;
+        ~TServingReset() { serving = false; }
+    } servingReset{ServingRequest};
     try {
         result = ProcessCommand(commandLine.toStdString());
     } catch (const std::exception& error) {
@@ -371,6 +376,15 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
     MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") + commandLine);
     if (CgiMode) SelfUpdateAfterRequest();
     return {0, answer};
+}
+
+void TFrmMainWickamNormal::ReportException() {
+    if (!BugTracker) return;
+    if (ServerMode && ServingRequest && !CgiMode) {
+        MonitorLog("No bug report window during a request: the tray's Bug Report opens it.");
+        return;
+    }
+    BugTracker->MailBugReportWithoutSender();
 }
 
 void TFrmMainWickamNormal::SelfUpdateAfterRequest() {
