@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "DialogService.h"
@@ -51,6 +53,11 @@ std::string ProposeSender(const char* emailVariable, const std::string& gitConfi
         if (found.hasMatch()) return found.captured(1).toStdString();
     }
     return "<unknown>";
+}
+
+QImage GrabDesktop() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
 }
 
 TFrmBugMail::TFrmBugMail(QWidget* parent, TBugMailHost host)

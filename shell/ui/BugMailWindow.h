@@ -39,6 +39,10 @@ struct TBugMailHost {
     std::string SenderProposal;
 };
 
+// The whole desktop of the primary screen at its own size; a null image when
+// there is no screen or it cannot be read.
+QImage GrabDesktop();
+
 // The sender to propose: `$EMAIL`, else `user.email` of the git configuration
 // text, else "<unknown>".
 std::string ProposeSender(const char* emailVariable, const std::string& gitConfig);

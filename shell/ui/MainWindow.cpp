@@ -93,6 +93,11 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
         UpdateCompileCaption();
     });
     LoadSettings();
+    // The application's exception handler reports through this window's bug
+    // report, without a sender.
+    TWickamApplication::SetExceptionReport([window = QPointer(this)] {
+        if (window) window->ReportException();
+    });
 }
 
 void TLearnCasesRunner::ShowLearned(
@@ -361,6 +366,11 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
     TempFactory.CleanUp();
     const TRequestMessages messages;
     std::string result;
+    ServingRequest = true;
+    struct TServingReset {
+        bool& serving;
+        ~TServingReset() { serving = false; }
+    } servingReset{ServingRequest};
     try {
         result = ProcessCommand(commandLine.toStdString());
     } catch (const std::exception& error) {
@@ -371,6 +381,15 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
     MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") + commandLine);
     if (CgiMode) SelfUpdateAfterRequest();
     return {0, answer};
+}
+
+void TFrmMainWickamNormal::ReportException() {
+    if (!BugTracker) return;
+    if (ServerMode && ServingRequest && !CgiMode) {
+        MonitorLog("No bug report window during a request: the tray's Bug Report opens it.");
+        return;
+    }
+    BugTracker->MailBugReportWithoutSender();
 }
 
 void TFrmMainWickamNormal::SelfUpdateAfterRequest() {

@@ -332,6 +332,12 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void PostSynchronizeToOtherInstance() const;
     // After a request of the formatting service: the self-update, when it is on.
     void SelfUpdateAfterRequest();
+    // The exception handler's bug report: the bug tracker's report without a
+    // sender, except while the hidden server carries out a request outside
+    // CGI mode, where a window nobody may see would hold the request (and
+    // every later one): the monitor's log says so instead.
+    void ReportException();
+    bool ServingRequest = false;
 
     TCommandInterpreter Interpreter{*this};
     IOptionsEditor* OptionsEditor = nullptr;

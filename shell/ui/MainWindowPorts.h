@@ -73,8 +73,12 @@ class IBugTracker {
     virtual void ShowProjectDetails() = 0;
     // Reports > Project: the figures of the units listed in the project now.
     virtual void ShowProjectsOverview() = 0;
-    // Help > Bug Report: the bug mail window, modal.
+    // Help > Bug Report and the monitor's tray: the bug mail window, modal.
     virtual void MailBugReport() = 0;
+    // The application's exception handler asks without a sender: while CgiMode
+    // is on the report is sent at once and the window never shows (nobody
+    // waits at the formatting service to press Send); otherwise as above.
+    virtual void MailBugReportWithoutSender() = 0;
 };
 
 // The profile and coverage windows (TFrmProfile, TFrmCover).

@@ -9,10 +9,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QPixmap>
-#include <QScreen>
+#include <QStatusBar>
 #include <QUrl>
 
 #include "BugEditor.h"
@@ -37,6 +35,7 @@
 #include "StatusDump.h"
 #include "TableUsageWindow.h"
 #include "ToolWindow.h"
+#include "Utilities.h"
 #include "WK_Data.h"
 
 namespace {
@@ -283,6 +282,7 @@ TBugMailHost TProjectDatabase::BugMailHost() const {
     host.StatusLines = [this, &main] {
         TStatusInputs inputs;
         inputs.CommandLine = QCoreApplication::arguments().join(' ').toStdString();
+        inputs.CgiMode = CgiMode;
         inputs.ServerMode = serverMode_;
         inputs.ProjectFile = projectManagerFile();
         inputs.Engine = &main.PasPPrint1.Options;
@@ -309,10 +309,15 @@ TBugMailHost TProjectDatabase::BugMailHost() const {
             lines.push_back(FrmErrors()->LBErrors->item(i)->text().toStdString());
         return lines;
     };
-    host.GrabScreen = [] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->grabWindow(0).toImage() : QImage();
+    host.MonitorLines = []() -> std::optional<std::vector<std::string>> {
+        const TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick();
+        if (!monitor) return std::nullopt;
+        std::vector<std::string> lines;
+        for (int i = 0; i < monitor->LBActivity->count(); ++i)
+            lines.push_back(monitor->LBActivity->item(i)->text().toStdString());
+        return lines;
     };
+    host.GrabScreen = GrabDesktop;
     return host;
 }
 
@@ -320,6 +325,20 @@ void TProjectDatabase::MailBugReport() {
     if (!main_) return;
     TFrmBugMail dialog(main_, BugMailHost());
     dialog.exec();
+}
+
+void TProjectDatabase::MailBugReportWithoutSender() {
+    if (!main_) return;
+    if (!CgiMode) return MailBugReport();
+    TFrmBugMail mail(main_, BugMailHost());
+    mail.BtnSendClick();
+    // The window never shows: its status line goes where the server's
+    // operator looks.
+    const QString outcome = "Bug report: " + mail.StatusText();
+    if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick())
+        monitor->MonitorLog(outcome);
+    else
+        main_->statusBar()->showMessage(outcome);
 }
 
 void TProjectDatabase::EditLookupValues() {

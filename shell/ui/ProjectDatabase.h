@@ -68,6 +68,7 @@ class TProjectDatabase : public IBugTracker {
     void ShowProjectDetails() override;
     void ShowProjectsOverview() override;
     void MailBugReport() override;
+    void MailBugReportWithoutSender() override;
     // What the bug mail reports of the running program: the source viewer's
     // open files and the engine's file, the status dump with the call
     // graph's counters and the project summary, the error list, the screen.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "EngineTypes.h"
 #include "Trace.h"
 
 namespace {
@@ -21,6 +22,8 @@ std::string className(const std::exception& error) {
 }  // namespace
 
 int TWickamApplication::EventDepth = 0;
+std::function<void()> TWickamApplication::ExceptionReport;
+bool TWickamApplication::Reporting = false;
 
 TWickamApplication::TWickamApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -42,6 +45,25 @@ std::string TWickamApplication::Describe(const std::exception& error) {
 }
 
 void TWickamApplication::HandleException(const std::exception& error) {
+    noteLastAction(error);
+    if (dynamic_cast<const MyException*>(&error) || !ExceptionReport || Reporting) return;
+    Reporting = true;
+    struct TReportingReset {
+        ~TReportingReset() { Reporting = false; }
+    } reset;
+    try {
+        ExceptionReport();
+    } catch (const std::exception& failure) {
+        // Nothing is left to report a failing report to but the trace.
+        noteLastAction(failure);
+    }
+}
+
+void TWickamApplication::SetExceptionReport(std::function<void()> report) {
+    ExceptionReport = std::move(report);
+}
+
+void TWickamApplication::noteLastAction(const std::exception& error) {
     try {
         NoteLastAction(Describe(error));
     } catch (...) {

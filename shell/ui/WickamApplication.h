@@ -1,8 +1,13 @@
 #pragma once
 // The application object of the program. An exception that escapes a handler
 // of the event loop ends here instead of ending the process: it is recorded in
-// the last-actions trace as the exception's class, ": " and its message.
-// Nothing is shown.
+// the last-actions trace as the exception's class, ": " and its message; then,
+// unless it is the engine's own abort (MyException), the bug report installed
+// with SetExceptionReport runs (the main window's bug report without a
+// sender). No message box is shown. An exception raised while that report is
+// under way is only recorded, and one that the report itself raises is
+// recorded and swallowed, so a failing window cannot stack up reports or end
+// the process.
 //
 // It also knows whether the event being handled was taken from the outermost
 // event loop: a handler that opens a modal box, waits, or lets pending events
@@ -10,6 +15,7 @@
 // and requests of other processes must not start there (AtOutermostEvent()).
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -21,8 +27,11 @@ class TWickamApplication : public QApplication {
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Records `error` in the trace; a failure while recording is swallowed.
+    // Records `error` in the trace (a failure while recording is swallowed)
+    // and runs the exception report unless `error` is a MyException.
     static void HandleException(const std::exception& error);
+    // The bug report an exception opens; an empty one reports nothing.
+    static void SetExceptionReport(std::function<void()> report);
     // "<class>: <message>", as the trace records it.
     static std::string Describe(const std::exception& error);
 
@@ -41,5 +50,9 @@ class TWickamApplication : public QApplication {
     };
 
   private:
+    static void noteLastAction(const std::exception& error);
+
     static int EventDepth;
+    static std::function<void()> ExceptionReport;
+    static bool Reporting;
 };

@@ -2,24 +2,34 @@
 // loopback and parsed back: the source viewer's open tabs and the engine's
 // file are the ticked attachments, and the status holds the call graph's
 // counters and the project manager's summary of a copied small project.
+// An exception in CGI mode mails the report at once without showing the
+// window (the sender proposed, none for "<unknown>", a refused recipient an
+// error in the monitor's log); outside CGI mode it opens the window.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 
+#include "EventException.h"
 #include "FakePorts.h"
 #include "FreshSettings.h"
 #include "MainWindow.h"
+#include "MonitorWindow.h"
 #include "ProfProjectFixture.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "SmtpTestServer.h"
+#include "Utilities.h"
 
 namespace {
 
@@ -54,6 +64,16 @@ class BugMailReportTest : public ::testing::Test {
         EXPECT_EQ(messages.size(), 1u) << window.StatusText().toStdString();
         return messages.empty() ? QJsonObject() : messages.back();
     }
+
+    // Counts the bug mail windows shown while it lives.
+    struct TShownMailWindows : QObject {
+        TShownMailWindows() { qApp->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == "TFrmBugMail") ++Shown;
+            return false;
+        }
+        int Shown = 0;
+    };
 
     TFreshSettings settings;
     TSmtpServer server;
@@ -97,6 +117,85 @@ TEST_F(BugMailReportTest, TheOpenTabsAndTheStatusOfTheProgramArrive) {
             << name;
     }
     EXPECT_EQ(zipped.size(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct TCgiCase {
+    const char* email;  // $EMAIL, the sender the window proposes
+    const char* recipient;
+    const char* envelopeSender;  // "<>" for none; nullptr: nothing arrives
+    const char* outcome;
+};
+
+TEST_F(BugMailReportTest, AnExceptionInCgiModeIsMailedAtOnceWithoutTheWindow) {
+    const QByteArray email = qgetenv("EMAIL"), home = qgetenv("HOME");
+    qputenv("HOME", folder.path().toLocal8Bit());  // no git configuration there
+    TFrmMonitorBrindlewick monitor;
+    monitor.MonitorLog("wickam -srv -f unit.pas");
+    SetFrmMonitorBrindlewick(&monitor);
+    const TCgiCase cases[] = {
+        {"ann@example.org", "bugs@example.com", "ann@example.org", "Bug report successfully sent."},
+        {"", "bugs@example.com", "<>", "Bug report successfully sent."},
+        {"ann@example.org", "refused@example.com", nullptr, "Error in transmission."},
+    };
+    // A window that opens anyway is closed, so that the test fails instead of waiting.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(0);
+    std::size_t delivered = 0;
+    for (const TCgiCase& each : cases) {
+        SCOPED_TRACE(each.recipient + std::string(" from ") + each.email);
+        qputenv("EMAIL", each.email);
+        TQSettingsStore().WriteString("BugRecipient", each.recipient);
+        const TShownMailWindows windows;
+        CgiMode = true;
+        ThrowFromEventHandler([] { throw std::runtime_error("unit lost"); });
+        CgiMode = false;
+        EXPECT_EQ(windows.Shown, 0);
+        EXPECT_EQ(monitor.LBActivity->item(0)->text().section('\t', 1),
+                  QString("Bug report: ") + each.outcome);
+        const auto messages = server.messages();
+        if (!each.envelopeSender) {
+            EXPECT_EQ(messages.size(), delivered);
+            continue;
+        }
+        ASSERT_EQ(messages.size(), ++delivered);
+        const QJsonObject mail = messages.back();
+        EXPECT_EQ(mail["mail_from"].toString(), each.envelopeSender);
+        EXPECT_EQ(mail["from"].toString(), each.email);
+        EXPECT_EQ(mail["rcpt_tos"].toArray().first().toString(), each.recipient);
+        const QString text = mail["text"].toString();
+        EXPECT_TRUE(text.contains("HISTORY\nstd::runtime_error: unit lost\n"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("   CGI\tYes\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("MONITOR\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("wickam -srv -f unit.pas\n")) << "the monitor's lines";
+    }
+    SetFrmMonitorBrindlewick(nullptr);
+    qputenv("EMAIL", email);
+    qputenv("HOME", home);
+}
+
+TEST_F(BugMailReportTest, OutsideCgiModeAnExceptionOpensTheWindow) {
+    const TShownMailWindows windows;
+    QString firstHistoryLine;
+    QTimer::singleShot(0, [&firstHistoryLine] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        if (auto* window = qobject_cast<TFrmBugMail*>(modal.data())) {
+            firstHistoryLine = window->LBHistory->item(0)->text();
+            window->reject();
+        }
+    });
+    ThrowFromEventHandler([] { throw std::runtime_error("unit lost"); });
+    EXPECT_EQ(windows.Shown, 1);
+    EXPECT_EQ(firstHistoryLine, "std::runtime_error: unit lost");
+    EXPECT_TRUE(server.messages().empty()) << "nothing is sent before the user says so";
 }
 
 }  // namespace

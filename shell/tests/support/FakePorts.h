@@ -56,8 +56,15 @@ class TFakeBugTracker : public IBugTracker {
     void ShowProjectDetails() override {}
     void ShowProjectsOverview() override {}
     void MailBugReport() override { ++Mails; }
+    void MailBugReportWithoutSender() override {
+        ++MailsWithoutSender;
+        if (OnMailWithoutSender) OnMailWithoutSender();
+    }
 
     int Mails = 0;
+    int MailsWithoutSender = 0;
+    // Runs inside MailBugReportWithoutSender (an exception raised there, say).
+    std::function<void()> OnMailWithoutSender;
 };
 
 class TFakeResultWindows : public IResultWindows {

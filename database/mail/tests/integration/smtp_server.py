@@ -1,7 +1,8 @@
 # A real SMTP server on loopback for the bug-mail tests (aiosmtpd). Arguments:
 # the port and a folder. Every accepted message is parsed back with Python's
-# own email and zipfile modules into "<n>.json"; a recipient that begins with
-# "refuse" is refused. Prints "ready" once it listens; stops when stdin closes.
+# own email and zipfile modules into "<n>.json" (a JPEG, attached or inside
+# the ZIP, also gives its width and height, read from its frame header); a
+# recipient that begins with "refuse" is refused. Prints "ready" once it listens; stops when stdin closes.
 import io
 import json
 import os
@@ -10,6 +11,32 @@ import zipfile
 from email import message_from_bytes, policy
 
 from aiosmtpd.controller import Controller
+
+
+# Markers of a JPEG frame header (SOF0 to SOF15 without DHT, JPG and DAC).
+FRAME_MARKERS = set(range(0xC0, 0xD0)) - {0xC4, 0xC8, 0xCC}
+# Markers that stand alone, without a length: TEM, RST0 to RST7, SOI.
+BARE_MARKERS = {0x01, 0xD8} | set(range(0xD0, 0xD8))
+
+
+def jpeg_size(data):
+    """[width, height] of a JPEG image, None for anything else."""
+    if data[:2] != b"\xff\xd8":
+        return None
+    at = 2
+    while at + 9 <= len(data):
+        if data[at] != 0xFF:
+            return None
+        marker = data[at + 1]
+        if marker == 0xFF or marker in BARE_MARKERS:
+            at += 1 if marker == 0xFF else 2
+            continue
+        if marker in FRAME_MARKERS:
+            height = int.from_bytes(data[at + 5 : at + 7], "big")
+            width = int.from_bytes(data[at + 7 : at + 9], "big")
+            return [width, height]
+        at += 2 + int.from_bytes(data[at + 2 : at + 4], "big")
+    return None
 
 
 class Handler:
@@ -47,6 +74,13 @@ class Handler:
                     name: archive.read(name).decode("utf-8", "replace")
                     for name in archive.namelist()
                 }
+                entry["images"] = {
+                    name: jpeg_size(archive.read(name))
+                    for name in archive.namelist()
+                    if jpeg_size(archive.read(name))
+                }
+            elif jpeg_size(data):
+                entry["image"] = jpeg_size(data)
             summary["attachments"].append(entry)
         count = len(os.listdir(self.folder))
         with open(os.path.join(self.folder, "%d.json" % count), "w") as out:
