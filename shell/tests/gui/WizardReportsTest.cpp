@@ -51,6 +51,7 @@ class TRecordingReports : public IViewWindows, public IBugTracker {
     void ShowProjectDetails() override { record("project details"); }
     void ShowProjectsOverview() override { record("projects overview"); }
     void MailBugReport() override {}
+    void MailBugReportWithoutSender() override {}
 
     std::vector<std::string> Calls;
     // Per report: whether the project manager was hidden, the main window
