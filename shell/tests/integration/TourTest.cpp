@@ -32,6 +32,7 @@
 #include "PascalScanner.h"
 #include "PatternEditor.h"
 #include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
 #include "Screenshots.h"
 #include "ScriptedDialogs.h"
 #include "ToolWindow.h"
@@ -91,8 +92,7 @@ class TourTest : public ::testing::Test {
     void start() {
         main = std::make_unique<TFrmMainWickamNormal>();
         SetToolWindowOwner(main.get());
-        project = new TFrmProject(main.get(), main->PasPPrint1,
-                                  [this](const std::string& f) { main->LoadSourceFile(f); });
+        project = ProjectWindowFor(*main);
         main->AttachProjectManager(project);
         main->SetSourceViewer(&viewer);
         main->SetResultWindows(&results);

@@ -20,6 +20,7 @@
 #include "MainWindowAdapters.h"
 #include "PreviewCatcher.h"
 #include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
 #include "ReportTextsOf.h"
 #include "ScopeErrorsWindow.h"
 #include "ScriptedDialogs.h"
@@ -98,9 +99,7 @@ class MainWindowViewsTest : public ::testing::Test {
     TScopedDictionary dictionary;
     TScriptedDialogs dialogs;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    TFrmProject* project =
-        new TFrmProject(main.get(), main->PasPPrint1,
-                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+    TFrmProject* project = ProjectWindowFor(*main);
 };
 
 TEST_F(MainWindowViewsTest, TheCommandsAreAvailableByTheMenuStateRules) {

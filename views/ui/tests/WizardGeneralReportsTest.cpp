@@ -22,6 +22,7 @@
 #include "PreviewCatcher.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
 #include "ReportTextsOf.h"
 #include "Screenshots.h"
 #include "ScriptedDialogs.h"
@@ -91,9 +92,7 @@ class WizardGeneralReportsTest : public ::testing::Test {
     TScopedDictionary dictionary;
     TScriptedDialogs dialogs;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    TFrmProject* project =
-        new TFrmProject(main.get(), main->PasPPrint1,
-                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+    TFrmProject* project = ProjectWindowFor(*main);
     TProjectDatabase database{QString::fromStdString(folder / "data"), false};
 };
 

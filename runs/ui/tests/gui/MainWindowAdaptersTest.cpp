@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "MainWindowAdapters.h"
 #include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
 #include "RunsTestSupport.h"
 #include "SourceEditor.h"
 #include "ToolWindow.h"
@@ -19,9 +20,7 @@ TEST(MainWindowAdapters, TheMainWindowOpensFilesInTheViewerAndGoesDownWithIt) {
     WriteBytes(folder.File("Shown.pas"), "unit Shown;\ninterface\nimplementation\nend.\n");
     auto main = std::make_unique<TFrmMainWickamNormal>();
     SetToolWindowOwner(main.get());
-    auto* projectWindow =
-        new TFrmProject(main.get(), main->PasPPrint1,
-                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+    auto* projectWindow = ProjectWindowFor(*main);
     main->AttachProjectManager(projectWindow);
     AttachRunWindows(*main, *projectWindow);
 

@@ -28,6 +28,7 @@
 #include "NassiReport.h"
 #include "ProfileReport.h"
 #include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
 #include "RunsTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "SourceEditor.h"
@@ -88,9 +89,7 @@ class MainWindowWiring : public ::testing::Test {
     TTempFolder folder;
     TScriptedDialogs dialogs;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    TFrmProject* projectWindow =
-        new TFrmProject(main.get(), main->PasPPrint1,
-                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+    TFrmProject* projectWindow = ProjectWindowFor(*main);
 };
 
 TEST_F(MainWindowWiring, NassiChartsShowTheChartWindowWithAChartPerRoutineAndClicksReachTheSource) {

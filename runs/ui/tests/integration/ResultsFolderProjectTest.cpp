@@ -18,6 +18,7 @@
 #include "MainWindowAdapters.h"
 #include "PascalScanner.h"
 #include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
 #include "RecentFiles.h"
 #include "RunsTestSupport.h"
 #include "ScriptedDialogs.h"
@@ -101,9 +102,7 @@ class ResultsFolderProjectTest : public ::testing::TestWithParam<TProjectCase> {
     std::string savedResultsDir;
     std::set<std::string> units;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    TFrmProject* projectWindow =
-        new TFrmProject(main.get(), main->PasPPrint1,
-                        [raw = main.get()](const std::string& file) { raw->LoadSourceFile(file); });
+    TFrmProject* projectWindow = ProjectWindowFor(*main);
 };
 
 }  // namespace

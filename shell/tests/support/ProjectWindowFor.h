@@ -1,0 +1,11 @@
+#pragma once
+// The project manager as the program builds it for a main window: owned by
+// that window, working with its engine, opening units in its source viewer.
+
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+
+inline TFrmProject* ProjectWindowFor(TFrmMainWickamNormal& main) {
+    return new TFrmProject(&main, main.PasPPrint1,
+                           [&main](const std::string& file) { main.LoadSourceFile(file); });
+}
