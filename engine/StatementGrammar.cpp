@@ -251,7 +251,7 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
     const int withIndent = std::exchange(State.WithIndent, -1);
     State.PlainIndent = -1;
-    WriteLeadingComments();
+    const std::vector<std::size_t> commentStarts = WriteCommentsBeforeBegin();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
     const std::size_t beforeBegin = OutputPosition();
     const std::size_t lineStart = beforeBegin - static_cast<std::size_t>(std::max(W.Column, 0));
@@ -290,8 +290,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         statements = ParseStatementList(chart);
         replay->Finish();
     }
-    const bool removed = removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin,
-                                                  bodyStart, !beginStartsLine, plainIndent);
+    const bool removed =
+        removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
+                                 !beginStartsLine, plainIndent, commentStarts);
     W.IndentColumn = pairIndent;
     if (removed) {
         // A ";" that ended the body stood before the end; without the pair it
@@ -319,8 +320,39 @@ void TStatementGrammar::DropLastSeparator(std::size_t from) {
     if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
 }
 
+// Where the line that holds `position` of `text` begins.
+static std::size_t LineStartOf(std::string_view text, std::size_t position) {
+    const std::size_t lineBreak =
+        position == 0 ? std::string_view::npos : text.rfind('\n', position - 1);
+    return lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+}
+
+std::vector<std::size_t> TStatementGrammar::WriteCommentsBeforeBegin() {
+    std::vector<std::size_t> starts;
+    const std::size_t indent = static_cast<std::size_t>(std::max(W.IndentColumn, 0));
+    while (W.PlaceNextComment()) {
+        // A comment placed by a rule of its own (a directive in column 1)
+        // stays where that rule puts it.
+        const std::string_view written = W.Output ? W.Output->Text() : std::string_view();
+        const std::size_t start = W.LastCommentStart;
+        if (start > written.size()) continue;
+        const std::size_t lineStart = LineStartOf(written, start);
+        if (start - lineStart == indent &&
+            written.substr(lineStart, indent).find_first_not_of(' ') == std::string_view::npos)
+            starts.push_back(start);
+    }
+    return starts;
+}
+
+// The blanks that begin the first line of `text` that holds more than blanks.
+static std::size_t FirstLineIndent(std::string_view text) {
+    const std::size_t code = text.find_first_not_of(" \r\n");
+    return code == std::string_view::npos ? 0 : code - LineStartOf(text, code);
+}
+
 bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
-                                    int plainIndent) {
+                                    int plainIndent,
+                                    const std::vector<std::size_t>& commentStarts) {
     const int delta = W.IndentColumn - plainIndent;
     if (delta < 0 || !W.Output) return false;
     const std::string body(W.Output->Since(bodyStart));
@@ -346,7 +378,21 @@ bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, 
         moved += "\r\n";
         at = end + 2;
     }
-    return W.TakeBackCode(cutFrom, moved);
+    if (joinFirstLine || commentStarts.empty()) return W.TakeBackCode(cutFrom, moved);
+    // A second run reads these comments before a plain statement and puts
+    // them in its column.
+    const std::string_view written = W.Output->Text();
+    const std::size_t firstLine = LineStartOf(written, commentStarts.front());
+    const std::string target(FirstLineIndent(moved), ' ');
+    std::string comments;
+    std::size_t copied = firstLine;
+    for (const std::size_t start : commentStarts) {
+        comments.append(written.substr(copied, LineStartOf(written, start) - copied))
+            .append(target);
+        copied = start;
+    }
+    comments.append(written.substr(copied, cutFrom - copied));
+    return W.TakeBackCode(firstLine, comments + moved);
 }
 
 void TStatementGrammar::ParseBlockEnd() {

@@ -525,6 +525,65 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments before a removed begin stand in the statement's column",
+         "begin\nif a then\n{ c }\nbegin\nx := 1;\nend;\nwhile b do\n// one\n{ two\n  lines }\n"
+         "(* three *)\nbegin\ny := 2;\nend;\nif c then\nz := 3\nelse\n{ e }\nbegin\nw := 4;\n"
+         "end;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "    { c }\n"
+         "    x := 1;\n"
+         "  while b do\n"
+         "    // one\n"
+         "    { two\n"
+         "  lines }\n"
+         "    (* three *)\n"
+         "    y := 2;\n"
+         "  if c then\n"
+         "    z := 3\n"
+         "  else\n"
+         "    { e }\n"
+         "    w := 4\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments at a removed pair's begin and end",
+         "begin\nif a then { t } begin\nx := 1;\nend { e };\nif b then\nbegin { b }\ny := 2;\n"
+         "end;\nif c then\nbegin\nz := 3;\nend\n{ before else }\nelse\nw := 4;\n"
+         "while d do\nbegin\nv := 5;\nend;\n{ after }\nu := 6;\nend.\n",
+         "begin\n"
+         "  if a then { t }\n"
+         "    x := 1 { e }\n"
+         "  ;\n"
+         "  if b then\n"
+         "  begin { b }\n"
+         "    y := 2\n"
+         "  end;\n"
+         "  if c then\n"
+         "    z := 3\n"
+         "  { before else }\n"
+         "  else\n"
+         "    w := 4;\n"
+         "  while d do\n"
+         "    v := 5;\n"
+         "  { after }\n"
+         "  u := 6\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments before a removed begin around a with",
+         "begin\nif a then\n{ c }\nbegin\nwith K do\nx := 1;\nend;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  { c }\n"
+         "  with K do\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) {
+             e.Options.BeginEnd_Style = be_remove;
+             e.Options.IndentWith = false;
+         }},
     };
     ExpectGrammarFormats(cases);
 }
