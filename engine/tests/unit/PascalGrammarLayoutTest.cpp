@@ -584,6 +584,29 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
              e.Options.BeginEnd_Style = be_remove;
              e.Options.IndentWith = false;
          }},
+        {"a comment before a removed begin in a case branch",
+         "begin\ncase a of\n1:\n{ c }\nbegin\nx := 1;\nend;\nend;\nend.\n",
+         "begin\n"
+         "  case a of\n"
+         "    1:\n"
+         "      { c }\n"
+         "      x := 1;\n"
+         "  end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a comment before a removed begin under fs_np",
+         "begin\nif a then\n{ c }\nbegin\nx := 1;\nend;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "    { c }\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) {
+             e.Options.BeginEnd_Style = be_remove;
+             e.Options.Format_Style = fs_np;
+         }},
     };
     ExpectGrammarFormats(cases);
 }
