@@ -330,12 +330,13 @@ static std::size_t LineStartOf(std::string_view text, std::size_t position) {
 std::vector<std::size_t> TStatementGrammar::WriteCommentsBeforeBegin() {
     std::vector<std::size_t> starts;
     const std::size_t indent = static_cast<std::size_t>(std::max(W.IndentColumn, 0));
-    while (W.PlaceNextComment()) {
-        // A comment placed by a rule of its own (a directive in column 1)
-        // stays where that rule puts it.
+    for (W.LastCommentStart = std::string::npos; W.PlaceNextComment();
+         W.LastCommentStart = std::string::npos) {
+        // A comment placed by a rule of its own (a directive in column 1) or
+        // written as it stands (formatting switched off) stays where it is.
         const std::string_view written = W.Output ? W.Output->Text() : std::string_view();
         const std::size_t start = W.LastCommentStart;
-        if (start > written.size()) continue;
+        if (start > written.size() || S.FormattingOff) continue;
         const std::size_t lineStart = LineStartOf(written, start);
         if (start - lineStart == indent &&
             written.substr(lineStart, indent).find_first_not_of(' ') == std::string_view::npos)

@@ -607,6 +607,35 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
              e.Options.BeginEnd_Style = be_remove;
              e.Options.Format_Style = fs_np;
          }},
+        {"a begin after the formatting-off marker stays as written",
+         "begin\nif a then\n{.wk off}\n  begin\n x := 1;\n  end;\n{.wk on}\nif b then\n"
+         "  {.wk off}\n  begin\n  x := 1;\n  end;\n  {.wk on}\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  {.wk off}\n"
+         "  begin\n"
+         " x := 1;\n"
+         "  end;\n"
+         "{.wk on}\n"
+         "  if b then\n"
+         "  {.wk off}\n"
+         "  begin\n"
+         "  x := 1;\n"
+         "  end;\n"
+         "  {.wk on}\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"the formatting-on marker before a removed begin stays as written",
+         "begin\n{.wk off}\nif a then\n   {.wk on}\n  begin\n x := 1;\n  end;\nend.\n",
+         "begin\n"
+         "  {.wk off}\n"
+         "if a then\n"
+         "   {.wk on}\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
     };
     ExpectGrammarFormats(cases);
 }
