@@ -69,10 +69,19 @@ void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
 // it did before they were inserted.
 void TStatementGrammar::SkipSeparators() {
     if (!PeekIs(";")) return;
+    // What the join takes (the blank after the last token, or a blank line
+    // with its line break) is put back with a ";" that goes: the text then
+    // stands as it does where no ";" was written, as in the next run.
+    const std::string_view unjoinedText = W.Output ? W.Output->Text() : std::string_view();
+    const std::size_t trailing = unjoinedText.find_last_not_of(" \r\n");
+    const std::string blanks(
+        unjoinedText.substr(trailing == std::string_view::npos ? 0 : trailing + 1));
     const std::size_t unjoined = OutputPosition();
     JoinNext();
     const std::size_t before = OutputPosition();
-    const bool joined = before < unjoined;
+    const std::size_t joined = unjoined - std::min(before, unjoined);
+    const std::string taken = joined <= blanks.size() ? blanks.substr(blanks.size() - joined)
+                                                      : std::string(joined > 0 ? 1 : 0, ' ');
     int semicolons = 0;
     while (PeekIs(";") || OldCallAhead()) {
         if (!PeekIs(";")) {
@@ -91,7 +100,7 @@ void TStatementGrammar::SkipSeparators() {
         // Code between the ";" and the end that another configuration
         // compiles needs the ";", and so may the code after an include
         // elsewhere.
-        if (rewrite && !S.NextCodeStandsApart()) TakeBackJoined(before, joined);
+        if (rewrite && !S.NextCodeStandsApart()) W.TakeBackCode(before, taken);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");

@@ -685,6 +685,11 @@ TEST(PascalGrammarLayout, StraySeparators) {
          "\n"
          "end.\n"
          "\x1A"},
+        {"a stray separator first in a file", "{c} ;\nvar x: integer;\nbegin\nend.\n",
+         "{c}\nvar\n  x: integer;\n\nbegin\nend.\n\x1A"},
+        {"a separator that goes from an empty initialization",
+         "unit U;\ninterface\nimplementation\ninitialization\n;\nend.\n",
+         "unit U;\n\ninterface\n\nimplementation\n\ninitialization\n\n\nend.\n\x1A"},
         {"a stray separator before the end of a unit",
          "unit U;\ninterface\nimplementation\n{c};end.\n",
          "unit U;\n"
