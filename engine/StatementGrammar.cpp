@@ -283,12 +283,14 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
-    // conditional directive or comment inside, and no "else" after it that
-    // an inner "if" would take over.
-    const bool removable =
-        Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
-        W.ConditionalCount == conditionals && (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
-        !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
+    // conditional directive or comment inside, no "else" after it that an
+    // inner "if" would take over, and the comments before it free to move
+    // with the statement.
+    const bool removable = Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
+                           W.ConditionalCount == conditionals &&
+                           (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
+                           !commentAfterBegin && !CommentAhead() && PeekIs("end") &&
+                           !(openIf && PeekAt(2) == "else") && MayRewriteFrom(commentStarts);
     const int pairIndent = W.IndentColumn;
     if (removable && replay && replay->Possible() &&
         !HoldsCommentMarks(W.Output->Since(bodyStart))) {
@@ -352,6 +354,11 @@ std::vector<std::size_t> TStatementGrammar::WriteCommentsBeforeBegin() {
             starts.push_back(start);
     }
     return starts;
+}
+
+bool TStatementGrammar::MayRewriteFrom(const std::vector<std::size_t>& commentStarts) const {
+    return commentStarts.empty() || !W.Output ||
+           LineStartOf(W.Output->Text(), commentStarts.front()) >= W.Output->Protected();
 }
 
 // The blanks that begin the first line of `text` that holds more than blanks.

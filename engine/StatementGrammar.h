@@ -56,6 +56,9 @@ class TStatementGrammar : public TGrammarStage {
     // those that start their line at the indentation: without the pair they
     // precede a plain statement, and stand in its column.
     std::vector<std::size_t> WriteCommentsBeforeBegin();
+    // The comments that WriteCommentsBeforeBegin reported can still be moved:
+    // no text copied as it stands (excluded code) follows them.
+    bool MayRewriteFrom(const std::vector<std::size_t>& commentStarts) const;
     // Takes the begin of a one-statement compound out of the output, from
     // `cutFrom` to `bodyStart` (where the statement's line begins), and moves
     // the statement's lines left to `plainIndent`; `joinFirstLine`: the

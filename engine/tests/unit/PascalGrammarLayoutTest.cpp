@@ -636,6 +636,28 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments before a removed begin and excluded code",
+         "begin\nif a then\n{$IFDEF X}\nfoo\n{$ENDIF}\n{ c }\nbegin\nx := 1;\nend;\nif b then\n{ d "
+         "}\n"
+         "{$IFDEF X}\nfoo\n{$ENDIF}\nbegin\nx := 1;\nend;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "{$IFDEF X}\n"
+         "foo\n"
+         "{$ENDIF}\n"
+         "    { c }\n"
+         "    x := 1;\n"
+         "  if b then\n"
+         "  { d }\n"
+         "{$IFDEF X}\n"
+         "foo\n"
+         "{$ENDIF}\n"
+         "  begin\n"
+         "    x := 1\n"
+         "  end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
     };
     ExpectGrammarFormats(cases);
 }
