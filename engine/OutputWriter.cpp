@@ -665,6 +665,7 @@ void TOutputWriter::HandleComment() {
     // would read as a comment of its own line and move to the indentation.
     const bool wrapAllowed = WrapAllowed;
     WrapAllowed = false;
+    LastCommentStart = Output ? Output->Size() : 0;
     EmitText(token);
     WrapAllowed = wrapAllowed;
 

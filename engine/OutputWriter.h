@@ -63,7 +63,8 @@ class TOutputWriter {
     bool ChecksumOn = true;
     int Checksum = 0;  // additive checksum of emitted code text, 0..255
     int CommentCount = 0;
-    int ConditionalCount = 0;  // conditional directives met while IFDef_in_Column1 is on
+    std::size_t LastCommentStart = 0;  // stream position where the last comment was written
+    int ConditionalCount = 0;          // conditional directives met while IFDef_in_Column1 is on
     // Receives the text of each comment without its delimiters; lent by the grammar.
     std::vector<std::string>* CommentLines = nullptr;
     int ErrorCount = 0;

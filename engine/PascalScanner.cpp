@@ -134,6 +134,13 @@ void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const 
         IncludeNotFollowed("Too deeply nested includes", savedOutputLine);
         return;
     }
+    if (IncludeOpenings >= MaxIncludeOpenings) {
+        IncludeNotFollowed(S.FileName() + ", " + std::to_string(S.CurrentLine()) +
+                               ": Includefile not followed, " + std::to_string(MaxIncludeOpenings) +
+                               " includes read: " + name,
+                           savedOutputLine);
+        return;
+    }
     const std::string found = FindInclude(name, FolderOf(S.FileName()));
     const TSourceText* source = nullptr;
     try {
@@ -163,10 +170,11 @@ std::string TPascalScanner::Impl::FindInclude(const std::string& name, const std
     return entry->second;
 }
 
-// A warning line, no error; reading goes on after the directive.
+// A warning line, no error; reading goes on after the directive. A line
+// already reported is not repeated.
 void TPascalScanner::Impl::IncludeNotFollowed(const std::string& line, int savedOutputLine) {
     if (Peeking) return;
-    Client->AddWarningLine(line, S.CurrentLine());
+    if (Reported.insert(line).second) Client->AddWarningLine(line, S.CurrentLine());
     Client->NewLine();
     Client->SetOutputLine(savedOutputLine + 1);
 }
@@ -174,6 +182,7 @@ void TPascalScanner::Impl::IncludeNotFollowed(const std::string& line, int saved
 void TPascalScanner::Impl::EnterInclude(const TSourceText& source, int savedOutputLine) {
     Moved();
     Levels.push_back({&source, source.Start, 0});
+    ++IncludeOpenings;
     if (Peeking) return;
     const std::string& file = source.Name;
     const bool toResults = !Client->OverwritePAS() && !IsInResultsDir(file);
@@ -305,6 +314,8 @@ void TPascalScanner::Open() {
     D->Outputs.clear();
     D->Sources.assign(1, source);
     D->FoundIncludes.clear();
+    D->IncludeOpenings = 0;
+    D->Reported.clear();
     D->Moved();
     D->Levels.assign(1, {source.get(), source->Start, 0});
     D->MainSource = source;
@@ -354,6 +365,7 @@ std::shared_ptr<const TPascalScanner::TReadingState> TPascalScanner::SaveReading
     auto state = std::make_shared<TReadingState>();
     for (const Impl::TLevel& level : D->Levels)
         state->Levels.emplace_back(level.Position, level.Lines);
+    state->IncludeOpenings = D->IncludeOpenings;
     state->EndOfInput = EndOfInput;
     state->LineBreakFollows = LineBreakFollows;
     state->IsComment = IsComment;
@@ -373,6 +385,7 @@ void TPascalScanner::RestoreReadingState(const TReadingState& state) {
         D->Levels[i].Position = state.Levels[i].first;
         D->Levels[i].Lines = state.Levels[i].second;
     }
+    D->IncludeOpenings = state.IncludeOpenings;
     EndOfInput = state.EndOfInput;
     LineBreakFollows = state.LineBreakFollows;
     IsComment = state.IsComment;

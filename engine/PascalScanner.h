@@ -66,6 +66,11 @@ enum TCommentKind : unsigned char {
 class TPascalScanner {
   public:
     static constexpr int MaxIncludeLevel = 10;
+    // Include files entered in one parse, at most. The depth limit alone lets
+    // a file that names itself k times expand k^10 times; with this bound the
+    // work stays within a constant multiple of the files read. Real units open
+    // far fewer; a directive past the bound is reported and not followed.
+    static constexpr int MaxIncludeOpenings = 1000;
 
     explicit TPascalScanner(IScannerClient* client = nullptr);
     ~TPascalScanner();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "PascalScanner.h"
@@ -17,6 +18,7 @@
 
 struct TPascalScanner::TReadingState {
     std::vector<std::pair<std::size_t, int>> Levels;  // position and lines per level
+    int IncludeOpenings;
     bool EndOfInput, LineBreakFollows, IsComment, FormattingOff, IncludeEnded, TokenWasPeeked;
     TCommentKind CommentKind;
     std::string_view Leading;
@@ -63,6 +65,13 @@ struct TPascalScanner::Impl {
     // The switch table when Open read the file; Close puts it back.
     TSwitchValues SwitchesAtOpen{};
     bool Peeking = false;
+    // Includes entered since Open along the reading path: look-ahead and a
+    // rewound reading put it back, so that they follow exactly the includes
+    // that reading from their place follows.
+    int IncludeOpenings = 0;
+    // Warning lines already reported since Open: a directive read again (a
+    // rewound reading, a file read many times) reports once.
+    std::unordered_set<std::string> Reported;
     bool IncludeEnded = false;  // the last token ended exactly at the end of an include
     // A raw copy of excluded code runs: where it started in the current level,
     // and the line counter it adds to.
@@ -73,14 +82,17 @@ struct TPascalScanner::Impl {
     // Where a look-ahead was asked: its result stays valid while reading has
     // not moved on from there.
     // Compared position first: places asked about mostly differ in it alone.
+    // The includes entered so far tell apart two readings of one include
+    // file, which may end differently (other symbols, the opening bound).
     struct TPeekPlace {
         std::size_t Position = 0;
         const TSourceText* Source = nullptr;
         std::size_t Depth = 0;
+        int IncludeOpenings = 0;
         bool operator==(const TPeekPlace&) const = default;
     };
     TPeekPlace PlaceNow() const {
-        return {Levels.back().Position, Levels.back().Source, Levels.size()};
+        return {Levels.back().Position, Levels.back().Source, Levels.size(), IncludeOpenings};
     }
 
     // A plain token found by PlainTokenAt: where it starts after the white
@@ -152,6 +164,7 @@ struct TPascalScanner::Impl {
     struct TSnapshot {
         std::size_t Depth = 0;
         std::array<TLevel, MaxIncludeLevel + 1> Levels;
+        int IncludeOpenings = 0;
         bool EndOfInput = false, LineBreakFollows = false, IsComment = false, FormattingOff = false,
              IncludeEnded = false, TokenWasPeeked = false;
         TCommentKind CommentKind = ck_none;
@@ -168,6 +181,7 @@ struct TPascalScanner::Impl {
     void Save(TSnapshot& saved) {
         saved.Depth = Levels.size();
         std::copy(Levels.begin(), Levels.end(), saved.Levels.begin());
+        saved.IncludeOpenings = IncludeOpenings;
         saved.EndOfInput = S.EndOfInput;
         saved.LineBreakFollows = S.LineBreakFollows;
         saved.IsComment = S.IsComment;
@@ -186,6 +200,7 @@ struct TPascalScanner::Impl {
         S.Symbols.EndGuard(saved.Symbols);
         S.Symbols.State = saved.SymbolsState;
         Levels.assign(saved.Levels.begin(), saved.Levels.begin() + saved.Depth);
+        IncludeOpenings = saved.IncludeOpenings;
         S.EndOfInput = saved.EndOfInput;
         S.LineBreakFollows = saved.LineBreakFollows;
         S.IsComment = saved.IsComment;

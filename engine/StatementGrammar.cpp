@@ -69,10 +69,19 @@ void TStatementGrammar::FlushEndComment(bool readsSemicolon) {
 // it did before they were inserted.
 void TStatementGrammar::SkipSeparators() {
     if (!PeekIs(";")) return;
+    // What the join takes (the blank after the last token, or a blank line
+    // with its line break) is put back with a ";" that goes: the text then
+    // stands as it does where no ";" was written, as in the next run.
+    const std::string_view unjoinedText = W.Output ? W.Output->Text() : std::string_view();
+    const std::size_t trailing = unjoinedText.find_last_not_of(" \r\n");
+    const std::string blanks(
+        unjoinedText.substr(trailing == std::string_view::npos ? 0 : trailing + 1));
     const std::size_t unjoined = OutputPosition();
     JoinNext();
     const std::size_t before = OutputPosition();
-    const bool joined = before < unjoined;
+    const std::size_t joined = unjoined - std::min(before, unjoined);
+    const std::string taken = joined <= blanks.size() ? blanks.substr(blanks.size() - joined)
+                                                      : std::string(joined > 0 ? 1 : 0, ' ');
     int semicolons = 0;
     while (PeekIs(";") || OldCallAhead()) {
         if (!PeekIs(";")) {
@@ -91,7 +100,7 @@ void TStatementGrammar::SkipSeparators() {
         // Code between the ";" and the end that another configuration
         // compiles needs the ";", and so may the code after an include
         // elsewhere.
-        if (rewrite && !S.NextCodeStandsApart()) TakeBackJoined(before, joined);
+        if (rewrite && !S.NextCodeStandsApart()) W.TakeBackCode(before, taken);
         return;
     }
     if (rewrite && semicolons > 1 && W.TakeBackCode(before)) W.EmitText(";");
@@ -251,7 +260,7 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     const int elseIfIndent = std::exchange(State.ElseIfIndent, -1);
     const int withIndent = std::exchange(State.WithIndent, -1);
     State.PlainIndent = -1;
-    WriteLeadingComments();
+    const std::vector<std::size_t> commentStarts = WriteCommentsBeforeBegin();
     const bool beginStartsLine = W.LineIsBlank() || W.Column == 0;
     const std::size_t beforeBegin = OutputPosition();
     const std::size_t lineStart = beforeBegin - static_cast<std::size_t>(std::max(W.Column, 0));
@@ -274,12 +283,14 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     int statements = ParseStatementList(chart);
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
-    // conditional directive or comment inside, and no "else" after it that
-    // an inner "if" would take over.
-    const bool removable =
-        Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
-        W.ConditionalCount == conditionals && (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
-        !commentAfterBegin && !CommentAhead() && PeekIs("end") && !(openIf && PeekAt(2) == "else");
+    // conditional directive or comment inside, no "else" after it that an
+    // inner "if" would take over, and the comments before it free to move
+    // with the statement.
+    const bool removable = Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
+                           W.ConditionalCount == conditionals &&
+                           (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
+                           !commentAfterBegin && !CommentAhead() && PeekIs("end") &&
+                           !(openIf && PeekAt(2) == "else") && MayRewriteFrom(commentStarts);
     const int pairIndent = W.IndentColumn;
     if (removable && replay && replay->Possible() &&
         !HoldsCommentMarks(W.Output->Since(bodyStart))) {
@@ -290,8 +301,9 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         statements = ParseStatementList(chart);
         replay->Finish();
     }
-    const bool removed = removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin,
-                                                  bodyStart, !beginStartsLine, plainIndent);
+    const bool removed =
+        removable && RemoveBegin(beginStartsLine ? lineStart : beforeBegin, bodyStart,
+                                 !beginStartsLine, plainIndent, commentStarts);
     W.IndentColumn = pairIndent;
     if (removed) {
         // A ";" that ended the body stood before the end; without the pair it
@@ -319,8 +331,45 @@ void TStatementGrammar::DropLastSeparator(std::size_t from) {
     if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
 }
 
+// Where the line that holds `position` of `text` begins.
+static std::size_t LineStartOf(std::string_view text, std::size_t position) {
+    const std::size_t lineBreak =
+        position == 0 ? std::string_view::npos : text.rfind('\n', position - 1);
+    return lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+}
+
+std::vector<std::size_t> TStatementGrammar::WriteCommentsBeforeBegin() {
+    std::vector<std::size_t> starts;
+    const std::size_t indent = static_cast<std::size_t>(std::max(W.IndentColumn, 0));
+    for (W.LastCommentStart = std::string::npos; W.PlaceNextComment();
+         W.LastCommentStart = std::string::npos) {
+        // A comment placed by a rule of its own (a directive in column 1) or
+        // written as it stands (formatting switched off) stays where it is.
+        const std::string_view written = W.Output ? W.Output->Text() : std::string_view();
+        const std::size_t start = W.LastCommentStart;
+        if (start > written.size() || S.FormattingOff) continue;
+        const std::size_t lineStart = LineStartOf(written, start);
+        if (start - lineStart == indent &&
+            written.substr(lineStart, indent).find_first_not_of(' ') == std::string_view::npos)
+            starts.push_back(start);
+    }
+    return starts;
+}
+
+bool TStatementGrammar::MayRewriteFrom(const std::vector<std::size_t>& commentStarts) const {
+    return commentStarts.empty() || !W.Output ||
+           LineStartOf(W.Output->Text(), commentStarts.front()) >= W.Output->Protected();
+}
+
+// The blanks that begin the first line of `text` that holds more than blanks.
+static std::size_t FirstLineIndent(std::string_view text) {
+    const std::size_t code = text.find_first_not_of(" \r\n");
+    return code == std::string_view::npos ? 0 : code - LineStartOf(text, code);
+}
+
 bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
-                                    int plainIndent) {
+                                    int plainIndent,
+                                    const std::vector<std::size_t>& commentStarts) {
     const int delta = W.IndentColumn - plainIndent;
     if (delta < 0 || !W.Output) return false;
     const std::string body(W.Output->Since(bodyStart));
@@ -346,7 +395,21 @@ bool TStatementGrammar::RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, 
         moved += "\r\n";
         at = end + 2;
     }
-    return W.TakeBackCode(cutFrom, moved);
+    if (joinFirstLine || commentStarts.empty()) return W.TakeBackCode(cutFrom, moved);
+    // A second run reads these comments before a plain statement and puts
+    // them in its column.
+    const std::string_view written = W.Output->Text();
+    const std::size_t firstLine = LineStartOf(written, commentStarts.front());
+    const std::string target(FirstLineIndent(moved), ' ');
+    std::string comments;
+    std::size_t copied = firstLine;
+    for (const std::size_t start : commentStarts) {
+        comments.append(written.substr(copied, LineStartOf(written, start) - copied))
+            .append(target);
+        copied = start;
+    }
+    comments.append(written.substr(copied, cutFrom - copied));
+    return W.TakeBackCode(firstLine, comments + moved);
 }
 
 void TStatementGrammar::ParseBlockEnd() {

@@ -52,13 +52,22 @@ class TStatementGrammar : public TGrammarStage {
     void ParseCaseElse(TChartBlockId chart);
     // Wraps the statement ahead in an inserted begin and end (with probes).
     void ParseWrapped(TChartBlockId chart);
+    // Writes the comments before a begin. Returns the output positions of
+    // those that start their line at the indentation: without the pair they
+    // precede a plain statement, and stand in its column.
+    std::vector<std::size_t> WriteCommentsBeforeBegin();
+    // The comments that WriteCommentsBeforeBegin reported can still be moved:
+    // no text copied as it stands (excluded code) follows them.
+    bool MayRewriteFrom(const std::vector<std::size_t>& commentStarts) const;
     // Takes the begin of a one-statement compound out of the output, from
     // `cutFrom` to `bodyStart` (where the statement's line begins), and moves
     // the statement's lines left to `plainIndent`; `joinFirstLine`: the
-    // statement continues the line where begin stood. False, with nothing
-    // changed, where that could touch more than layout (comments, raw text).
+    // statement continues the line where begin stood. The comments that
+    // `commentStarts` names (before `cutFrom`) move to the statement's column.
+    // False, with nothing changed, where that could touch more than layout
+    // (comments in the body, raw text).
     bool RemoveBegin(std::size_t cutFrom, std::size_t bodyStart, bool joinFirstLine,
-                     int plainIndent);
+                     int plainIndent, const std::vector<std::size_t>& commentStarts);
     // "if"/"while", the condition and "then"/"do"; the chart block of the
     // statement goes to `block`. Returns the condition as written.
     std::string ParseCondition(const std::string& keyword, const std::string& ending,

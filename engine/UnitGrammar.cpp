@@ -225,8 +225,11 @@ bool TUnitGrammar::ParseImplementationItem() {
         return false;
     }
     const TRoutineStart start{W.OutputLine, W.LastCodeLine};
-    if (PeekIs("class")) Keyword();
+    const bool classPrefix = PeekIs("class");
+    if (classPrefix) Keyword();
     const std::string keyword = Peek();
+    // Only a routine may follow "class": taking what follows for a stray
+    // ";" or a section would join "class" to the next item.
     if (IsWordIn(keyword, kRoutineWords)) {
         const std::size_t before = OutputPosition();
         const bool oldTranslator =
@@ -237,7 +240,7 @@ bool TUnitGrammar::ParseImplementationItem() {
         else
             G.Routines.ParseProcedure(start);
         if (oldTranslator && W.GoBackTo(before)) return false;
-    } else if (keyword == "initialization" || keyword == "finalization") {
+    } else if (!classPrefix && (keyword == "initialization" || keyword == "finalization")) {
         Strings().EmitTypedConstantTranslator();
         ParseSpecialBlock(keyword);
         UnindentStep();
@@ -245,7 +248,7 @@ bool TUnitGrammar::ParseImplementationItem() {
             ReduceBlankLine();
         else
             NewLine();
-    } else if (keyword == ";") {
+    } else if (!classPrefix && keyword == ";") {
         // A stray ";" is left out; the comments before it stay, and so does
         // the text before them.
         while (W.PlaceNextComment()) {
@@ -254,7 +257,7 @@ bool TUnitGrammar::ParseImplementationItem() {
         Token();
         W.GoBackTo(before);
         return false;
-    } else if (IsWordIn(keyword, kSectionWords)) {
+    } else if (!classPrefix && IsWordIn(keyword, kSectionWords)) {
         ParseDeclarationSection();
         // A clause taken out whole leaves no lines behind.
         return !std::exchange(State.UsesClauseRemoved, false);

@@ -80,7 +80,8 @@ bool OneOf(const std::string& text, std::initializer_list<std::string_view> word
 
 // The source's `i`-th token is a ";" that an empty statement may drop: one
 // of a run of ";", one before a word that ends a statement list, one after
-// a label's ":" or right after begin.
+// a label's ":" or right after begin; or a stray one where a declaration
+// or routine may start: first in the file or right after implementation.
 bool IsDroppableSemicolon(const std::vector<TComparedToken>& tokens, std::size_t i) {
     if (tokens[i].Text != ";") return false;
     std::size_t next = i + 1;
@@ -92,7 +93,7 @@ bool IsDroppableSemicolon(const std::vector<TComparedToken>& tokens, std::size_t
     std::size_t previous = i;
     while (previous > 0 && tokens[previous - 1].Comment)
         --previous;
-    return previous > 0 && OneOf(tokens[previous - 1].Text, {";", ":", "begin"});
+    return previous == 0 || OneOf(tokens[previous - 1].Text, {";", ":", "begin", "implementation"});
 }
 
 std::string Excerpt(const std::vector<TComparedToken>& tokens, std::size_t at) {

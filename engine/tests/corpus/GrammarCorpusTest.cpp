@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -152,70 +151,31 @@ TSample SampleOfCorpus(const std::string& root) {
     return sample;
 }
 
-// Faults that are known and being mended on other branches of the work on
-// the writer, the include files and the alignment, not yet here: a fault
-// whose text holds `Fault`, of a file whose path ends in `File` (any file
-// when empty), under the option set `Set` (any when empty), is printed as
-// known but breaks no rule. An entry that no file matches any more fails the
-// test, so that the table only shrinks.
-struct TKnownOpen {
-    const char* Set;
-    const char* File;
-    const char* Fault;
-};
-constexpr TKnownOpen kKnownOpen[] = {
-    // Under be_remove the second run still lays out some files otherwise
-    // than the first (the removed pairs' checksums no longer differ; the
-    // rest is not yet pinned down).
-    {"be_remove", "", "a second run changed the output"},
-};
-static_assert(std::size(kKnownOpen) <= 64, "the children report matches in 64 bits");
-
-// What a child reports through its pipe.
-struct TFileReport {
-    TFileCounts Counts{};
-    std::uint64_t KnownOpenSeen = 0;  // bit i: kKnownOpen[i] matched a fault
-};
-
-// The entry of kKnownOpen that `fault` of `file` under `set` matches, or -1.
-int KnownOpenEntry(const std::string& file, const char* set, const std::string& fault) {
-    for (std::size_t i = 0; i < std::size(kKnownOpen); ++i) {
-        const TKnownOpen& entry = kKnownOpen[i];
-        if ((*entry.Set == '\0' || std::string_view(set) == entry.Set) &&
-            file.ends_with(entry.File) && fault.find(entry.Fault) != std::string::npos)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // Runs in the child: copies `file` with its includes, checks it under every
-// option set, prints what is wrong and writes its report to `report`.
+// option set, prints what is wrong and writes its counts to `report`.
 bool CheckFile(const std::string& root, const std::string& file, int report) {
     TTempFolder folder;
     const std::string unit = CopyWithIncludes(root, file, folder / "tree");
-    TFileReport fileReport;
+    TFileCounts counts{};
     bool kept = true;
     const auto sets = OracleOptionSets();
     for (std::size_t set = 0; set < kSets; ++set) {
         const std::string work = folder / (std::to_string(set) + "/");
         fs::create_directories(work);
         const TOracleReport result = CheckFormatting(folder / "tree", unit, sets[set], work);
-        TSetCounts& setCounts = fileReport.Counts[set];
+        TSetCounts& setCounts = counts[set];
         setCounts.Formatted = result.Formatted;
         setCounts.FilesCompared = result.FilesCompared;
         setCounts.TokensCompared = result.TokensCompared;
         setCounts.LinesChecked = result.LinesChecked;
         setCounts.Reruns = result.Reruns;
         for (const std::string& fault : result.Faults) {
-            const int known = KnownOpenEntry(file, sets[set].Name, fault);
-            if (known >= 0) fileReport.KnownOpenSeen |= std::uint64_t{1} << known;
-            std::printf("%s [%s] %s%s\n", file.c_str(), sets[set].Name,
-                        known >= 0 ? "known open: " : "", fault.c_str());
+            std::printf("%s [%s] %s\n", file.c_str(), sets[set].Name, fault.c_str());
             setCounts.Broken = 1;
-            kept = kept && known >= 0;
+            kept = false;
         }
     }
-    return ::write(report, &fileReport, sizeof fileReport) == sizeof fileReport && kept;
+    return ::write(report, &counts, sizeof counts) == sizeof counts && kept;
 }
 
 TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
@@ -227,7 +187,6 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
     ASSERT_FALSE(sample.Files.empty()) << "no Pascal sources below " << root;
     ASSERT_GT(sample.IncludeUnits, 0u) << "no Delphi-mode unit with include files";
     TFileCounts totals{};
-    std::uint64_t knownOpenSeen = 0;
     std::map<pid_t, TChild> running;
     // Reaps one child: adds its counts and reports how it ended.
     const auto reapOne = [&] {
@@ -237,12 +196,11 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
         if (found == running.end()) return;
         const TChild child = found->second;
         running.erase(found);
-        TFileReport report;
-        const bool reported = ::read(child.Pipe, &report, sizeof report) == sizeof report;
+        TFileCounts counts{};
+        const bool reported = ::read(child.Pipe, &counts, sizeof counts) == sizeof counts;
         ::close(child.Pipe);
         for (std::size_t set = 0; set < kSets; ++set)
-            totals[set].Add(report.Counts[set]);
-        knownOpenSeen |= report.KnownOpenSeen;
+            totals[set].Add(counts[set]);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) return;
         if (WIFSIGNALED(status))
             ADD_FAILURE() << child.File << ": "
@@ -271,18 +229,13 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
     }
     while (!running.empty())
         reapOne();
-    for (std::size_t i = 0; i < std::size(kKnownOpen); ++i)
-        EXPECT_TRUE(knownOpenSeen & (std::uint64_t{1} << i))
-            << "known-open case " << kKnownOpen[i].Set << " " << kKnownOpen[i].File << " \""
-            << kKnownOpen[i].Fault << "\" no longer fails: take it out of the table";
     const double files = static_cast<double>(sample.Files.size());
     std::printf("%zu files checked (%zu of them Delphi-mode units with include files)\n",
                 sample.Files.size(), sample.IncludeUnits);
     for (std::size_t set = 0; set < kSets; ++set) {
         const TSetCounts& c = totals[set];
         std::printf(
-            "%-10s: %zu formatted without error (%.1f%%), %zu broke a rule (known open "
-            "ones included); %zu outputs "
+            "%-10s: %zu formatted without error (%.1f%%), %zu broke a rule; %zu outputs "
             "compared (%zu tokens, %zu lines), %zu second runs identical\n",
             OracleOptionSets()[set].Name, c.Formatted,
             100.0 * static_cast<double>(c.Formatted) / files, c.Broken, c.FilesCompared,

@@ -54,6 +54,8 @@ const TOracleCase kTokenCases[] = {
      "{ disabled:\n{wk---}\n z := 3;\n}", be_no_change, false},
     {"empty statements dropped", "begin a;; b; end", "begin a; b end", be_no_change, true},
     {"a needed ; dropped", "begin a; b end", "begin a b end", be_no_change, false},
+    {"stray ; dropped", "{c} ; var x: t; implementation ; procedure p;",
+     "{c} var x: t; implementation procedure p;", be_no_change, true},
     {"generated block", "procedure p; begin end;",
      "{wk-----------------------------------------------------------------------\n"
      "  Name: p\n"

@@ -525,6 +525,139 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments before a removed begin stand in the statement's column",
+         "begin\nif a then\n{ c }\nbegin\nx := 1;\nend;\nwhile b do\n// one\n{ two\n  lines }\n"
+         "(* three *)\nbegin\ny := 2;\nend;\nif c then\nz := 3\nelse\n{ e }\nbegin\nw := 4;\n"
+         "end;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "    { c }\n"
+         "    x := 1;\n"
+         "  while b do\n"
+         "    // one\n"
+         "    { two\n"
+         "  lines }\n"
+         "    (* three *)\n"
+         "    y := 2;\n"
+         "  if c then\n"
+         "    z := 3\n"
+         "  else\n"
+         "    { e }\n"
+         "    w := 4\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments at a removed pair's begin and end",
+         "begin\nif a then { t } begin\nx := 1;\nend { e };\nif b then\nbegin { b }\ny := 2;\n"
+         "end;\nif c then\nbegin\nz := 3;\nend\n{ before else }\nelse\nw := 4;\n"
+         "while d do\nbegin\nv := 5;\nend;\n{ after }\nu := 6;\nend.\n",
+         "begin\n"
+         "  if a then { t }\n"
+         "    x := 1 { e }\n"
+         "  ;\n"
+         "  if b then\n"
+         "  begin { b }\n"
+         "    y := 2\n"
+         "  end;\n"
+         "  if c then\n"
+         "    z := 3\n"
+         "  { before else }\n"
+         "  else\n"
+         "    w := 4;\n"
+         "  while d do\n"
+         "    v := 5;\n"
+         "  { after }\n"
+         "  u := 6\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments before a removed begin around a with",
+         "begin\nif a then\n{ c }\nbegin\nwith K do\nx := 1;\nend;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  { c }\n"
+         "  with K do\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) {
+             e.Options.BeginEnd_Style = be_remove;
+             e.Options.IndentWith = false;
+         }},
+        {"a comment before a removed begin in a case branch",
+         "begin\ncase a of\n1:\n{ c }\nbegin\nx := 1;\nend;\nend;\nend.\n",
+         "begin\n"
+         "  case a of\n"
+         "    1:\n"
+         "      { c }\n"
+         "      x := 1;\n"
+         "  end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"a comment before a removed begin under fs_np",
+         "begin\nif a then\n{ c }\nbegin\nx := 1;\nend;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "    { c }\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) {
+             e.Options.BeginEnd_Style = be_remove;
+             e.Options.Format_Style = fs_np;
+         }},
+        {"a begin after the formatting-off marker stays as written",
+         "begin\nif a then\n{.wk off}\n  begin\n x := 1;\n  end;\n{.wk on}\nif b then\n"
+         "  {.wk off}\n  begin\n  x := 1;\n  end;\n  {.wk on}\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "  {.wk off}\n"
+         "  begin\n"
+         " x := 1;\n"
+         "  end;\n"
+         "{.wk on}\n"
+         "  if b then\n"
+         "  {.wk off}\n"
+         "  begin\n"
+         "  x := 1;\n"
+         "  end;\n"
+         "  {.wk on}\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"the formatting-on marker before a removed begin stays as written",
+         "begin\n{.wk off}\nif a then\n   {.wk on}\n  begin\n x := 1;\n  end;\nend.\n",
+         "begin\n"
+         "  {.wk off}\n"
+         "if a then\n"
+         "   {.wk on}\n"
+         "    x := 1\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"comments before a removed begin and excluded code",
+         "begin\nif a then\n{$IFDEF X}\nfoo\n{$ENDIF}\n{ c }\nbegin\nx := 1;\nend;\nif b then\n{ d "
+         "}\n"
+         "{$IFDEF X}\nfoo\n{$ENDIF}\nbegin\nx := 1;\nend;\nend.\n",
+         "begin\n"
+         "  if a then\n"
+         "{$IFDEF X}\n"
+         "foo\n"
+         "{$ENDIF}\n"
+         "    { c }\n"
+         "    x := 1;\n"
+         "  if b then\n"
+         "  { d }\n"
+         "{$IFDEF X}\n"
+         "foo\n"
+         "{$ENDIF}\n"
+         "  begin\n"
+         "    x := 1\n"
+         "  end;\n"
+         "end.\n"
+         "\x1A",
+         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
     };
     ExpectGrammarFormats(cases);
 }
@@ -574,6 +707,11 @@ TEST(PascalGrammarLayout, StraySeparators) {
          "\n"
          "end.\n"
          "\x1A"},
+        {"a stray separator first in a file", "{c} ;\nvar x: integer;\nbegin\nend.\n",
+         "{c}\nvar\n  x: integer;\n\nbegin\nend.\n\x1A"},
+        {"a separator that goes from an empty initialization",
+         "unit U;\ninterface\nimplementation\ninitialization\n;\nend.\n",
+         "unit U;\n\ninterface\n\nimplementation\n\ninitialization\n\n\nend.\n\x1A"},
         {"a stray separator before the end of a unit",
          "unit U;\ninterface\nimplementation\n{c};end.\n",
          "unit U;\n"

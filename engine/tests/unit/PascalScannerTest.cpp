@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -337,6 +338,66 @@ TEST_F(PascalScannerTest, IncludesDeeperThanTenLevelsAreNotFollowed) {
     EXPECT_EQ(client.Finished.size(), 10u);
     EXPECT_EQ(client.Finished[0].Output->Text(), "s \r\n{$I self.inc}\r\n");
     EXPECT_EQ(client.Output, &client.MainOutput);
+}
+
+// A file that names itself several times without a guard would expand k^10
+// times before the depth limit stops it: the number of includes entered in
+// one parse is bounded, each refusal is reported once, the text around the
+// directives stays, and a peek foresees every token that reading then gives.
+TEST_F(PascalScannerTest, SelfIncludesStayBounded) {
+    for (int k = 3; k <= 5; ++k) {
+        SCOPED_TRACE("included " + std::to_string(k) + " times");
+        std::string text = "a\n";
+        for (int i = 0; i < k; ++i)
+            text += "{$I self.inc}\nb" + std::to_string(i) + "\n";
+        Write("self.inc", text);
+        TFakeScannerClient client;
+        TPascalScanner scanner(&client);
+        Open(scanner, Write("main.pas", "{$I self.inc}\nm"));
+        std::string foreseen;
+        int mismatches = 0;
+        const auto tokens = ReadAll(scanner, &client, [&](const std::string& token) {
+            if (!foreseen.empty() && foreseen != token) ++mismatches;
+            scanner.PeekNextCode(foreseen);
+        });
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(tokens.back().Text, "m");
+        EXPECT_EQ(client.Finished.size(),
+                  static_cast<std::size_t>(TPascalScanner::MaxIncludeOpenings));
+        // The depth limit once, the bound at most once for each directive.
+        ASSERT_GE(client.Warnings.size(), 2u);
+        EXPECT_LE(client.Warnings.size(), static_cast<std::size_t>(k) + 1);
+        EXPECT_EQ(client.Warnings[0], "Too deeply nested includes");
+        const std::string bound = ": Includefile not followed, " +
+                                  std::to_string(TPascalScanner::MaxIncludeOpenings) +
+                                  " includes read: self.inc";
+        for (std::size_t i = 1; i < client.Warnings.size(); ++i) {
+            EXPECT_TRUE(client.Warnings[i].starts_with(PathOf("self.inc") + ", "))
+                << client.Warnings[i];
+            EXPECT_TRUE(client.Warnings[i].ends_with(bound)) << client.Warnings[i];
+        }
+        // The outermost reading ends last; its output holds the file's words.
+        std::istringstream written(client.Finished.back().Output->Text());
+        std::istringstream source(text);
+        EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(written), {}),
+                  std::vector<std::string>(std::istream_iterator<std::string>(source), {}));
+    }
+}
+
+// A guard makes a file that names itself end at its second reading, which
+// the bound leaves alone.
+TEST_F(PascalScannerTest, GuardedSelfIncludeIsReadTwice) {
+    Write("guard.inc", "{$IFNDEF G}{$DEFINE G}\ng1\n{$I guard.inc}\ng2\n{$ENDIF}\n");
+    TFakeScannerClient client;
+    const auto tokens = ScanWithClient(Write("main.pas", "{$I guard.inc}\nm"), client);
+    // The second reading passes the guarded text as excluded code.
+    EXPECT_EQ(Joined(tokens),
+              "{$IFNDEF G}|{$DEFINE G}|g1|{$IFNDEF G}|{$DEFINE G}|g1|{$I guard.inc}|g2|{$ENDIF}|"
+              "g2|{$ENDIF}|m");
+    EXPECT_EQ(Column(tokens, &ScannedToken::Level),
+              (std::vector<int>{1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 0}));
+    EXPECT_TRUE(client.Warnings.empty());
+    EXPECT_EQ(client.Finished.size(), 2u);
 }
 
 TEST_F(PascalScannerTest, TokenPendingAtTheEndOfAnInclude) {
