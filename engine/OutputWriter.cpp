@@ -300,6 +300,12 @@ std::string TOutputWriter::CopyRestOfInput() {
     return rest;
 }
 
+bool TOutputWriter::WouldWrap(const std::string& token) const {
+    if (!WrapAllowed || FormattingOff() || kNeverWrapped.Holds(token)) return false;
+    const int limit = Engine.Options.Columns + (LongAfterPrevious ? kLongAfterExtra : 0);
+    return static_cast<int>(token.size()) + Column > limit;
+}
+
 [[gnu::always_inline]] inline void TOutputWriter::EmitText(const std::string& token,
                                                            bool lineBreaks, bool comment) {
     if (comment) {
@@ -316,12 +322,7 @@ std::string TOutputWriter::CopyRestOfInput() {
 
     // Formatting-off regions keep their own layout; a comment running over
     // several lines and a closing or separating token never start a line.
-    const bool mayWrap =
-        WrapAllowed && !FormattingOff() && !(comment && lineBreaks) && !kNeverWrapped.Holds(token);
-    if (mayWrap) {
-        const int limit = Engine.Options.Columns + (LongAfterPrevious ? kLongAfterExtra : 0);
-        if (static_cast<int>(token.size()) + Column > limit) BreakForWrap();
-    }
+    if (!(comment && lineBreaks) && WouldWrap(token)) BreakForWrap();
 
     // Nothing may follow a line comment on its line: it would become part of
     // the comment.

@@ -112,6 +112,8 @@ class TOutputWriter {
     // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn; ":", ",",
     // ";", ".", "]" and ")" never start a line.
     void EmitText(const std::string& token);
+    // EmitText would break the line before `token`, a one-line text.
+    bool WouldWrap(const std::string& token) const;
     // Wrapping is switched off; with fewer than 20 columns left the line is
     // broken now, with the continuation indentation of EmitText.
     void ForceBreak();

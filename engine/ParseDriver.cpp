@@ -18,6 +18,7 @@ namespace {
 
 // English text of the catalogue entry "@readonly"; the shell translates it.
 const char* const kReadOnlySource = "Source file is read-only; aborting.";
+const char* const kReadOnlyInclude = " is read-only; aborting.";
 const char* const kInterruptedByUser = "Parsing interrupted by user.";
 const char* const kAborted = "Parsing aborted.";
 const char* const kBranchNameFile = "__n_.qv";
@@ -230,9 +231,12 @@ void TPasPPrint::UpdateProject() {
 }
 
 // Include outputs wait in memory: they are put in place when the parse
-// succeeds and dropped when it fails.
+// succeeds and dropped when it fails. A read-only include would be replaced
+// all the same (the new text is renamed over it), so it ends the parse like a
+// read-only source: nothing of the user's is rewritten.
 void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                        const std::string& /*includeFile*/) {
+    if (IsReadOnlyFile(target)) Writer.ReportError("*Include file " + target + kReadOnlyInclude);
     // An include read twice is put in place once, with its last output.
     for (TIncludeOutput& queued : IncludeOutputs) {
         if (queued.Target == target) {

@@ -397,8 +397,12 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
             semicolonRead = true;
         }
         if (Opt.CommentBeginEnd && !prepared.empty()) {
-            // Placed as the comment will be when the output is read again.
-            W.EmitText("{ " + prepared + " }");
+            // Placed as the comment will be when the output is read again:
+            // one that does not fit behind the keyword starts a line of its
+            // own at the indentation, never at a continuation line's.
+            const std::string endComment = "{ " + prepared + " }";
+            if (W.WouldWrap(endComment)) NewLine();
+            W.EmitText(endComment);
             NewLine();
         }
     }

@@ -5,11 +5,7 @@
 
 #include <cstdlib>
 
-namespace {
-
-// The account the program runs under; the environment only when the system
-// does not know it.
-std::string LoggedOnUser() {
+std::string LoggedOnUserName() {
     if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
         return entry->pw_name;
     for (const char* variable : {"USER", "LOGNAME"})
@@ -17,7 +13,5 @@ std::string LoggedOnUser() {
     return {};
 }
 
-}  // namespace
-
-std::string UserNameShort = LoggedOnUser().substr(0, UserNameShortLength);
-std::string UserNameLong = LoggedOnUser().substr(0, UserNameLongLength);
+std::string UserNameShort = LoggedOnUserName().substr(0, UserNameShortLength);
+std::string UserNameLong = LoggedOnUserName().substr(0, UserNameLongLength);

@@ -10,5 +10,9 @@
 constexpr std::size_t UserNameShortLength = 8;
 constexpr std::size_t UserNameLongLength = 32;
 
+// The account the program runs under (from the system, the environment only
+// when the system does not know it); empty when neither knows it.
+std::string LoggedOnUserName();
+
 extern std::string UserNameShort;
 extern std::string UserNameLong;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
@@ -137,8 +138,17 @@ bool TIdeHost::OpenFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     CurrentFile_ = path;
-    EditorText_ = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A byte-order mark stays part of the text, so that saving keeps it.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    EditorText_ = utf8(bytes);
+    EditorIsLatin1 = utf8.hasError();
+    if (EditorIsLatin1) EditorText_ = QString::fromLatin1(bytes);
     return true;
+}
+
+QByteArray TIdeHost::EditorBytes() const {
+    return EditorIsLatin1 ? EditorText_.toLatin1() : EditorText_.toUtf8();
 }
 
 bool TIdeHost::Click(const QString& name) {
@@ -158,8 +168,7 @@ bool TIdeHost::SaveFile(const std::string& fileName) {
     SaveFails = false;
     if (saved) {
         QSaveFile file(CurrentFile_);
-        saved = file.open(QIODevice::WriteOnly) && file.write(EditorText_.toUtf8()) >= 0 &&
-                file.commit();
+        saved = file.open(QIODevice::WriteOnly) && file.write(EditorBytes()) >= 0 && file.commit();
     }
     Record("SaveFile(" + Quoted(fromStd(fileName)) + ")", boolText(saved));
     return saved;

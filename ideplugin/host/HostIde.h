@@ -97,10 +97,15 @@ class TIdeHost : public TIToolServices, public TIMainMenuIntf {
     void NoteEvent(const QString& event);
     void Record(const QString& call, const QString& result);
 
-    // The editor: opening a file makes it current and reads its text.
+    // The editor: opening a file makes it current and reads its text, as
+    // UTF-8 when its bytes are, else as Latin-1 (older sources); saving writes
+    // the text back in the same encoding, so that a save of an unchanged text
+    // gives back the file's bytes.
     bool OpenFile(const QString& path);
     const QString& CurrentFile() const { return CurrentFile_; }
     const QString& EditorText() const { return EditorText_; }
+    // The editor's text in the encoding of its file.
+    QByteArray EditorBytes() const;
     void SetEditorText(const QString& text) { EditorText_ = text; }
     // The next save fails (the disk is full, the file is locked, ...).
     void FailNextSave() { SaveFails = true; }
@@ -133,6 +138,7 @@ class TIdeHost : public TIToolServices, public TIMainMenuIntf {
     std::vector<QString> Transcript_;
     QString CurrentFile_;
     QString EditorText_;
+    bool EditorIsLatin1 = false;
     bool SaveFails = false;
     std::map<int, THostCursor> Cursors;
 };

@@ -26,7 +26,7 @@ bool THostScript::Execute(const QString& line) {
     if (command == "click") return Host.Click(argument) || Fail("no menu item " + argument);
     if (command == "dump") {
         QFile file(argument);
-        return (file.open(QIODevice::WriteOnly) && file.write(Host.EditorText().toUtf8()) >= 0) ||
+        return (file.open(QIODevice::WriteOnly) && file.write(Host.EditorBytes()) >= 0) ||
                Fail("cannot write " + argument);
     }
     return Fail("unknown command " + command);

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include <QString>
-#include <QtGlobal>
-
 #include "CompilerSymbols.h"
 #include "ExcludedUnits.h"
 #include "PascalScanner.h"
@@ -76,12 +73,6 @@ std::optional<bool> readBool(const ISettingsStore& store, const std::string& nam
     return *value != 0;
 }
 
-std::string userName() {
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
-    return name.toStdString();
-}
-
 void loadRules(Settings& settings, const ISettingsStore& rules) {
     const std::optional<std::int64_t> count = rules.ReadInteger("n");
     if (!count || *count < 0) return;
@@ -118,7 +109,7 @@ void resetEngineGlobals() {
 
 TShellSettings::TShellSettings()
     : ExcludeUnits(DefaultExcludedUnits()), AllRules(BuiltInRules()), EnabledRules(BuiltInRules()) {
-    const std::string user = userName();
+    const std::string user = LoggedOnUserName();
     UserNameShort = user.substr(0, UserNameShortLength);
     UserNameLong = user.substr(0, UserNameLongLength);
 }

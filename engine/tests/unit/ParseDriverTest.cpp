@@ -304,6 +304,24 @@ TEST_F(ParseDriver, IncludeOutputsAreDiscardedWhenTheParseFails) {
     EXPECT_TRUE(Reloads.Reloaded.empty());
 }
 
+// Renaming the new text over a read-only include would replace it all the
+// same: the parse ends instead, and neither the include nor its unit changes.
+TEST_F(ParseDriver, AReadOnlyIncludeStopsTheParse) {
+    Engine.Options.OverwritePAS = true;
+    const std::string include = Source("defs.inc", "x;y;\n");
+    const std::string unit = Source("unit1.pas", "begin\n{$I defs.inc}\nend.\n");
+    chmod(include.c_str(), 0444);
+    EXPECT_FALSE(Parse(unit));
+    EXPECT_EQ(ReadTextFile(include), "x;y;\n");
+    EXPECT_EQ(ReadTextFile(unit), "begin\n{$I defs.inc}\nend.\n");
+    EXPECT_FALSE(FileExists(include + ".bak"));
+    EXPECT_FALSE(FileExists(Folder / "src/unit1.bak"));
+    ASSERT_FALSE(Warnings.Lines.empty());
+    EXPECT_EQ(Warnings.Lines.front().first,
+              unit + ", 2: Include file " + include + " is read-only; aborting.");
+    EXPECT_TRUE(Reloads.Reloaded.empty());
+}
+
 TEST_F(ParseDriver, OutputKeepsTheSourcesLineBreaksAndByteOrderMark) {
     struct Case {
         const char* Name;

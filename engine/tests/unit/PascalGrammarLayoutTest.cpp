@@ -778,6 +778,12 @@ TEST(PascalGrammarLayout, CaseLabels) {
     ExpectGrammarFormats(cases);
 }
 
+void EndCommentsOnNarrowWrappedLines(TPasPPrint& e) {
+    e.Options.CommentBeginEnd = true;
+    e.Options.IndentWrapped = true;
+    e.Options.Columns = 20;
+}
+
 TEST(PascalGrammarLayout, EndComments) {
     const TLayoutCase cases[] = {
         {"end comments", "procedure P;\nbegin\nif S = '}' then begin A end;\nend;\nbegin end.\n",
@@ -794,6 +800,15 @@ TEST(PascalGrammarLayout, EndComments) {
          "end.\n"
          "\x1A",
          [](TPasPPrint& e) { e.Options.CommentBeginEnd = true; }},
+        // Too long for the keyword's line, the comment starts a line of its own
+        // at the indentation, where a second run places it, not at a
+        // continuation line's.
+        {"end comments that do not fit", "procedure LongerName1;\nbegin\nA;\nend;\nbegin end.\n",
+         "procedure\n  LongerName1;\nbegin\n"
+         "  { LongerName1 }\n"
+         "  A\n"
+         "end; { LongerName1 }\n\n\nbegin\nend.\n\x1A",
+         EndCommentsOnNarrowWrappedLines},
     };
     ExpectGrammarFormats(cases);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include "HostSession.h"
 #include "MessageClient.h"
@@ -23,6 +24,12 @@ const QByteArray kUnit =
     " begin if true then P; end; end.";
 const QByteArray kProgram = "program Tiny; begin if true then writeln('x'); end.";
 const QByteArray kInclude = "begin if true then Q; end.";
+// Older sources are Latin-1; the editor's save before the hand-over must give
+// back their bytes, as it does a byte-order mark.
+const QByteArray kLatin1Unit =
+    "unit Umlaut; { Gr\xF6\xDF"
+    "e } interface const S = 'M\xFCnchen'; implementation end.";
+const QByteArray kBomUnit = "\xEF\xBB\xBFunit Marked; interface implementation begin end.";
 
 // The steps of a command with `file`, after the click, until the server answered.
 QStringList stepsUntilAnswered(const QString& file) {
@@ -39,10 +46,18 @@ QString reloadStep(const QString& file, qsizetype characters) {
     return "ReloadFile(\"" + file + "\") -> true (" + QString::number(characters) + " characters)";
 }
 
+// The characters an editor holds for `bytes`: UTF-8 with its byte-order mark
+// as one character, else Latin-1, one character per byte.
+qsizetype editorCharacters(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? bytes.size() : text.size();
+}
+
 // The steps of a Format that went well, after the click.
 QStringList formatSteps(const QString& file) {
-    return stepsUntilAnswered(file) << reloadStep(file, QString::fromUtf8(ContentOf(file)).size())
-                                    << "SetForegroundWindow(2)";
+    return stepsUntilAnswered(file)
+           << reloadStep(file, editorCharacters(ContentOf(file))) << "SetForegroundWindow(2)";
 }
 
 class PluginServer : public ::testing::Test {
@@ -151,6 +166,8 @@ TEST_F(PluginServer, FormatReformatsAUnitAnIncludeFileAndAProjectFile) {
     ExpectFormatted(session, Sandbox.writeFile("Crowded.pas", kUnit), kUnit);
     ExpectFormatted(session, Sandbox.writeFile("Tiny.dpr", kProgram), kProgram);
     ExpectFormatted(session, Sandbox.writeFile("Body.INC", kInclude), kInclude);
+    ExpectFormatted(session, Sandbox.writeFile("Umlaut.pas", kLatin1Unit), kLatin1Unit);
+    ExpectFormatted(session, Sandbox.writeFile("Marked.pas", kBomUnit), kBomUnit);
 }
 
 TEST_F(PluginServer, AFileWithAPathOfMoreThan600CharactersIsFormatted) {

@@ -1,7 +1,9 @@
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CompilerSymbols.h"
@@ -151,6 +153,26 @@ TEST_F(ShellSettingsTest, UserNamesAreCutAndAnEmptyCompilerPathIsNotTaken) {
     EXPECT_EQ(settings.UserNameLong, std::string(32, 'x'));
     EXPECT_EQ(settings.CompilerPath, TShellSettings().CompilerPath);
     EXPECT_EQ(CompilerSyms, "") << "an empty stored text clears the symbols";
+}
+
+// A server started without a login environment (by the IDE plug-in, by a
+// service) still names its user in the comment blocks it writes.
+TEST_F(ShellSettingsTest, TheUserNamesDefaultToTheAccountWithoutUserVariables) {
+    QProcess id;
+    id.start("id", {"-un"});
+    ASSERT_TRUE(id.waitForFinished());
+    const std::string account =
+        QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed().toStdString();
+    ASSERT_FALSE(account.empty());
+    const std::map<const char*, QByteArray> saved{{"USER", qgetenv("USER")},
+                                                  {"LOGNAME", qgetenv("LOGNAME")}};
+    for (const auto& [name, value] : saved)
+        qunsetenv(name);
+    const TShellSettings settings = load();
+    for (const auto& [name, value] : saved)
+        if (!value.isNull()) qputenv(name, value);
+    EXPECT_EQ(settings.UserNameLong, account.substr(0, 32));
+    EXPECT_EQ(settings.UserNameShort, account.substr(0, 8));
 }
 
 TEST_F(ShellSettingsTest, TheDetectedCompilerIsTheDefaultThatStoredValuesOverride) {
