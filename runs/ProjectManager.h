@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,6 +151,12 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     std::string CombineSelectedUnits();
     // The project's archive: the project file with the extension ".zip".
     std::string ZipArchiveName() const;
+    // The folders, other than the project's own, that the compiler is to
+    // search for units and include files: the folder the project was moved
+    // from (in this session) and the folders of its listed units. A moved
+    // project names its listed units by path, but the units those use and
+    // the project does not list stay where the project came from.
+    std::vector<std::string> UnitSearchFolders() const;
 
     // Set by the window: the main window takes the moved project file.
     std::function<void(const std::string& newProjectFile)> ProjectMoved;
@@ -173,6 +180,8 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     TUnitMetricsCache MetricsCache;
 
   private:
+    // The folder each moved project file came from, by its new full path.
+    std::map<std::string, std::string> movedFrom_;
     TProjectRow* FindRow(const std::string& file);
     void SortRows();
     // Adds a row for each of `units` (names from a uses clause) that is

@@ -1,6 +1,7 @@
 // The project manager's operations on the project's files (moving the
 // project, rewriting unit entries, the summary and the archive's file list).
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -70,6 +71,10 @@ void TProjectManager::MoveProjectTo(const std::string& newProjectFile) {
     CopyProjectFiles(moved, newProjectFile, DprDir);
     PointMovedEntriesAtUnits(newProjectFile);
     const std::string newFile = fs::absolute(newProjectFile).lexically_normal().string();
+    const std::string oldFolder = fs::path(moved).parent_path().string();
+    // A project moved on from a moved copy still needs the first folder.
+    const auto earlier = movedFrom_.find(moved);
+    movedFrom_[newFile] = earlier == movedFrom_.end() ? oldFolder : earlier->second;
     if (moved == DprFile) {
         DprFile = newFile;
         DprDir = fs::path(DprFile).parent_path().string() + "/";
@@ -112,6 +117,22 @@ void TProjectManager::UpdateDprEntry(const std::string& oldUnitFile,
         Report("@lv_update");
     }
     CopyProjectFiles(key, newUnitFile, DprDir);
+}
+
+std::vector<std::string> TProjectManager::UnitSearchFolders() const {
+    if (DprFile.empty()) return {};
+    const fs::path projectFolder = fs::path(DprFile).parent_path();
+    std::vector<std::string> folders;
+    auto add = [&](const fs::path& folder) {
+        if (folder.empty() || folder == projectFolder) return;
+        if (std::find(folders.begin(), folders.end(), folder.string()) == folders.end())
+            folders.push_back(folder.string());
+    };
+    if (const auto origin = movedFrom_.find(DprFile); origin != movedFrom_.end())
+        add(fs::path(origin->second));
+    for (const TProjectRow& row : Rows)
+        if (!row.Missing()) add(fs::path(row.Module.ModuleFile).lexically_normal().parent_path());
+    return folders;
 }
 
 void TProjectManager::AppendProjectInfo(std::vector<std::string>& lines) const {

@@ -229,8 +229,14 @@ bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, boo
         Setup1Click(2);
         return false;
     }
+    // A project moved into the results folder still finds the units it does
+    // not list where it came from.
+    std::string libPath = LibPath;
+    if (ProjectWindow)
+        for (const std::string& folder : ProjectWindow->Manager.UnitSearchFolders())
+            libPath += ";" + folder;
     const TCompileCommand command = MakeCompileCommand(
-        {fs::absolute(fileName).string(), LibPath, DcuDir, CompilerSyms, GetTargetDir()});
+        {fs::absolute(fileName).string(), libPath, DcuDir, CompilerSyms, GetTargetDir()});
     NoteLastAction("Use dcc*.cfg from " + command.WorkingFolder);
     NoteLastAction("ResultFile=" + command.ResultFile);
     if (!command.Buildable) {

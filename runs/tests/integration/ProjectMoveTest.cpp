@@ -45,6 +45,7 @@ class ProjectMoveTest : public ::testing::Test {
 
 TEST_F(ProjectMoveTest, FormattingIntoTheResultsFolderMovesTheProjectThere) {
     const std::string originalProject = ReadBytes(Source("MoveProject.dpr"));
+    EXPECT_EQ(manager.UnitSearchFolders(), std::vector<std::string>{Source("lib")});
     engine.SetFileName(Source("MoveProject.dpr"));
     engine.InstrumentAction = tia_nothing;
     ASSERT_TRUE(engine.ParserExecute());
@@ -63,6 +64,8 @@ TEST_F(ProjectMoveTest, FormattingIntoTheResultsFolderMovesTheProjectThere) {
     for (const TProjectRow& row : manager.Rows)
         EXPECT_EQ(fs::path(row.Module.ModuleFile).parent_path(),
                   fs::path(ResultsDir).parent_path());
+    // The units the project does not list stay where it came from.
+    EXPECT_EQ(manager.UnitSearchFolders(), std::vector<std::string>{folder.File("src")});
 
     std::string output;
     EXPECT_TRUE(CompileProgram(ResultsDir, "MoveProject.dpr", "MoveProject.exe", output)) << output;

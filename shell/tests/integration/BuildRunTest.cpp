@@ -25,6 +25,7 @@
 #include "FpcMainWindowTest.h"
 #include "MainWindow.h"
 #include "OutputFolders.h"
+#include "PascalScanner.h"
 #include "ProfileListDialog.h"
 #include "ProjectWindow.h"
 #include "RunParameters.h"
@@ -137,6 +138,28 @@ TEST_F(BuildRunTest, AFailedCompileShowsTheCompilersLines) {
     for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
         named |= FrmErrors()->LBErrors->item(line)->text().contains("Broken.pas(5,");
     EXPECT_TRUE(named) << "the compiler's message about line 5 is listed";
+}
+
+TEST_F(BuildRunTest, AProjectMovedIntoTheResultsFolderFindsTheUnitsItDoesNotList) {
+    const fs::path projectFolder = copyFixture("Unlisted");
+    const std::string savedResultsDir = ResultsDir;
+    InitScannerGlobals((folder() / "data").string());
+    main->PasPPrint1.Options.OverwritePAS = false;
+    main->LoadSourceFile((projectFolder / "Unlisted.dpr").string());
+    const fs::path moved = fs::path(ResultsDir) / "Unlisted.dpr";
+    EXPECT_EQ(main->CurrentFile().toStdString(), moved.lexically_normal().string());
+    project->SelectAll1Click();
+    project->ProcessSelected(tia_nothing);
+    ASSERT_TRUE(fs::exists(fs::path(ResultsDir) / "Shown.pas"));
+    ASSERT_FALSE(fs::exists(fs::path(ResultsDir) / "Hidden.pas"));
+
+    const bool built = main->CompileFile(main->CurrentFile().toStdString(), true);
+    ResultsDir = savedResultsDir;
+    ASSERT_TRUE(built) << "the compiler finds Hidden where the project came from";
+    QProcess program;
+    program.start(QString::fromStdString((moved.parent_path() / "Unlisted.exe").string()), {});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(QString(program.readAll()).trimmed(), "shown hidden");
 }
 
 }  // namespace
