@@ -67,7 +67,8 @@ void TMessageEndpoint::readFrames(QLocalSocket* socket, TFrameDecoder& decoder) 
     if (decoder.failed()) refuse(socket);
 }
 
-void TMessageEndpoint::carryOut(QLocalSocket* socket, const TMessageFrame& request) {
+void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
+                                const TMessageFrame& request) {
     TMessageReply reply;
     try {
         reply = dispatch(request);

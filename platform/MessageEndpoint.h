@@ -18,6 +18,7 @@
 // event loop on the creating thread. Throws TPlatformError when it cannot listen.
 
 #include <QLocalServer>
+#include <QPointer>
 #include <QString>
 
 #include "MessageFrame.h"
@@ -42,7 +43,9 @@ class TMessageEndpoint {
   private:
     void accept(QLocalSocket* socket);
     void readFrames(QLocalSocket* socket, TFrameDecoder& decoder);
-    void carryOut(QLocalSocket* socket, const TMessageFrame& request);
+    // `socket` is watched: the receiver may pump events (a modal box) while the
+    // sender gives up and its connection is deleted.
+    void carryOut(const QPointer<QLocalSocket>& socket, const TMessageFrame& request);
     TMessageReply dispatch(const TMessageFrame& request);
 
     IMessageReceiver& receiver_;

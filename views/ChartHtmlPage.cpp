@@ -29,7 +29,8 @@ std::string SaveJpeg(TTempFactory& temps, const QImage& image) {
 }  // namespace
 
 std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
-                                        const QDateTime& generated, bool cgiMode) {
+                                        const QDateTime& generated, bool cgiMode,
+                                        const std::vector<std::string>& parseErrors) {
     const QLocale locale;
     const std::string when = (locale.toString(generated.date(), QLocale::ShortFormat) + " " +
                               locale.toString(generated.time(), QLocale::LongFormat))
@@ -38,6 +39,12 @@ std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<T
         "<html><title>Brindlewick Nassi Report</title><body><font face=Arial size=2>",
         "<font size=3>Nassi Shneiderman Report<font size=2>, generated " + when + "<p>",
     };
+    if (!parseErrors.empty()) {
+        lines.push_back("<b>The source text contain one or more syntactical errors.</b><br>");
+        for (const std::string& error : parseErrors)
+            lines.push_back(HtmlEscape(error) + "<br>");
+        lines.push_back("<hr>");
+    }
     for (const THtmlChart& chart : charts) {
         const std::string image = SaveJpeg(temps, chart.Render());
         lines.push_back("<b>" + HtmlEscape(chart.Name) + "</b><br>");
@@ -48,10 +55,11 @@ std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<T
 }
 
 std::string WriteChartHtmlPage(TTempFactory& temps, const std::vector<THtmlChart>& charts,
-                               const QDateTime& generated, bool cgiMode) {
+                               const QDateTime& generated, bool cgiMode,
+                               const std::vector<std::string>& parseErrors) {
     const std::string page = temps.TempFile(".html");
     std::string text;
-    for (const std::string& line : ChartHtmlLines(temps, charts, generated, cgiMode))
+    for (const std::string& line : ChartHtmlLines(temps, charts, generated, cgiMode, parseErrors))
         text += line + "\n";
     SafeWriteFile(page, text);
     return page;

@@ -3,6 +3,9 @@
 // name, its description and its image as a JPEG (quality 80, from a grey copy
 // of the rendering). Names and descriptions are the user's text and are
 // escaped (&, <, >, "); the page keeps its open end (no closing tags).
+// When the parse met syntax errors, the page says so under its heading and
+// lists the errors (escaped) before the charts that were still built, so a
+// caller never takes the page of a broken file for the whole file's charts.
 //
 // Image references are "file://" URLs of the absolute path, or, in CGI mode,
 // "/wickam/tmp/" and the bare file name. Every file is a new temporary file of
@@ -25,10 +28,13 @@ struct THtmlChart {
 };
 
 // The page's lines (without line ends) for `charts`, whose images are written
-// through `temps`; `generated` is the time shown in the second line.
+// through `temps`; `generated` is the time shown in the second line;
+// `parseErrors` are the error lines of the parse that built the charts.
 std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
-                                        const QDateTime& generated, bool cgiMode);
+                                        const QDateTime& generated, bool cgiMode,
+                                        const std::vector<std::string>& parseErrors = {});
 
 // Writes the page into a new temporary ".html" file and returns its name.
 std::string WriteChartHtmlPage(TTempFactory& temps, const std::vector<THtmlChart>& charts,
-                               const QDateTime& generated, bool cgiMode);
+                               const QDateTime& generated, bool cgiMode,
+                               const std::vector<std::string>& parseErrors = {});

@@ -205,7 +205,12 @@ qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool
 std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
     NoteLastAction("NassiHtmlReport");
     GenerateNassisForFile(fileName);
-    return StructureCharts->WriteHtmlPage();
+    // The error list holds only what kept the parse from being whole, as the
+    // chart window's own check (PrepareChartsOf) takes it.
+    std::vector<std::string> parseErrors;
+    for (int row = 0; row < FrmErrors()->LBErrors->count(); ++row)
+        parseErrors.push_back(FrmErrors()->LBErrors->item(row)->text().toStdString());
+    return StructureCharts->WriteHtmlPage(parseErrors);
 }
 
 void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::string& routine) {

@@ -164,9 +164,10 @@ class IStructureChartWindow {
     virtual void ShowReport() = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
-    // Writes the charts as an HTML page, the window 640 pixels wide; returns
-    // its file name. Throws std::runtime_error naming a file it cannot write.
-    virtual std::string WriteHtmlPage() = 0;
+    // Writes the charts as an HTML page, the window 640 pixels wide, with the
+    // parse's error lines (if any) above them; returns its file name. Throws
+    // std::runtime_error naming a file it cannot write.
+    virtual std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) = 0;
 };
 
 // The learn dialog (TFrmLearnCases): the identifier spellings a format met

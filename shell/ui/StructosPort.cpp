@@ -56,10 +56,10 @@ void TStructosPort::FreeCharts() {
     Age = -1;
 }
 
-std::string TStructosPort::WriteHtmlPage() {
+std::string TStructosPort::WriteHtmlPage(const std::vector<std::string>& parseErrors) {
     TFrmStructos* window = FrmStructos();
     window->resize(640, window->height());
-    return window->CreateHTMLReport();
+    return window->CreateHTMLReport(parseErrors);
 }
 
 void TStructosPort::SetSourceView(ISourceLineView* source) {

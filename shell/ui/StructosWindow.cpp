@@ -338,7 +338,7 @@ void TFrmStructos::tbClpBrd() {
     if (Nav->Current()) QApplication::clipboard()->setImage(CurrentImage());
 }
 
-std::string TFrmStructos::CreateHTMLReport() {
+std::string TFrmStructos::CreateHTMLReport(const std::vector<std::string>& parseErrors) {
     NoteLastAction("TFrmStructos.CreateHTMLReport");
     std::vector<THtmlChart> charts;
     for (std::size_t i = 0; i < ChartBoard->ChartCount(); ++i) {
@@ -347,7 +347,8 @@ std::string TFrmStructos::CreateHTMLReport() {
                               return RenderChartToImage(root, Canvas->Font(), *Branches);
                           }});
     }
-    return WriteChartHtmlPage(TempFactory, charts, QDateTime::currentDateTime(), CgiMode);
+    return WriteChartHtmlPage(TempFactory, charts, QDateTime::currentDateTime(), CgiMode,
+                              parseErrors);
 }
 
 void TFrmStructos::tbHTML() {

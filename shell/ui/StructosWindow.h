@@ -62,9 +62,9 @@ class TFrmStructos : public TFrmChildWin {
     void Select(const QString& name);
     // Selects the block at (x, y) of the shown chart (links are followed).
     void Check_Coordinate(int x, int y);
-    // Writes the HTML page of all charts; returns its name. Throws
-    // std::runtime_error naming a file that cannot be written.
-    std::string CreateHTMLReport();
+    // Writes the HTML page of all charts, `parseErrors` above them; returns
+    // its name. Throws std::runtime_error naming a file that cannot be written.
+    std::string CreateHTMLReport(const std::vector<std::string>& parseErrors = {});
     // Prints the shown chart on `printer` (one page).
     void PrintCurrent(class QPrinter& printer);
 

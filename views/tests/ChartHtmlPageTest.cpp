@@ -42,6 +42,17 @@ TEST(ChartHtmlPage, NoRoutinesGiveTheTwoHeadingLines) {
     EXPECT_TRUE(lines[1].ends_with("<p>"));
 }
 
+TEST(ChartHtmlPage, ParseErrorsAreSaidAboveTheCharts) {
+    TTempFactory temps;
+    const auto lines = PageLines(WriteChartHtmlPage(temps, {}, QDateTime::currentDateTime(), false,
+                                                    {"a.pas, 3: \"<\" expected.", "a.pas, 4: x"}));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "<b>The source text contain one or more syntactical errors.</b><br>");
+    EXPECT_EQ(lines[3], "a.pas, 3: &quot;&lt;&quot; expected.<br>");
+    EXPECT_EQ(lines[4], "a.pas, 4: x<br>");
+    EXPECT_EQ(lines[5], "<hr>");
+}
+
 TEST(ChartHtmlPage, TwoChartsGiveTwoImagesAndEscapedText) {
     TChartHarness h(std::make_unique<TFakeChartCanvas>(), 300);
     h.Line = 1;

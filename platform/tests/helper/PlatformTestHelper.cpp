@@ -14,6 +14,7 @@
 //   slow         pumps events; the first one pumps until another request waits
 //                its turn; answers "overlap=<n> waited=<0|1>"
 //   die          the process kills itself while the sender waits
+//   linger       pumps events for half a second (as a modal box would), then answers
 // "show" answers 1 for window id 0 and for kReportedWindowId; "WM_WKSYNCHRONIZE"
 // prints "synchronize <class>"; "WM_CLOSE" quits.
 
@@ -86,6 +87,7 @@ class TServedWindow : public IMessageReceiver {
         if (command == "title") endpoint_.setTitle(commandLine.section(' ', 1));
         if (command == "slow") return slow();
         if (command == "die") std::raise(SIGKILL);
+        if (command == "linger") linger();
         return {1, {}};
     }
     void synchronize() override {
@@ -105,6 +107,12 @@ class TServedWindow : public IMessageReceiver {
     }
 
   private:
+    static void linger() {
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     TMessageReply slow() {
         if (state_.insideSlow) ++state_.overlaps;
         state_.insideSlow = true;

@@ -172,6 +172,22 @@ TEST(MessageProtocol, BadFramesAreRefusedAndTheEndpointKeepsServing) {
     EXPECT_EQ(send(kServer, "echo").reply.text, kServer + "|echo");
 }
 
+TEST(MessageProtocol, ASenderThatLeavesWhileTheRequestPumpsEventsIsNotAnswered) {
+    TTempFolders folders;
+    TServer server({kServer});
+    {
+        QLocalSocket socket;
+        socket.connectToServer(found(kServer).socketPath);
+        ASSERT_TRUE(socket.waitForConnected(60000));
+        socket.write(encodeFrame({TMessageKind::Arguments, true, 1, "linger"}));
+        ASSERT_TRUE(socket.waitForBytesWritten(60000));
+        // Gone before the answer, as a second start that stopped waiting.
+        socket.abort();
+    }
+    EXPECT_EQ(send(kServer, "echo").reply.text, kServer + "|echo") << "the endpoint lives on";
+    EXPECT_EQ(deliveredCount(kServer), 2);
+}
+
 TEST(MessageProtocol, ProcessesOfOtherUsersAreDropped) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a sender under another user id";
     TTempFolders folders;

@@ -418,6 +418,19 @@ const char kTwoRoutines[] =
     "unit two;\ninterface\nimplementation\nprocedure A;\nbegin\nend;\n"
     "procedure B;\nbegin\n  if True then A;\nend;\nend.\n";
 
+TEST_F(MainWindowCommandsTest, TheChartPageOfABrokenFileCarriesItsErrors) {
+    const QString clean = write("two.pas", kTwoRoutines);
+    EXPECT_EQ(main->ProcessCommand("wickam -sj " + clean.toStdString()), "charts.html");
+    EXPECT_TRUE(charts.PageErrors.empty());
+
+    const QString broken =
+        write("broken.pas", "unit broken;\ninterface\nimplementation\nbegin begin\n");
+    EXPECT_EQ(main->ProcessCommand("wickam -sj " + broken.toStdString()), "charts.html");
+    ASSERT_FALSE(charts.PageErrors.empty());
+    EXPECT_NE(charts.PageErrors.front().find("broken.pas"), std::string::npos)
+        << charts.PageErrors.front();
+}
+
 TEST_F(MainWindowCommandsTest, NassiChartsOfAnUnchangedFileAreNotParsedAgain) {
     const QString unit = write("two.pas", kTwoRoutines);
     main->LoadSourceFile(unit.toStdString());

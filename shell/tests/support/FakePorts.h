@@ -125,7 +125,10 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     QWidget* MadeChartWindow() override { return nullptr; }
     void FreeCharts() override { ++Freed; }
     void ShowReport() override { ++Reports; }
-    std::string WriteHtmlPage() override { return "charts.html"; }
+    std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) override {
+        PageErrors = parseErrors;
+        return "charts.html";
+    }
 
     // Counts the charts the engine adds.
     struct TSink : IChartSink {
@@ -138,6 +141,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     int Freed = 0;
     int Reports = 0;
     QString Routine;
+    std::vector<std::string> PageErrors;  // the error lines the last page was given
     QString File;
     qint64 Age = -1;
 };
