@@ -108,11 +108,13 @@ std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_
 const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
                                   TReferencedFiles& referenced) {
     const auto typeChild = [name](const TSymbolBlock& block) -> const TSymbolBlock* {
-        // The length first: most children are passed over.
-        for (const auto& child : block.Children)
-            if (child->Kind == TSymbolBlockKind::Type && child->Name.size() == name.size() &&
-                SameText(child->Name, name))
-                return child.get();
+        // The last declaration first: a class declared ahead ("TA = class;")
+        // has an empty scope of its own, and its members are in the full
+        // declaration that follows. The length first: most children are passed over.
+        for (auto child = block.Children.rbegin(); child != block.Children.rend(); ++child)
+            if ((*child)->Kind == TSymbolBlockKind::Type && (*child)->Name.size() == name.size() &&
+                SameText((*child)->Name, name))
+                return child->get();
         return nullptr;
     };
     for (const TSymbolBlock* block = &scope; block; block = block->Parent) {

@@ -61,6 +61,7 @@ struct TDefinition {
 std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_view name);
 
 // The type block `name` visible from `scope`: a kind-2 child of a block on the
-// way up, or of a used unit read into one; null when none.
+// way up, or of a used unit read into one (the last such child of a block, so a
+// class declared ahead resolves to its full declaration); null when none.
 const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
                                   TReferencedFiles& referenced);

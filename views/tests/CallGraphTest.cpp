@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,14 @@
 #include <QTemporaryDir>
 
 #include "CallGraph.h"
+#include "CallGraphDisplay.h"
 #include "CallGraphFile.h"
 #include "CallGraphSession.h"
 #include "CallGraphSink.h"
 #include "PasPPrint.h"
 #include "PascalScanner.h"
 #include "ProjectManager.h"
+#include "Utilities.h"
 
 namespace {
 
@@ -278,6 +281,43 @@ TEST_F(CallGraphSessionTest, BuildWithoutProjectParsesTheActiveFileAlone) {
     }
     EXPECT_EQ(host.Parser, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(host.Classes, (std::vector<std::string>{"TK", "(all)"}));
+}
+
+// A class declared ahead ("TThing = class;") and completed later: the calls
+// from both overloads of a method to other methods of the class are reported
+// with the class name, so the window shows them as the routine's callees.
+TEST_F(CallGraphSessionTest, CallsFromOverloadedMethodsOfAClassDeclaredAheadAreShown) {
+    projects.DprFile.clear();
+    host.Active = folder.path().toStdString() + "/Ahead.pas";
+    engine.Options.OverwritePAS = true;
+    TCallGraphSink sink(engine, graph);
+    engine.CallGraph = &sink;
+    for (const std::string ahead :
+         {"  TThing = class;\n  TThingEvent = procedure(Sender: TThing) of object;\n", ""}) {
+        WriteAll(host.Active, "unit Ahead;\ninterface\ntype\n" + ahead +
+                                  "  TThing = class\n  private\n    procedure Grow;\n"
+                                  "    function Find(N: Integer): Integer;\n  public\n"
+                                  "    function Add(Data: Pointer): Integer; overload;\n"
+                                  "    procedure Add(N: Integer); overload;\n  end;\n"
+                                  "implementation\nprocedure Log;\nbegin\nend;\n"
+                                  "procedure TThing.Grow;\nbegin\nend;\n"
+                                  "function TThing.Find(N: Integer): Integer;\nbegin\n"
+                                  "  Result := N;\nend;\n"
+                                  "function TThing.Add(Data: Pointer): Integer;\nbegin\n"
+                                  "  Grow;\n  Add(1);\n  Result := 0;\nend;\n"
+                                  "procedure TThing.Add(N: Integer);\nbegin\n"
+                                  "  Find(N);\n  Log;\nend;\nend.\n");
+        session.MakeOrBuildCallGraph(false);
+        TCallGraphDisplay display(graph);
+        display.Display("TThing.Add");
+        std::set<std::string> callees;
+        for (const TCallTreeNode& node : display.CalledTree().Children)
+            callees.insert(LowerCase(node.Text));
+        EXPECT_EQ(callees,
+                  (std::set<std::string>{"log", "tthing.add", "tthing.find", "tthing.grow"}))
+            << ahead;
+    }
+    engine.CallGraph = nullptr;  // the sink goes with this test
 }
 
 TEST_F(CallGraphSessionTest, DamagedFileGivesEmptyGraphAndOneWarning) {
