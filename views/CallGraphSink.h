@@ -2,7 +2,8 @@
 // The engine's call-graph sink: passes the routines and calls of a parse on to
 // the call graph, but only while the engine parses with tia_callgraph. The
 // grammar reports routines under every action; formatting or instrumenting a
-// unit must add nothing to the graph.
+// unit must add nothing to the graph. Only calls made inside a routine body
+// (a named caller) are calls.
 
 #include "CallGraph.h"
 #include "EngineHost.h"

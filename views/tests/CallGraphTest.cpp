@@ -283,6 +283,35 @@ TEST_F(CallGraphSessionTest, BuildWithoutProjectParsesTheActiveFileAlone) {
     EXPECT_EQ(host.Classes, (std::vector<std::string>{"TK", "(all)"}));
 }
 
+// Names read in a class declaration (a property's read and write names, a
+// default parameter value) are no calls: only the call in the method body
+// is an entry.
+TEST_F(CallGraphSessionTest, NamesReadOutsideARoutineBodyAreNoCalls) {
+    projects.DprFile.clear();
+    host.Active = folder.path().toStdString() + "/Props.pas";
+    WriteAll(host.Active,
+             "unit Props;\ninterface\nconst Step = 1;\ntype\n"
+             "  TK = class\n  private\n    FCount: Integer;\n"
+             "    procedure SetCount(N: Integer);\n  public\n"
+             "    procedure Bump(N: Integer = Step);\n"
+             "    property Count: Integer read FCount write SetCount;\n  end;\n"
+             "implementation\nprocedure TK.SetCount(N: Integer);\nbegin\n  FCount := N;\nend;\n"
+             "procedure TK.Bump(N: Integer);\nbegin\n  SetCount(FCount + N);\nend;\nend.\n");
+    engine.Options.OverwritePAS = true;
+    TCallGraphSink sink(engine, graph);
+    engine.CallGraph = &sink;
+    session.MakeOrBuildCallGraph(false);
+    std::set<std::pair<std::string, std::string>> calls;
+    for (const TCallEntry& entry : graph.Entries())
+        calls.insert({entry.Caller, LowerCase(entry.Callee)});
+    EXPECT_EQ(calls.count({"TK.Bump", "tk.setcount"}), 1u);
+    for (const auto& [caller, callee] : calls) {
+        EXPECT_FALSE(caller.empty()) << "called: " << callee;
+        EXPECT_FALSE(callee.empty()) << "caller: " << caller;
+    }
+    engine.CallGraph = nullptr;  // the sink goes with this test
+}
+
 // A class declared ahead ("TThing = class;") and completed later: the calls
 // from both overloads of a method to other methods of the class are reported
 // with the class name, so the window shows them as the routine's callees.
