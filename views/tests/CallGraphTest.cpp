@@ -238,7 +238,19 @@ class CallGraphSessionTest : public ::testing::Test {
     TRecordingWarnings warnings;
     TPasPPrint engine;
     TProjectManager projects{engine};
+    void TearDown() override { engine.CallGraph = nullptr; }
+
+    // Records the calls of one unit, built with no project open; returns its path.
+    std::string RecordUnitAlone(const std::string& name) {
+        projects.DprFile.clear();
+        host.Active = folder.path().toStdString() + "/" + name;
+        engine.Options.OverwritePAS = true;
+        engine.CallGraph = &sink;
+        return host.Active;
+    }
+
     TCallGraph graph;
+    TCallGraphSink sink{engine, graph};
     TRecordingHost host;
     TCallGraphSession session{graph, engine, projects, host};
     std::string project;
@@ -261,16 +273,11 @@ TEST_F(CallGraphSessionTest, CloseWritesTheFileWholeAndEmptiesEverything) {
 }
 
 TEST_F(CallGraphSessionTest, BuildWithoutProjectParsesTheActiveFileAlone) {
-    projects.DprFile.clear();
-    host.Active = folder.path().toStdString() + "/Solo.pas";
-    WriteAll(host.Active,
+    WriteAll(RecordUnitAlone("Solo.pas"),
              "unit Solo;\ninterface\nimplementation\n"
              "type TK = class procedure Run; end;\n"
              "procedure Helper;\nbegin\nend;\n"
              "procedure TK.Run;\nbegin\n  Helper;\n  Helper;\nend;\nend.\n");
-    engine.Options.OverwritePAS = true;
-    TCallGraphSink sink(engine, graph);
-    engine.CallGraph = &sink;
     graph = SampleGraph();  // whatever was shown before goes
     for (int run = 0; run < 2; ++run) {
         session.MakeOrBuildCallGraph(false);
@@ -287,9 +294,7 @@ TEST_F(CallGraphSessionTest, BuildWithoutProjectParsesTheActiveFileAlone) {
 // default parameter value) are no calls: only the call in the method body
 // is an entry.
 TEST_F(CallGraphSessionTest, NamesReadOutsideARoutineBodyAreNoCalls) {
-    projects.DprFile.clear();
-    host.Active = folder.path().toStdString() + "/Props.pas";
-    WriteAll(host.Active,
+    WriteAll(RecordUnitAlone("Props.pas"),
              "unit Props;\ninterface\nconst Step = 1;\ntype\n"
              "  TK = class\n  private\n    FCount: Integer;\n"
              "    procedure SetCount(N: Integer);\n  public\n"
@@ -297,9 +302,6 @@ TEST_F(CallGraphSessionTest, NamesReadOutsideARoutineBodyAreNoCalls) {
              "    property Count: Integer read FCount write SetCount;\n  end;\n"
              "implementation\nprocedure TK.SetCount(N: Integer);\nbegin\n  FCount := N;\nend;\n"
              "procedure TK.Bump(N: Integer);\nbegin\n  SetCount(FCount + N);\nend;\nend.\n");
-    engine.Options.OverwritePAS = true;
-    TCallGraphSink sink(engine, graph);
-    engine.CallGraph = &sink;
     session.MakeOrBuildCallGraph(false);
     std::set<std::pair<std::string, std::string>> calls;
     for (const TCallEntry& entry : graph.Entries())
@@ -309,18 +311,13 @@ TEST_F(CallGraphSessionTest, NamesReadOutsideARoutineBodyAreNoCalls) {
         EXPECT_FALSE(caller.empty()) << "called: " << callee;
         EXPECT_FALSE(callee.empty()) << "caller: " << caller;
     }
-    engine.CallGraph = nullptr;  // the sink goes with this test
 }
 
 // A class declared ahead ("TThing = class;") and completed later: the calls
 // from both overloads of a method to other methods of the class are reported
 // with the class name, so the window shows them as the routine's callees.
 TEST_F(CallGraphSessionTest, CallsFromOverloadedMethodsOfAClassDeclaredAheadAreShown) {
-    projects.DprFile.clear();
-    host.Active = folder.path().toStdString() + "/Ahead.pas";
-    engine.Options.OverwritePAS = true;
-    TCallGraphSink sink(engine, graph);
-    engine.CallGraph = &sink;
+    RecordUnitAlone("Ahead.pas");
     for (const std::string ahead :
          {"  TThing = class;\n  TThingEvent = procedure(Sender: TThing) of object;\n", ""}) {
         WriteAll(host.Active, "unit Ahead;\ninterface\ntype\n" + ahead +
@@ -346,7 +343,6 @@ TEST_F(CallGraphSessionTest, CallsFromOverloadedMethodsOfAClassDeclaredAheadAreS
                   (std::set<std::string>{"log", "tthing.add", "tthing.find", "tthing.grow"}))
             << ahead;
     }
-    engine.CallGraph = nullptr;  // the sink goes with this test
 }
 
 TEST_F(CallGraphSessionTest, DamagedFileGivesEmptyGraphAndOneWarning) {
