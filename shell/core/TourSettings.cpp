@@ -4,42 +4,38 @@
 #include "PasPPrint.h"
 #include "Utilities.h"
 
+namespace {
+
+// Each kept setting with its live place, named once for both directions.
+template <class Settings, class Engine, class Shell, class Copy>
+void PairUp(Settings& s, Engine& engine, Shell& shell, Copy copy) {
+    auto& o = engine.Options;
+    copy(s.OverwritePAS, o.OverwritePAS);
+    copy(s.Header, o.Header);
+    copy(s.FHeader, o.FHeader);
+    copy(s.CommentBeginEnd, o.CommentBeginEnd);
+    copy(s.Keep_EmptyLines, o.Keep_EmptyLines);
+    copy(s.Format_Style, o.Format_Style);
+    copy(s.BeginEnd_Style, o.BeginEnd_Style);
+    copy(s.IgnoreVCLSource, shell.IgnoreVCLSource);
+    copy(s.ShowComp, shell.ShowComp);
+    copy(s.ExcludeUnits, ::ExcludeUnits);
+    copy(s.ShellEnabledRules, shell.EnabledRules);
+    copy(s.EngineEnabledRules, EnabledRules);
+    copy(s.ShellAnomalies, shell.Anomalies);
+    copy(s.EngineAnomalies, engine.Anomalies);
+}
+
+}  // namespace
+
 TTourSettings TTourSettings::Capture(const TPasPPrint& engine, const TShellSettings& shell) {
-    const TEngineOptions& o = engine.Options;
     TTourSettings s;
-    s.OverwritePAS = o.OverwritePAS;
-    s.Header = o.Header;
-    s.FHeader = o.FHeader;
-    s.CommentBeginEnd = o.CommentBeginEnd;
-    s.Keep_EmptyLines = o.Keep_EmptyLines;
-    s.Format_Style = o.Format_Style;
-    s.BeginEnd_Style = o.BeginEnd_Style;
-    s.IgnoreVCLSource = shell.IgnoreVCLSource;
-    s.ShowComp = shell.ShowComp;
-    s.ExcludeUnits = ::ExcludeUnits;
-    s.ShellEnabledRules = shell.EnabledRules;
-    s.EngineEnabledRules = EnabledRules;
-    s.ShellAnomalies = shell.Anomalies;
-    s.EngineAnomalies = engine.Anomalies;
+    PairUp(s, engine, shell, [](auto& kept, const auto& live) { kept = live; });
     return s;
 }
 
 void TTourSettings::ApplyTo(TPasPPrint& engine, TShellSettings& shell) const {
-    TEngineOptions& o = engine.Options;
-    o.OverwritePAS = OverwritePAS;
-    o.Header = Header;
-    o.FHeader = FHeader;
-    o.CommentBeginEnd = CommentBeginEnd;
-    o.Keep_EmptyLines = Keep_EmptyLines;
-    o.Format_Style = Format_Style;
-    o.BeginEnd_Style = BeginEnd_Style;
-    shell.IgnoreVCLSource = IgnoreVCLSource;
-    shell.ShowComp = ShowComp;
-    ::ExcludeUnits = ExcludeUnits;
-    shell.EnabledRules = ShellEnabledRules;
-    EnabledRules = EngineEnabledRules;
-    shell.Anomalies = ShellAnomalies;
-    engine.Anomalies = EngineAnomalies;
+    PairUp(*this, engine, shell, [](const auto& kept, auto& live) { live = kept; });
 }
 
 void TTourSettingsKeeper::TourOpened() {
