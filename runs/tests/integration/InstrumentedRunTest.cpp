@@ -33,12 +33,9 @@ class InstrumentedRunTest : public ::testing::Test {
         if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
     }
 
-    // Copies the fixtures into the folder, writes the runtime unit for
+    // Copies the fixture into the folder, writes the runtime unit for
     // `maxHit` and compiles `source` into `exe`.
-    std::string Build(const std::string& source, const std::string& exe, std::int32_t maxHit,
-                      const std::vector<std::string>& units = {}) {
-        for (const std::string& file : units)
-            fs::copy_file(Fixture(file), folder.File(file));
+    std::string Build(const std::string& source, const std::string& exe, std::int32_t maxHit) {
         fs::copy_file(Fixture(source), folder.File(source), fs::copy_options::overwrite_existing);
         WriteRuntimeUnit(folder.Path(), maxHit, 0);
         std::string output;
@@ -221,7 +218,9 @@ TEST_F(InstrumentedRunTest, AThreadStillRunningAtTheEndIsClosedCleanly) {
 }
 
 TEST_F(InstrumentedRunTest, PostMortemCallsReachTheHistoryUnit) {
-    const std::string exe = Build("TracedDemo.dpr", "TracedDemo.exe", -1, {"FHistory.pas"});
+    // The history unit as the demo ships it, for users to adapt.
+    fs::copy_file(fs::path(WK_DEMO_SOURCE) / "FHistory.pas", folder.File("FHistory.pas"));
+    const std::string exe = Build("TracedDemo.dpr", "TracedDemo.exe", -1);
     EXPECT_EQ(RunCaptured(QString::fromStdString(exe), {}).ExitCode, 0);
     EXPECT_EQ(ReadBytes(folder.File("FHistory.log")),
               "enter Twice(21, x, True)\nleave Twice\nenter Quiet()\n"

@@ -190,8 +190,9 @@ TEST_F(ProjectManagerRunTest, FunctionLevelCountsRoutineEntries) {
 
 TEST_F(ProjectManagerRunTest, PostMortemCallsReachTheHistoryUnit) {
     // The user's project lists its history unit first, as a project that
-    // shows the history form does; the unit brings the thread driver.
-    fs::copy_file(Fixture("FHistory.pas"), folder.File("FHistory.pas"));
+    // shows the history form does; the unit (the demo's, as it ships) brings
+    // the thread driver.
+    fs::copy_file(fs::path(WK_DEMO_SOURCE) / "FHistory.pas", folder.File("FHistory.pas"));
     std::string project = ReadBytes(folder.File("ProfProject.dpr"));
     project.replace(project.find("uses\n"), 5, "uses\n  FHistory,\n");
     WriteBytes(folder.File("ProfProject.dpr"), project);
