@@ -78,7 +78,7 @@ TEST(ServerFormatsConditionals, EveryConfigurationStillCompilesAndPrintsTheSame)
     TWickamSandbox sandbox;
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServer));
-    for (const QString style : {"add", "remove"}) {
+    for (const QString& style : {QString("add"), QString("remove")}) {
         SCOPED_TRACE(style.toStdString());
         const QString file = sandbox.writeFile("branches.pas", kBranches);
         const QByteArray withFpc = printedBy(file, {}, "fpc-before");
@@ -103,7 +103,7 @@ TEST(ServerFormatsConditionals, AnIncludeEndingInAnUnclosedCommentIsReportedAndL
     TWickamSandbox sandbox;
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServer));
-    for (const QByteArray includeText : {QByteArray("{"), QByteArray("x := 1;\n(* open\n")}) {
+    for (const QByteArray& includeText : {QByteArray("{"), QByteArray("x := 1;\n(* open\n")}) {
         const QString include = sandbox.writeFile("part.inc", includeText);
         const QByteArray program =
             "program uses_part;\nvar x: Integer;\nbegin\n  {$I part.inc}\nend.\n";
