@@ -260,6 +260,18 @@ void TCompilerSymbols::CloseLevel() {
     EnterState(wasCompiled);
 }
 
+TConditionalRole ConditionalRoleOf(std::string_view comment) {
+    TDirective directive;
+    if (!SplitDirective(comment, directive)) return TConditionalRole::None;
+    const std::string_view word = directive.Word;
+    if (word == "IFDEF" || word == "IFNDEF" || word == "IFOPT" || word == "IF")
+        return TConditionalRole::Open;
+    if (word == "ELSEIF") return TConditionalRole::ElseIf;
+    if (word == "ELSE") return TConditionalRole::Else;
+    if (word == "ENDIF" || word == "IFEND") return TConditionalRole::Close;
+    return TConditionalRole::None;
+}
+
 void TCompilerSymbols::ProcessComment(std::string_view text) {
     TDirective directive;
     if (!SplitDirective(text, directive)) return;

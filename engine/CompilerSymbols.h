@@ -101,6 +101,16 @@ class TCompilerSymbols {
     };
 };
 
+// What a conditional directive does to the nesting of conditional regions.
+enum class TConditionalRole {
+    None,    // no conditional directive (also $DEFINE and $UNDEF)
+    Open,    // $IFDEF, $IFNDEF, $IFOPT, $IF
+    ElseIf,  // $ELSEIF
+    Else,    // $ELSE
+    Close    // $ENDIF, $IFEND
+};
+TConditionalRole ConditionalRoleOf(std::string_view comment);
+
 // Switch-table routines.
 bool OptionValueByName(std::string_view name);
 std::string GetOnOptionLetters();

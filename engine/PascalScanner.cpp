@@ -19,8 +19,16 @@ bool EndsAfter(std::string_view text, std::size_t position) {
     return SkipWhiteSpace(text, position, lines) == text.size();
 }
 
-bool EndsWithLineBreak(std::string_view text) {
-    return text.ends_with('\n') || text.ends_with('\r');
+constexpr std::string_view kWhiteSpace = " \t\r\n";
+
+// Where the white space that ends `text` begins.
+std::size_t TrailingWhiteSpaceStart(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
+bool EndsWithWhiteSpace(std::string_view text) {
+    return !text.empty() && kWhiteSpace.find(text.back()) != std::string_view::npos;
 }
 
 std::string FileNameOnly(const std::string& path) {
@@ -64,6 +72,11 @@ void TPascalScanner::Impl::ReadToken(std::string& s) {
         S.IsComment = token.Comment != ck_none;
         S.LineBreakFollows = LineBreakAhead(text, token.End);
         if (S.IsComment) {
+            // Reported on the line where it begins, in the unit and in an
+            // include alike (an include's reading would otherwise go on in the
+            // file around it as if the comment had been closed).
+            if (token.UnclosedComment && Reporting())
+                Client->ReportError("!Comment not closed before the end of the file");
             level.Lines += CountLineBreaks(s);
             if (!HandleComment(s)) continue;
         }
@@ -217,14 +230,20 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     assert(!Outputs.empty() && Outputs.size() + 1 == Levels.size());
     TIncludeOutput entry = std::move(Outputs.back());
     Outputs.pop_back();
-    const bool endsItsLine = EndsWithLineBreak(Current().Source->Text);
+    const std::string_view text = Current().Source->Text;
+    const std::string_view tail = text.substr(TrailingWhiteSpaceStart(text));
     Moved();
     Levels.pop_back();
-    // Switching away takes back the blanks that end the include's output.
+    // The include's output ends as its text does, with the same white space
+    // after the last token: what the writer put after that token goes.
+    TMyStream& output = *entry.Stream;
+    output.StepBack(output.Size() - TrailingWhiteSpaceStart(output.Text()));
+    const bool rawEnd = EndsWithWhiteSpace(output.Text());
     Client->SetCurrentOutput(entry.Outer);
-    // An include that ends its last line keeps doing so (written after the
-    // switch, which ends the output's last line where its text ends).
-    if (endsItsLine && !EndsWithLineBreak(entry.Stream->Text())) entry.Stream->Write("\r\n");
+    // Text copied as it stands (the rest after the final "end.") already
+    // ends as the include does. Line breaks inside a stream are CR LF; the
+    // file gets the include's own convention when it is saved.
+    if (!rawEnd) output.Write(ConvertLineBreaks(tail, TLineBreakStyle::CrLf));
     Client->SetOutputLine(entry.SavedOutputLine);
     Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
     if (newLine) Client->NewLine();

@@ -21,11 +21,16 @@ std::size_t SkipWhile(std::string_view text, std::size_t position, Predicate pre
     return position;
 }
 
-// The end of a comment whose closing delimiter is `closing`, searched from
-// `from`; the end of the text when it is never closed.
-std::size_t CommentEnd(std::string_view text, std::size_t from, std::string_view closing) {
+// A comment whose closing delimiter is `closing`, searched from `from`; it
+// runs to the end of the text when it is never closed.
+TLexedToken CommentToken(std::string_view text, std::size_t from, std::string_view closing,
+                         TCommentKind kind) {
+    TLexedToken token;
+    token.Comment = kind;
     const std::size_t at = text.find(closing, from);
-    return at == std::string_view::npos ? text.size() : at + closing.size();
+    token.UnclosedComment = at == std::string_view::npos;
+    token.End = token.UnclosedComment ? text.size() : at + closing.size();
+    return token;
 }
 
 // A "//" comment runs to the end of its line; the blanks and tabs before the
@@ -98,13 +103,9 @@ TLexedToken OperatorEnd(std::string_view text, std::size_t position) {
     const char c = text[position];
     const char next = position + 1 < text.size() ? text[position + 1] : '\0';
     if (c == '\'' || c == '#') return StringEnd(text, position);
-    if (c == '{') {
-        token.Comment = ck_brace;
-        token.End = CommentEnd(text, position + 1, "}");
-    } else if (c == '(' && next == '*') {
-        token.Comment = ck_paren;
-        token.End = CommentEnd(text, position + 2, "*)");
-    } else if (c == '/' && next == '/') {
+    if (c == '{') return CommentToken(text, position + 1, "}", ck_brace);
+    if (c == '(' && next == '*') return CommentToken(text, position + 2, "*)", ck_paren);
+    if (c == '/' && next == '/') {
         token.Comment = ck_line;
         token.End = LineCommentEnd(text, position);
     } else {

@@ -47,6 +47,7 @@ struct TLexedToken {
     TCommentKind Comment = ck_none;   // the kind of comment, ck_none for other tokens
     bool UnterminatedString = false;  // a string part ran to the end of its line
     bool BadCaret = false;            // a "^" in a string is not followed by a letter
+    bool UnclosedComment = false;     // a "{" or "(*" comment runs to the end of the text
 };
 
 // The end of the white space that starts at `position`; adds the line breaks

@@ -284,13 +284,15 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     const bool openIf = State.OpenIf || State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
     // conditional directive or comment inside, no "else" after it that an
-    // inner "if" would take over, and the comments before it free to move
-    // with the statement.
-    const bool removable = Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
-                           W.ConditionalCount == conditionals &&
-                           (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
-                           !commentAfterBegin && !CommentAhead() && PeekIs("end") &&
-                           !(openIf && PeekAt(2) == "else") && MayRewriteFrom(commentStarts);
+    // inner "if" would take over (nor a conditional region right after it,
+    // which may hold one in another configuration), and the comments before
+    // it free to move with the statement.
+    const bool removable =
+        Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
+        W.ConditionalCount == conditionals && (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
+        !commentAfterBegin && !CommentAhead() && PeekIs("end") &&
+        !(openIf && (PeekAt(2) == "else" || ConditionalFollowsEnd(S.TextAfterToken()))) &&
+        MayRewriteFrom(commentStarts);
     const int pairIndent = W.IndentColumn;
     if (removable && replay && replay->Possible() &&
         !HoldsCommentMarks(W.Output->Since(bodyStart))) {
@@ -450,12 +452,14 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
         if (!std::exchange(State.PairRemoved, false)) State.PendingEndComment = text;
         return;
     }
-    const bool insert =
+    const bool wanted =
         marked || (!Scrambling() && (Opt.BeginEnd_Style == be_add ||
                                      (Acting(tia_instrument) && Opt.InstrumentType == 0)));
-    if (insert) {
+    // A pair that some configuration would see cut in two is left out.
+    const TStatementExtent extent = wanted ? ExtentAhead() : TStatementExtent{};
+    if (marked || (wanted && extent.Enclosable)) {
         if (!sameLineStyle && style != fs_zelbo) NewLine();
-        ParseWrapped(chart);
+        ParseWrapped(chart, extent);
         return;
     }
     const bool elseIf = elsePart && PeekIs("if") && !Opt.IndentElsIf;
@@ -469,11 +473,19 @@ void TStatementGrammar::ParseSubStatement(const std::string& text, TChartBlockId
     if (step) UnindentStep();
 }
 
-void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
+TStatementExtent TStatementGrammar::ExtentAhead() const {
+    return FindStatementExtent(S.TextAfterToken());
+}
+
+void TStatementGrammar::ParseWrapped(TChartBlockId chart, const TStatementExtent& extent) {
     // The pair encloses the conditional directives around the statement
-    // (begin before the ones that open a region, end after the ones that
-    // close it), so that it never straddles a conditional region.
-    const std::size_t depth = S.Symbols.SaveState().Levels.size();
+    // (begin before the ones that open a region, end after the last one
+    // before the statement's end in any configuration), so that it never
+    // straddles a conditional region.
+    const int depth = S.Symbols.Depth();
+    const int level = S.Level();
+    const std::size_t directivesEnd =
+        extent.Enclosable ? S.Position() + extent.LastDirectiveEnd : 0;
     W.EmitWord("begin");
     // The statement follows a begin now, as it will when the output is read
     // again (a with right after then, else or do is laid out differently).
@@ -490,8 +502,13 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     }
     // The ";" after the statement follows the inserted end.
     FlushEndComment(false);
-    while (S.Symbols.SaveState().Levels.size() > depth && S.PeekIsConditional() &&
-           W.PlaceNextComment()) {
+    const auto directiveAhead = [&] {
+        return (S.Level() == level && S.Position() < directivesEnd) ||
+               (S.Symbols.Depth() > depth && S.PeekIsConditional());
+    };
+    // They stand on lines of their own, as before a written end.
+    if (directiveAhead() && !W.LineIsBlank()) NewLine();
+    while (directiveAhead() && W.PlaceNextComment()) {
     }
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
     // The end as ParseBlockEnd writes it when the next run reads the pair
@@ -715,9 +732,11 @@ int TStatementGrammar::ParseCaseBranch(TChartBlockId chart, int pad, int maxWidt
     const bool empty = PeekIn(" ; else end ") || AtEnd();
     // An inserted pair is laid out as a written one would be, so that the
     // next run, which finds it written, changes nothing.
-    const bool insert = !empty && !compound &&
+    const bool wanted = !empty && !compound &&
                         (marked || Opt.BeginEnd_Style == be_add ||
                          (Acting(tia_instrument) && Opt.InstrumentType == 0));
+    const TStatementExtent extent = wanted ? ExtentAhead() : TStatementExtent{};
+    const bool insert = wanted && (marked || extent.Enclosable);
     const bool sameLine = Opt.Format_Style == fs_c || Opt.Format_Style == fs_modula2;
     bool stepped = false;
     if (!Opt.RightAlignCases && (compound || insert)) {
@@ -730,7 +749,7 @@ int TStatementGrammar::ParseCaseBranch(TChartBlockId chart, int pad, int maxWidt
         NewLine();
     }
     if (insert) {
-        ParseWrapped(branch);
+        ParseWrapped(branch, extent);
     } else if (!empty) {
         if (compound && stepped && !Opt.RightAlignCases && Opt.NLAfterEachSwitch && !sameLine)
             State.PlainIndent = W.IndentColumn;
@@ -866,7 +885,7 @@ void TStatementGrammar::ParseExceptionHandler(TChartBlockId chart) {
         NewLine();
     }
     if (MarkerAhead())
-        ParseWrapped(chart);
+        ParseWrapped(chart, ExtentAhead());
     else if (!PeekIn(kEmptyStatementEnds) && !AtEnd())
         ParseStatement(chart);
     if (stepped) UnindentStep();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GrammarStage.h"
+#include "StatementExtent.h"
 
 class TStatementGrammar : public TGrammarStage {
   public:
@@ -50,8 +51,11 @@ class TStatementGrammar : public TGrammarStage {
     int ParseCaseBranch(TChartBlockId chart, int pad, int maxWidth);
     void ParseCaseLabels();
     void ParseCaseElse(TChartBlockId chart);
-    // Wraps the statement ahead in an inserted begin and end (with probes).
-    void ParseWrapped(TChartBlockId chart);
+    // The statement ahead as the source shows it in every configuration.
+    TStatementExtent ExtentAhead() const;
+    // Wraps the statement ahead, whose extent is `extent`, in an inserted
+    // begin and end (with probes).
+    void ParseWrapped(TChartBlockId chart, const TStatementExtent& extent);
     // Writes the comments before a begin. Returns the output positions of
     // those that start their line at the indentation: without the pair they
     // precede a plain statement, and stand in its column.

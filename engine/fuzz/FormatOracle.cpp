@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,29 @@ std::string Excerpt(const std::vector<TComparedToken>& tokens, std::size_t at) {
     return text;
 }
 
+// What a conditional directive does to the nesting of regions (read from
+// the comment's text: "{$" or "(*$" and the directive's word).
+enum class TRegionStep { None, Open, Branch, Close };
+
+TRegionStep RegionStepOf(const TComparedToken& token) {
+    if (!token.Comment) return TRegionStep::None;
+    std::string_view text = token.Text;
+    if (text.starts_with("{$"))
+        text.remove_prefix(2);
+    else if (text.starts_with("(*$"))
+        text.remove_prefix(3);
+    else
+        return TRegionStep::None;
+    std::size_t end = 0;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    const std::string word = Lower(text.substr(0, end));
+    if (OneOf(word, {"if", "ifdef", "ifndef", "ifopt"})) return TRegionStep::Open;
+    if (OneOf(word, {"else", "elseif"})) return TRegionStep::Branch;
+    if (OneOf(word, {"endif", "ifend"})) return TRegionStep::Close;
+    return TRegionStep::None;
+}
+
 // Walks source and output together; a token may be skipped only where the
 // options allow it, and begin/end pairs changed by be_add or be_remove must
 // be as many begins as ends. Where a token may be either matched or skipped
@@ -114,50 +138,102 @@ std::string Excerpt(const std::vector<TComparedToken>& tokens, std::size_t at) {
 // be_remove) matching is tried first and skipping when the rest does not
 // fit; the states that failed are remembered, so the search stays near
 // linear, and it gives up after a fixed number of states per token.
+//
+// A pair added or removed must also lie on one side of every conditional
+// region: each branch of a region begins and ends with as many pairs
+// changed as when the region began, so that no configuration the directives
+// select gets a begin without its end.
 class TTokenWalk {
   public:
     TTokenWalk(std::string_view source, std::string_view output, TBeginEnd_Style style)
         : Source(ComparedTokens(source)), Output(ComparedTokens(output)), Style(style) {}
 
     std::vector<std::string> Faults() {
-        // A state: place in the source, place in the output, begins minus ends skipped.
-        struct TState {
-            std::size_t I, J;
-            int Balance;
-        };
+        if (Walk(true)) return {};
+        if (Walk(false)) return {"a begin/end pair changed across a conditional directive"};
+        if (Furthest.I == Source.size() && Furthest.J == Output.size())
+            return {"begin/end pairs changed unevenly"};
+        return {Mismatch(Furthest.I, Furthest.J)};
+    }
+
+  private:
+    // A place of the walk: in the source, in the output, begins minus ends
+    // skipped, and the regions open there (an index into Regions).
+    struct TState {
+        std::size_t I, J;
+        int Balance;
+        int Open;
+    };
+
+    // The regions open at a place, as a chain of the balances at their
+    // beginnings; chains are shared, so that equal ones have one index.
+    struct TRegionChains {
+        std::vector<std::pair<int, int>> Links{{0, 0}};  // (outer chain, balance); 0: none open
+        std::map<std::pair<int, int>, int> Known;
+
+        int Push(int outer, int balance) {
+            const auto [at, added] =
+                Known.try_emplace({outer, balance}, static_cast<int>(Links.size()));
+            if (added) Links.emplace_back(outer, balance);
+            return at->second;
+        }
+        int Balance(int chain) const { return Links[static_cast<std::size_t>(chain)].second; }
+        int Outer(int chain) const { return Links[static_cast<std::size_t>(chain)].first; }
+    };
+
+    // Whether the tokens fit, with the regions held to the pairs when
+    // `regions` is set.
+    bool Walk(bool regions) {
         const std::size_t budget = 8 * (Source.size() + Output.size()) + 1000;
-        std::vector<TState> pending{{0, 0, 0}};
-        std::set<std::tuple<std::size_t, std::size_t, int>> seen;
-        TState furthest{0, 0, 0};
+        TRegionChains chains;
+        std::vector<TState> pending{{0, 0, 0, 0}};
+        std::set<std::tuple<std::size_t, std::size_t, int, int>> seen;
+        Furthest = {0, 0, 0, 0};
         while (!pending.empty() && seen.size() < budget) {
             const TState state = pending.back();
             pending.pop_back();
-            if (!seen.emplace(state.I, state.J, state.Balance).second) continue;
-            if (state.I + state.J > furthest.I + furthest.J) furthest = state;
+            if (!seen.emplace(state.I, state.J, state.Balance, state.Open).second) continue;
+            if (state.I + state.J > Furthest.I + Furthest.J) Furthest = state;
             const bool sourceLeft = state.I < Source.size();
             const bool outputLeft = state.J < Output.size();
             if (!sourceLeft && !outputLeft) {
-                if (state.Balance == 0) return {};
+                if (state.Balance == 0) return true;
                 continue;
             }
             // Pushed in reverse order of preference: the last is tried first.
             if (sourceLeft && IsDroppableSemicolon(Source, state.I))
-                pending.push_back({state.I + 1, state.J, state.Balance});
+                pending.push_back({state.I + 1, state.J, state.Balance, state.Open});
             if (sourceLeft && Style == be_remove && IsPairWord(Source[state.I].Text))
                 pending.push_back(
-                    {state.I + 1, state.J, Step(Source[state.I].Text, state.Balance)});
+                    {state.I + 1, state.J, Step(Source[state.I].Text, state.Balance), state.Open});
             if (outputLeft && Style == be_add && IsPairWord(Output[state.J].Text))
                 pending.push_back(
-                    {state.I, state.J + 1, Step(Output[state.J].Text, state.Balance)});
-            if (sourceLeft && outputLeft && Source[state.I].Text == Output[state.J].Text)
-                pending.push_back({state.I + 1, state.J + 1, state.Balance});
+                    {state.I, state.J + 1, Step(Output[state.J].Text, state.Balance), state.Open});
+            if (sourceLeft && outputLeft && Source[state.I].Text == Output[state.J].Text) {
+                int open = state.Open;
+                if (!regions || PassRegion(Source[state.I], state.Balance, chains, open))
+                    pending.push_back({state.I + 1, state.J + 1, state.Balance, open});
+            }
         }
-        if (furthest.I == Source.size() && furthest.J == Output.size())
-            return {"begin/end pairs changed unevenly"};
-        return {Mismatch(furthest.I, furthest.J)};
+        return false;
     }
 
-  private:
+    // Moves the open regions over `token`; false when a branch would begin
+    // or end with another balance than its region began with.
+    static bool PassRegion(const TComparedToken& token, int balance, TRegionChains& chains,
+                           int& open) {
+        const TRegionStep step = RegionStepOf(token);
+        if (step == TRegionStep::None) return true;
+        if (step == TRegionStep::Open) {
+            open = chains.Push(open, balance);
+            return true;
+        }
+        // A region begun before the file holds no pair of the file.
+        if (balance != (open == 0 ? 0 : chains.Balance(open))) return false;
+        if (step == TRegionStep::Close && open != 0) open = chains.Outer(open);
+        return true;
+    }
+
     static bool IsPairWord(const std::string& text) { return text == "begin" || text == "end"; }
 
     static int Step(const std::string& word, int balance) {
@@ -176,6 +252,7 @@ class TTokenWalk {
     std::vector<TComparedToken> Source;
     std::vector<TComparedToken> Output;
     TBeginEnd_Style Style;
+    TState Furthest{0, 0, 0, 0};  // of the last walk
 };
 
 // --- Trailing blanks ----------------------------------------------------------

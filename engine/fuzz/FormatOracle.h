@@ -10,7 +10,10 @@
 //   drops (one that stands before another ";", before end, except, finally,
 //   initialization or finalization, or after a label's ":" or a begin); under be_add
 //   begin/end pairs added, under be_remove pairs and their ";" removed, as
-//   many begin as end each time.
+//   many begin as end each time, and each pair on one side of every
+//   conditional region (every branch of a region begins and ends with as many
+//   pairs changed as the region began with), so that no configuration the
+//   directives select gets a begin without its end.
 // - No blank at a line end that the writer added: a line may end in a blank
 //   only inside a comment, or when the source holds the same line (code
 //   copied as it stands: excluded by a directive or by the formatting-off

@@ -68,6 +68,18 @@ const TOracleCase kTokenCases[] = {
     {"pair removed", "while a do begin x := 1; end;", "while a do x := 1;", be_remove, true},
     {"word lost under be_remove", "while a do begin x := 1; end;", "while a do x := ;", be_remove,
      false},
+    {"pair added around a region", "if a then {$ifdef x} b {$else} c {$endif};",
+     "if a then begin {$ifdef x} b {$else} c {$endif} end;", be_add, true},
+    {"pair added inside a branch", "{$ifdef x} if a then b; {$endif}",
+     "{$ifdef x} if a then begin b end; {$endif}", be_add, true},
+    {"pair split by else", "else {$ifdef x} b; {$else} c; {$endif} end.",
+     "else begin {$ifdef x} b end; {$else} c; {$endif} end.", be_add, false},
+    {"pair begun in a branch ended after the region",
+     "{$ifdef x} if a then {$else} if b then {$endif} c;",
+     "{$ifdef x} if a then begin {$else} if b then {$endif} c end;", be_add, false},
+    {"pair removed across a region",
+     "if a then begin (*$ifdef x*) b end; (*$else*) c end; (*$endif*)",
+     "if a then (*$ifdef x*) b; (*$else*) c end; (*$endif*)", be_remove, false},
 };
 
 TEST(FormatOracle, TokensKeptAllowOnlyWhatTheOptionsChange) {

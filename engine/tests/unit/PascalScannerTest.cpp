@@ -265,10 +265,11 @@ TEST_F(PascalScannerTest, FollowsNestedIncludesIntoTheirOwnOutputs) {
     EXPECT_EQ(inner.IncludeFile, PathOf("inc/B.inc"));
     EXPECT_EQ(inner.Target, PathOf("inc/B.inc"));
     EXPECT_EQ(inner.Output->FileName, PathOf("inc/B.inc") + ".i");
-    EXPECT_EQ(inner.Output->Text(), "b1 ; ");
+    EXPECT_EQ(inner.Output->Text(), "b1 ;");
     EXPECT_EQ(outer.IncludeFile, PathOf("inc/a.inc"));
-    // Each output ends its last line as its include does.
-    EXPECT_EQ(outer.Output->Text(), "a1 ; \r\n{$i 'b.inc'}\r\na2 ; \r\n");
+    // Each output ends as its include does: after the last token comes the
+    // include's own white space, nothing of the writer's.
+    EXPECT_EQ(outer.Output->Text(), "a1 ; \r\n{$i 'b.inc'}\r\na2 ;\r\n");
     EXPECT_EQ(outer.Output->LineBreakStyle, TLineBreakStyle::Lf);
     EXPECT_EQ(client.Output, &client.MainOutput);
     EXPECT_TRUE(client.Warnings.empty());
@@ -414,7 +415,7 @@ TEST_F(PascalScannerTest, TokenPendingAtTheEndOfAnInclude) {
     EXPECT_TRUE(client.Finished.empty()) << "the writer has yet to place the last token";
     scanner.FlushPendingInclude();
     ASSERT_EQ(client.Finished.size(), 1u);
-    EXPECT_EQ(client.Finished[0].Output->Text(), "a := 1 ");
+    EXPECT_EQ(client.Finished[0].Output->Text(), "a := 1");
     EXPECT_EQ(client.Output, &client.MainOutput);
     EXPECT_EQ(scanner.Level(), 0);
     scanner.ReadToken(token);

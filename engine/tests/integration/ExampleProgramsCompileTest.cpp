@@ -1,0 +1,258 @@
+// The compiler as the oracle where the token oracle is blind (an added
+// begin/end pair that splits a conditional region keeps every token): the
+// example and test programs of the Free Pascal sources that compile with
+// "fpc -Mdelphi" as they stand are formatted under the default options,
+// be_add and be_remove, and must still compile; those that run without
+// input, end within a second and print the same twice must print the same
+// after formatting. Which programs compile is found here, by compiling each
+// original first. The sources are only read: outputs, compiled files and
+// runs go to a temporary folder.
+//
+// Compiling and running take most of the time and go on in parallel, one
+// worker per processor; the engine formats one program at a time. Of 700
+// programs tried, 317 compiled as they stand and 259 printed the same twice;
+// that run took 46 minutes on a machine shared eight times over (about six
+// minutes of eight processors), so 500 are tried: about four minutes on
+// eight free processors.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineTestKit.h"
+#include "FormatOracle.h"
+#include "PascalScanner.h"
+#include "ScannerCorpus.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMaxProgramBytes = 30000;
+// Programs tried, taken evenly from the sorted list of candidates.
+constexpr std::size_t kMaxCandidates = 500;
+constexpr std::size_t kOptionSets = 3;  // defaults, be_add, be_remove
+
+// Runs `work(i)` for every i below `count` on one thread per processor.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back([&] {
+            for (std::size_t i = next++; i < count; i = next++)
+                work(i);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+bool Succeeds(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Compiles `source` with every output in `outputFolder`; units and include
+// files are also found in `sourceFolder`. Runs in `outputFolder`, so that
+// nothing is written beside the source.
+bool Compiles(const std::string& source, const std::string& sourceFolder,
+              const std::string& outputFolder) {
+    fs::create_directories(outputFolder);
+    return Succeeds("cd " + Quoted(outputFolder) +
+                    " && timeout 600 fpc -Mdelphi -v0 -FE. -FU. -Fu" + Quoted(sourceFolder) +
+                    " -Fi" + Quoted(sourceFolder) + " " + Quoted(source) + " > /dev/null 2>&1");
+}
+
+// What a program prints (with its exit status) when it ends within
+// `seconds`; none when it does not. It runs from the same path and in the
+// same (fresh) folder every time, without input and without a display.
+std::optional<std::string> Printed(const std::string& executable, const std::string& folder,
+                                   int seconds) {
+    const std::string runFolder = folder + "/run";
+    const std::string program = folder + "/bin/program";
+    std::error_code error;
+    fs::remove_all(runFolder, error);
+    fs::create_directories(runFolder);
+    fs::create_directories(folder + "/bin");
+    fs::copy_file(executable, program, fs::copy_options::overwrite_existing, error);
+    if (error) return std::nullopt;
+    const std::string output = folder + "/printed.txt";
+    const int status = std::system(("cd " + Quoted(runFolder) +
+                                    " && env -u DISPLAY -u WAYLAND_DISPLAY timeout -s KILL " +
+                                    std::to_string(seconds) + " " + Quoted(program) +
+                                    " < /dev/null > " + Quoted(output) + " 2>&1")
+                                       .c_str());
+    if (status == -1 || !WIFEXITED(status)) return std::nullopt;
+    const int code = WEXITSTATUS(status);
+    if (code == 124 || code == 137) return std::nullopt;  // did not end in time
+    return "exit " + std::to_string(code) + "\n" + ReadTextFile(output);
+}
+
+// The first word of the code: "unit", "library" and "package" are no programs.
+std::string FirstWord(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '{') {
+            at = text.find('}', at);
+        } else if (text.compare(at, 2, "(*") == 0) {
+            at = text.find("*)", at);
+        } else if (text.compare(at, 2, "//") == 0) {
+            at = text.find('\n', at);
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            std::size_t end = at;
+            while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end])))
+                ++end;
+            return LowerCase(text.substr(at, end - at));
+        }
+        if (at == std::string::npos) break;
+        ++at;
+    }
+    return {};
+}
+
+std::vector<std::string> CandidatePrograms(const std::string& root) {
+    std::vector<std::string> candidates;
+    for (const std::string& file : ListPascalSources(root)) {
+        const std::string relative = fs::relative(file, root).string();
+        const std::string extension = LowerCase(fs::path(file).extension().string());
+        std::error_code error;
+        if ((extension != ".pp" && extension != ".pas" && extension != ".dpr") ||
+            (relative.find("examples/") == std::string::npos &&
+             relative.find("tests/") == std::string::npos) ||
+            fs::file_size(file, error) > kMaxProgramBytes)
+            continue;
+        const std::string first = FirstWord(ReadTextFile(file));
+        if (first != "unit" && first != "library" && first != "package") candidates.push_back(file);
+    }
+    if (candidates.size() <= kMaxCandidates) return candidates;
+    std::vector<std::string> sample;
+    for (std::size_t i = 0; i < kMaxCandidates; ++i)
+        sample.push_back(candidates[i * candidates.size() / kMaxCandidates]);
+    return sample;
+}
+
+struct TProgram {
+    std::string Source;
+    std::string Work;  // its temporary folder
+    bool CompilesAsItStands = false;
+    std::optional<std::string> Printed;              // by the original, first run
+    std::array<std::string, kOptionSets> Formatted;  // output files; empty when not formatted
+    std::array<bool, kOptionSets> CompilesFormatted{};
+    std::array<std::optional<std::string>, kOptionSets> PrintedFormatted;
+    bool PrintsTheSame = false;  // the original printed the same in a second run
+};
+
+std::string ExecutableIn(const std::string& folder, const std::string& source) {
+    return folder + "/" + fs::path(source).stem().string();
+}
+
+TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
+    if (std::system("fpc -iV > /dev/null 2>&1") != 0) GTEST_SKIP() << "fpc is not installed.";
+    if (std::system("timeout --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "timeout is not installed.";
+    const std::string root = FpcSourceRoot();
+    if (root.empty()) GTEST_SKIP() << "No Free Pascal sources (fpc-source or WK_FPC_SOURCE).";
+    const auto started = std::chrono::steady_clock::now();
+    TTempFolder folder;
+    std::vector<TProgram> programs;
+    for (const std::string& source : CandidatePrograms(root)) {
+        TProgram& program = programs.emplace_back();
+        program.Source = source;
+        program.Work = folder / std::to_string(programs.size());
+    }
+
+    ForEachInParallel(programs.size(), [&](std::size_t i) {
+        TProgram& program = programs[i];
+        const std::string sourceFolder = fs::path(program.Source).parent_path().string();
+        const std::string built = program.Work + "/original";
+        program.CompilesAsItStands = Compiles(program.Source, sourceFolder, built);
+        if (program.CompilesAsItStands)
+            program.Printed = Printed(ExecutableIn(built, program.Source), program.Work, 1);
+    });
+
+    const auto sets = OracleOptionSets().first(kOptionSets);
+    for (TProgram& program : programs) {
+        if (!program.CompilesAsItStands) continue;
+        for (std::size_t set = 0; set < kOptionSets; ++set) {
+            TScopedDictionary dictionary;
+            const TScopedValue<std::string> libPath(LibPath, std::string());
+            InitScannerGlobals(program.Work + "/" + sets[set].Name + "/");
+            TPasPPrint engine;
+            engine.Options = OptionsOf(sets[set]);
+            engine.SetFileName(program.Source);
+            if (engine.ParserExecute()) program.Formatted[set] = engine.OutFile;
+        }
+    }
+
+    ForEachInParallel(programs.size(), [&](std::size_t i) {
+        TProgram& program = programs[i];
+        if (!program.CompilesAsItStands) return;
+        const std::string sourceFolder = fs::path(program.Source).parent_path().string();
+        // Run again now, seconds after the first run: a program that prints
+        // the time or anything else that changes is not compared.
+        if (program.Printed) {
+            const std::string built = program.Work + "/original";
+            program.PrintsTheSame =
+                Printed(ExecutableIn(built, program.Source), program.Work, 5) == program.Printed;
+        }
+        for (std::size_t set = 0; set < kOptionSets; ++set) {
+            if (program.Formatted[set].empty()) continue;
+            const std::string built = program.Work + "/" + sets[set].Name + "/built";
+            program.CompilesFormatted[set] = Compiles(program.Formatted[set], sourceFolder, built);
+            if (program.CompilesFormatted[set] && program.PrintsTheSame)
+                program.PrintedFormatted[set] =
+                    Printed(ExecutableIn(built, program.Formatted[set]), program.Work, 5);
+        }
+    });
+
+    std::size_t compiled = 0, compared = 0;
+    for (const TProgram& program : programs) {
+        compiled += program.CompilesAsItStands;
+        compared += program.PrintsTheSame;
+    }
+    std::printf("%zu candidate programs, %zu compile as they stand, %zu print the same twice\n",
+                programs.size(), compiled, compared);
+    for (std::size_t set = 0; set < kOptionSets; ++set) {
+        std::size_t formatted = 0, stillCompile = 0, sameOutput = 0;
+        for (const TProgram& program : programs) {
+            if (program.Formatted[set].empty()) continue;
+            ++formatted;
+            stillCompile += program.CompilesFormatted[set];
+            EXPECT_TRUE(program.CompilesFormatted[set])
+                << program.Source << " no longer compiles after formatting under "
+                << sets[set].Name;
+            if (!program.PrintsTheSame || !program.CompilesFormatted[set]) continue;
+            sameOutput += program.PrintedFormatted[set] == program.Printed;
+            EXPECT_EQ(program.PrintedFormatted[set], program.Printed)
+                << program.Source << " prints otherwise after formatting under " << sets[set].Name;
+        }
+        std::printf(
+            "%s: %zu formatted without error, %zu still compile, %zu of %zu print the same\n",
+            sets[set].Name, formatted, stillCompile, sameOutput, compared);
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    std::printf("%lld seconds\n", static_cast<long long>(seconds));
+    EXPECT_GE(compiled, programs.size() / 4) << "too few of the programs compile as they stand";
+}
+
+}  // namespace
