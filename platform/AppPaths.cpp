@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "PlatformError.h"
+#include "RuntimeFolder.h"
 
 namespace {
 
@@ -33,18 +34,8 @@ void ensurePrivateFolder(const QString& path) {
     }
     if (errno != EEXIST)
         throw TPlatformError("Cannot create the runtime folder " + path + ": " + systemErrorText());
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0)
-        throw TPlatformError("Cannot examine the runtime folder " + path + ": " +
-                             systemErrorText());
-    if (!S_ISDIR(info.st_mode))
-        throw TPlatformError("The runtime folder " + path +
-                             " is not a folder (a symbolic link is not accepted)");
-    if (info.st_uid != ::geteuid())
-        throw TPlatformError("The runtime folder " + path + " belongs to another user");
-    if ((info.st_mode & 077) != 0)
-        throw TPlatformError("The runtime folder " + path +
-                             " is open to other users (it must have mode 0700)");
+    if (const std::string problem = PrivateFolderProblem(native.toStdString()); !problem.empty())
+        throw TPlatformError(QString::fromLocal8Bit(problem));
 }
 
 }  // namespace
@@ -58,12 +49,7 @@ QString AppPaths::dataDir() {
 }
 
 QString AppPaths::runtimeDir() {
-    QString path = qEnvironmentVariable("WK_RUNTIME_DIR");
-    if (path.isEmpty()) {
-        const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        path = xdg.isEmpty() ? QStringLiteral("/tmp/wickam-%1").arg(::geteuid()) : xdg + "/wickam";
-    }
-    path = QDir::cleanPath(QDir(path).absolutePath());
+    const QString path = QFile::decodeName(RuntimeFolderPath().c_str());
     ensurePrivateFolder(path);
     return path;
 }

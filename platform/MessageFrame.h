@@ -1,16 +1,15 @@
 #pragma once
-// One message of the window-message protocol as it travels over a local socket.
-//
-// Layout (little-endian): the 4 magic bytes "WKmp", version (16 bits), kind
-// (16 bits), flags (32 bits, bit 0: the sender waits for a reply), wParam
-// (signed 64 bits), payload length (32 bits), then the payload: UTF-8 text
-// (the command line of "WM_ARGUMENTS", the result text of a reply).
-// A payload is limited to kMaxPayload bytes; frames that break any of these
-// rules are refused by TFrameDecoder.
+// One message of the window-message protocol as it travels over a local socket,
+// laid out as FrameLayout.h says; the payload is UTF-8 text (the command line
+// of "WM_ARGUMENTS", the result text of a reply). A payload is limited to
+// kMaxPayload bytes; frames that break any of the layout's rules are refused by
+// TFrameDecoder.
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include "FrameLayout.h"
 
 enum class TMessageKind : quint16 {
     Arguments = 1,    // "WM_ARGUMENTS": a command line to carry out; the reply holds the result
@@ -31,10 +30,8 @@ struct TMessageFrame {
     QString text() const { return QString::fromUtf8(payload); }
 };
 
-inline const QByteArray kMagic = QByteArrayLiteral("WKmp");
-constexpr quint16 kFrameVersion = 1;
-constexpr int kFrameHeaderSize = 24;
-constexpr qsizetype kMaxPayload = 4 * 1024 * 1024;
+constexpr int kFrameHeaderSize = int(frame_layout::kHeaderSize);
+constexpr qsizetype kMaxPayload = frame_layout::kMaxPayload;
 
 // The bytes of `frame`; its payload must not exceed kMaxPayload.
 QByteArray encodeFrame(const TMessageFrame& frame);

@@ -1,17 +1,14 @@
 #pragma once
 // Finds the windows of the message protocol ("FindWindow" by class name) from
-// what their endpoints published in the runtime folder, without asking the
-// owning process anything: a busy instance is found as quickly as an idle one.
-//
-// A published window is three files named "<class>.<pid>-<random>" with the
-// endings ".lock" (held with flock by the owner for as long as the window
-// lives), ".sock" (its local socket) and ".title" (its current title). A window
-// whose lock is free belongs to a process that has ended: it counts as not
-// found, and its files are removed.
+// what their endpoints published in the runtime folder (WindowScan.h), without
+// asking the owning process anything: a busy instance is found as quickly as an
+// idle one. The files of a window whose owner has ended are removed.
 
 #include <optional>
 
 #include <QString>
+
+#include "WindowScan.h"
 
 struct TWindowInfo {
     QString className;
@@ -21,9 +18,9 @@ struct TWindowInfo {
 
 class TWindowRegistry {
   public:
-    static inline const QString kLockSuffix = QStringLiteral(".lock");
-    static inline const QString kSocketSuffix = QStringLiteral(".sock");
-    static inline const QString kTitleSuffix = QStringLiteral(".title");
+    static inline const QString kLockSuffix = QString::fromLatin1(kWindowLockSuffix);
+    static inline const QString kSocketSuffix = QString::fromLatin1(kWindowSocketSuffix);
+    static inline const QString kTitleSuffix = QString::fromLatin1(kWindowTitleSuffix);
 
     // A live window of `className` in the runtime folder, one with a title when
     // there is one; nullopt when none lives. Throws TPlatformError when the

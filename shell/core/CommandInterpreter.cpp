@@ -1,5 +1,6 @@
 #include "CommandInterpreter.h"
 
+#include "CommandLineText.h"
 #include "FormatterOptionsToken.h"
 #include "Trace.h"
 #include "Utilities.h"
@@ -51,18 +52,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }  // namespace
 
 std::string TCommandInterpreter::NextArgument(std::string& rest) {
-    std::string argument;
-    if (!rest.empty() && rest.front() == '"') {
-        const std::size_t closing = rest.find('"', 1);
-        if (closing == std::string::npos) return {};
-        argument = rest.substr(1, closing - 1);
-        rest.erase(0, std::min(rest.size(), closing + 2));
-    } else {
-        const std::size_t blank = rest.find(' ');
-        argument = rest.substr(0, blank);
-        rest.erase(0, blank == std::string::npos ? rest.size() : blank + 1);
-    }
-    rest.erase(0, std::min(rest.size(), rest.find_first_not_of(' ')));
+    std::string argument = SplitCommandArgument(rest);
     if (endsWith(LowerCase(argument), ".exe")) argument.replace(argument.size() - 4, 4, ".dpr");
     return argument;
 }

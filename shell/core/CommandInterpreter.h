@@ -69,9 +69,10 @@ class TCommandInterpreter {
     // Interprets `commandText` (program path first) and returns its result text.
     std::string ProcessCommand(const std::string& commandText);
 
-    // The next argument of `rest`, which loses it and the blanks after it. A
-    // quoted argument may hold blanks; without its closing quote the argument
-    // is empty and `rest` stays as it was. A name ending in ".exe" comes back
+    // The next argument of `rest`, which loses it and the blanks after it
+    // (SplitCommandArgument: a quoted argument may hold blanks, a doubled quote
+    // stands for one; without its closing quote the argument is empty and
+    // `rest` stays as it was). A name ending in ".exe" comes back
     // with ".dpr" in its place (the project of that program).
     static std::string NextArgument(std::string& rest);
 

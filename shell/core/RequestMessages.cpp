@@ -16,6 +16,10 @@ void TRequestMessages::Add(const QString& text) {
     if (current) current->texts_ << text;
 }
 
+void TRequestMessages::Fail(TStartOutcome outcome) {
+    if (current && current->outcome_ == TStartOutcome::Done) current->outcome_ = outcome;
+}
+
 QString TRequestMessages::Answer(const QString& result) const {
     QStringList lines = texts_;
     if (!result.isEmpty()) lines.prepend(result);

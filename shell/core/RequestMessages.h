@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "StartOutcome.h"
+
 class TRequestMessages {
   public:
     // Becomes the current collection.
@@ -21,13 +23,19 @@ class TRequestMessages {
 
     // Adds `text` to the current collection, if there is one.
     static void Add(const QString& text);
+    // Records that the current request did not do what was asked, and why in
+    // kind; the first failure recorded is the request's outcome.
+    static void Fail(TStartOutcome outcome);
 
     const QStringList& Texts() const { return texts_; }
     // The answer of the request: its `result` and then every collected text,
     // each on a line of its own (the result first, so that a caller that reads
     // a result text, such as a window number, finds it on the first line).
     QString Answer(const QString& result) const;
+    // Done unless Fail() was called.
+    TStartOutcome Outcome() const { return outcome_; }
 
   private:
     QStringList texts_;
+    TStartOutcome outcome_ = TStartOutcome::Done;
 };

@@ -2,25 +2,28 @@
 
 #include <exception>
 
-#include <QDir>
+#include "CommandLineText.h"
+#include "HandOver.h"
 
 #include "MessageClient.h"
+#include "StartOutcome.h"
 #include "WindowRegistry.h"
 
 namespace {
 
-bool isFileArgument(const QString& argument) {
-    return !argument.isEmpty() && !argument.startsWith('-') && !argument.startsWith('&');
-}
-
-QString quoted(const QString& argument) {
-    return argument.isEmpty() || argument.contains(' ') ? '"' + argument + '"' : argument;
+std::vector<std::string> standardStrings(const QStringList& texts) {
+    std::vector<std::string> strings;
+    strings.reserve(std::size_t(texts.size()));
+    for (const QString& text : texts)
+        strings.push_back(text.toStdString());
+    return strings;
 }
 
 }  // namespace
 
 TStartMode TStartMode::Of(const QStringList& arguments) {
-    return {arguments.value(0) == "-srv", arguments.value(1) == "-update"};
+    const std::vector<std::string> strings = standardStrings(arguments);
+    return {MainWindowClassFor(strings) == "TFrmMainWickam", IsUpdateStart(strings)};
 }
 
 QString TStartMode::LockName() const {
@@ -33,23 +36,20 @@ QString TStartMode::MainWindowClass() const {
 
 QString ComposeCommandLine(const QString& program, const QStringList& arguments,
                            const QString& workingFolder) {
-    QStringList parts{quoted(program)};
-    const QDir folder(workingFolder);
-    for (const QString& argument : arguments)
-        parts << quoted(isFileArgument(argument) && QDir::isRelativePath(argument)
-                            ? QDir::cleanPath(folder.absoluteFilePath(argument))
-                            : argument);
-    return parts.join(' ');
+    return QString::fromStdString(::ComposeCommandLine(
+        program.toStdString(), standardStrings(arguments), workingFolder.toStdString()));
 }
 
 TStartupGuard::TStartupGuard(TStartMode mode) : Mode(mode), Lock(mode.LockName()) {}
 
 TGuardDecision TStartupGuard::Run(const QString& commandLine, qint64 argumentCount) {
     Report_.clear();
+    ExitCode_ = 0;
     if (Mode.Update) {
         if (Lock.waitAndTake(UpdateWait) == TGuardResult::HeldElsewhere) {
             Report_ = "The previous instance did not end within " +
                       QString::number(UpdateWait.count() / 1000) + " seconds";
+            ExitCode_ = int(TStartOutcome::StartFailed);
             return TGuardDecision::NotForwarded;
         }
         if (!Lock.isHeld()) Report_ = "Starting without a guard: " + Lock.errorText();
@@ -81,8 +81,10 @@ TGuardDecision TStartupGuard::Forward(const QString& commandLine, qint64 argumen
         TMessageClient::sendMessage(*window, TMessageKind::Arguments, argumentCount, commandLine);
     if (outcome.delivery != TDelivery::Answered) {
         Report_ = "The running instance did not carry out the command line: " + outcome.error;
+        ExitCode_ = int(TStartOutcome::NoAnswer);
         return TGuardDecision::NotForwarded;
     }
     Report_ = outcome.reply.text;
+    ExitCode_ = ExitCodeOfAnswer(outcome.reply.result);
     return TGuardDecision::Forwarded;
 }

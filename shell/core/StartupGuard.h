@@ -29,17 +29,16 @@ struct TStartMode {
     QString MainWindowClass() const;
 };
 
-// The command line that a start hands on: `program` and `arguments` joined by
-// blanks, an argument with a blank (or an empty one) in double quotes. File
-// arguments (neither "-" nor "&" first) that are relative are made absolute
-// against `workingFolder`, as the receiver has a working folder of its own.
+// The command line that a start hands on (CommandLineText.h): `program` and
+// `arguments`, quoted as needed; relative file arguments made absolute against
+// `workingFolder`, as the receiver has a working folder of its own.
 QString ComposeCommandLine(const QString& program, const QStringList& arguments,
                            const QString& workingFolder);
 
 enum class TGuardDecision {
     Start,         // run as the instance of this mode (or a further one)
-    Forwarded,     // the running instance carried the command line out: end with 0
-    NotForwarded,  // the running instance could not be reached: end non-zero
+    Forwarded,     // the running instance answered: end with ExitCode()
+    NotForwarded,  // the running instance could not be reached: end with ExitCode()
 };
 
 class TStartupGuard {
@@ -54,6 +53,8 @@ class TStartupGuard {
     // Forwarded: the running instance's result text; NotForwarded: why; Start:
     // why the start goes on without a guard, or empty.
     const QString& Report() const { return Report_; }
+    // The exit code of a start that did not start (StartOutcome.h).
+    int ExitCode() const { return ExitCode_; }
     bool HoldsLock() const { return Lock.isHeld(); }
 
   private:
@@ -62,4 +63,5 @@ class TStartupGuard {
     TStartMode Mode;
     TInstanceGuard Lock;
     QString Report_;
+    int ExitCode_ = 0;
 };

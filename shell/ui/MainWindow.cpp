@@ -230,10 +230,15 @@ std::string TFrmMainWickamNormal::ProcessCommand(const std::string& commandText)
 }
 
 std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName) {
-    if (fileName.empty()) return Texts->GetText("@nofile").toStdString();
+    if (fileName.empty()) {
+        TRequestMessages::Fail(TStartOutcome::FileMissing);
+        return Texts->GetText("@nofile").toStdString();
+    }
     // The engine would show a box for a missing file and then fail to read it.
-    if (!QFileInfo::exists(text(fileName)))
+    if (!QFileInfo::exists(text(fileName))) {
+        TRequestMessages::Fail(TStartOutcome::FileMissing);
         return Texts->GetText("@missing").arg(text(fileName)).toStdString();
+    }
     PasPPrint1.SetFileName(fileName);
     TFirstWarningLine warnings(FrmErrors()->warningList());
     const TScopedValue<IWarningList*> list(PasPPrint1.WarningListbox, &warnings);
@@ -242,11 +247,13 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
     try {
         if (PasPPrint1.ParserExecute()) return {};
     } catch (const MyException& error) {
+        TRequestMessages::Fail(TStartOutcome::NotFormatted);
         // Only the checks before the parse end this way (a read-only source);
         // the error routine's line says why.
         const std::string reason = warnings.First().empty() ? error.what() : warnings.First();
         return Texts->GetText("@failed").arg(text(reason)).toStdString();
     }
+    TRequestMessages::Fail(TStartOutcome::NotFormatted);
     // One pass over the text: a file name may itself hold "%2".
     return Texts->GetText("@notformatted")
         .arg(text(fileName), QString::number(PasPPrint1.ErrorCount()), text(warnings.First()))
@@ -356,6 +363,7 @@ std::string TFrmMainWickamNormal::NotAvailable() {
 }
 
 std::string TFrmMainWickamNormal::NotAvailableFor(const std::string& command) {
+    TRequestMessages::Fail(TStartOutcome::Failed);
     const QString message = Texts->GetText("@notavailable").arg(text(command));
     NoteLastAction(message.toStdString());
     if (!ServerMode) statusBar()->showMessage(message);
@@ -375,12 +383,13 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
         result = ProcessCommand(commandLine.toStdString());
     } catch (const std::exception& error) {
         TWickamApplication::HandleException(error);
+        TRequestMessages::Fail(TStartOutcome::Failed);
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
     const QString answer = messages.Answer(text(result));
     MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") + commandLine);
     if (CgiMode) SelfUpdateAfterRequest();
-    return {0, answer};
+    return {int(messages.Outcome()), answer};
 }
 
 void TFrmMainWickamNormal::ReportException() {

@@ -177,10 +177,10 @@ int RunWickam(int argc, char** argv) {
     switch (guard.Run(commandLine, arguments.size())) {
         case TGuardDecision::Forwarded:
             if (!guard.Report().isEmpty()) printLine(stdout, guard.Report());
-            return EXIT_SUCCESS;
+            return guard.ExitCode();
         case TGuardDecision::NotForwarded:
             printLine(stderr, "wickam: " + guard.Report());
-            return EXIT_FAILURE;
+            return guard.ExitCode();
         case TGuardDecision::Start:
             if (!guard.Report().isEmpty()) printLine(stderr, "wickam: " + guard.Report());
             break;

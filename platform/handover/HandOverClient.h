@@ -1,0 +1,27 @@
+#pragma once
+// The sending end of the window-message protocol without Qt: "SendMessage" to
+// a published window, blocking until the receiver has carried the request out
+// and answered. A start that only hands its command line on uses it, so that
+// it loads nothing but the C++ runtime.
+
+#include <cstdint>
+#include <string>
+
+#include "FrameLayout.h"
+
+struct THandOverReply {
+    enum class Delivery {
+        Answered,      // `value` and `text` hold the receiver's answer
+        NoAnswer,      // delivered, but the receiver closed or died without answering
+        NotDelivered,  // the window could not be reached or the request not written
+    };
+    Delivery delivery = Delivery::NotDelivered;
+    std::int64_t value = 0;
+    std::string text;
+    std::string error;  // why, unless Answered
+};
+
+// Sends one request that waits for its reply; no time limit, as a request may
+// run as long as its command does.
+THandOverReply SendHandOverRequest(const std::string& socketPath, frame_layout::Kind kind,
+                                   std::int64_t wParam, const std::string& payload);
