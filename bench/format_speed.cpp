@@ -8,6 +8,9 @@
 //      repeated 1 to 64 times: each size, the ratio of its time and memory to
 //      those of the size before (a size that doubles should take at most 2.2
 //      times as long), ptop's time beside it.
+// Processor time (user and system) is printed beside the wall-clock time: on
+// a busy machine the wall-clock time of a run is mostly its wait for a
+// processor.
 // Peak memory is held against three times the file's size plus 10 MB.
 // Every file is a copy in a temporary folder; the engine runs with the
 // options a user has by default.
@@ -41,17 +44,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRounds = 5;
-// A real unit without conditional compilation, include files or an
-// initialization part, whose declarations and routines can be repeated.
-constexpr const char* kRepeatedUnit = "packages/fcl-base/src/inifiles.pp";
+// A real unit without include files or an initialization part, which
+// formats without error and whose declarations and routines can be repeated.
+constexpr const char* kRepeatedUnit = "packages/fcl-xml/src/dom.pp";
 
 double Megabytes(double bytes) {
     return bytes / (1024.0 * 1024.0);
 }
 
-// One run of a child process: wall-clock seconds and its peak resident memory.
+// One run of a child process: wall-clock seconds, its processor seconds (user
+// and system) and its peak resident memory.
 struct TRun {
     double Seconds = 0;
+    double Processor = 0;
     double PeakMB = 0;
     bool Succeeded = false;
 };
@@ -75,6 +80,10 @@ TRun RunChild(const std::vector<std::string>& arguments) {
     ::wait4(child, &status, 0, &usage);
     TRun run;
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.Processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -88,15 +97,18 @@ double Median(std::vector<double> values) {
 // The runs of one side on one file.
 struct TSide {
     std::vector<double> Seconds;
+    std::vector<double> ProcessorSeconds;
     std::vector<double> PeakMB;
     bool Succeeded = true;
 
     void Add(const TRun& run) {
         Seconds.push_back(run.Seconds);
+        ProcessorSeconds.push_back(run.Processor);
         PeakMB.push_back(run.PeakMB);
         Succeeded = Succeeded && run.Succeeded;
     }
     double Time() const { return Median(Seconds); }
+    double Processor() const { return Median(ProcessorSeconds); }
     double Memory() const { return Median(PeakMB); }
 };
 
@@ -164,15 +176,19 @@ void LargestUnits(TBench& bench, const std::string& root) {
         cases.push_back({fs::path(unit).filename().string(), copy, {}, {}});
     }
     bench.Measure(cases);
-    std::printf("1. the largest units that ptop also formats (median of %d runs each)\n", kRounds);
-    std::printf("   %-16s %8s %10s %10s %8s %10s %10s\n", "unit", "MB", "wickam s", "ptop s",
-                "ratio", "wickam MB", "ptop MB");
+    std::printf(
+        "1. the largest units that ptop also formats (median of %d runs each; wall-clock"
+        " and processor seconds, ratio: ptop's time / ours)\n",
+        kRounds);
+    std::printf("   %-14s %6s %15s %15s %13s %10s %8s\n", "unit", "MB", "wickam wall/cpu",
+                "ptop wall/cpu", "ratio", "wickam MB", "ptop MB");
     for (const TCase& each : cases) {
         const double size = Megabytes(static_cast<double>(fs::file_size(each.File)));
-        std::printf("   %-16s %8.2f %10.3f %10.3f %7.1fx %10.1f %10.1f %s\n", each.Title.c_str(),
-                    size, each.Ours.Time(), each.Ptop.Time(), each.Ptop.Time() / each.Ours.Time(),
-                    each.Ours.Memory(), each.Ptop.Memory(),
-                    MemoryGoal(each.File, each.Ours.Memory()).c_str());
+        std::printf("   %-14s %6.2f %7.3f/%-7.3f %7.3f/%-7.3f %5.1fx/%-5.1fx %10.1f %8.1f %s\n",
+                    each.Title.c_str(), size, each.Ours.Time(), each.Ours.Processor(),
+                    each.Ptop.Time(), each.Ptop.Processor(), each.Ptop.Time() / each.Ours.Time(),
+                    each.Ptop.Processor() / each.Ours.Processor(), each.Ours.Memory(),
+                    each.Ptop.Memory(), MemoryGoal(each.File, each.Ours.Memory()).c_str());
     }
 }
 
@@ -202,7 +218,7 @@ std::string ClassesUnit(int classes) {
 
 // The parts of a unit that can be repeated: everything up to and with the
 // interface's uses clause, the interface's declarations, the implementation
-// line, its routines and declarations, and the final "end.".
+// line with its uses clause, its routines and declarations, and the final "end.".
 struct TUnitParts {
     std::string Head, Interface, Middle, Implementation;
 };
@@ -220,8 +236,13 @@ bool SplitUnit(const std::string& text, TUnitParts& parts) {
         usesAt < implementationAt ? lower.find(';', usesAt) + 1 : interfaceAt + 10;
     parts.Head = text.substr(0, headEnd);
     parts.Interface = text.substr(headEnd, implementationAt - headEnd);
-    parts.Middle = text.substr(implementationAt, 15);
-    parts.Implementation = text.substr(implementationAt + 15, endAt - implementationAt - 15);
+    // The implementation's own uses clause is named once too.
+    std::size_t middleEnd = implementationAt + 15;
+    const std::size_t firstWord = lower.find_first_not_of(" \t\r\n", middleEnd);
+    if (firstWord != std::string::npos && lower.compare(firstWord, 4, "uses") == 0)
+        middleEnd = lower.find(';', firstWord) + 1;
+    parts.Middle = text.substr(implementationAt, middleEnd - implementationAt);
+    parts.Implementation = text.substr(middleEnd, endAt - middleEnd);
     return true;
 }
 
@@ -245,30 +266,36 @@ void Series(TBench& bench, const char* title, const std::vector<int>& sizes,
                          {},
                          {}});
     bench.Measure(cases);
-    std::printf("%s (median of %d runs each)\n", title, kRounds);
-    std::printf("   %8s %8s %10s %7s %10s %7s %10s %8s\n", "size", "MB", "wickam s", "step",
-                "wickam MB", "step", "ptop s", "ratio");
+    std::printf(
+        "%s (median of %d runs each; wall-clock and processor seconds; step: against "
+        "the size before)\n",
+        title, kRounds);
+    std::printf("   %6s %6s %15s %13s %10s %6s %15s %13s\n", "size", "MB", "wickam wall/cpu",
+                "step", "wickam MB", "step", "ptop wall/cpu", "ptop/ours");
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const TCase& each = cases[i];
-        const double size = Megabytes(static_cast<double>(fs::file_size(each.File)));
-        char timeStep[16] = "";
+        const TSide& ours = cases[i].Ours;
+        const TSide& ptop = cases[i].Ptop;
+        const double size = Megabytes(static_cast<double>(fs::file_size(cases[i].File)));
+        char timeStep[32] = "";
         char memoryStep[16] = "";
         if (i > 0) {
-            std::snprintf(timeStep, sizeof timeStep, "%.2fx",
-                          each.Ours.Time() / cases[i - 1].Ours.Time());
-            std::snprintf(memoryStep, sizeof memoryStep, "%.2fx",
-                          each.Ours.Memory() / cases[i - 1].Ours.Memory());
+            const TSide& before = cases[i - 1].Ours;
+            std::snprintf(timeStep, sizeof timeStep, "%.2fx/%.2fx", ours.Time() / before.Time(),
+                          ours.Processor() / before.Processor());
+            std::snprintf(memoryStep, sizeof memoryStep, "%.2fx", ours.Memory() / before.Memory());
         }
-        std::printf("   %8s %8.2f %10.3f %7s %10.1f %7s %10.3f %7.1fx %s%s%s\n", each.Title.c_str(),
-                    size, each.Ours.Time(), timeStep, each.Ours.Memory(), memoryStep,
-                    each.Ptop.Time(), each.Ptop.Time() / each.Ours.Time(),
-                    MemoryGoal(each.File, each.Ours.Memory()).c_str(),
-                    each.Ours.Succeeded ? "" : " (formatted with errors)",
-                    each.Ptop.Succeeded ? "" : " (ptop failed)");
+        std::printf(
+            "   %6s %6.2f %7.3f/%-7.3f %13s %10.1f %6s %7.3f/%-7.3f %5.1fx/%-5.1fx %s%s%s\n",
+            cases[i].Title.c_str(), size, ours.Time(), ours.Processor(), timeStep, ours.Memory(),
+            memoryStep, ptop.Time(), ptop.Processor(), ptop.Time() / ours.Time(),
+            ptop.Processor() / ours.Processor(), MemoryGoal(cases[i].File, ours.Memory()).c_str(),
+            ours.Succeeded ? "" : " (formatted with errors)",
+            ptop.Succeeded ? "" : " (ptop failed)");
         if (sizes[i] == asFastAsPtopAt)
             std::printf("   at %d: %s\n", asFastAsPtopAt,
-                        each.Ours.Time() <= each.Ptop.Time() ? "at least as fast as ptop (goal met)"
-                                                             : "slower than ptop (goal missed)");
+                        ours.Processor() <= ptop.Processor()
+                            ? "at least as fast as ptop in processor time (goal met)"
+                            : "slower than ptop in processor time (goal missed)");
     }
 }
 
