@@ -184,7 +184,7 @@ void LargestUnits(TBench& bench, const std::string& root) {
                 "ptop wall/cpu", "ratio", "wickam MB", "ptop MB");
     for (const TCase& each : cases) {
         const double size = Megabytes(static_cast<double>(fs::file_size(each.File)));
-        std::printf("   %-14s %6.2f %7.3f/%-7.3f %7.3f/%-7.3f %5.1fx/%-5.1fx %10.1f %8.1f %s\n",
+        std::printf("   %-14s %6.2f %7.3f/%-7.3f %7.3f/%-7.3f %5.1fx/%4.1fx %10.1f %8.1f %s\n",
                     each.Title.c_str(), size, each.Ours.Time(), each.Ours.Processor(),
                     each.Ptop.Time(), each.Ptop.Processor(), each.Ptop.Time() / each.Ours.Time(),
                     each.Ptop.Processor() / each.Ours.Processor(), each.Ours.Memory(),
@@ -284,13 +284,13 @@ void Series(TBench& bench, const char* title, const std::vector<int>& sizes,
                           ours.Processor() / before.Processor());
             std::snprintf(memoryStep, sizeof memoryStep, "%.2fx", ours.Memory() / before.Memory());
         }
-        std::printf(
-            "   %6s %6.2f %7.3f/%-7.3f %13s %10.1f %6s %7.3f/%-7.3f %5.1fx/%-5.1fx %s%s%s\n",
-            cases[i].Title.c_str(), size, ours.Time(), ours.Processor(), timeStep, ours.Memory(),
-            memoryStep, ptop.Time(), ptop.Processor(), ptop.Time() / ours.Time(),
-            ptop.Processor() / ours.Processor(), MemoryGoal(cases[i].File, ours.Memory()).c_str(),
-            ours.Succeeded ? "" : " (formatted with errors)",
-            ptop.Succeeded ? "" : " (ptop failed)");
+        std::printf("   %6s %6.2f %7.3f/%-7.3f %13s %10.1f %6s %7.3f/%-7.3f %5.1fx/%4.1fx %s%s%s\n",
+                    cases[i].Title.c_str(), size, ours.Time(), ours.Processor(), timeStep,
+                    ours.Memory(), memoryStep, ptop.Time(), ptop.Processor(),
+                    ptop.Time() / ours.Time(), ptop.Processor() / ours.Processor(),
+                    MemoryGoal(cases[i].File, ours.Memory()).c_str(),
+                    ours.Succeeded ? "" : " (formatted with errors)",
+                    ptop.Succeeded ? "" : " (ptop failed)");
         if (sizes[i] == asFastAsPtopAt)
             std::printf("   at %d: %s\n", asFastAsPtopAt,
                         ours.Processor() <= ptop.Processor()
