@@ -139,8 +139,10 @@ class TCallTape : public ICallGraphSink, public ICallGraphUnits {
     }
     std::int32_t GetMakeDate(const std::string& /*file*/) const override { return 0; }
 
+    // Processor time, like the builds it is held against: on a busy machine
+    // the wall-clock time of so short a run is mostly waiting.
     double PlayInto(TCallGraph& graph) const {
-        const auto start = Clock::now();
+        const double start = ProcessorSeconds();
         for (const TStep& step : Steps) {
             switch (step.Kind) {
                 case kFunction:
@@ -157,7 +159,7 @@ class TCallTape : public ICallGraphSink, public ICallGraphUnits {
                     break;
             }
         }
-        return Seconds(start);
+        return ProcessorSeconds() - start;
     }
     std::size_t Calls() const {
         return static_cast<std::size_t>(std::count_if(
@@ -237,8 +239,9 @@ int main(int argc, char** argv) {
     PrintFigures("built again (old entries dropped):", again, &plain);
     const double base = TFigures::Median(plain.Processor);
     std::printf(
-        "the lists alone, played from the tape (min): into an empty graph %.3f s, again "
-        "%.3f s (%.1f%% and %.1f%% of the median processor time without call graph)\n",
+        "the lists alone, played from the tape (min processor time): into an empty graph "
+        "%.3f s, again %.3f s (%.1f%% and %.1f%% of the median processor time without call "
+        "graph)\n",
         TFigures::Min(tapeOnce), TFigures::Min(tapeAgain), 100.0 * TFigures::Min(tapeOnce) / base,
         100.0 * TFigures::Min(tapeAgain) / base);
     std::printf("entries %zu, routines %zu\n", graph.Entries().size(), graph.Funcs().Count());

@@ -42,7 +42,7 @@ void AlignDeclarationLine(std::string& line, int lineNumber, TSymbolDefinitionBl
     const std::size_t firstText = line.find_first_not_of(' ');
     if (firstText == std::string::npos || !StartsIdentifier(line[firstText])) return;
     if (!AlignDeclaration(line, firstText, *run) && !AlignContinuation(line, firstText, *run))
-        run->LastLine = lineNumber - 1;
+        runs.EndBefore(*run, lineNumber);
 }
 
 std::vector<char> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount) {

@@ -55,6 +55,12 @@ struct TBlockPlace {
     std::string_view Before;
 };
 
+// Room for one generated block in the final text (a block with a few
+// parameters takes about 600 bytes). A text that grows beyond its room is
+// moved, and the old and the new copy are held at once; room never written
+// costs no memory.
+constexpr std::size_t kBlockRoom = 2048;
+
 // Works on views of the first-pass text and appends the final text to one
 // buffer, so that the lines it leaves as they are are copied once.
 class TCommentHeaderPass {
@@ -64,7 +70,8 @@ class TCommentHeaderPass {
         : Engine(engine),
           Lines(SplitLineViews(text)),
           Alignable(AlignableLines(engine, text, Lines, kept)) {
-        Out.Text.reserve(text.size() + text.size() / 4);
+        Out.Text.reserve(text.size() + text.size() / 4 +
+                         (engine.FunctionDefinitions.size() + 1) * kBlockRoom);
     }
 
     std::string Run(bool blocksApply);

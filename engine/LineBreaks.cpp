@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,28 @@ void ToSingleCharacterBreaks(std::string& text, char to) {
     text.resize(write);
 }
 
+// Rewrites every line break of `text` as CR LF in place: the text grows once,
+// by one character per break of one character, and its pieces move to their
+// new places from the last, so that a whole output is never held twice.
+void ToCrLfBreaks(std::string& text) {
+    std::vector<std::size_t> singles;  // where each break of one character is
+    ForEachLineBreak(text, [&](std::size_t at, std::size_t length) {
+        if (length == 1) singles.push_back(at);
+    });
+    std::size_t end = text.size();  // of the part not yet moved
+    text.resize(text.size() + singles.size());
+    char* const data = text.data();
+    for (std::size_t index = singles.size(); index-- > 0;) {
+        const std::size_t at = singles[index];
+        // The text after this break moves by the breaks before it, plus its own.
+        const std::size_t shift = index + 1;
+        std::memmove(data + at + 1 + shift, data + at + 1, end - at - 1);
+        data[at + shift - 1] = '\r';
+        data[at + shift] = '\n';
+        end = at;
+    }
+}
+
 }  // namespace
 
 std::size_t FindLineBreak(std::string_view text, std::size_t from) {
@@ -132,7 +155,7 @@ std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style) {
 void NormalizeLineBreaks(std::string& text, TLineBreakStyle style) {
     if (!HasForeignBreak(text, style)) return;
     if (style == TLineBreakStyle::CrLf)
-        text = ConvertLineBreaks(text, style);
+        ToCrLfBreaks(text);
     else
         ToSingleCharacterBreaks(text, style == TLineBreakStyle::Lf ? '\n' : '\r');
 }

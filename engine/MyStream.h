@@ -28,6 +28,9 @@ class TMyStream {
     TLineBreakStyle LineBreakStyle = TLineBreakStyle::CrLf;
     bool HasBom = false;  // a UTF-8 byte-order mark is written before the text
 
+    // Room for `bytes` of text, so that a text that stays within it is never
+    // moved while it grows (room never written costs no memory).
+    void Reserve(std::size_t bytes) { Buffer.reserve(bytes); }
     void Write(std::string_view text) { Buffer.append(text); }
     // One character, as after every token: cheaper than a text of one.
     void Write(char c) { Buffer.push_back(c); }

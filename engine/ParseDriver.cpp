@@ -1,6 +1,7 @@
 // ParserExecute: one parse of one file, from choosing the output file to
 // putting the result in place.
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -63,6 +64,16 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     NormalizeLineBreaks(text, style);
     if (bom) text.insert(0, Utf8Bom);
     return text;
+}
+
+// Hands the pages of freed memory back to the system. The grammar's scopes
+// and the source text are freed before the second pass, but their pages lie
+// between blocks still in use; given back, a format holds the memory of one
+// stage at a time.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -140,6 +151,9 @@ void TPasPPrint::OpenFirstPass() {
     FirstPass = std::make_unique<TMyStream>(FirstPassFile);
     Writer.Output = FirstPass.get();
     Scanner.Open();
+    // The first pass writes about as much as it reads; half as much again
+    // leaves room for indentation, blanks and probes.
+    FirstPass->Reserve(Scanner.MainSize() + Scanner.MainSize() / 2);
     FirstPass->LineBreakStyle = Scanner.MainLineBreakStyle();
     FirstPass->HasBom = Scanner.MainHasBom();
 }
@@ -205,6 +219,7 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
+    ReleaseFreedMemory();
     std::string firstPassText = FirstPass->TakeText();
     std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->KeptSpans());
     FirstPass.reset();

@@ -337,7 +337,9 @@ void TPascalScanner::Open() {
     D->Reported.clear();
     D->Moved();
     D->Levels.assign(1, {source.get(), source->Start, 0});
-    D->MainSource = source;
+    D->MainLineBreaks = source->LineBreakStyle;
+    D->MainBom = source->HasBom;
+    D->MainSize = source->Text.size();
     FormattingOff = false;
     EndOfInput = false;
     LineBreakFollows = false;
@@ -506,9 +508,13 @@ std::string TPascalScanner::CopyRest() {
 }
 
 TLineBreakStyle TPascalScanner::MainLineBreakStyle() const {
-    return D->MainSource ? D->MainSource->LineBreakStyle : TLineBreakStyle::CrLf;
+    return D->MainLineBreaks;
+}
+
+std::size_t TPascalScanner::MainSize() const {
+    return D->MainSize;
 }
 
 bool TPascalScanner::MainHasBom() const {
-    return D->MainSource && D->MainSource->HasBom;
+    return D->MainBom;
 }

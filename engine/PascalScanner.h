@@ -177,6 +177,7 @@ class TPascalScanner {
     // Convention and byte-order mark of the main file (valid after Open).
     TLineBreakStyle MainLineBreakStyle() const;
     bool MainHasBom() const;
+    std::size_t MainSize() const;  // bytes of the main file's text
 
     TCompilerSymbols Symbols;
     // The folders listed by file lookups since the last Open: include files

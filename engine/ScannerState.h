@@ -48,8 +48,12 @@ struct TPascalScanner::Impl {
     TPascalScanner& S;
     IScannerClient* Client;
     std::string MainFile;
-    // The main file of the last Open; its convention stays known after Close.
-    std::shared_ptr<const TSourceText> MainSource;
+    // The conventions of the main file of the last Open; they stay known
+    // after Close, while its text is freed there (a format's second pass
+    // needs the memory more).
+    TLineBreakStyle MainLineBreaks = TLineBreakStyle::CrLf;
+    bool MainBom = false;
+    std::size_t MainSize = 0;    // bytes of its text
     std::vector<TLevel> Levels;  // [0] is the main file
     // Every file read since Open, each loaded once: look-ahead and reading
     // enter the same include, and an include may be read more than once.

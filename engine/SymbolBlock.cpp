@@ -164,22 +164,29 @@ TSymbolBlock& TSymbolBlock::AddChild(TSymbolBlockKind kind, std::string fileName
 }
 
 std::unique_ptr<TSymbolBlock> TSymbolBlock::RemoveChild(const TSymbolBlock& child) {
-    const auto found = std::find_if(Children.begin(), Children.end(),
+    // The scope that closes is nearly always the last child.
+    const auto found = std::find_if(Children.rbegin(), Children.rend(),
                                     [&child](const auto& each) { return each.get() == &child; });
-    if (found == Children.end()) return nullptr;
-    std::unique_ptr<TSymbolBlock> removed = std::move(*found);
-    Children.erase(found);
+    if (found == Children.rend()) return nullptr;
+    const auto at = std::next(found).base();
+    if (ChildIndex) ChildIndex->Removed(child, static_cast<std::size_t>(at - Children.begin()));
+    std::unique_ptr<TSymbolBlock> removed = std::move(*at);
+    Children.erase(at);
     removed->Parent = nullptr;
     return removed;
 }
 
 TSymbolBlock& TSymbolBlock::InsertParent(TSymbolBlockKind kind, std::string name) {
     TSymbolBlock& oldParent = *Parent;
-    const auto slot = std::find_if(oldParent.Children.begin(), oldParent.Children.end(),
-                                   [this](const auto& each) { return each.get() == this; });
+    const auto found = std::find_if(oldParent.Children.rbegin(), oldParent.Children.rend(),
+                                    [this](const auto& each) { return each.get() == this; });
+    const auto slot = std::next(found).base();
     std::unique_ptr<TSymbolBlock> self = std::move(*slot);
     *slot = std::unique_ptr<TSymbolBlock>(new TSymbolBlock(&oldParent, kind, {}, std::move(name)));
     TSymbolBlock& newParent = **slot;
+    if (oldParent.ChildIndex)
+        oldParent.ChildIndex->Replaced(*self, newParent,
+                                       static_cast<std::size_t>(slot - oldParent.Children.begin()));
     Parent = &newParent;
     newParent.Children.push_back(std::move(self));
     return newParent;
@@ -211,4 +218,18 @@ std::string TSymbolBlock::UnitFileName() const {
     const TSymbolBlock* unit = UnitBlock();
     if (!unit || unit->FileName.empty()) return {};
     return UnitSourceName(unit->FileName);
+}
+
+TSymbolChildIndex& TSymbolBlock::UpdatedIndex() const {
+    if (!ChildIndex) ChildIndex = std::make_unique<TSymbolChildIndex>();
+    ChildIndex->Update(Children);
+    return *ChildIndex;
+}
+
+const TSymbolBlock* TSymbolBlock::LastTypeChild(const TLookupName& name) const {
+    return UpdatedIndex().LastType(name);
+}
+
+const std::vector<const TSymbolBlock*>& TSymbolBlock::UsedUnits() const {
+    return UpdatedIndex().UsedUnits();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "StableList.h"
+#include "SymbolChildIndex.h"
 
 // Stored as one byte in the symbol file; KindName gives the display names.
 enum class TSymbolBlockKind : std::uint8_t {
@@ -140,6 +141,12 @@ class TSymbolBlock {
     // The unit block that UnitFileName reads; null when none is reached.
     const TSymbolBlock* UnitBlock() const;
 
+    // The last child of the type kind named `name` (letter case ignored);
+    // null when none.
+    const TSymbolBlock* LastTypeChild(const TLookupName& name) const;
+    // The children of the unit kind (used units read into this scope), in order.
+    const std::vector<const TSymbolBlock*>& UsedUnits() const;
+
     TSymbolBlock* Parent = nullptr;
     std::vector<std::unique_ptr<TSymbolBlock>> Children;
     TSymbolBlockKind Kind = TSymbolBlockKind::Unknown;
@@ -150,6 +157,12 @@ class TSymbolBlock {
     const TSymbolBlock* Link = nullptr;  // the type block copied by LinkTo
 
   private:
+    // Children are appended by AddChild and leave by RemoveChild or
+    // InsertParent, which keep the index in step. Made by the first look-up
+    // that asks this block: most blocks are never asked.
+    mutable std::unique_ptr<TSymbolChildIndex> ChildIndex;
+    TSymbolChildIndex& UpdatedIndex() const;
+
     TSymbolBlock(TSymbolBlock* parent, TSymbolBlockKind kind, std::string fileName,
                  std::string name);
 };

@@ -4,10 +4,6 @@
 
 namespace {
 
-bool IsUsedUnit(const TSymbolBlock& block) {
-    return block.Kind == TSymbolBlockKind::Unit;
-}
-
 // Leaving a routine or with scope counts as crossing into another scope, as
 // does leaving the scope the walk started in.
 bool CrossesScope(const TSymbolBlock& block) {
@@ -24,11 +20,9 @@ void WalkDeclarations(const TSymbolBlock& scope, const TLookupName& lookup, Visi
         const std::uint8_t seen = crossed ? 1 : level;
         if (TIdentifier* found = block->Identifiers.Find(lookup))
             if (!visit(*block, *found, seen)) return;
-        for (const auto& child : block->Children) {
-            if (!IsUsedUnit(*child)) continue;
-            if (TIdentifier* found = child->Identifiers.Find(lookup))
-                if (!visit(*child, *found, seen)) return;
-        }
+        for (const TSymbolBlock* unit : block->UsedUnits())
+            if (TIdentifier* found = unit->Identifiers.Find(lookup))
+                if (!visit(*unit, *found, seen)) return;
         if (CrossesScope(*block))
             crossed = true;
         else
@@ -107,21 +101,15 @@ std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_
 
 const TSymbolBlock* FindTypeBlock(const TSymbolBlock& scope, std::string_view name,
                                   TReferencedFiles& referenced) {
-    const auto typeChild = [name](const TSymbolBlock& block) -> const TSymbolBlock* {
-        // The last declaration first: a class declared ahead ("TA = class;")
-        // has an empty scope of its own, and its members are in the full
-        // declaration that follows. The length first: most children are passed over.
-        for (auto child = block.Children.rbegin(); child != block.Children.rend(); ++child)
-            if ((*child)->Kind == TSymbolBlockKind::Type && (*child)->Name.size() == name.size() &&
-                SameText((*child)->Name, name))
-                return child->get();
-        return nullptr;
-    };
+    // The last declaration of a name counts: a class declared ahead
+    // ("TA = class;") has an empty scope of its own, and its members are in
+    // the full declaration that follows.
+    const TLookupName lookup(name);
     for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
-        const TSymbolBlock* found = typeChild(*block);
-        for (auto child = block->Children.begin(); !found && child != block->Children.end();
-             ++child)
-            if (IsUsedUnit(**child)) found = typeChild(**child);
+        const TSymbolBlock* found = block->LastTypeChild(lookup);
+        for (auto unit = block->UsedUnits().begin(); !found && unit != block->UsedUnits().end();
+             ++unit)
+            found = (*unit)->LastTypeChild(lookup);
         if (found) {
             MarkFileReferenced(*found, referenced);
             return found;

@@ -66,16 +66,32 @@ TCallEntry::TCallEntry(const std::string& file, const std::string& caller,
 
 // --- TNameSet -----------------------------------------------------------------------
 
+bool TNameSet::TLess::operator()(const std::string& a, const std::string& b) const {
+    return LessText(a, b);
+}
+
 bool TNameSet::Add(const std::string& name) {
-    const auto at = std::lower_bound(Names.begin(), Names.end(), name, LessText);
-    if (at != Names.end() && SameText(*at, name)) return false;
-    Names.insert(at, name);
+    if (!Names.insert(name).second) return false;
+    ListedStale = true;
     return true;
 }
 
 bool TNameSet::Contains(const std::string& name) const {
-    const auto at = std::lower_bound(Names.begin(), Names.end(), name, LessText);
-    return at != Names.end() && SameText(*at, name);
+    return Names.count(name) > 0;
+}
+
+const std::vector<std::string>& TNameSet::Items() const {
+    if (ListedStale) {
+        Listed.assign(Names.begin(), Names.end());
+        ListedStale = false;
+    }
+    return Listed;
+}
+
+void TNameSet::Clear() {
+    Names.clear();
+    Listed.clear();
+    ListedStale = false;
 }
 
 // --- TCallGraph ---------------------------------------------------------------------

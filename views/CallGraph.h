@@ -9,6 +9,7 @@
 // with a blank is never recorded.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -34,18 +35,27 @@ struct TCallEntry {
 };
 
 // A sorted list of names that compares without regard to ASCII case and
-// ignores a name already present in any spelling.
+// ignores a name already present in any spelling. A build adds thousands of
+// names in no particular order, so they are kept in a tree; the list is laid
+// out when it is read.
 class TNameSet {
   public:
     // False when the name was already present.
     bool Add(const std::string& name);
     bool Contains(const std::string& name) const;
-    const std::vector<std::string>& Items() const { return Names; }
+    const std::vector<std::string>& Items() const;
     std::size_t Count() const { return Names.size(); }
-    void Clear() { Names.clear(); }
+    void Clear();
 
   private:
-    std::vector<std::string> Names;
+    struct TLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    std::set<std::string, TLess> Names;
+    // Names in order, as Items() last laid them out; stale once one is added.
+    mutable std::vector<std::string> Listed;
+    mutable bool ListedStale = false;
 };
 
 class TCallGraph : public ICallGraphUnits {

@@ -90,4 +90,51 @@ TEST(SymbolDefinitionBlockList, ShiftLinesMovesTheRunsFromTheDeltaOn) {
     }
 }
 
+// The second pass asks for the run of each line in turn, dropping the runs it
+// passed and ending some runs early. Held against the list as its rules say:
+// a plain vector from which each drop erases the runs that ended.
+TEST(SymbolDefinitionBlockList, APassOverTheLinesFindsWhatTheRulesSay) {
+    struct TRun {
+        int First, Last;
+    };
+    // Nested, overlapping, empty and out-of-order runs, repeated over a long text.
+    const std::vector<LineRange> shapes = {{2, 40}, {3, 9},   {5, 6},   {-1, -1}, {10, 12},
+                                           {8, 30}, {14, 14}, {13, 20}, {31, 39}, {33, 35}};
+    std::vector<LineRange> runs;
+    for (int copy = 0; copy < 50; ++copy)
+        for (const auto& [first, last] : shapes)
+            runs.emplace_back(first < 0 ? first : first + copy * 41,
+                              last < 0 ? last : last + copy * 41);
+    TSymbolDefinitionBlockList list = ListOf(runs);
+    std::vector<TRun> model;
+    for (const auto& [first, last] : runs)
+        model.push_back({first, last});
+    std::vector<TSymbolDefinitionBlock*> blocks;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        blocks.push_back(&list[i]);
+    std::vector<std::size_t> live;  // places in model and blocks
+    for (std::size_t i = 0; i < model.size(); ++i)
+        live.push_back(i);
+    for (int line = 0; line < 50 * 41; ++line) {
+        list.DropBefore(line);
+        std::erase_if(live, [&](std::size_t i) { return model[i].Last < line; });
+        TSymbolDefinitionBlock* expected = nullptr;
+        std::size_t expectedPlace = 0;
+        for (const std::size_t i : live) {
+            if (line < model[i].First || line > model[i].Last) break;
+            expected = blocks[i];
+            expectedPlace = i;
+        }
+        TSymbolDefinitionBlock* found = list.FindForLine(line);
+        ASSERT_EQ(found, expected) << "line " << line;
+        // Every seventh line ends the run it lies in, as a line that fits no
+        // declaration does.
+        if (found && line % 7 == 0) {
+            list.EndBefore(*found, line);
+            model[expectedPlace].Last = line - 1;
+        }
+    }
+    EXPECT_EQ(list.Count(), live.size());
+}
+
 }  // namespace

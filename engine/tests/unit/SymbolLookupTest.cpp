@@ -184,6 +184,71 @@ TEST(SymbolLookup, InsertParentPutsTheNewBlockInTheOldPlace) {
     EXPECT_EQ(tree.Unit->Children.size(), 2u);
 }
 
+namespace {
+
+// The type look-up as the scopes say it, walked child by child: the last type
+// child of a name in a scope on the way up, else the first used unit (in
+// order) that has one.
+const TSymbolBlock* TypeByWalk(const TSymbolBlock& scope, const std::string& name) {
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    const auto lastType = [&](const TSymbolBlock& block) -> const TSymbolBlock* {
+        const TSymbolBlock* found = nullptr;
+        for (const auto& child : block.Children)
+            if (child->Kind == K::Type && lower(child->Name) == lower(name)) found = child.get();
+        return found;
+    };
+    for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
+        if (const TSymbolBlock* found = lastType(*block)) return found;
+        for (const auto& child : block->Children)
+            if (child->Kind == K::Unit)
+                if (const TSymbolBlock* found = lastType(*child)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(SymbolLookup, TypeBlocksAreFoundAsTheScopesStandWhileTheTreeChanges) {
+    TSampleTree tree;
+    TSymbolBlock& other = *tree.Unit->Children[0];
+    const std::vector<std::string> names = {"TThing", "tthing", "TList", "TMissing", "TForward",
+                                            "TLocal", "TOther", "TC7",   "tc12",     "TC299"};
+    const auto check = [&](const char* step) {
+        for (const TSymbolBlock* scope : {tree.Unit.get(), tree.Routine, tree.With})
+            for (const std::string& name : names)
+                EXPECT_EQ(FindTypeBlock(*scope, name, tree.Referenced), TypeByWalk(*scope, name))
+                    << step << ": " << name << " from " << scope->Name;
+    };
+    check("no types");
+    // Many types, so that no scope is searched in order by chance.
+    for (int c = 0; c < 300; ++c)
+        tree.Unit->AddChild(K::Type, {}, "TC" + std::to_string(c));
+    other.AddChild(K::Type, {}, "TThing");
+    other.AddChild(K::Type, {}, "TOther");
+    check("types in the unit and in the used unit");
+    tree.Unit->AddChild(K::Type, {}, "TForward");
+    tree.Unit->AddChild(K::Proc, {}, "Between");
+    TSymbolBlock& full = tree.Unit->AddChild(K::Type, {}, "tforward");
+    check("a class declared ahead, then in full");
+    EXPECT_EQ(FindTypeBlock(*tree.With, "TFORWARD", tree.Referenced), &full);
+    tree.Unit->AddChild(K::Type, {}, "TThing");
+    tree.Routine->AddChild(K::Type, {}, "TLocal");
+    TSymbolBlock& later = tree.Unit->AddChild(K::Unit, "/src/later.pas", "Later");
+    later.AddChild(K::Type, {}, "TList");
+    check("a type of the unit hides the used unit's; a used unit read later");
+    tree.Unit->RemoveChild(*tree.Unit->Children[5]);
+    tree.Unit->RemoveChild(full);
+    check("children removed");
+    tree.Unit->RemoveChild(other);
+    check("a used unit removed");
+    tree.Routine->InsertParent(K::Class, "class var:TThing");
+    check("a bound class scope put above the routine");
+}
+
 // --- Result lines -------------------------------------------------------------------
 
 TEST(SymbolReports, IdentifiersUsedOnlyFromInnerScopesAreReportedInAGroup) {
