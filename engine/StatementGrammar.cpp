@@ -474,6 +474,7 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     // (begin before the ones that open a region, end after the ones that
     // close it), so that it never straddles a conditional region.
     const std::size_t depth = S.Symbols.SaveState().Levels.size();
+    const int pairStart = W.OutputLine;
     W.EmitWord("begin");
     // The statement follows a begin now, as it will when the output is read
     // again (a with right after then, else or do is laid out differently).
@@ -481,25 +482,35 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart) {
     IndentStep();
     NewLine();
     int branch = 0;
+    int probeLines = W.OutputLine;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    probeLines = W.OutputLine - probeLines;
     while (S.PeekIsConditional() && W.PlaceNextComment()) {
     }
+    const int statementStart = W.OutputLine;
     if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) {
         State.StatementWrapped = true;
         ParseStatement(chart);
     }
+    const int statementLines = W.OutputLine - statementStart;
     // The ";" after the statement follows the inserted end.
     FlushEndComment(false);
     while (S.Symbols.SaveState().Levels.size() > depth && S.PeekIsConditional() &&
            W.PlaceNextComment()) {
     }
+    const int exitStart = W.OutputLine;
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
+    probeLines += W.OutputLine - exitStart;
     // The end as ParseBlockEnd writes it when the next run reads the pair
     // (the step back sets the wrap column as it does there).
     if (!W.LineIsBlank()) NewLine();
     ReduceBlankLine();
     UnindentStep();
     W.EmitWord("end");
+    // A pair the user's layout asks for is the user's code; one that only
+    // instrumenting asks for is not.
+    if (Acting(tia_instrument) && Opt.BeginEnd_Style != be_add)
+        State.InsertedPairLines += (W.OutputLine - pairStart) - statementLines - probeLines;
     State.OpenIf = false;
     State.LastStatementIsIf = false;
 }
