@@ -23,6 +23,11 @@ TTimeScale TimeScaleOf(const std::vector<TThreadSpan>& threads) {
         first = t == 0 ? start : std::min(first, start);
         last = t == 0 ? end : std::max(last, end);
     }
+    // A run shorter than a tick stands in the middle of its axis, not at an edge.
+    if (last == first) {
+        --first;
+        ++last;
+    }
     // Steps 1, 2, 5, 10, 20, 50, ...: the first whose axis needs at most ten.
     for (std::int64_t power = 1;; power *= 10) {
         for (const std::int64_t factor : {1, 2, 5}) {

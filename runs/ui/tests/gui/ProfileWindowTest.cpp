@@ -193,7 +193,7 @@ TEST_F(ProfileWindow, TheThreadOverviewDrawsEachThreadsBarOnAFittingAxis) {
     };
     const Case cases[] = {
         {"a thread of 50 ms", 10, 60, 100},
-        {"a thread shorter than a clock tick", 0, 0, 5},
+        {"a thread shorter than a clock tick", 0, 0, 10},
         {"a long run", 1200, 48000, 100},
     };
     for (const Case& c : cases) {
