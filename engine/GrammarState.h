@@ -14,6 +14,10 @@ struct TGrammarState {
     int Complexity = 1;  // 1 + decisions (if, loops, case branches, and/or/xor)
     int Nesting = 0;     // structured statements open around the current one
     int MaxNesting = 0;  // deepest Nesting in the routine body
+    // Lines of the begin/end pairs that instrumenting put around single
+    // statements: the figures measure the user's code, so they leave them out
+    // (as they leave out the probes' own lines).
+    int InsertedPairLines = 0;
 
     // --- Layout ----------------------------------------------------------------
     bool ConditionLayout =

@@ -270,6 +270,8 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
     }
     Engine.PatternTokens.clear();
     const int bodyLine = W.OutputLine;
+    const std::size_t bodyStart = OutputPosition();
+    const int pairLines = State.InsertedPairLines;
     State.Complexity = 1;
     State.MaxNesting = 0;
     W.Checksum = 0;
@@ -301,7 +303,7 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
     }
     if (PeekIs(";")) ExpectSemicolon();
     WriteEndComment(name, true, true);
-    if (block) MeasureRoutine(name, *block, bodyLine);
+    if (block) MeasureRoutine(name, *block, bodyLine, bodyStart, pairLines);
     if (!W.LineIsBlank()) NewLine();
     if (Opt.NLBetweenDeclarations) NewLine();
     if (Acting(tia_checkscope))
@@ -310,13 +312,36 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
     W.CommentLines = nullptr;
 }
 
+namespace {
+
+// A line that holds a probe and nothing else, as instrumenting writes it.
+bool IsProbeLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    line.remove_prefix(first);
+    if (line.starts_with(';')) line.remove_prefix(1);
+    return (line.starts_with("__i_ (") || line.starts_with("__e_ (")) &&
+           line.find_last_not_of(" \t\r") == line.find(';');
+}
+
+}  // namespace
+
 void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block,
-                                     int bodyLine) {
+                                     int bodyLine, std::size_t bodyStart, int pairLines) {
     TPasPPrint::TUnitMetrics& unit = Engine.UnitMetrics;
     const int complexity = State.Complexity;
     unit.MaxComplexity = std::max(unit.MaxComplexity, complexity);
     block.Complexity = complexity;
-    const int lines = std::max(1, W.OutputLine - bodyLine - 1);
+    // The probes' lines and the pairs instrumenting inserted are no code of
+    // the user's: an instrumented unit measures as its plain text does.
+    int generated = State.InsertedPairLines - pairLines;
+    const std::string_view body = TextSince(bodyStart);
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find('\n', start), body.size());
+        if (IsProbeLine(body.substr(start, end - start))) ++generated;
+        start = end + 1;
+    }
+    const int lines = std::max(1, W.OutputLine - bodyLine - 1 - generated);
     const int share = W.CommentCount * 100 / lines;
     if (!Scrambling()) Engine.SummaryLines.insert(SummaryLine(name, share, complexity));
     const char* level = complexity >= kTooComplex     ? "Error:"

@@ -68,7 +68,10 @@ class TRoutineGrammar : public TGrammarStage {
     // The next code token is a routine directive.
     bool DirectiveAhead();
     void ParseRoutine(bool isFunction, const TRoutineStart& start);
-    void MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block, int bodyLine);
+    // `bodyLine`, `bodyStart` and `pairLines`: the output line, position and
+    // InsertedPairLines where the body began.
+    void MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block, int bodyLine,
+                        std::size_t bodyStart, int pairLines);
     std::string EndCommentText(const std::string& text) const;
     // Reads the next token and takes back what it wrote.
     void SkipTokenUnwritten();

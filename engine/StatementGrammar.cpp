@@ -486,6 +486,7 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart, const TStatementExtent
     const int level = S.Level();
     const std::size_t directivesEnd =
         extent.Enclosable ? S.Position() + extent.LastDirectiveEnd : 0;
+    const int pairStart = W.OutputLine;
     W.EmitWord("begin");
     // The statement follows a begin now, as it will when the output is read
     // again (a with right after then, else or do is laid out differently).
@@ -493,9 +494,12 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart, const TStatementExtent
     IndentStep();
     NewLine();
     int branch = 0;
+    int probeLines = W.OutputLine;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
+    probeLines = W.OutputLine - probeLines;
     while (S.PeekIsConditional() && W.PlaceNextComment()) {
     }
+    const int statementStart = W.OutputLine;
     if (!PeekIn(kEmptyStatementEnds) && !AtEnd()) {
         State.StatementWrapped = true;
         ParseStatement(chart);
@@ -510,13 +514,21 @@ void TStatementGrammar::ParseWrapped(TChartBlockId chart, const TStatementExtent
     if (directiveAhead() && !W.LineIsBlank()) NewLine();
     while (directiveAhead() && W.PlaceNextComment()) {
     }
+    const int exitStart = W.OutputLine;
+    // The statement and the directives placed after it are the user's lines.
+    const int statementLines = exitStart - statementStart;
     Probes().EmitInstrumentation(Engine, 'e', branch, false);
+    probeLines += W.OutputLine - exitStart;
     // The end as ParseBlockEnd writes it when the next run reads the pair
     // (the step back sets the wrap column as it does there).
     if (!W.LineIsBlank()) NewLine();
     ReduceBlankLine();
     UnindentStep();
     W.EmitWord("end");
+    // A pair the user's layout asks for is the user's code; one that only
+    // instrumenting asks for is not.
+    if (Acting(tia_instrument) && Opt.BeginEnd_Style != be_add)
+        State.InsertedPairLines += (W.OutputLine - pairStart) - statementLines - probeLines;
     State.OpenIf = false;
     State.LastStatementIsIf = false;
 }

@@ -1,6 +1,5 @@
 #include "Coverage.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "BranchNameFile.h"
@@ -9,7 +8,6 @@
 void TCoverage::Clear() {
     NoteLastAction("TFrmCover.Clear");
     rows_.clear();
-    firstRun_ = true;
     ownedTotal_ = 0;
     cache_ = 0;
 }
@@ -30,7 +28,6 @@ bool TCoverage::Reset(std::int32_t maxHit, const std::string& namesFile, IBranch
     for (auto& [branch, unit] : OwnedBranches(maxHit, owners))
         rows_.push_back({branch, std::move(unit), names.RoutineName(branch)});
     ownedTotal_ = static_cast<std::int64_t>(rows_.size());
-    firstRun_ = false;
     return true;
 }
 
@@ -38,39 +35,29 @@ TCoverage::TOutcome TCoverage::AddCoverageResults(std::int32_t maxHit, const TPr
                                                   const std::string& namesFile,
                                                   IBranchOwners& owners) {
     NoteLastAction("TFrmCover.AddCoverageResults");
-    if (data.FilesRead() == 0) return TOutcome::NoData;
+    rows_.clear();
+    ownedTotal_ = 0;
+    if (data.FilesRead() == 0) return TOutcome::NoFiles;
     const auto owned = OwnedBranches(maxHit, owners);
-    ownedTotal_ = static_cast<std::int64_t>(owned.size());
-    const auto enteredOrUnknown = [&data](std::int32_t branch, bool& entered) {
-        std::int64_t hits = 0;
-        std::int64_t time = 0;
-        const bool known = data.InfoAboutBranch(branch, hits, time);
-        entered = known && hits > 0;
-        return known;
-    };
-    if (firstRun_) {
-        TBranchNameFile names;
-        names.Open(namesFile);
-        rows_.clear();
-        for (const auto& [branch, unit] : owned) {
-            bool entered = false;
-            if (enteredOrUnknown(branch, entered) && !entered)
-                rows_.push_back({branch, unit, names.RoutineName(branch)});
-        }
-    } else {
-        std::erase_if(rows_, [&](const TCoverRow& row) {
-            bool entered = false;
-            enteredOrUnknown(row.Branch, entered);
-            return row.Branch <= 0 || row.Branch > maxHit || entered;
-        });
-    }
-    firstRun_ = false;
-    std::sort(rows_.begin(), rows_.end(),
-              [](const TCoverRow& a, const TCoverRow& b) { return a.Branch < b.Branch; });
-    if (ownedTotal_ == 0) {
+    if (owned.empty()) {
         rows_.push_back({0, kCoverageError, {}});
         return TOutcome::Error;
     }
+    TBranchNameFile names;
+    names.Open(namesFile);
+    bool anyData = false;
+    for (const auto& [branch, unit] : owned) {
+        std::int64_t hits = 0;
+        std::int64_t time = 0;
+        if (!data.InfoAboutBranch(branch, hits, time)) continue;
+        anyData = true;
+        if (hits == 0) rows_.push_back({branch, unit, names.RoutineName(branch)});
+    }
+    if (!anyData) {
+        rows_.clear();
+        return TOutcome::NoData;
+    }
+    ownedTotal_ = static_cast<std::int64_t>(owned.size());
     return TOutcome::Evaluated;
 }
 

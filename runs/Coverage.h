@@ -2,13 +2,15 @@
 // The coverage window's list without the window: the branches of the project
 // that no run entered since the last reset, with their unit and routine.
 //
-// After each import the list is built (first evaluation after a reset of the
-// window) or narrowed: a listed branch that the import shows entered goes. A
-// branch without data (owned by no unit, as after instrumenting again) neither
-// ends the scan nor removes a listed branch. An import that read no result
-// file leaves the list to the next one. The percentage counts the branches
-// that units own; with none, the evaluation is an error, never a division by
-// zero.
+// Every import builds the list anew from the data it read: the owned branches
+// that it shows with no hits. A branch without data (owned by no unit, or
+// beyond the program's branches) does not end the scan and is not listed. An
+// import that read no result file, or whose files hold no data of any owned
+// branch (a program built without the instrumented units), leaves the list
+// empty and says so; the next good import fills it. "Reset Measurement" lists
+// every owned branch until the next import. The percentage counts the
+// branches that units own; with none, the evaluation is an error, never a
+// division by zero.
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +29,9 @@ inline constexpr char kCoverageError[] = "* error in evaluation! *";
 
 class TCoverage {
   public:
-    enum class TOutcome { Evaluated, NoData, Error };
+    // NoFiles: no result file was read; NoData: the files hold no data of an
+    // owned branch.
+    enum class TOutcome { Evaluated, NoFiles, NoData, Error };
 
     void Clear();
     // Lists every owned branch 1 .. `maxHit` as unentered; false (and an empty
@@ -38,7 +42,6 @@ class TCoverage {
 
     // Sorted by branch number.
     const std::vector<TCoverRow>& Rows() const { return rows_; }
-    bool FirstRun() const { return firstRun_; }
     // Listed rows of the owned branches, in percent; nothing before an
     // evaluation or without owned branches.
     std::optional<int> UncoveredPercent() const;
@@ -52,7 +55,6 @@ class TCoverage {
                                                                     IBranchOwners& owners);
 
     std::vector<TCoverRow> rows_;
-    bool firstRun_ = true;
     std::int64_t ownedTotal_ = 0;
     int cache_ = 0;
 };

@@ -224,6 +224,11 @@ void TProjectManager::SetUnitBranches(const std::string& file, int mode, std::in
 void TProjectManager::UpdateUnitMetrics() {
     TProjectRow* row = FindRow(Engine.FileName());
     if (!row) return;
+    const bool plainText = !row->Instrumented && Engine.InstrumentAction != tia_deinstrument;
+    if (!plainText) {
+        MetricsCache.StoreUnitMetrics(*row);
+        return;
+    }
     const TPasPPrint::TUnitMetrics& unit = Engine.UnitMetrics;
     row->Metrics = {std::to_string(unit.MaxComplexity), std::to_string(unit.MaxNesting),
                     std::to_string(unit.RoutineCount), std::to_string(unit.Lines),

@@ -77,7 +77,12 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // Mode 0: the unit is instrumented with branches first..last; mode 1: it is
     // not instrumented. The runtime unit is rewritten in every case.
     void SetUnitBranches(const std::string& file, int mode, std::int32_t first, std::int32_t last);
-    // Takes the engine's unit figures after a parse of one of the units.
+    // Takes the engine's unit figures after a parse of one of the units. The
+    // figures measure the user's code: the engine leaves out the probes and
+    // the begin/end pairs it inserts while instrumenting a plain unit; a parse
+    // that reads an instrumented unit (de-instrumenting it too) cannot tell
+    // those pairs from the user's own, so it keeps the figures measured on the
+    // plain text (with the unit's new file date and size).
     void UpdateUnitMetrics();
 
     // Runs the engine with `action` over the selected rows in list order. The

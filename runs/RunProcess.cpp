@@ -59,6 +59,9 @@ bool TRunProcess::StartAndWait(const QString& path, bool capture) {
     } else {
         child->setProcessChannelMode(QProcess::ForwardedChannels);
     }
+    // A child that reads its input finds it empty at once instead of waiting
+    // for a keyboard nobody types on.
+    child->setStandardInputFile(QProcess::nullDevice());
     DoDebug(QStringLiteral("Creating Process: [%1]").arg(CommandText()));
     child->start(QIODevice::ReadOnly);
     if (!child->waitForStarted(-1)) return StartFailed();

@@ -97,10 +97,13 @@ void TFrmCover::AddCoverageResults() {
     const auto outcome = coverage_.AddCoverageResults(host_.MaxHit(), ProfileResults(),
                                                       BranchNameFileOf(host_), host_);
     host_.ShowProgress(-1);
-    if (outcome == TCoverage::TOutcome::NoData) return;
     ShowRows();
     if (outcome == TCoverage::TOutcome::Error) return;
-    SetCaption();
+    if (outcome == TCoverage::TOutcome::NoFiles || outcome == TCoverage::TOutcome::NoData)
+        setWindowTitle(
+            texts_->GetText(outcome == TCoverage::TOutcome::NoFiles ? "@nofiles" : "@nodata"));
+    else
+        SetCaption();
     show();
     raise();
 }

@@ -1,5 +1,7 @@
 #include "MainWindowAdapters.h"
 
+#include <algorithm>
+
 #include <QPointer>
 #include <QTabWidget>
 
@@ -75,6 +77,10 @@ void TSourceViewerAdapter::NewFileWithText(const QString& text) {
 
 void TSourceViewerAdapter::SelectLine(int line) {
     source_.SelectLine(line);
+}
+
+void TSourceViewerAdapter::GotoPosition(int line, int column) {
+    source_.GotoLine(line - 1, std::max(column - 1, 0));
 }
 
 void TSourceViewerAdapter::Edit(TEdit command) {

@@ -34,6 +34,7 @@ class TSourceViewerAdapter : public ISourceViewer {
     void UpdateInstrStatus() override;
     void NewFileWithText(const QString& text) override;
     void SelectLine(int line) override;
+    void GotoPosition(int line, int column) override;
     void Edit(TEdit command) override;
     TEditState EditState() const override;
     QWidget* Window() override { return &source_; }

@@ -33,6 +33,7 @@
 #include "SafeFile.h"
 #include "SourceWindow.h"
 #include "TempFactory.h"
+#include "TimeScale.h"
 #include "Trace.h"
 
 namespace {
@@ -78,6 +79,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     SE->setObjectName("SE");
     SE->setRange(0, 20);
     connect(SE, &QSpinBox::valueChanged, this, [this] {
+        ShowFilterCaption();
         if (FilterSmall) TVProfileClick();
     });
     tools->addWidget(SE);
@@ -111,6 +113,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     TVProfile->setMinimumWidth(220);
     connect(TVProfile, &QTreeWidget::itemSelectionChanged, this, &TFrmProfile::TVProfileClick);
     LVProfileEx = MakeResultList(splitter, "LVProfileEx");
+    SortOnClickFirstDescending(LVProfileEx);
     const TDetailDelegate::TKind kinds[] = {TDetailDelegate::TKind::Excepts,
                                             TDetailDelegate::TKind::Target,
                                             TDetailDelegate::TKind::Percent};
@@ -123,6 +126,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     splitter->setSizes({260, 640});
     PageControl1->addTab(splitter, QString());
     LVProfile2 = MakeResultList(this, "LVProfile2");
+    SortOnClickFirstDescending(LVProfile2);
     LVProfile2->setColumnCount(3);
     PageControl1->addTab(LVProfile2, QString());
     Chart1 = new QChartView(new QChart, this);
@@ -143,6 +147,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
         SE->setToolTip(texts_->GetText("@filterhint"));
         LVProfile2->setHorizontalHeaderLabels(texts_->GetText("@modulecolumns").split('|'));
         if (cbThreads->count() > 0) cbThreads->setItemText(0, texts_->GetText("@all"));
+        ShowFilterCaption();
     };
     connect(texts_, &TFormTexts::retranslated, this, retranslate);
     retranslate();
@@ -182,6 +187,8 @@ void TFrmProfile::AddProfileResults() {
     const std::string names = BranchNameFileOf(host_);
     NoteLastAction("Read " + folder + kProfileFile + ".1, " + names);
     TProfileData& data = ProfileResults();
+    // An import that finds no files leaves no data of an earlier one behind.
+    data.Clear();
     if (!std::filesystem::exists(ProfileFileName(folder, 1)) || !std::filesystem::exists(names)) {
         NoteLastAction("Files don't exist");
         Dialogs().error(this, DMStrings().GetText("@error"),
@@ -191,7 +198,6 @@ void TFrmProfile::AddProfileResults() {
         return;
     }
     NoteLastAction("Files do exist");
-    data.Clear();
     if (const auto files = host_.ChooseResultFiles(folder)) {
         TDialogReadReport report(this);
         host_.ShowProgress(0);
@@ -227,7 +233,6 @@ void TFrmProfile::ShowTree(const TProfileTree& tree) {
 }
 
 void TFrmProfile::ShowModules(const TProfileTree& tree) {
-    LVProfile2->setSortingEnabled(false);
     LVProfile2->setRowCount(static_cast<int>(tree.Modules.size()));
     for (int row = 0; row < static_cast<int>(tree.Modules.size()); ++row) {
         const TModuleTotals& module = tree.Modules[row];
@@ -235,7 +240,12 @@ void TFrmProfile::ShowModules(const TProfileTree& tree) {
         LVProfile2->setItem(row, 1, NumberItem(module.Hits));
         LVProfile2->setItem(row, 2, NumberItem(module.Time));
     }
-    LVProfile2->setSortingEnabled(true);
+    Resort(LVProfile2);
+}
+
+// The filter's caption names the percentage in force.
+void TFrmProfile::ShowFilterCaption() {
+    ToolButton3->setText(texts_->componentTexts("ToolButton3").value(0).arg(SE->value()));
 }
 
 void TFrmProfile::ShowThreads() {
@@ -254,25 +264,34 @@ void TFrmProfile::ShowThreads() {
         bar->setName(label);
         bar->append(thread.StartTime, row);
         bar->append(thread.EndTime, row);
-        QPen pen(QColor::fromHsv((row * 67) % 360, 200, 220));
+        QPen pen(ThreadColour(row));
         pen.setWidth(14);
-        pen.setCapStyle(Qt::FlatCap);
+        // A thread that ran for less than a clock tick still shows its bar.
+        pen.setCapStyle(thread.EndTime > thread.StartTime ? Qt::FlatCap : Qt::SquareCap);
         bar->setPen(pen);
         chart->addSeries(bar);
     }
-    chart->createDefaultAxes();
-    const auto vertical = chart->axes(Qt::Vertical);
-    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
-        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
-            values->setLabelFormat("%d ms");
-            values->applyNiceNumbers();
-        }
+    auto* time = new QValueAxis(chart);
+    const TTimeScale scale = TimeScaleOf(threads);
+    time->setRange(static_cast<double>(scale.First), static_cast<double>(scale.Last));
+    time->setTickType(QValueAxis::TicksDynamic);
+    time->setTickAnchor(static_cast<double>(scale.First));
+    time->setTickInterval(static_cast<double>(scale.Step));
+    time->setLabelFormat("%d ms");
+    auto* rows = new QValueAxis(chart);
+    rows->setRange(-1, static_cast<double>(threads.size()));
+    rows->setLabelsVisible(false);
+    rows->setGridLineVisible(false);
+    chart->addAxis(time, Qt::AlignBottom);
+    chart->addAxis(rows, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(time);
+        series->attachAxis(rows);
     }
-    for (QAbstractAxis* axis : vertical) {
-        axis->setLabelsVisible(false);
-        if (auto* values = qobject_cast<QValueAxis*>(axis))
-            values->setRange(-1, static_cast<double>(threads.size()));
-    }
+}
+
+QColor TFrmProfile::ThreadColour(int row) {
+    return QColor::fromHsv((row * 67) % 360, 200, 220);
 }
 
 bool TFrmProfile::InfoAboutBranch(std::int32_t branch, std::int64_t& hits,
@@ -285,7 +304,6 @@ void TFrmProfile::TVProfileClick() {
 }
 
 void TFrmProfile::FillDetailList() {
-    LVProfileEx->setSortingEnabled(false);
     LVProfileEx->setRowCount(0);
     QTreeWidgetItem* node = TVProfile->currentItem();
     if (!node) return;
@@ -326,6 +344,7 @@ void TFrmProfile::FillDetailList() {
             LVProfileEx->setItem(r, c++, NumberItem(value));
         LVProfileEx->item(r, excepts)->setData(kStandsOutRole, ExceptsStandOut(row));
     }
+    Resort(LVProfileEx);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c)
         LVProfileEx->setColumnWidth(
             c,

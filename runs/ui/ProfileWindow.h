@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+#include <QColor>
+
 #include "ProfileDetail.h"
 #include "ProfilePorts.h"
 #include "ProfileTree.h"
@@ -90,6 +92,9 @@ class TFrmProfile : public TFrmChildWin {
     void ShowTree(const TProfileTree& tree);
     void ShowModules(const TProfileTree& tree);
     void ShowThreads();
+    void ShowFilterCaption();
+    // The colour of the bar of the thread in chart row `row`.
+    static QColor ThreadColour(int row);
     void FillDetailList();
 
     IRunResultsHost& host_;

@@ -1,5 +1,6 @@
 #include "SourceWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <Qsci/qscilexerpascal.h>
@@ -199,10 +200,14 @@ void TFrmSource::Reload(const std::string& name) {
     UpdateInstrStatus();
 }
 
-void TFrmSource::GotoLine(int line) {
+void TFrmSource::GotoLine(int line, int column) {
     TMyRichEdit* editor = ActiveEditor();
     if (!editor) return;
-    editor->setCursorPosition(line, 0);
+    // A column past the line's end stays on the line.
+    QString text = editor->text(line);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    editor->setCursorPosition(line, std::min(column, static_cast<int>(text.size())));
     editor->ensureLineVisible(line);
     UpdateStatus(editor);
 }

@@ -36,7 +36,8 @@ class TFrmSource : public TFrmChildWin {
 
     void ShowFile(const std::string& name);
     void Reload(const std::string& name);
-    void GotoLine(int line);
+    // Caret to the 0-based `line` and `column`.
+    void GotoLine(int line, int column = 0);
     void SelectLine(int line);
     bool Search(bool ignoreCase, bool fromTop, bool quiet, const QString& text);
     bool CloseActiveFile();

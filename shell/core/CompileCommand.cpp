@@ -66,20 +66,24 @@ TCompileCommand MakeCompileCommand(const TCompileInput& input) {
         return command;
     }
     command.Buildable = true;
+    const std::string project =
+        fs::path(input.ProjectFile.empty() ? input.FileName : input.ProjectFile).stem().string();
+    command.UnitFolder = input.DcuDir.empty() ? withSlash(input.TargetDir) + project + ".units/"
+                                              : withSlash(input.DcuDir);
     const bool program = extension == ".dpr";
     if (program)
         command.ResultFile = withSlash(input.TargetDir) + stem + ".exe";
     else
-        command.ResultFile =
-            (input.DcuDir.empty() ? withSlash(command.WorkingFolder) : withSlash(input.DcuDir)) +
-            stem + ".ppu";
+        command.ResultFile = command.UnitFolder + stem + ".ppu";
     std::vector<std::string>& arguments = command.Arguments;
-    arguments = {"-Mdelphi", input.FileName};
+    arguments = {"-Mdelphi"};
+    if (input.BuildAll) arguments.push_back("-B");
+    arguments.push_back(input.FileName);
     for (const std::string& folder : split(input.LibPath)) {
         arguments.push_back("-Fu" + folder);
         arguments.push_back("-Fi" + folder);
     }
-    if (!input.DcuDir.empty()) arguments.push_back("-FU" + input.DcuDir);
+    arguments.push_back("-FU" + command.UnitFolder);
     for (const std::string& symbol : split(input.CompilerSyms))
         arguments.push_back("-d" + symbol);
     for (std::string& option : ArgumentsForSwitches())

@@ -98,10 +98,12 @@ TDofOptions ReadDofFile(const std::string& dofFile) {
     const fs::path base = fs::absolute(fs::path(dofFile)).parent_path();
     TDofOptions options;
     const TIniSection& folders = sections.Directories;
-    options.OutputDir =
-        projectFolder(folders.find("OutputDir", false).value_or(base.string()), base);
-    options.UnitOutputDir =
-        projectFolder(folders.find("UnitOutputDir", false).value_or(options.OutputDir), base);
+    const std::optional<std::string> output = folders.find("OutputDir", false);
+    options.OutputDir = projectFolder(output.value_or(base.string()), base);
+    // Without a folder of the file's own the units go to the project's unit
+    // folder (CompileCommand.h), never beside the sources.
+    options.UnitOutputDir = projectFolder(
+        folders.find("UnitOutputDir", false).value_or(output ? options.OutputDir : ""), base);
     options.Conditionals = folders.find("Conditionals", false).value_or("");
     for (std::size_t i = 0; i < CompilerOptions.size(); ++i) {
         const TCompilerOption& option = CompilerOptions[i];

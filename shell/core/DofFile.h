@@ -3,8 +3,9 @@
 // that the project's IDE writes beside it. Read, never written.
 //
 // ReadDofFile takes from section "Directories" the values "OutputDir" (default:
-// the options file's own folder), "UnitOutputDir" (default: the output folder
-// just read) and "Conditionals" (default: empty), and from section "Compiler"
+// the options file's own folder), "UnitOutputDir" (default: the "OutputDir"
+// the file names, else empty, so that the compiled units do not land beside
+// the sources) and "Conditionals" (default: empty), and from section "Compiler"
 // one integer per compiler switch under the switch's letter, looked up with its
 // case ("h" is not "H"); a switch is on when its value is 1 and keeps its
 // default value when the letter is missing or holds no number. Section and

@@ -1,5 +1,6 @@
 #include "ErrorList.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
@@ -53,12 +54,21 @@ void TFrmErrors::jumpToCurrentLine() {
     if (ServerMode || !item || !errorListTarget) return;
     for (const TErrorLineTarget& target :
          ErrorLineTargets(item->text(), item->data(Qt::UserRole).toInt())) {
-        const QString path = errorListTarget->ResolveUnitFile(target.file);
-        if (!path.isEmpty() && QFileInfo(path).isFile()) {
-            errorListTarget->ShowFileAt(path, target.line);
+        const QString path = findFile(target.file);
+        if (!path.isEmpty()) {
+            errorListTarget->ShowFileAt(path, target.line, target.column);
             return;
         }
     }
+}
+
+QString TFrmErrors::findFile(const QString& name) const {
+    if (!sourceFolder_.isEmpty() && QDir::isRelativePath(name)) {
+        const QString beside = QDir(sourceFolder_).filePath(name);
+        if (QFileInfo(beside).isFile()) return QDir::cleanPath(beside);
+    }
+    const QString resolved = errorListTarget->ResolveUnitFile(name);
+    return !resolved.isEmpty() && QFileInfo(resolved).isFile() ? resolved : QString();
 }
 
 void TFrmErrors::TWarnings::addLine(const std::string& text, int line) {

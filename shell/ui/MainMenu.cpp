@@ -58,6 +58,7 @@ constexpr TMenuEntry kEntries[] = {
     {"View1", "NextSource1", "F6", false},
     {"View1", "-", "", false},
     {"View1", "Errors1", "", false},
+    {"View1", "RunOutput1", "", false},
     {"View1", "CoverageResult1", "", false},
     {"View1", "Profile1", "", false},
     {"View1", "Structograms1", "", false},

@@ -32,6 +32,7 @@
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
 #include "RequestMessages.h"
+#include "RunOutputWindow.h"
 #include "RunParameters.h"
 #include "SelfUpdate.h"
 #include "StatusWindow.h"
@@ -107,6 +108,7 @@ void TLearnCasesRunner::ShowLearned(
 
 TFrmMainWickamNormal::~TFrmMainWickamNormal() {
     Endpoint.reset();
+    if (SourceViewer) SetErrorListTarget(nullptr);
     // A tour's set-up goes before anything is written; its window goes while
     // the keeper it tells still exists.
     TourSettings.ProgramEnding();
@@ -176,6 +178,11 @@ void TFrmMainWickamNormal::ConnectCommands() {
         NoteLastAction("Errors1");
         FrmErrors()->show();
         FrmErrors()->raise();
+    });
+    connectItem("RunOutput1", [] {
+        NoteLastAction("RunOutput1");
+        FrmRunOutput()->show();
+        FrmRunOutput()->raise();
     });
     connectItem("English1", [this] { English1Click(); });
     connectItem("German1", [this] { German1Click(); });
@@ -488,6 +495,7 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
 
 void TFrmMainWickamNormal::SetSourceViewer(ISourceViewer* viewer) {
     SourceViewer = viewer;
+    SetErrorListTarget(viewer ? &ErrorJump : nullptr);
     UpdateMenuState();
 }
 

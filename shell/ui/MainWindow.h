@@ -42,6 +42,7 @@
 #include "CallGraphSession.h"
 #include "CallGraphSink.h"
 #include "CommandInterpreter.h"
+#include "ErrorJumpTarget.h"
 #include "MainCallGraphHost.h"
 #include "MainMenu.h"
 #include "MainWindowPorts.h"
@@ -321,7 +322,15 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // After a parse that wrote its output: the viewer reloads or shows it.
     void ShowParseOutput();
     void ShowErrorsWhenAny() const;
-    bool CompileFileUnguarded(const std::string& fileName, bool quiet);
+    bool CompileFileUnguarded(const std::string& fileName, bool quiet, bool buildAll = false);
+    // The error list's jump: a name as the project manager resolves it, and
+    // the viewer showing a file at a line and column.
+    QString ResolveUnitFile(const QString& name) const;
+    void ShowFileAt(const QString& path, int line, int column);
+    // Runs the built program in `folder` and waits for it, its output shown in
+    // the run output; 0 when it ran, else why it could not start.
+    std::uint32_t RunShowingOutput(const QString& program, const QStringList& arguments,
+                                   const QString& folder);
     // One line of the compiler's output: into the error list.
     void AddCompilerLine(const std::string& line);
     void FlushCompilerLines();
@@ -348,6 +357,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     bool ProjectOpen = false;
     QString CompileCaptionFile;
     ISourceViewer* SourceViewer = nullptr;
+    // The error list's jump, attached while a source viewer is.
+    TErrorJumpTarget ErrorJump{
+        [this](const QString& name) { return ResolveUnitFile(name); },
+        [this](const QString& path, int line, int column) { ShowFileAt(path, line, column); }};
     IResultWindows* ResultWindows = nullptr;
     IScopeCheckWindow* ScopeCheckWindow = nullptr;
     IViewWindows* ViewWindows = nullptr;

@@ -27,10 +27,11 @@
 #include "ProfileFiles.h"
 #include "ProgressPanel.h"
 #include "ProjectWindow.h"
-#include "RunAndWait.h"
+#include "RunOutputWindow.h"
 #include "RunParameters.h"
 #include "RunParametersDialog.h"
 #include "RunProcess.h"
+#include "RuntimeUnitLines.h"
 #include "Trace.h"
 #include "Utilities.h"
 
@@ -148,6 +149,8 @@ bool TFrmMainWickamNormal::FormatCode(TIA action) {
         PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
     const std::int32_t firstBranch = PasPPrint1.FirstRoutineNumber() + 1;
     const bool written = RunEngineOnActiveFile(action);
+    // Measured while the project manager still knows whether the unit was plain.
+    UpdateUnitMetrics();
     // A parse that failed wrote nothing: the unit keeps the range it had.
     const std::string file = PasPPrint1.FileName();
     if (written && ProjectWindow && action == tia_instrument)
@@ -156,7 +159,6 @@ bool TFrmMainWickamNormal::FormatCode(TIA action) {
         ProjectWindow->Manager.SetUnitBranches(file, 1, 0, 0);
     if (written && (action == tia_instrument || action == tia_deinstrument))
         SourceViewer->UpdateInstrStatus();
-    UpdateUnitMetrics();
     return written;
 }
 
@@ -186,6 +188,7 @@ void TFrmMainWickamNormal::RemovePostMortemCode1Click() {
 }
 
 void TFrmMainWickamNormal::AddCompilerLine(const std::string& line) {
+    if (IsRuntimeUnitChatter(line)) return;
     PendingCompilerLines << text(line);
     // The lines reach the list, and the window breathes, every 50 ms: paying
     // for both on every line would make a long output crawl.
@@ -213,7 +216,8 @@ bool TFrmMainWickamNormal::CompileFile(const std::string& fileName, bool quiet) 
     return CompileFileUnguarded(fileName, quiet);
 }
 
-bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, bool quiet) {
+bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, bool quiet,
+                                                bool buildAll) {
     NoteLastAction("CompileFile");
     TFrmErrors* errors = FrmErrors();
     errors->setEnabled(false);
@@ -235,8 +239,9 @@ bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, boo
     if (ProjectWindow)
         for (const std::string& folder : ProjectWindow->Manager.UnitSearchFolders())
             libPath += ";" + folder;
-    const TCompileCommand command = MakeCompileCommand(
-        {fs::absolute(fileName).string(), libPath, DcuDir, CompilerSyms, GetTargetDir()});
+    const TCompileCommand command =
+        MakeCompileCommand({fs::absolute(fileName).string(), libPath, DcuDir, CompilerSyms,
+                            GetTargetDir(), CurrentFile_.toStdString(), buildAll});
     NoteLastAction("Use dcc*.cfg from " + command.WorkingFolder);
     NoteLastAction("ResultFile=" + command.ResultFile);
     if (!command.Buildable) {
@@ -255,6 +260,9 @@ bool TFrmMainWickamNormal::CompileFileUnguarded(const std::string& fileName, boo
                             DMStrings().GetText("@block3"));
         return false;
     }
+    std::error_code folderError;
+    fs::create_directories(command.UnitFolder, folderError);
+    errors->setSourceFolder(text(command.WorkingFolder));
     {
         const TWaitCursor wait;
         setWindowTitle(DMStrings().GetText("@comp"));
@@ -300,6 +308,7 @@ void TFrmMainWickamNormal::CompileUnitClick(bool quiet) {
 
 void TFrmMainWickamNormal::Run1Click(bool importResults) {
     NoteLastAction("RunClick");
+    const TBusyScope busy(EngineBusy);
     const std::string folder = GetTargetDir();
     // The program that the compile built: "<stem>.exe" in the target folder.
     const QString program =
@@ -311,10 +320,7 @@ void TFrmMainWickamNormal::Run1Click(bool importResults) {
     DeleteProfileFiles(folder);
     setWindowTitle(DMStrings().GetText("@exeapp"));
     NoteLastAction("Run: " + program.toStdString() + " " + RunParameters);
-    const bool wasMinimized = isMinimized();
-    showMinimized();
-    const std::uint32_t code = RunAndWait(program, arguments, kWaitForever, text(folder));
-    if (!wasMinimized) showNormal();
+    const std::uint32_t code = RunShowingOutput(program, arguments, text(folder));
     UpdateCaption();
     if (code == 2 || code == 3 || code == 11)
         Dialogs().error(this, DMStrings().GetText("@error"),
@@ -323,6 +329,30 @@ void TFrmMainWickamNormal::Run1Click(bool importResults) {
         Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@unknown"));
     else if (importResults)
         Import1Click();
+}
+
+// The program's output goes to the run output as it comes; its input is empty,
+// so a program that reads waits for nobody. The window stays usable meanwhile
+// (the engine commands are busy).
+std::uint32_t TFrmMainWickamNormal::RunShowingOutput(const QString& program,
+                                                     const QStringList& arguments,
+                                                     const QString& folder) {
+    TFrmRunOutput* output = FrmRunOutput();
+    output->StartRun();
+    TRunProcess runner;
+    runner.Program = program;
+    runner.Arguments = arguments;
+    runner.WorkingFolder = folder;
+    runner.UseWait = true;
+    runner.UseShow = -2;
+    runner.OnRedirectChar = [output](char ch) { output->AddChar(ch); };
+    runner.OnTaskSwitch = [] {
+        QCoreApplication::processEvents();
+        return true;
+    };
+    const bool started = runner.Execute();
+    output->FinishRun();
+    return started ? 0 : static_cast<std::uint32_t>(runner.LastError());
 }
 
 void TFrmMainWickamNormal::Import1Click() {
@@ -352,7 +382,8 @@ void TFrmMainWickamNormal::BtnBuildClick() {
     UpdateMenuState();
     ProjectWindow->SelectAll1Click();
     ProjectWindow->ProcessSelected(tia_instrument);
-    if (!CompileFileUnguarded(CurrentFile_.toStdString(), true)) return;
+    // Every unit again: none is linked as an earlier build left it.
+    if (!CompileFileUnguarded(CurrentFile_.toStdString(), true, true)) return;
     Run1Click(true);
 }
 
@@ -400,4 +431,16 @@ void TFrmMainWickamNormal::TestProjects() {
         return true;
     };
     findProjects(QDir(*start));
+}
+
+QString TFrmMainWickamNormal::ResolveUnitFile(const QString& name) const {
+    if (ProjectWindow) return text(ProjectWindow->Manager.ResolveUnitFile(name.toStdString()));
+    return QFileInfo(name).absoluteFilePath();
+}
+
+void TFrmMainWickamNormal::ShowFileAt(const QString& path, int line, int column) {
+    if (!SourceViewer) return;
+    SourceViewer->ShowFile(path);
+    SourceViewer->GotoPosition(line, column);
+    UpdateMenuState();
 }

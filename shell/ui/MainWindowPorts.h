@@ -46,6 +46,9 @@ class ISourceViewer {
     virtual void NewFileWithText(const QString& text) = 0;
     // Selects line `line` (from 1) of the active file and scrolls it into view.
     virtual void SelectLine(int /*line*/) {}
+    // Puts the active file's caret on `line` and `column` (both from 1; column
+    // 0: the line's start) and scrolls it into view.
+    virtual void GotoPosition(int /*line*/, int /*column*/) {}
 
     // The edit commands of the active editor.
     enum class TEdit { Undo, Cut, Copy, Paste, Delete, Find, FindAgain, GotoLine };

@@ -24,6 +24,8 @@ struct TRunResult {
     int BranchCounter = 0;
     std::string BranchNames;  // the bytes of "__n_.qv"
     std::vector<int> Checksums;
+    // The unit's figures: complexity, nesting, routines, lines, largest routine.
+    std::vector<int> Figures;
     std::string Warnings;
 };
 
@@ -47,6 +49,9 @@ TRunResult Process(const TTempFolder& folder, const std::string& input, const TR
     if (FileExists(ResultsDir + "__n_.qv")) run.BranchNames = ReadTextFile(ResultsDir + "__n_.qv");
     for (const auto& block : engine.FunctionDefinitions)
         run.Checksums.push_back(block->Checksum);
+    const TPasPPrint::TUnitMetrics& unit = engine.UnitMetrics;
+    run.Figures = {unit.MaxComplexity, unit.MaxNesting, unit.RoutineCount, unit.Lines,
+                   unit.MaxLines};
     run.Warnings = warnings.AllText();
     return run;
 }
@@ -210,6 +215,31 @@ TEST(Instrumentation, RemovingGivesBackTheFormattedSource) {
         if (kind.Action == tia_instrument) {
             EXPECT_EQ(first.Checksums, plain.Checksums);
         }
+    }
+}
+
+// The figures measure the user's code: an instrumented unit has the figures of
+// its plain text, at block and at function level, whatever the probes and the
+// pairs around single statements add to the text.
+TEST(Instrumentation, FiguresLeaveOutProbesAndInsertedPairs) {
+    const std::string unit =
+        kUnitHead +
+        "function Count(const S: string): Integer;\nvar I: Integer;\nbegin\n  Result := 0;\n"
+        "  for I := 1 to Length(S) do\n    if S[I] = ' ' then Inc(Result)\n"
+        "    else if S[I] = '.' then\n      while Result > 0 do Dec(Result);\nend;\n"
+        "procedure Grade(N: Integer);\n  procedure Say(T: string); begin WriteLn(T) end;\n"
+        "begin\n  case N of\n    1: Say('one');\n    2: begin Say('two'); Say('2') end;\n"
+        "  else\n    repeat Dec(N) until N < 0;\n  end;\n  with TObject.Create do Free;\nend;\n"
+        "end.\n";
+    const TRunResult plain = Process(unit, {tia_nothing});
+    ASSERT_TRUE(plain.Result) << plain.Warnings;
+    ASSERT_GT(plain.Figures[3], 0) << "lines measured";
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        const TRunResult instrumented = Process(plain.Output, {tia_instrument, type, 0});
+        ASSERT_TRUE(instrumented.Result) << instrumented.Warnings;
+        EXPECT_NE(instrumented.Output, plain.Output);
+        EXPECT_EQ(instrumented.Figures, plain.Figures);
     }
 }
 

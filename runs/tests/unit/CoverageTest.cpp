@@ -1,4 +1,4 @@
-// The coverage list as a table of imports: which branches stay listed.
+// The coverage list as a table of imports: which branches each import lists.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ class Coverage : public ::testing::Test {
     TCoverage coverage;
 };
 
-TEST_F(Coverage, ImportsNarrowTheList) {
+TEST_F(Coverage, EveryImportRebuildsTheList) {
     struct Step {
         const char* what;
         bool reset;
@@ -68,10 +68,15 @@ TEST_F(Coverage, ImportsNarrowTheList) {
     };
     const Step steps[] = {
         {"first import builds", false, {1, 0, 0, 2, 0, 0, 3, 0}, {2, 3, 6, 8}, 57},
-        {"second import narrows", false, {0, 0, 5, 0, 0, 0, 0, 0}, {2, 6, 8}, 42},
-        {"entered again stays gone", false, {0, 0, 0, 0, 0, 0, 0, 0}, {2, 6, 8}, 42},
+        {"second import builds anew", false, {0, 0, 5, 0, 0, 0, 0, 0}, {1, 2, 4, 6, 7, 8}, 85},
+        {"a run that entered nothing lists all",
+         false,
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         {1, 2, 3, 4, 6, 7, 8},
+         100},
+        {"a run that entered all lists none", false, {1, 1, 1, 1, 1, 1, 1, 1}, {}, 0},
         {"reset lists every owned branch", true, {}, {1, 2, 3, 4, 6, 7, 8}, 100},
-        {"then an import narrows it", false, {0, 1, 0, 0, 9, 0, 1, 1}, {1, 3, 4, 6}, 57},
+        {"then an import builds it", false, {0, 1, 0, 0, 9, 0, 1, 1}, {1, 3, 4, 6}, 57},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -90,22 +95,29 @@ TEST_F(Coverage, ImportsNarrowTheList) {
     EXPECT_EQ(coverage.Rows()[3].Unit, kLongUnit);
 }
 
-TEST_F(Coverage, ABranchWithoutDataNeitherEndsTheScanNorRemovesListedBranches) {
+TEST_F(Coverage, ABranchWithoutDataNeitherEndsTheScanNorIsListed) {
     Import({0, 0, 0, 0, 0, 0});  // branches 7 and 8 are beyond this run's data
     coverage.AddCoverageResults(8, data, Names(), owners);
     EXPECT_EQ(Listed(), (std::vector<std::int32_t>{1, 2, 3, 4, 6}));
     Import({1, 1, 1, 1});
     coverage.AddCoverageResults(8, data, Names(), owners);
-    EXPECT_EQ(Listed(), (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(Listed(), (std::vector<std::int32_t>{}));
 }
 
-TEST_F(Coverage, AnImportWithoutDataLeavesTheListToTheNextOne) {
+TEST_F(Coverage, AnEmptyOrFailedImportEmptiesTheListAndTheNextGoodOneFillsIt) {
+    Import({0, 1, 0, 1, 0, 1, 1, 1});
+    coverage.AddCoverageResults(8, data, Names(), owners);
+    EXPECT_EQ(Listed(), (std::vector<std::int32_t>{1, 3}));
     data.Import({folder.File("missing")}, Names(), owners, silent);
+    EXPECT_EQ(coverage.AddCoverageResults(8, data, Names(), owners), TCoverage::TOutcome::NoFiles);
+    EXPECT_TRUE(coverage.Rows().empty());
+    EXPECT_EQ(coverage.UncoveredPercent(), std::nullopt);
+    Import({});  // a result file that holds no branch of the project
     EXPECT_EQ(coverage.AddCoverageResults(8, data, Names(), owners), TCoverage::TOutcome::NoData);
-    EXPECT_TRUE(coverage.FirstRun());
     EXPECT_TRUE(coverage.Rows().empty());
     Import({0, 1, 1, 1, 0, 1, 1, 1});
-    coverage.AddCoverageResults(8, data, Names(), owners);
+    EXPECT_EQ(coverage.AddCoverageResults(8, data, Names(), owners),
+              TCoverage::TOutcome::Evaluated);
     EXPECT_EQ(Listed(), (std::vector<std::int32_t>{1}));
 }
 

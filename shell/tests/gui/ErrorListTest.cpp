@@ -18,7 +18,9 @@ class RecordingTarget : public IErrorListTarget {
   public:
     explicit RecordingTarget(const QString& folder) : folder_(folder) {}
     QString ResolveUnitFile(const QString& name) override { return QDir(folder_).filePath(name); }
-    void ShowFileAt(const QString& path, int line) override { shown.push_back({path, line}); }
+    void ShowFileAt(const QString& path, int line, int /*column*/) override {
+        shown.push_back({path, line});
+    }
     std::vector<std::pair<QString, int>> shown;
 
   private:

@@ -97,12 +97,14 @@ TEST_F(BuildRunTest, AUnitsResultGoesWhereDcuDirSays) {
     const fs::path unit = projectFolder / "Counter.pas";
     DcuDir.clear();
     EXPECT_TRUE(main->CompileFile(unit.string(), true));
-    EXPECT_TRUE(fs::exists(projectFolder / "Counter.ppu"));
+    // Never beside the user's source: in the unit folder of the target folder.
+    EXPECT_TRUE(fs::exists(fs::path(main->GetTargetDir()) / "Counter.units" / "Counter.ppu"));
+    EXPECT_FALSE(fs::exists(projectFolder / "Counter.ppu"));
+    EXPECT_FALSE(fs::exists(projectFolder / "Counter.o"));
 
     const fs::path units = folder() / "dcu dir";
     fs::create_directory(units);
     DcuDir = units.string() + "/";
-    fs::remove(projectFolder / "Counter.ppu");
     EXPECT_TRUE(main->CompileFile(unit.string(), true));
     EXPECT_TRUE(fs::exists(units / "Counter.ppu"));
     EXPECT_FALSE(fs::exists(projectFolder / "Counter.ppu"));

@@ -36,20 +36,31 @@ TEST_F(CompileCommandTest, TableOfFiles) {
         std::string result;
     };
     const Case cases[] = {
-        {"unit without DcuDir",
-         {"/src/Tools.pas", "", "", "", "/out/"},
-         join({"-Mdelphi", "/src/Tools.pas"}, kAllOff),
-         "/src/Tools.ppu"},
+        {"unit without DcuDir: the unit folder in the target folder",
+         {"/src/Tools.pas", "", "", "", "/out/", "", false},
+         join({"-Mdelphi", "/src/Tools.pas", "-FU/out/Tools.units/"}, kAllOff),
+         "/out/Tools.units/Tools.ppu"},
+        {"unit of a project: the project's unit folder",
+         {"/src/Tools.pas", "", "", "", "/out", "/src/Demo.dpr", false},
+         join({"-Mdelphi", "/src/Tools.pas", "-FU/out/Demo.units/"}, kAllOff),
+         "/out/Demo.units/Tools.ppu"},
         {"unit with DcuDir",
-         {"/src/Tools.pas", "", "/dcu/", "", "/out/"},
+         {"/src/Tools.pas", "", "/dcu/", "", "/out/", "", false},
          join({"-Mdelphi", "/src/Tools.pas", "-FU/dcu/"}, kAllOff),
          "/dcu/Tools.ppu"},
         {"program",
-         {"/src/Demo.dpr", "", "", "", "/out/"},
-         join(join({"-Mdelphi", "/src/Demo.dpr"}, kAllOff), {"-o/out/Demo.exe"}),
+         {"/src/Demo.dpr", "", "", "", "/out/", "", false},
+         join(join({"-Mdelphi", "/src/Demo.dpr", "-FU/out/Demo.units/"}, kAllOff),
+              {"-o/out/Demo.exe"}),
+         "/out/Demo.exe"},
+        {"program built all again",
+         {"/src/Demo.dpr", "", "", "", "/out/", "/src/Demo.dpr", true},
+         join(join({"-Mdelphi", "-B", "/src/Demo.dpr", "-FU/out/Demo.units/"}, kAllOff),
+              {"-o/out/Demo.exe"}),
          "/out/Demo.exe"},
         {"blanks in paths, two symbols",
-         {"/my src/My Demo.dpr", "/lib one;/lib two", "/my dcu/", "DEBUG;TRACE", "/my out/"},
+         {"/my src/My Demo.dpr", "/lib one;/lib two", "/my dcu/", "DEBUG;TRACE", "/my out/", "",
+          false},
          join(join({"-Mdelphi", "/my src/My Demo.dpr", "-Fu/lib one", "-Fi/lib one", "-Fu/lib two",
                     "-Fi/lib two", "-FU/my dcu/", "-dDEBUG", "-dTRACE"},
                    kAllOff),
@@ -68,11 +79,12 @@ TEST_F(CompileCommandTest, TableOfFiles) {
 }
 
 TEST_F(CompileCommandTest, PackagesAreNotBuilt) {
-    const TCompileCommand package = MakeCompileCommand({"/src/Pack.dpk", "", "", "", "/out/"});
+    const TCompileCommand package =
+        MakeCompileCommand({"/src/Pack.dpk", "", "", "", "/out/", "", false});
     EXPECT_FALSE(package.Buildable);
     EXPECT_TRUE(package.Arguments.empty());
     EXPECT_EQ(package.ResultFile, "/out/Pack.dpl");
-    EXPECT_EQ(MakeCompileCommand({"/src/Pack.BPK", "", "", "", "/out/"}).ResultFile,
+    EXPECT_EQ(MakeCompileCommand({"/src/Pack.BPK", "", "", "", "/out/", "", false}).ResultFile,
               "/out/Pack.bpl");
 }
 

@@ -44,7 +44,7 @@ TEST_F(DofFileTest, NamesTheProjectsOptionsFile) {
 TEST_F(DofFileTest, MissingFileGivesTheDefaults) {
     const TDofOptions options = ReadDofFile(folder() + "Absent.dof");
     EXPECT_EQ(options.OutputDir, folder());
-    EXPECT_EQ(options.UnitOutputDir, folder());
+    EXPECT_EQ(options.UnitOutputDir, "") << "not beside the sources";
     EXPECT_EQ(options.Conditionals, "");
     for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
         EXPECT_EQ(options.Switches[i], CompilerOptions[i].Default) << CompilerOptions[i].Letter;
@@ -68,7 +68,7 @@ TEST_F(DofFileTest, FoldersAreReadRelativeToTheProject) {
          folder() + "out/", folder() + "out/"},
         {"no length limit", "[Directories]\nOutputDir=" + longName + "\n",
          folder() + longName + "/", folder() + longName + "/"},
-        {"other sections ignored", "[Other]\nOutputDir=elsewhere\n", folder(), folder()},
+        {"other sections ignored", "[Other]\nOutputDir=elsewhere\n", folder(), ""},
     };
     for (const Case& c : cases) {
         const TDofOptions options = read(c.text);

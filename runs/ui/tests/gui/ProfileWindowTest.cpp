@@ -1,11 +1,20 @@
 // The profile window on the offscreen platform over result files written by
 // the tests, with a real source viewer behind the fake main window.
 
+#include <algorithm>
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineSeries>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
+#include <QValueAxis>
 
 #include "ProfileDelegates.h"
 #include "ProfileFiles.h"
@@ -85,6 +94,138 @@ TEST_F(ProfileWindow, TreeClickThreadChoiceAndFilterRefillTheDetailList) {
     EXPECT_EQ(window_->MaxPercent(), 49);
     window_->ToolButton3->setChecked(false);
     EXPECT_EQ(Column(2), (QStringList{"1", "2", "3"}));
+}
+
+// A click on a column header as the user makes it; the rows' texts of that
+// column afterwards.
+QStringList ClickHeader(QTableWidget* list, int column) {
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    QStringList texts;
+    for (int r = 0; r < list->rowCount(); ++r)
+        texts << list->item(r, column)->text();
+    return texts;
+}
+
+TEST_F(ProfileWindow, AHeaderClickSortsLargestFirstThenTogglesWithTheArrow) {
+    host_.chosen = std::vector{WriteResult(1, {1, 2})};
+    window_->AddProfileResults();
+    window_->resize(900, 500);
+    window_->TVProfile->setCurrentItem(window_->TVProfile->topLevelItem(0));
+    QTableWidget* detail = window_->LVProfileEx;
+    ASSERT_EQ(detail->rowCount(), 3);
+    // Hits (numbers), Time, and Function (texts), each against the test's own sort.
+    for (const int column : {3, 4, 1}) {
+        SCOPED_TRACE(detail->horizontalHeaderItem(column)->text().toStdString());
+        QStringList values;
+        for (int r = 0; r < detail->rowCount(); ++r)
+            values << detail->item(r, column)->text();
+        const bool numbers = column != 1;
+        const auto less = [numbers](const QString& a, const QString& b) {
+            return numbers ? a.toLongLong() < b.toLongLong()
+                           : QString::localeAwareCompare(a, b) < 0;
+        };
+        QStringList descending = values;
+        std::sort(descending.begin(), descending.end(),
+                  [&](auto& a, auto& b) { return less(b, a); });
+        QStringList ascending = values;
+        std::sort(ascending.begin(), ascending.end(), less);
+        EXPECT_EQ(ClickHeader(detail, column), descending);
+        EXPECT_EQ(detail->horizontalHeader()->sortIndicatorSection(), column);
+        EXPECT_EQ(detail->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_TRUE(detail->horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(ClickHeader(detail, column), ascending);
+        EXPECT_EQ(detail->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        EXPECT_EQ(ClickHeader(detail, column), descending);
+    }
+    // A refill (another thread chosen) keeps the order the user chose.
+    ClickHeader(detail, 3);
+    window_->cbThreads->setCurrentIndex(1);
+    window_->TVProfileClick();
+    QStringList hits;
+    for (int r = 0; r < detail->rowCount(); ++r)
+        hits << detail->item(r, 3)->text();
+    QStringList sorted = hits;
+    std::sort(sorted.begin(), sorted.end(),
+              [](auto& a, auto& b) { return a.toLongLong() > b.toLongLong(); });
+    EXPECT_EQ(hits, sorted);
+
+    // The per-unit list sorts the same way.
+    window_->PageControl1->setCurrentIndex(1);
+    QTableWidget* modules = window_->LVProfile2;
+    ASSERT_GT(modules->rowCount(), 0);
+    ClickHeader(modules, 1);
+    EXPECT_EQ(modules->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(ProfileWindow, TheFilterCaptionNamesThePercentageInForce) {
+    for (const int percent : {0, 3, 17}) {
+        window_->SE->setValue(percent);
+        EXPECT_TRUE(window_->ToolButton3->text().contains(QStringLiteral("%1%").arg(percent)))
+            << window_->ToolButton3->text().toStdString();
+    }
+}
+
+// Pixels of `colour` in `image` on one row: the longest run.
+int LongestRunOf(const QImage& image, const QColor& colour) {
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const bool near = std::abs(pixel.red() - colour.red()) < 8 &&
+                              std::abs(pixel.green() - colour.green()) < 8 &&
+                              std::abs(pixel.blue() - colour.blue()) < 8;
+            run = near ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+TEST_F(ProfileWindow, TheThreadOverviewDrawsEachThreadsBarOnAFittingAxis) {
+    struct Case {
+        const char* what;
+        std::int32_t start, end;
+        int minimumBar;  // pixels
+    };
+    const Case cases[] = {
+        {"a thread of 50 ms", 10, 60, 100},
+        {"a thread shorter than a clock tick", 0, 0, 10},
+        {"a long run", 1200, 48000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TProfileResult result;
+        result.MaxHit = 3;
+        result.ProgramPath = host_.folder.File("demo.exe");
+        result.Threads.push_back(
+            {7, c.start, 1, c.end, {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}}});
+        WriteBytes(ProfileFileName(host_.folder.Path(), 1), ProfileFileBytes(result));
+        host_.chosen = std::vector{ProfileFileName(host_.folder.Path(), 1)};
+        window_->AddProfileResults();
+        window_->resize(900, 500);
+        window_->PageControl1->setCurrentIndex(2);
+        QChart* chart = window_->Chart1->chart();
+        ASSERT_EQ(chart->series().size(), 1);
+        auto* bar = qobject_cast<QLineSeries*>(chart->series().front());
+        ASSERT_NE(bar, nullptr);
+        const auto axes = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        const auto* time = qobject_cast<QValueAxis*>(axes.front());
+        ASSERT_NE(time, nullptr);
+        EXPECT_LE(time->min(), c.start);
+        EXPECT_GE(time->max(), c.end);
+        EXPECT_GT(time->max(), time->min());
+        EXPECT_GE(time->tickInterval(), 1.0) << "labels of whole milliseconds";
+        EXPECT_LE((time->max() - time->min()) / time->tickInterval(), 10.0);
+        EXPECT_LE(time->max() - time->min(),
+                  2.0 * std::max(c.end - c.start, 1) + 10 * time->tickInterval());
+        const QImage image = window_->Chart1->grab().toImage();
+        EXPECT_GE(LongestRunOf(image, bar->pen().color()), c.minimumBar);
+    }
 }
 
 TEST_F(ProfileWindow, PreviousAndNextBranchOpenTheUnitAtTheProbe) {

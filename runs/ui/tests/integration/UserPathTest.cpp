@@ -1,0 +1,423 @@
+// The compile, run, profile and coverage loop taken as a user takes it, in the
+// real main window with its project manager, engine, result windows and the
+// real Free Pascal compiler, on a fresh copy of the shipped demo, with the
+// options a user has by default (sources not overwritten: the project works
+// in the results folder):
+//   open the demo, Format all units, Compile Project, Instrument all units,
+//   Build all & Run, import; then De-Instrument all units and Build all & Run
+//   again.
+// After each run the imported hits per branch are held against two oracles of
+// the test's own: the demo's routines as the test counts their calls itself,
+// and every branch as a stand-in runtime unit of the test's own counts it when
+// the same instrumented sources run. The coverage list must name exactly the
+// branches that never ran, the run output must hold what the program printed,
+// and no compiled unit may lie beside the user's sources.
+// A restart test closes the program after instrumenting and opens the project
+// again: branch ranges and instrumentation state come back as they were.
+// Run time with fpc: about 40 s (three builds and runs of the demo).
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "CoverWindow.h"
+#include "ErrorList.h"
+#include "MainWindow.h"
+#include "MainWindowAdapters.h"
+#include "MessageCatalogue.h"
+#include "OutputFolders.h"
+#include "PascalScanner.h"
+#include "ProfileWindow.h"
+#include "ProjectWindow.h"
+#include "ProjectWindowFor.h"
+#include "RunOutputWindow.h"
+#include "RunsTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "SourceEditor.h"
+#include "SourceWindow.h"
+#include "ToolWindow.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDemo = fs::path(WK_RUNS_FIXTURES) / "../../../resources/demo";
+
+// The stand-in runtime unit: every entry probe writes its branch to a file.
+constexpr const char* kTraceUnit = R"(unit _Instr_;
+interface
+procedure __i_(adr: longint);
+procedure __e_(adr: longint);
+implementation
+var
+  Trace: Text;
+procedure __i_(adr: longint);
+begin
+  WriteLn(Trace, adr);
+end;
+procedure __e_(adr: longint);
+begin
+end;
+initialization
+  Assign(Trace, 'trace.txt');
+  Rewrite(Trace);
+finalization
+  Close(Trace);
+end.
+)";
+
+// The demo's calls as its code implies them, counted by the test: the number
+// of entries of each routine for the texts and numbers demo.dpr passes.
+std::map<std::string, std::int64_t> DemoCalls() {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::int64_t blanks = 0;
+    // CountWords: `not InWord and not IsBlank(...)` asks only outside a word,
+    // then `InWord := not IsBlank(...)` asks for every character.
+    const std::string words = "the quick brown fox jumps over the lazy dog";
+    bool inWord = false;
+    for (char c : words) {
+        if (!inWord) ++blanks;
+        ++blanks;
+        inWord = !isBlank(c);
+    }
+    // LongestWord: `(I > Length(Text)) or IsBlank(...)` asks for I up to the length.
+    blanks += static_cast<std::int64_t>(std::string("a tutorial shows every step").size());
+    // ScanDirectory('demo', 3) recurses down to depth 1; each level tests four names.
+    const std::int64_t levels = 3;
+    return {{"IsBlank", blanks}, {"CountWords", 1},         {"Grade", 1},
+            {"LongestWord", 1},  {"ScanDirectory", levels}, {"IsPascalFile", 4 * levels},
+            {"Paint", 1}};
+}
+
+// The routine named by record n - 1 of a branch-name file (98-byte records),
+// read by the test: the text up to the first NUL, blanks trimmed, without a
+// class name.
+std::map<std::int32_t, std::string> RoutinesOfBranches(const std::string& namesFile) {
+    std::map<std::int32_t, std::string> routines;
+    std::ifstream in(namesFile, std::ios::binary);
+    std::string record(98, '\0');
+    for (std::int32_t branch = 1; in.read(record.data(), 98); ++branch) {
+        std::string name = record.substr(0, record.find('\0'));
+        name.erase(name.find_last_not_of(' ') + 1);
+        name.erase(0, name.find_first_not_of(' '));
+        if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
+        routines[branch] = name;
+    }
+    return routines;
+}
+
+// The branch numbers of the entry probes written in `text`.
+std::set<std::int32_t> ProbesIn(const std::string& text) {
+    static const std::regex probe(R"(__i_ \((\d+)\))");
+    std::set<std::int32_t> branches;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), probe);
+         it != std::sregex_iterator(); ++it)
+        branches.insert(std::stoi((*it)[1]));
+    return branches;
+}
+
+// Every file below `folder` (recursively) whose extension is ".o" or ".ppu".
+std::vector<std::string> CompiledUnitsIn(const fs::path& folder, bool recursive) {
+    std::vector<std::string> found;
+    const auto look = [&](const fs::path& file) {
+        const std::string extension = file.extension().string();
+        if (extension == ".o" || extension == ".ppu") found.push_back(file.string());
+    };
+    if (recursive)
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            look(entry.path());
+    else
+        for (const auto& entry : fs::directory_iterator(folder))
+            look(entry.path());
+    return found;
+}
+
+class UserPathTest : public ::testing::Test {
+  protected:
+    UserPathTest() {
+        savedResultsDir = ResultsDir;
+        InitScannerGlobals(folder.File("data"));
+        SetToolWindowOwner(main.get());
+        main->AttachProjectManager(projectWindow);
+        AttachRunWindows(*main, *projectWindow);
+        fs::copy(kDemo, folder.File("src"), fs::copy_options::recursive);
+    }
+    ~UserPathTest() override {
+        main.reset();
+        SetToolWindowOwner(nullptr);
+        ResultsDir = savedResultsDir;
+    }
+
+    const TProjectManager& Manager() const { return projectWindow->Manager; }
+    std::string Source() const { return folder.File("src"); }
+
+    void OpenDemo() {
+        main->LoadSourceFile(folder.File("src/demo.dpr"));
+        ASSERT_GE(Manager().Rows.size(), 3u);
+    }
+    void OnAllUnits(QAction* tool) {
+        projectWindow->SelectAll1Click();
+        tool->trigger();
+    }
+    // Build all & Run, the result-file chooser confirmed as it opens.
+    void BuildAllAndRun() {
+        QTimer confirm;
+        QObject::connect(&confirm, &QTimer::timeout, [] {
+            if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                chooser->accept();
+        });
+        confirm.start(50);
+        main->Menu.item("BuildAllRun1")->trigger();
+    }
+    template <class TWindow>
+    TWindow* Window() const {
+        return main->findChild<TWindow*>();
+    }
+
+    // The sources the project manager shows, with the stand-in runtime unit,
+    // built and run in a folder of their own: the entries per branch.
+    std::map<std::int32_t, std::int64_t> OracleHits(std::string& printed) {
+        const fs::path oracle = folder.File("oracle-" + std::to_string(++oracleRuns));
+        fs::create_directories(oracle);
+        static const std::regex path(R"(in\s+'[^']*/([^'/]+)')");
+        const std::string dpr = ReadBytes(Manager().DprFile);
+        WriteBytes((oracle / "demo.dpr").string(), std::regex_replace(dpr, path, "in '$1'"));
+        // The units the project manager does not list stay where the user has them.
+        for (const auto& entry : fs::directory_iterator(Source()))
+            if (entry.path().extension() == ".pas")
+                fs::copy_file(entry.path(), oracle / entry.path().filename());
+        for (const TProjectRow& row : Manager().Rows)
+            fs::copy_file(row.Module.ModuleFile,
+                          oracle / fs::path(row.Module.ModuleFile).filename(),
+                          fs::copy_options::overwrite_existing);
+        WriteBytes((oracle / "_Instr_.pas").string(), kTraceUnit);
+        std::string output;
+        EXPECT_TRUE(CompileProgram(oracle.string(), "demo.dpr", "oracle.exe", output)) << output;
+        const TCapturedRun run =
+            RunCaptured(QString::fromStdString((oracle / "oracle.exe").string()), {},
+                        QString::fromStdString(oracle.string()));
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        printed = run.Output;
+        std::map<std::int32_t, std::int64_t> hits;
+        std::ifstream trace(oracle / "trace.txt");
+        for (std::int32_t branch = 0; trace >> branch;)
+            ++hits[branch];
+        return hits;
+    }
+
+    // The imported figures, the coverage list and the run output against
+    // the oracles; no compiled unit beside the sources.
+    void ExpectTheRunShown(const std::string& when) {
+        SCOPED_TRACE(when);
+        for (const auto& shown : dialogs.shown())
+            EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
+        std::string printed;
+        const std::map<std::int32_t, std::int64_t> oracle = OracleHits(printed);
+        ASSERT_FALSE(oracle.empty());
+
+        // Every branch of the instrumented sources, with its hits as shown in
+        // the profile window's detail list for the whole project.
+        std::set<std::int32_t> branches;
+        for (const TProjectRow& row : Manager().Rows) {
+            const std::set<std::int32_t> probes = ProbesIn(ReadBytes(row.Module.ModuleFile));
+            branches.insert(probes.begin(), probes.end());
+        }
+        ASSERT_FALSE(branches.empty());
+        TFrmProfile* profile = Window<TFrmProfile>();
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(profile->isVisible());
+        profile->TVProfile->setCurrentItem(profile->TVProfile->topLevelItem(0));
+        profile->TVProfileClick();
+        std::map<std::int32_t, std::int64_t> shown;
+        const QTableWidget* detail = profile->LVProfileEx;
+        for (int row = 0; row < detail->rowCount(); ++row)
+            shown[detail->item(row, 2)->text().toInt()] +=
+                detail->item(row, 3)->text().toLongLong();
+        for (std::int32_t branch : branches)
+            EXPECT_EQ(shown[branch], oracle.contains(branch) ? oracle.at(branch) : 0)
+                << "branch " << branch;
+
+        // The routines' entries as the demo's code implies them.
+        const auto routines = RoutinesOfBranches(ResultsDir + "__n_.qv");
+        for (const auto& [routine, calls] : DemoCalls()) {
+            std::int32_t entry = 0;
+            for (std::int32_t branch : branches)
+                if (routines.contains(branch) && routines.at(branch) == routine) {
+                    entry = branch;
+                    break;
+                }
+            ASSERT_NE(entry, 0) << routine;
+            EXPECT_EQ(shown[entry], calls) << routine;
+        }
+
+        // The coverage list: exactly the branches that never ran.
+        std::set<std::int32_t> neverRan;
+        for (std::int32_t branch : branches)
+            if (!oracle.contains(branch)) neverRan.insert(branch);
+        EXPECT_FALSE(neverRan.empty()) << "the demo leaves some branches out";
+        TFrmCover* cover = Window<TFrmCover>();
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->isVisible());
+        std::set<std::int32_t> listed;
+        for (int row = 0; row < cover->LVCover->rowCount(); ++row)
+            listed.insert(cover->LVCover->item(row, 0)->text().toInt());
+        EXPECT_EQ(listed, neverRan);
+
+        // A click on a never-run branch shows the branch's own probe line.
+        TFrmSource* viewer = main->findChild<TFrmSource*>();
+        ASSERT_NE(viewer, nullptr);
+        for (int row = 0; row < cover->LVCover->rowCount(); ++row) {
+            const QString branch = cover->LVCover->item(row, 0)->text();
+            cover->LVCover->selectRow(row);
+            cover->LVCoverClick();
+            TMyRichEdit* editor = viewer->ActiveEditor();
+            ASSERT_NE(editor, nullptr);
+            int line = 0;
+            int column = 0;
+            editor->getCursorPosition(&line, &column);
+            EXPECT_EQ(editor->text(line).trimmed(), QStringLiteral("__i_ (%1);").arg(branch))
+                << "branch " << branch.toStdString() << " in " << viewer->ActiveFileName();
+            EXPECT_EQ(fs::path(viewer->ActiveFileName()).filename().string(),
+                      cover->LVCover->item(row, 1)->text().toStdString());
+        }
+
+        // What the program printed, as it printed it.
+        EXPECT_EQ(FrmRunOutput()->Text().toStdString(), printed);
+        EXPECT_NE(printed.find("Words: 9"), std::string::npos) << printed;
+
+        EXPECT_EQ(CompiledUnitsIn(Source(), true), std::vector<std::string>{});
+        EXPECT_EQ(CompiledUnitsIn(ResultsDir, false), std::vector<std::string>{});
+        EXPECT_FALSE(CompiledUnitsIn(ResultsDir + "demo.units", false).empty());
+        for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+            EXPECT_FALSE(FrmErrors()->LBErrors->item(line)->text().contains("_Instr_"))
+                << FrmErrors()->LBErrors->item(line)->text().toStdString();
+    }
+
+    TTempFolder folder;
+    TScriptedDialogs dialogs;
+    std::string savedResultsDir;
+    int oracleRuns = 0;
+    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
+    TFrmProject* projectWindow = ProjectWindowFor(*main);
+};
+
+TEST_F(UserPathTest, FormatCompileInstrumentBuildAndRunThenDeInstrumentAndAgain) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolForm);
+    main->Menu.item("CompileProject1")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, TScriptedDialogs::TKind::Information);
+    EXPECT_EQ(dialogs.shown()[0].text, DMStrings().GetText("@success"));
+    EXPECT_EQ(CompiledUnitsIn(Source(), true), std::vector<std::string>{});
+
+    OnAllUnits(projectWindow->ToolInst);
+    BuildAllAndRun();
+    ExpectTheRunShown("first build");
+
+    OnAllUnits(projectWindow->ToolDeIn);
+    for (const TProjectRow& row : Manager().Rows)
+        EXPECT_FALSE(row.Instrumented) << row.Caption;
+    BuildAllAndRun();
+    ExpectTheRunShown("after de-instrumenting and building again");
+}
+
+TEST_F(UserPathTest, TheRunOutputShowsBothStreamsAndAReadingProgramGetsNoInput) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    const std::string program = folder.File("reader");
+    fs::create_directories(program);
+    WriteBytes(program + "/Reader.dpr",
+               "program Reader;\nvar\n  S: string;\nbegin\n  WriteLn('asking');\n"
+               "  ReadLn(S);\n  WriteLn('read [', S, '] ', EOF);\n  Flush(Output);\n"
+               "  WriteLn(ErrOutput, 'to the error stream');\nend.\n");
+    std::string output;
+    ASSERT_TRUE(CompileProgram(program, "Reader.dpr", "Reader.exe", output)) << output;
+    main->LoadSourceFile(program + "/Reader.dpr");
+    const TScopedValue<std::string> exeDir(ExeDir);
+    ExeDir = program + "/";
+    main->Run1Click(false);
+    EXPECT_EQ(FrmRunOutput()->Text().toStdString(), "asking\nread [] TRUE\nto the error stream\n");
+    EXPECT_TRUE(FrmRunOutput()->isVisible());
+}
+
+TEST_F(UserPathTest, UnitFiguresMeasureTheUsersCodeNotTheProbes) {
+    OpenDemo();
+    const auto figures = [this] {
+        std::map<std::string, QStringList> shown;
+        for (int r = 0; r < projectWindow->ListView1->rowCount(); ++r)
+            for (int c = 2; c <= 6; ++c)
+                shown[projectWindow->ListView1->item(r, 0)->text().toStdString()]
+                    << projectWindow->ListView1->item(r, c)->text();
+        return shown;
+    };
+    OnAllUnits(projectWindow->ToolForm);
+    const auto formatted = figures();
+    ASSERT_EQ(formatted.size(), Manager().Rows.size());
+    for (const auto& [unit, columns] : formatted)
+        EXPECT_FALSE(columns.contains(QString())) << unit << " is measured";
+    OnAllUnits(projectWindow->ToolInst);
+    for (const TProjectRow& row : Manager().Rows)
+        ASSERT_TRUE(row.Instrumented) << row.Caption;
+    EXPECT_EQ(figures(), formatted) << "instrumented";
+    OnAllUnits(projectWindow->ToolForm);
+    EXPECT_EQ(figures(), formatted) << "an instrumented unit formatted again";
+    OnAllUnits(projectWindow->ToolDeIn);
+    EXPECT_EQ(figures(), formatted) << "de-instrumented";
+}
+
+TEST_F(UserPathTest, BranchRangesAndInstrumentationStateSurviveARestart) {
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolInst);
+    struct TState {
+        std::string Caption;
+        bool Instrumented;
+        std::int32_t First, Last;
+        QString Shown;
+        bool operator==(const TState&) const = default;
+    };
+    const auto state = [this] {
+        std::vector<TState> rows;
+        for (int r = 0; r < projectWindow->ListView1->rowCount(); ++r) {
+            const TProjectRow& row = Manager().Rows[r];
+            rows.push_back({row.Caption, row.Instrumented, row.Module.FirstBranch,
+                            row.Module.LastBranch, projectWindow->ListView1->item(r, 1)->text()});
+        }
+        return rows;
+    };
+    const std::vector<TState> before = state();
+    ASSERT_EQ(before.size(), Manager().Rows.size());
+    for (const TState& row : before) {
+        EXPECT_TRUE(row.Instrumented) << row.Caption;
+        EXPECT_GT(row.Last, row.First) << row.Caption;
+    }
+    const std::int32_t maxHit = Manager().max_hit;
+    const std::string project = main->RecentFiles().Projects().front();
+
+    // The program ends and starts again: a new main window and project manager.
+    main.reset();
+    main = std::make_unique<TFrmMainWickamNormal>();
+    projectWindow = ProjectWindowFor(*main);
+    SetToolWindowOwner(main.get());
+    main->AttachProjectManager(projectWindow);
+    AttachRunWindows(*main, *projectWindow);
+    ASSERT_FALSE(main->RecentFiles().Projects().empty());
+    EXPECT_EQ(main->RecentFiles().Projects().front(), project);
+    main->LoadSourceFile(main->RecentFiles().Projects().front());
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(Manager().max_hit, maxHit);
+}
+
+}  // namespace
