@@ -51,7 +51,7 @@ void TUnitGrammar::ParseCompilationUnit() {
         ParseHeading(false);
         ParsePackage();
     } else {
-        Symbols().OpenUnit({}, Engine.FileName());
+        Symbols().OpenUnit({}, Engine.OutFile);
         ParseProgramBlock(true);
     }
 }
@@ -62,7 +62,7 @@ void TUnitGrammar::ParseHeading(bool parameters) {
     if (parameters && PeekIs("(")) ParseProgramParameters();
     G.Declarations.ParseHints();
     ExpectSemicolon();
-    Symbols().OpenUnit(name, Engine.FileName());
+    Symbols().OpenUnit(name, Engine.OutFile);
     NewLine();
     NewLine();
 }
