@@ -107,7 +107,9 @@ std::string ResultsFileOf(const std::string& source, bool claim) {
     TSubFolder sub = SubFolderFor(results, sourceFolder);
     if (!sub.Exists) {
         const std::string owner = OwnerOf(results, name);
-        const bool taken = !owner.empty() && owner != own && Exists(results / name);
+        // A source that is gone (deleted, or its folder moved) holds no place.
+        const bool taken =
+            !owner.empty() && owner != own && Exists(results / name) && Exists(owner);
         if (!taken) {
             if (claim) Claim(results, name, own);
             return (results / name).string();

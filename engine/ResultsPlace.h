@@ -8,7 +8,8 @@
 // output of that folder, so that a project stays together. The results folder
 // records whose each of its files is in ".sources" ("name<TAB>source" lines);
 // a sub-folder names the folder it stands for in ".folder". A file without a
-// record (left by an earlier version) belongs to the first source put there.
+// record (left by an earlier version), or whose source no longer exists,
+// belongs to the first source put there.
 #pragma once
 
 #include <string>

@@ -124,8 +124,9 @@ void TUnitGrammar::SwitchPackageSection(TGrammarState::TPackageSection next) {
             : here;
 }
 
+// A parse that counted an error writes nothing, its symbol file included.
 void TUnitGrammar::WriteSymbolFile() {
-    if (CgiMode) return;
+    if (CgiMode || Engine.ErrorCount() > 0) return;
     Symbols().WriteSymbolFile(
         std::filesystem::path(Engine.OutFile).replace_extension(".wks").string());
 }

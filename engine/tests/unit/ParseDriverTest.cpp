@@ -475,7 +475,7 @@ TEST_F(ParseDriver, EachSourceKeepsItsOwnFileInTheResultsFolder) {
 
 // A file left by an earlier version has no record: the first source put there
 // takes it over, with the old text as its backup; the next source of that
-// name goes to a place of its own.
+// name goes to a place of its own, unless the owner is gone.
 TEST_F(ParseDriver, AnUnrecordedFileInTheResultsFolderGoesToTheFirstSourcePutThere) {
     WriteTextFile(Results("unit1.pas"), "left by an earlier version");
     const std::string first = Source("unit1.pas", "unit first;\n");
@@ -487,6 +487,14 @@ TEST_F(ParseDriver, AnUnrecordedFileInTheResultsFolderGoesToTheFirstSourcePutThe
     ASSERT_TRUE(Parse(second));
     EXPECT_EQ(Engine.OutFile, Results("more/unit1.pas"));
     EXPECT_EQ(ReadTextFile(Results("unit1.pas")), "unit first;\n");
+
+    // A source that is gone holds its place no longer.
+    fs::remove(first);
+    const std::string third = Folder / "third/unit1.pas";
+    WriteTextFile(third, "unit third;\n");
+    ASSERT_TRUE(Parse(third));
+    EXPECT_EQ(Engine.OutFile, Results("unit1.pas"));
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit first;\n");
 }
 
 // The output keeps the source's name and extension; a parse that fails writes

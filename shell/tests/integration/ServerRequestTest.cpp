@@ -253,7 +253,9 @@ TEST(ServerRequests, EverySourceExtensionKeepsItsNameAndAFailureWritesNothing) {
             }
             EXPECT_EQ(outcome.reply.text, "");
             EXPECT_NE(contentOf(file), before);
-            const QStringList after = entriesOf(where);
+            // Beside the file: its backup, and the symbol file every parse writes.
+            QStringList after = entriesOf(where);
+            after.removeIf([](const QString& entry) { return entry.endsWith(".wks"); });
             ASSERT_EQ(after.size(), 2) << after.join(", ").toStdString();
             const QString backup = after.at(after.at(0) == source.name ? 1 : 0);
             EXPECT_TRUE(backup.endsWith(".bak")) << backup.toStdString();
