@@ -893,6 +893,10 @@ bool TOutputWriter::TScannerLink::OverwritePAS() const {
     return Writer.Engine.Options.OverwritePAS;
 }
 
+std::string TOutputWriter::TScannerLink::OutputFolder() const {
+    return std::filesystem::path(Writer.Engine.OutFile).parent_path().string() + "/";
+}
+
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
                                                         const std::string& includeFile) {

@@ -229,6 +229,7 @@ class TOutputWriter {
         void ReportError(const std::string& message) override { Writer.ReportError(message); }
         void AddWarningLine(const std::string& text, int line) override;
         bool OverwritePAS() const override;
+        std::string OutputFolder() const override;
         void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                    const std::string& includeFile) override;
 

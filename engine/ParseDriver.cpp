@@ -9,6 +9,7 @@
 
 #include "CommentHeaderPass.h"
 #include "PasPPrint.h"
+#include "ResultsPlace.h"
 #include "SafeFile.h"
 #include "Trace.h"
 #include "Utilities.h"
@@ -28,22 +29,13 @@ std::string WithExtension(const std::string& file, const std::string& extension)
     return fs::path(file).replace_extension(extension).string();
 }
 
-// The name of a file that belongs to `outFile` (first-pass text, backup): its
-// extension replaced by `extension`, or `extension` appended where replacing
-// would name the source or the output itself ("x.pp" -> "x.pp.pp").
+// The name of a file that belongs to `outFile` (its backup): its extension replaced by `extension`,
+// or `extension` appended where replacing would name the source or the output itself ("x.pp" ->
+// "x.pp.pp").
 std::string CompanionName(const std::string& outFile, const std::string& source,
                           const std::string& extension) {
     const std::string replaced = WithExtension(outFile, extension);
     return replaced == outFile || replaced == source ? outFile + extension : replaced;
-}
-
-// The first-pass file. Free Pascal sources end in ".pp" too, so a file that
-// already has the ".pp" name may be a source of the user's: it is never
-// overwritten, and the first pass takes the appended name instead.
-std::string FirstPassName(const std::string& outFile, const std::string& source) {
-    const std::string name = CompanionName(outFile, source, ".pp");
-    std::error_code error;
-    return fs::exists(name, error) && name != outFile + ".pp" ? outFile + ".pp" : name;
 }
 
 std::string FolderOf(const std::string& file) {
@@ -131,24 +123,24 @@ void TPasPPrint::ResetParseState() {
                   InstrumentAction == tia_multilang;
 }
 
-// Unless sources are overwritten, the output goes to the results folder; a
-// file already there is formatted in place. A file rewritten in place must be
+// Unless sources are overwritten, the output goes to the source's own place
+// in the results folder (claimed when the output is put there); a file
+// already there is formatted in place. A file rewritten in place must be
 // writable; that is checked before anything is read or written.
 void TPasPPrint::ChooseOutputFile() {
     const std::string source = FileName();
     SourceFolder.clear();
     if (!Options.OverwritePAS && !IsInResultsDir(source)) {
-        OutFile = ResultsDir + fs::path(source).filename().string();
+        OutFile = ResultsFileOf(source, false);
         SourceFolder = FolderOf(source);
     } else {
         if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);
         OutFile = source;
     }
-    FirstPassFile = FirstPassName(OutFile, source);
 }
 
 void TPasPPrint::OpenFirstPass() {
-    FirstPass = std::make_unique<TMyStream>(FirstPassFile);
+    FirstPass = std::make_unique<TMyStream>(OutFile);
     Writer.Output = FirstPass.get();
     Scanner.Open();
     // The first pass writes about as much as it reads; half as much again
@@ -168,7 +160,7 @@ void TPasPPrint::OpenBranchNameFile() {
     else if (Options.OverwritePAS || IsInResultsDir(project))
         folder = FolderOf(project);
     else
-        folder = ResultsDir;
+        folder = ResultsFolderOf(project);
     BranchNameFileName = folder + kBranchNameFile;
     constexpr auto update = std::ios::in | std::ios::out | std::ios::binary;
     BranchNameFile.open(BranchNameFileName, update);
@@ -201,17 +193,16 @@ void TPasPPrint::RunGrammar() {
     }
 }
 
-// The first-pass text stays in memory for the second pass; only a parse that
-// counted an error leaves it on disk, for the user to look at.
+// The first-pass text stays in memory for the second pass. A parse that
+// counted an error writes nothing at all: its errors are in the warning list,
+// and a half-formatted text would only lie beside the source (where "x.pp"
+// may well be a Free Pascal source of the user's) or take a name in the
+// results folder that belongs to no source.
 void TPasPPrint::FinishFirstPass() {
     if (BranchNameFile.is_open()) BranchNameFile.close();
     Writer.Output = nullptr;
     OutputLineBreaks = FirstPass->LineBreakStyle;
     OutputHasBom = FirstPass->HasBom;
-    if (InstrumentAction != tia_package && ErrorCount() > 0)
-        FirstPass->SaveToFile();
-    else
-        ::unlink(FirstPassFile.c_str());  // left by an earlier parse that failed
     Scanner.Close();
 }
 
@@ -224,6 +215,7 @@ void TPasPPrint::PutOutputInPlace() {
     std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->KeptSpans());
     FirstPass.reset();
     const std::string bytes = OutputBytes(std::move(text), OutputLineBreaks, OutputHasBom);
+    if (!SourceFolder.empty()) ResultsFileOf(FileName(), true);
     SafeWriteFile(OutFile, bytes,
                   CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
     UpdateProject();

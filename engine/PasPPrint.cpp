@@ -45,6 +45,15 @@ void TPasPPrint::SaveOptions() const {
     if (SettingsStore) Options.Save(*SettingsStore);
 }
 
+std::string TPasPPrint::OutputFileNow() const {
+    // An include's output stream is named after its target with ".i" added.
+    if (!Writer.Output || Writer.Output == FirstPass.get() ||
+        !Writer.Output->FileName.ends_with(".i"))
+        return OutFile;
+    const std::string& name = Writer.Output->FileName;
+    return name.substr(0, name.size() - 2);
+}
+
 void TPasPPrint::ConfirmStop() {
     if (!Progress || !Progress->confirmStop()) return;
     StopRequested = true;

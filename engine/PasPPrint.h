@@ -140,6 +140,10 @@ class TPasPPrint {
     // --- Results of the last parse ------------------------------------------
     int ErrorCount() const { return Writer.ErrorCount; }
     std::string OutFile;
+    // The file whose lines Writer.OutputLine counts while the grammar runs:
+    // OutFile, or the output of the include file being read. A finding names
+    // this file with that line.
+    std::string OutputFileNow() const;
     // The source's folder (with "/") when the output was redirected to the
     // results folder; empty when the source is rewritten in place.
     std::string SourceFolder;
@@ -224,7 +228,6 @@ class TPasPPrint {
     static std::string BlankBranchNameRecord();
 
     int FirstRoutine = 0;
-    std::string FirstPassFile;
     std::unique_ptr<TMyStream> FirstPass;
     // Convention and byte-order mark of the source, for the final file.
     TLineBreakStyle OutputLineBreaks = TLineBreakStyle::CrLf;

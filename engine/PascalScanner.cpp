@@ -202,7 +202,7 @@ void TPascalScanner::Impl::EnterInclude(const TSourceText& source, int savedOutp
     TIncludeOutput entry;
     entry.Outer = Client->CurrentOutput();
     entry.SavedOutputLine = savedOutputLine;
-    entry.Target = toResults ? ResultsDir + FileNameOnly(file) : file;
+    entry.Target = toResults ? Client->OutputFolder() + FileNameOnly(file) : file;
     entry.IncludeFile = file;
     entry.Stream = std::make_unique<TMyStream>(entry.Target + ".i");
     entry.Stream->LineBreakStyle = source.LineBreakStyle;

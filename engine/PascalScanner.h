@@ -48,6 +48,10 @@ class IScannerClient {
     virtual void AddWarningLine(const std::string& text, int line) = 0;
     // Sources are overwritten in place (setting "OverwritePAS").
     virtual bool OverwritePAS() const = 0;
+    // Where the parse's output goes when it is not written in place; the
+    // outputs of include files go beside it, where the output's own include
+    // directives find them.
+    virtual std::string OutputFolder() const = 0;
     // An include file has been read to its end. `output` holds its formatted
     // text (FileName: the ".i" name), `target` is the file it is to replace when
     // the parse succeeds, `includeFile` the include as found.
@@ -208,7 +212,7 @@ extern std::string LibPath;
 // Sets ResultsDir below `dataFolder` and creates the folder when missing.
 void InitScannerGlobals(const std::string& dataFolder);
 
-// The file's folder equals ResultsDir (compared in lower case).
+// The file lies in ResultsDir or a folder below it (compared in lower case).
 bool IsInResultsDir(const std::string& fileName);
 
 // Comment classification, as the writer and the grammar use it.

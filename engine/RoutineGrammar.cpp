@@ -129,7 +129,7 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, const TRoutineStart& start) 
     if (block && !State.CallsInherited && Engine.Anomalies.test(1) &&
         State.OverrideMethods.count(LowerCase(name))) {
         Engine.ScopeResults.emplace_back();
-        Engine.ScopeResults.push_back(DisplayFileName(Engine.OutFile) + ", line " +
+        Engine.ScopeResults.push_back(DisplayFileName(Engine.OutputFileNow()) + ", line " +
                                       std::to_string(startLine + 1) + ",");
         Engine.ScopeResults.push_back("   " + name + " does not call inherited.");
     }
@@ -307,7 +307,7 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
     if (!W.LineIsBlank()) NewLine();
     if (Opt.NLBetweenDeclarations) NewLine();
     if (Acting(tia_checkscope))
-        Patterns().CheckAllRules(DisplayFileName(Engine.OutFile), Engine.PatternTokens,
+        Patterns().CheckAllRules(DisplayFileName(Engine.OutputFileNow()), Engine.PatternTokens,
                                  Engine.ScopeResults);
     W.CommentLines = nullptr;
 }

@@ -157,7 +157,8 @@ bool IsInResultsDir(const std::string& fileName) {
     const std::string folder = FolderOf(fileName);
     const bool absolute = folder.starts_with('/');
     if (absolute && folder == folderSeen) return answerSeen;
-    const bool answer = normalFolder(folder) == resultsDirNormal;
+    // Its sub-folders hold the outputs of sources whose names were taken.
+    const bool answer = normalFolder(folder).starts_with(resultsDirNormal);
     if (absolute) {
         folderSeen = folder;
         answerSeen = answer;

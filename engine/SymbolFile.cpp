@@ -8,6 +8,7 @@
 
 #include "EngineHost.h"
 #include "PascalScanner.h"
+#include "ResultsPlace.h"
 #include "SafeFile.h"
 
 namespace {
@@ -165,6 +166,6 @@ std::string SymbolFileOf(const std::string& unitSource) {
     std::error_code error;
     if (fs::is_regular_file(beside, error)) return beside.string();
     if (ResultsDir.empty()) return {};
-    const fs::path inResults = fs::path(ResultsDir) / beside.filename();
+    const fs::path inResults = fs::path(ResultsFileOf(unitSource, false)).replace_extension(".wks");
     return fs::is_regular_file(inResults, error) ? inResults.string() : std::string();
 }

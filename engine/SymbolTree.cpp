@@ -122,10 +122,14 @@ void TSymbolTree::AddAncestor(const std::string& ancestor) {
     FindTypeBlock(*CurrentBlock, ancestor, ReferencedFiles);
 }
 
+// The symbol file's lines are those of the text it was written with: the
+// unit's file beside it (the formatted copy, or the source formatted in place).
 void TSymbolTree::ReadUsedUnit(const std::string& unitFile, const std::string& symbolFile) {
     if (!CurrentBlock) return;
-    TSymbolBlock& unit = CurrentBlock->AddChild(TSymbolBlockKind::Unknown,
-                                                std::filesystem::absolute(unitFile).string(), {});
+    namespace fs = std::filesystem;
+    const fs::path described = fs::path(symbolFile).parent_path() / fs::path(unitFile).filename();
+    TSymbolBlock& unit =
+        CurrentBlock->AddChild(TSymbolBlockKind::Unknown, fs::absolute(described).string(), {});
     ::ReadSymbolFile(unit, symbolFile);
     ConstantNames.NoteAll(unit);
 }
@@ -147,6 +151,6 @@ void TSymbolTree::ReportUnreferencedUnits(const std::vector<std::pair<std::strin
 void TSymbolTree::CheckMultipleDefinitions(const std::string& name, int line,
                                            std::vector<std::string>& results) {
     if (CurrentBlock && Checking(kMultipleDefinitions))
-        ReportMultipleDefinitions(*CurrentBlock, name, line, DisplayFileName(Engine.OutFile),
-                                  results);
+        ReportMultipleDefinitions(*CurrentBlock, name, line,
+                                  DisplayFileName(Engine.OutputFileNow()), results);
 }

@@ -50,8 +50,9 @@ std::string TakeWordAfter(std::string& text, std::string_view keyword) {
 void TTableUsageScanner::AddTableUsage(const std::string& tableName) {
     const std::string name = Trim(tableName);
     if (!IsValidTableName(name)) return;
+    // The line counts the output's lines, so the output is the file named.
     const std::string prefix =
-        UpperCase(name) + "," + (DfmScanning ? DfmFile : Engine.FileName()) + ",";
+        UpperCase(name) + "," + (DfmScanning ? DfmFile : Engine.OutputFileNow()) + ",";
     const bool known =
         std::any_of(Engine.TableUsage.begin(), Engine.TableUsage.end(),
                     [&prefix](const std::string& entry) { return entry.starts_with(prefix); });

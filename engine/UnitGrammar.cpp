@@ -51,7 +51,7 @@ void TUnitGrammar::ParseCompilationUnit() {
         ParseHeading(false);
         ParsePackage();
     } else {
-        Symbols().OpenUnit({}, Engine.FileName());
+        Symbols().OpenUnit({}, Engine.OutFile);
         ParseProgramBlock(true);
     }
 }
@@ -62,7 +62,7 @@ void TUnitGrammar::ParseHeading(bool parameters) {
     if (parameters && PeekIs("(")) ParseProgramParameters();
     G.Declarations.ParseHints();
     ExpectSemicolon();
-    Symbols().OpenUnit(name, Engine.FileName());
+    Symbols().OpenUnit(name, Engine.OutFile);
     NewLine();
     NewLine();
 }
@@ -124,8 +124,9 @@ void TUnitGrammar::SwitchPackageSection(TGrammarState::TPackageSection next) {
             : here;
 }
 
+// A parse that counted an error writes nothing, its symbol file included.
 void TUnitGrammar::WriteSymbolFile() {
-    if (CgiMode) return;
+    if (CgiMode || Engine.ErrorCount() > 0) return;
     Symbols().WriteSymbolFile(
         std::filesystem::path(Engine.OutFile).replace_extension(".wks").string());
 }

@@ -136,10 +136,11 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // follow, it becomes the project file, the rows are re-based on its folder,
     // and ProjectMoved tells the main window.
     void MoveProjectTo(const std::string& newProjectFile) override;
-    // The engine wrote a unit to `newUnitFile`: its entry in the project file
-    // (not in a package's), its row and the support files follow. A failure is
-    // told through ReportProblem ("@dpr_update": the project file is unchanged;
-    // "@lv_update": no row names the unit).
+    // The engine wrote a unit to `newUnitFile`: when a row names `oldUnitFile`
+    // (the same file, not just the same name), its entry in the project file
+    // (not in a package's), its row and the support files follow; any other
+    // file leaves the project alone. A failure is told through ReportProblem
+    // ("@dpr_update": the project file is unchanged).
     void UpdateDprEntry(const std::string& oldUnitFile, const std::string& newUnitFile) override;
     // The summary for the bug mail: "DPR" TAB the project file, then per row
     // two blanks, its caption, TAB and its other columns joined by ".".

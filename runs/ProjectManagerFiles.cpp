@@ -87,9 +87,16 @@ void TProjectManager::MoveProjectTo(const std::string& newProjectFile) {
     if (ProjectMoved) ProjectMoved(newFile);
 }
 
+// Only the project's own units are rewritten: another file of the same name
+// (opened from another folder, say) leaves the project file and its rows alone.
 void TProjectManager::UpdateDprEntry(const std::string& oldUnitFile,
                                      const std::string& newUnitFile) {
     if (DprFile.empty() || !IsFile(DprFile)) return;
+    const std::string oldFile = fs::absolute(oldUnitFile).lexically_normal().string();
+    const auto own = std::find_if(Rows.begin(), Rows.end(), [&](const TProjectRow& row) {
+        return fs::absolute(row.Module.ModuleFile).lexically_normal().string() == oldFile;
+    });
+    if (own == Rows.end()) return;
     const std::string key = LowerFileNamePart(oldUnitFile);
     if (LowerCase(fs::path(DprFile).extension().string()) == ".dpr") {
         bool rewritten = false;
@@ -103,19 +110,8 @@ void TProjectManager::UpdateDprEntry(const std::string& oldUnitFile,
             return;
         }
     }
-    TProjectRow* match = nullptr;
-    for (TProjectRow& row : Rows) {
-        if (LowerFileNamePart(row.Module.ModuleFile) == key) {
-            match = &row;
-            break;
-        }
-    }
-    if (match) {
-        match->Module.ModuleFile = fs::absolute(newUnitFile).lexically_normal().string();
-        match->Caption = CaptionOf(*match);
-    } else {
-        Report("@lv_update");
-    }
+    own->Module.ModuleFile = fs::absolute(newUnitFile).lexically_normal().string();
+    own->Caption = CaptionOf(*own);
     CopyProjectFiles(key, newUnitFile, DprDir);
 }
 

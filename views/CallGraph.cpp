@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "PascalScanner.h"
+#include "ResultsPlace.h"
 #include "Trace.h"
 #include "Utilities.h"
 
@@ -131,7 +132,8 @@ void TCallGraph::ResetInformationForFile(const std::string& file) {
     NoteLastAction("ResetInformationForFile");
     LastFilePositions = nullptr;  // the groups below may go
     const std::string own = ComparableName(file);
-    const std::string output = ComparableName(ResultsDir + std::string(FileNamePart(file)));
+    const std::string output =
+        ResultsDir.empty() ? std::string() : ComparableName(ResultsFileOf(file, false));
     const auto matches = [&](const std::string& comparable) {
         return comparable == own || (!ResultsDir.empty() && comparable == output);
     };

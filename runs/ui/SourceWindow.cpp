@@ -23,6 +23,7 @@
 #include "MessageCatalogue.h"
 #include "SafeFile.h"
 #include "SourceEditor.h"
+#include "SourceTabNames.h"
 #include "TempFactory.h"
 #include "TextSearch.h"
 #include "Trace.h"
@@ -181,6 +182,7 @@ void TFrmSource::ShowFile(const std::string& name) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TMyRichEdit* editor = AddTab(name);
     PC->setCurrentIndex(PC->addTab(editor, BaseName(name)));
+    RelabelTabs();
     show();
     host_.EnableEditorMenu(true);
     UpdateInstrStatus();
@@ -268,7 +270,19 @@ bool TFrmSource::CloseActiveFile() {
     return true;
 }
 
+void TFrmSource::RelabelTabs() {
+    std::vector<std::string> paths;
+    for (int i = 0; i < PC->count(); ++i)
+        paths.push_back(EditorAt(i)->SourceName);
+    const std::vector<std::string> names = DistinctTabNames(paths);
+    for (int i = 0; i < PC->count(); ++i) {
+        PC->setTabText(i, QString::fromStdString(names[i]));
+        PC->setTabToolTip(i, QString::fromStdString(paths[i]));
+    }
+}
+
 void TFrmSource::AfterTabCountChanged() {
+    RelabelTabs();
     host_.EnableNextSource(PC->count() > 1);
     if (PC->count() == 0) {
         hide();
@@ -307,7 +321,7 @@ bool TFrmSource::SaveAs(const std::string& name) {
     NoteLastAction("TFrmSource.SaveAs " + editor->SourceName + "->" + name);
     if (!SaveEditor(editor, name)) return false;
     setWindowTitle(QString::fromStdString(name));
-    PC->setTabText(PC->currentIndex(), BaseName(name));
+    RelabelTabs();
     UpdateInstrStatus();
     return true;
 }

@@ -86,6 +86,8 @@ class TFrmSource : public TFrmChildWin {
     bool SaveEditor(TMyRichEdit* editor, const std::string& name);
     void TabChanged();
     void AfterTabCountChanged();
+    // Tab captions that tell files of one name apart; the full path as tool tip.
+    void RelabelTabs();
 
     ISourceViewerHost& host_;
     IBranchFigures& figures_;

@@ -340,6 +340,15 @@ std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& 
             return {};
         case TShellCommand::CheckAnomalies:
             if (!CommandAvailable("CheckAnomalies1")) return NotAvailable();
+            // A project named on the command line has just been opened: its
+            // units are checked, as by the project manager. The server keeps
+            // no windows to show results in.
+            if (IsProjectFile(fileName)) {
+                if (!ProjectWindow) return NotAvailable();
+                if (ServerMode || !ProjectOpen || EngineBusy.Busy()) return {};
+                CheckProjectScopes();
+                return {};
+            }
             if (!SourceViewer->IsVisible() || EngineBusy.Busy()) return {};
             CheckScopes1Click();
             return {};

@@ -238,6 +238,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     TCallGraphSession* CallGraphSession() { return CallGraphSession_.get(); }
     // Run > Check for Anomalies on the active file.
     void CheckScopes1Click();
+    // The scope check over every unit of the open project, then its results.
+    void CheckProjectScopes();
     // The scope check's end: the result items, "@noscope" or the result window.
     void AfterScope();
     // View > UML Charts: the chart of the active file's symbol file, or the

@@ -90,6 +90,14 @@ void TFrmMainWickamNormal::CheckScopes1Click() {
     AfterScope();
 }
 
+void TFrmMainWickamNormal::CheckProjectScopes() {
+    NoteLastAction("CheckProjectScopes");
+    ScopeCheckWindow->HideResults();
+    ProjectWindow->SelectAll1Click();
+    ProjectWindow->CheckScopesClick();
+    AfterScope();
+}
+
 void TFrmMainWickamNormal::DBreport1Click() {
     NoteLastAction("DBreport1");
     const TBusyScope busy(EngineBusy);

@@ -130,11 +130,14 @@ bool TFrmMainWickamNormal::CommandAvailable(const QString& name) const {
     return true;
 }
 
+// The viewer shows the output, and Compile takes the file shown (and says so).
 void TFrmMainWickamNormal::ShowParseOutput() {
     if (PasPPrint1.Options.OverwritePAS)
         SourceViewer->Reload(text(PasPPrint1.FileName()));
     else
         SourceViewer->ShowFile(text(PasPPrint1.OutFile));
+    CompileCaptionFile = text(PasPPrint1.OutFile);
+    UpdateCompileCaption();
 }
 
 void TFrmMainWickamNormal::ShowErrorsWhenAny() const {
@@ -302,8 +305,11 @@ void TFrmMainWickamNormal::Compile1Click(bool quiet) {
     CompileFile(CurrentFile_.toStdString(), quiet);
 }
 
+// Compiles the file the Compile item names: the one last opened or written.
 void TFrmMainWickamNormal::CompileUnitClick(bool quiet) {
-    CompileFile(PasPPrint1.FileName(), quiet);
+    CompileFile(
+        CompileCaptionFile.isEmpty() ? PasPPrint1.FileName() : CompileCaptionFile.toStdString(),
+        quiet);
 }
 
 void TFrmMainWickamNormal::Run1Click(bool importResults) {

@@ -22,6 +22,7 @@
 #include "ProgressPanel.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
+#include "ResultsPlace.h"
 #include "Trace.h"
 #include "Utilities.h"
 
@@ -174,8 +175,14 @@ void TFrmMainWickamNormal::MoveProjectTo(const std::string& newProjectFile) {
 }
 
 std::string TFrmMainWickamNormal::GetTargetDir() const {
-    return ::GetTargetDir(ExeDir, PasPPrint1.Options.OverwritePAS, CurrentFile_.toStdString(),
-                          ResultsDir);
+    // The program is built beside the project's copy, so that two projects of
+    // one name keep their programs apart.
+    const std::string project = CurrentFile_.toStdString();
+    const std::string copyFolder = IsInResultsDir(project)
+                                       ? std::filesystem::path(project).parent_path().string() + "/"
+                                   : project.empty() ? ResultsDir
+                                                     : ResultsFolderOf(project);
+    return ::GetTargetDir(ExeDir, PasPPrint1.Options.OverwritePAS, project, copyFolder);
 }
 
 void TFrmMainWickamNormal::UpdateMenuState() {

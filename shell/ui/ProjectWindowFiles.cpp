@@ -13,6 +13,7 @@
 #include "PascalScanner.h"
 #include "ProjectWindow.h"
 #include "ProjectZip.h"
+#include "ResultsPlace.h"
 #include "ShellSettings.h"
 #include "Trace.h"
 
@@ -26,13 +27,6 @@ QString text(const std::string& value) {
 
 QString catalogue(const char* key) {
     return DMStrings().GetText(key);
-}
-
-// Folders as the file system resolves them, so that two spellings of one
-// folder compare equal.
-QString canonicalFolder(const QString& folder) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(folder).absoluteFilePath() : canonical;
 }
 
 }  // namespace
@@ -73,11 +67,10 @@ void TFrmProject::CombineUnits1Click() {
 void TFrmProject::AskMoveProject(const std::string& file) {
     const QString name = text(file);
     if (name.isEmpty() || name == catalogue("@noproject")) return;
+    if (IsInResultsDir(file)) return;
     const QString folder = QFileInfo(name).absolutePath();
-    if (canonicalFolder(folder).compare(canonicalFolder(text(ResultsDir)), Qt::CaseInsensitive) ==
-        0)
-        return;
-    const QString question = FormatText(catalogue("@moveproject"), {folder, text(ResultsDir)});
+    const QString question =
+        FormatText(catalogue("@moveproject"), {folder, text(ResultsFolderOf(file))});
     if (Dialogs().question(this, catalogue("@confirm"), question) && loadSourceFile_)
         loadSourceFile_(file);
 }

@@ -38,6 +38,7 @@ class TFakeScannerClient : public IScannerClient {
     void ReportError(const std::string& message) override;
     void AddWarningLine(const std::string& text, int line) override;
     bool OverwritePAS() const override { return Overwrite; }
+    std::string OutputFolder() const override { return ResultsDir; }
     void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                const std::string& includeFile) override;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -131,7 +133,7 @@ TEST_F(ParseDriver, AFreePascalSourceIsNeverTheFirstPassFile) {
     Source("unit1.pp", kBadUnit);
     EXPECT_FALSE(Parse(unit));
     EXPECT_EQ(ReadTextFile(unit), kBadUnit) << "a failed parse leaves the source as it was";
-    EXPECT_TRUE(FileExists(unit + ".pp")) << "the first pass stays for a look";
+    EXPECT_FALSE(FileExists(unit + ".pp")) << "a failed parse writes nothing beside the source";
 }
 
 TEST_F(ParseDriver, AFreePascalSourceBesideTheUnitIsNeverTheFirstPassFile) {
@@ -140,7 +142,7 @@ TEST_F(ParseDriver, AFreePascalSourceBesideTheUnitIsNeverTheFirstPassFile) {
     const std::string unit = Source("unit1.pas", kBadUnit);
     EXPECT_FALSE(Parse(unit));
     EXPECT_EQ(ReadTextFile(sibling), "unit other;\n");
-    EXPECT_TRUE(FileExists(unit + ".pp"));
+    EXPECT_FALSE(FileExists(unit + ".pp"));
     Source("unit1.pas", kUnit);
     EXPECT_TRUE(Parse(unit));
     EXPECT_EQ(ReadTextFile(sibling), "unit other;\n");
@@ -151,11 +153,12 @@ TEST_F(ParseDriver, NothingIsRewrittenAfterAnError) {
     Engine.Options.OverwritePAS = true;
     const std::string unit = Source("unit1.pas", kBadUnit);
     const std::string backup = Source("unit1.bak", "older backup");
+    const std::vector<std::string> before = AllFiles();
     EXPECT_FALSE(Parse(unit));
     EXPECT_EQ(Engine.ErrorCount(), 1);
     EXPECT_EQ(ReadTextFile(unit), kBadUnit);
     EXPECT_EQ(ReadTextFile(backup), "older backup");
-    EXPECT_EQ(ReadTextFile(Folder / "src/unit1.pp"), "unit u;\nbegin\n  error;\nend.");
+    EXPECT_EQ(AllFiles(), before) << "no first-pass text is left anywhere";
     EXPECT_EQ(LastWarning(), unit + ", 1: Echo error");
 }
 
@@ -225,11 +228,9 @@ TEST_F(ParseDriver, AReadOnlySourceIsNotTouched) {
 }
 
 TEST_F(ParseDriver, AFileErrorReachesTheCallerAndTheParseIsCleanedUp) {
-    // Folders in the way of both names of the first-pass file, which a parse
-    // with an error leaves.
-    fs::create_directories(Results("unit1.pp"));
-    fs::create_directories(Results("unit1.pas.pp"));
-    EXPECT_THROW(Parse(Source("unit1.pas", kBadUnit)), std::runtime_error);
+    // A folder in the way of the output.
+    fs::create_directories(Results("unit1.pas"));
+    EXPECT_THROW(Parse(Source("unit1.pas", kUnit)), std::runtime_error);
     EXPECT_FALSE(Engine.Scanner.Active());
     EXPECT_EQ(Engine.Writer.Output, nullptr);
     EXPECT_EQ(Warnings.EnabledStates, (std::vector<bool>{false, true}));
@@ -438,3 +439,83 @@ TEST_F(ParseDriver, ALinkedOutputIsWrittenThroughTheLink) {
 }
 
 }  // namespace
+
+// Units of one name from different folders never share a file in the results
+// folder: the first keeps the name there, every other folder gets a place of
+// its own, named after it, and keeps it for its later files.
+TEST_F(ParseDriver, EachSourceKeepsItsOwnFileInTheResultsFolder) {
+    const struct {
+        std::string Source;  // below the test's folder
+        std::string Output;  // below the results folder
+    } kSteps[] = {
+        {"src/a/unit1.pas", "unit1.pas"},       {"src/b/unit1.pas", "b/unit1.pas"},
+        {"other/b/unit1.pas", "b-2/unit1.pas"}, {"src/a/unit1.pas", "unit1.pas"},
+        {"src/b/unit2.pas", "b/unit2.pas"},     {"src/a/unit2.pas", "unit2.pas"},
+        {"other/b/unit1.pas", "b-2/unit1.pas"},
+    };
+    // Each source says where it comes from, so every output names its source.
+    const auto text = [](std::string source) {
+        std::replace_if(
+            source.begin(), source.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return "unit " + source + ";\n";
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.Source);
+        const std::string source = Folder / step.Source;
+        WriteTextFile(source, text(step.Source));
+        ASSERT_TRUE(Parse(source)) << Warnings.AllText();
+        EXPECT_EQ(Engine.OutFile, Results(step.Output));
+        EXPECT_EQ(Project.Calls.back(), "UpdateDprEntry " + source + " -> " + Results(step.Output));
+    }
+    for (const auto& step : kSteps)
+        EXPECT_EQ(ReadTextFile(Results(step.Output)), text(step.Source));
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), text("src/a/unit1.pas"))
+        << "a source's backup is its own earlier output";
+}
+
+// A file left by an earlier version has no record: the first source put there
+// takes it over, with the old text as its backup; the next source of that
+// name goes to a place of its own, unless the owner is gone.
+TEST_F(ParseDriver, AnUnrecordedFileInTheResultsFolderGoesToTheFirstSourcePutThere) {
+    WriteTextFile(Results("unit1.pas"), "left by an earlier version");
+    const std::string first = Source("unit1.pas", "unit first;\n");
+    ASSERT_TRUE(Parse(first));
+    EXPECT_EQ(Engine.OutFile, Results("unit1.pas"));
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "left by an earlier version");
+    const std::string second = Folder / "more/unit1.pas";
+    WriteTextFile(second, "unit second;\n");
+    ASSERT_TRUE(Parse(second));
+    EXPECT_EQ(Engine.OutFile, Results("more/unit1.pas"));
+    EXPECT_EQ(ReadTextFile(Results("unit1.pas")), "unit first;\n");
+
+    // A source that is gone holds its place no longer.
+    fs::remove(first);
+    const std::string third = Folder / "third/unit1.pas";
+    WriteTextFile(third, "unit third;\n");
+    ASSERT_TRUE(Parse(third));
+    EXPECT_EQ(Engine.OutFile, Results("unit1.pas"));
+    EXPECT_EQ(ReadTextFile(Results("unit1.bak")), "unit first;\n");
+}
+
+// The output keeps the source's name and extension; a parse that fails writes
+// nothing anywhere, whether the output goes to the results folder or in place.
+TEST_F(ParseDriver, TheOutputKeepsTheSourcesNameAndAFailedParseWritesNothing) {
+    const char* const kNames[] = {"unit1.pas", "fpexprpars.pp", "prog.lpr", "prog.dpr", "defs.inc"};
+    for (const bool inPlace : {false, true}) {
+        Engine.Options.OverwritePAS = inPlace;
+        for (const char* name : kNames) {
+            SCOPED_TRACE(std::string(name) + (inPlace ? " in place" : " to the results folder"));
+            const std::string source = Source(name, kBadUnit);
+            const std::vector<std::string> before = AllFiles();
+            EXPECT_FALSE(Parse(source));
+            EXPECT_EQ(AllFiles(), before);
+
+            Source(name, kUnit);
+            ASSERT_TRUE(Parse(source)) << Warnings.AllText();
+            EXPECT_EQ(Engine.OutFile, inPlace ? source : Results(name));
+            EXPECT_EQ(ReadTextFile(Engine.OutFile), kFormattedUnit);
+            for (const std::string& file : AllFiles())
+                EXPECT_FALSE(file.ends_with(std::string(name) + ".pp")) << file;
+        }
+    }
+}

@@ -670,7 +670,9 @@ TEST_F(PascalScannerTest, IsInResultsDir) {
     EXPECT_TRUE(IsInResultsDir(PathOf("Data/results/unit1.pas")));
     EXPECT_TRUE(IsInResultsDir(PathOf("data/RESULTS/unit1.pas"))) << "compared in lower case";
     EXPECT_FALSE(IsInResultsDir(PathOf("Data/unit1.pas")));
-    EXPECT_FALSE(IsInResultsDir(PathOf("Data/results/sub/unit1.pas")));
+    EXPECT_TRUE(IsInResultsDir(PathOf("Data/results/sub/unit1.pas")))
+        << "a sub-folder holds the outputs of a source whose name was taken";
+    EXPECT_FALSE(IsInResultsDir(PathOf("Data/results2/unit1.pas")));
     EXPECT_FALSE(IsInResultsDir("unit1.pas")) << "a bare name lies in the current folder";
 }
 

@@ -26,6 +26,8 @@ class TableUsageScannerTest : public ::testing::Test {
     void SetUp() override {
         WriteTextFile(Unit, "unit Unit1; end.");
         Engine.SetFileName(Unit);
+        // A finding names the file whose lines OutputLine counts, the output.
+        Engine.OutFile = Unit;
         Engine.Writer.OutputLine = 4;
         Engine.WarningListbox = &Warnings;
     }
@@ -95,6 +97,7 @@ TEST_F(TableUsageScannerTest, OneEntryPerTableAndFile) {
     const std::string other = Folder / "Unit2.pas";
     WriteTextFile(other, "unit Unit2; end.");
     Engine.SetFileName(other);
+    Engine.OutFile = other;
     Scanner.AddTableUsage("customers");
     EXPECT_EQ(Engine.TableUsage,
               (TEntries{"CUSTOMERS," + Unit + ",5", "CUSTOMERS," + other + ",10"}));
@@ -164,8 +167,9 @@ int LineHolding(const std::string& text, const std::string& part) {
 }
 
 // SQL in a string constant, in SQL.Add calls and in a table-name assignment,
-// found by the grammar during a database report, with the output's lines; then
-// the unit's form file, scanned by the engine's own scanner after the parse.
+// found by the grammar during a database report, named with the output file
+// and its lines; then the unit's form file, scanned by the engine's own
+// scanner after the parse.
 TEST(TableUsageInCode, GrammarReportsTablesWithTheirLines) {
     TTempFolder folder;
     InitScannerGlobals(folder.Path());
@@ -186,7 +190,7 @@ TEST(TableUsageInCode, GrammarReportsTablesWithTheirLines) {
     ASSERT_TRUE(engine.ParserExecute()) << warnings.AllText();
     const std::string output = ReadTextFile(engine.OutFile);
     const auto entry = [&](const char* table, const char* literal) {
-        return std::string(table) + "," + source + "," +
+        return std::string(table) + "," + engine.OutFile + "," +
                std::to_string(LineHolding(output, literal));
     };
     EXPECT_EQ(

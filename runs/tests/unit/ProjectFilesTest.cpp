@@ -155,11 +155,14 @@ TEST_F(ProjectFilesTest, UpdateDprEntryRewritesTheFileAndTheRow) {
 }
 
 TEST_F(ProjectFilesTest, AUnitNotNamedBeforeBeginLeavesTheProjectFileAlone) {
-    manager.UpdateDprEntry(Old("Third.pas"), New("Third.pas"));
-    EXPECT_EQ(ReadBytes(Old("p.dpr")), kProject);
+    const std::string withoutOther =
+        "program p;\r\nuses\r\n  Unit1 in 'Unit1.pas';\r\nbegin\r\nend.\r\n";
+    WriteBytes(Old("p.dpr"), withoutOther);
+    manager.UpdateDprEntry(Old("Other.pas"), New("Other.pas"));
+    EXPECT_EQ(ReadBytes(Old("p.dpr")), withoutOther);
     EXPECT_FALSE(fs::exists(Old("p.dpr.tmp")));
     EXPECT_EQ(problems, std::vector<std::string>{"@dpr_update"});
-    EXPECT_EQ(RowOf(Old("Unit1.pas")).Caption, "Unit1.pas");
+    EXPECT_EQ(RowOf(Old("Other.pas")).Caption, "Other.pas");
 }
 
 TEST_F(ProjectFilesTest, APackageIsLeftAloneButItsRowFollows) {
@@ -172,11 +175,28 @@ TEST_F(ProjectFilesTest, APackageIsLeftAloneButItsRowFollows) {
     EXPECT_TRUE(problems.empty());
 }
 
-TEST_F(ProjectFilesTest, NoMatchingRowIsReported) {
-    WriteBytes(Old("p.dpr"), "program p;\nuses\n  Extra in 'extra.pas';\nbegin\nend.\n");
-    manager.UpdateDprEntry(Old("extra.pas"), New("extra.pas"));
-    EXPECT_EQ(problems, std::vector<std::string>{"@lv_update"});
-    EXPECT_NE(ReadBytes(Old("p.dpr")).find(Quoted(New("extra.pas"))), std::string::npos);
+// Formatting a file that is not one of the project's units (a unit of the same
+// name from another folder, a file the project file names but the rows do not)
+// touches neither the project file nor the rows, and asks nothing.
+TEST_F(ProjectFilesTest, AFileThatIsNoUnitOfTheProjectLeavesTheProjectAlone) {
+    const std::string withExtra =
+        "program p;\nuses\n  Unit1 in 'Unit1.pas',\n  Extra in 'extra.pas';\nbegin\nend.\n";
+    WriteBytes(Old("p.dpr"), withExtra);
+    fs::create_directories(folder.File("elsewhere"));
+    WriteBytes(folder.File("elsewhere/Unit1.pas"),
+               "unit Unit1;\ninterface\nimplementation\nend.\n");
+    const struct {
+        std::string Source;
+        std::string Output;
+    } kOthers[] = {{folder.File("elsewhere/Unit1.pas"), New("Unit1.pas")},
+                   {Old("extra.pas"), New("extra.pas")},
+                   {Old("Third.pas"), New("Third.pas")}};
+    for (const auto& other : kOthers) {
+        manager.UpdateDprEntry(other.Source, other.Output);
+        EXPECT_EQ(ReadBytes(Old("p.dpr")), withExtra) << other.Source;
+        EXPECT_EQ(RowOf(Old("Unit1.pas")).Caption, "Unit1.pas") << other.Source;
+    }
+    EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(ProjectFilesTest, MovingTakesTheSupportFilesAndRebasesTheRows) {

@@ -2,6 +2,7 @@
 // and the real project manager; the source viewer, the result windows and the
 // scope-check window are fakes behind their ports.
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -337,6 +338,44 @@ TEST_F(MainWindowCommandsTest, ScopeCheckHtmlFile) {
         write("broken.pas", "unit broken;\ninterface\nimplementation\nbegin begin\n");
     EXPECT_EQ(readAll(main->CheckScopesHTML(broken.toStdString())),
               "<b>The source text contain one or more syntactical errors.</b>\n");
+}
+
+// "-k" on a project checks the project's units and shows the results, as on
+// a unit, with the options a user has by default: the damaged code pattern
+// (BeginPaint without EndPaint) is reported with a line of the unit that,
+// read by the test, holds the pattern's first statement.
+TEST_F(MainWindowCommandsTest, CheckAnomaliesOnAProjectChecksItsUnitsAndShowsTheResults) {
+    const QString unit = write("Painter.pas",
+                               "unit Painter; interface procedure Paint(dc: Integer); "
+                               "implementation procedure Paint(dc: Integer); begin "
+                               "BeginPaint(dc); Draw(dc); end; end.\n");
+    const QString project =
+        write("Checked.dpr", "program Checked;\nuses\n  Painter in 'Painter.pas';\nbegin\nend.\n");
+    for (const QString& named : {project, unit}) {
+        SCOPED_TRACE(named.toStdString());
+        scope.Shown.clear();
+        main->ProcessCommand("wickam \"" + named.toStdString() + "\" -k");
+        ASSERT_EQ(scope.Shown.size(), 1u)
+            << (dialogs.shown().empty() ? "" : dialogs.shown().back().text.toStdString());
+        const std::vector<std::string>& lines = scope.Shown.front();
+        const auto finding = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.ends_with(", Incomplete Code Pattern");
+        });
+        ASSERT_NE(finding, lines.end());
+        const std::string& where = *finding;  // "<file>, lines <n> - <m>, ..."
+        const std::size_t comma = where.find(", lines ");
+        ASSERT_NE(comma, std::string::npos) << where;
+        const std::string file = where.substr(0, comma);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(file)).fileName(), "Painter.pas");
+        QFile namedFile(QString::fromStdString(file));
+        ASSERT_TRUE(namedFile.open(QIODevice::ReadOnly)) << file;
+        const QStringList fileLines = QString(namedFile.readAll()).split('\n');
+        const int line = std::stoi(where.substr(comma + 8));
+        ASSERT_LE(line, fileLines.size());
+        EXPECT_TRUE(fileLines[line - 1].contains("BeginPaint"))
+            << fileLines[line - 1].toStdString();
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
 }
 
 TEST_F(MainWindowCommandsTest, BatchFormatParsesEveryUnitAndClosesTheTabsAfterTen) {

@@ -101,8 +101,10 @@ TEST_F(ProjectFilesWindowTest, TheMoveIsOfferedOnlyForAProjectOutsideTheResultsF
     ResultsDir = savedResultsDir;
 }
 
+// A unit of the project whose entry the project file no longer holds.
 TEST_F(ProjectFilesWindowTest, AFailedEntryRewriteIsShownAsAnError) {
-    window->Manager.UpdateDprEntry(path("Other.pas"), path("results/Other.pas"));
+    write("p.dpr", "program p;\nbegin\nend.\n");
+    window->Manager.UpdateDprEntry(path("U.pas"), path("results/U.pas"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, TScriptedDialogs::TKind::Error);
     EXPECT_TRUE(

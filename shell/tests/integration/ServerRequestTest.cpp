@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -205,6 +206,62 @@ TEST(ServerRequests, FourClientsAtOnceEachGetTheAnswersToTheirOwnRequests) {
     for (std::size_t i = 0; i < clients.size(); ++i)
         checkAll(clients[i], answers[i].get());
     expectStillAnswering();
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Each kind of source, with and without syntax errors, in a folder of its own:
+// formatted in place under its own name with its backup beside it, or, when it
+// does not parse, left alone with nothing written beside it.
+TEST(ServerRequests, EverySourceExtensionKeepsItsNameAndAFailureWritesNothing) {
+    TWickamSandbox sandbox;
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    const QByteArray program = "program Crowded; begin if true then writeln; end.";
+    const QByteArray broken = "unit Broken; interface procedure ; implementation begin end.";
+    const struct {
+        const char* name;
+        QByteArray good;
+    } kSources[] = {{"unit1.pas", kUnformatted},
+                    {"fpexprpars.pp", kUnformatted},
+                    {"defs.inc", kUnformatted},
+                    {"prog.lpr", program},
+                    {"prog.dpr", program}};
+    int folderNumber = 0;
+    for (const auto& source : kSources) {
+        for (const bool parses : {true, false}) {
+            SCOPED_TRACE(std::string(source.name) + (parses ? "" : " with errors"));
+            const QString folder = QString("case%1").arg(++folderNumber);
+            ASSERT_TRUE(QDir().mkpath(sandbox.workFolder() + "/" + folder));
+            const QByteArray before = parses ? source.good : broken;
+            const QString file = sandbox.writeFile(folder + "/" + source.name, before);
+            const QString where = QFileInfo(file).absolutePath();
+            const QStringList entries = entriesOf(where);
+            const TSendOutcome outcome =
+                sendTo(kServer, TMessageKind::Arguments, "wickam -srv \"" + file + "\" -f",
+                       QDeadlineTimer(10000));
+            ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
+            if (!parses) {
+                EXPECT_TRUE(outcome.reply.text.startsWith(file + " was not formatted ("))
+                    << outcome.reply.text.toStdString();
+                EXPECT_EQ(contentOf(file), before);
+                EXPECT_EQ(entriesOf(where), entries) << "nothing is written beside the source";
+                continue;
+            }
+            EXPECT_EQ(outcome.reply.text, "");
+            EXPECT_NE(contentOf(file), before);
+            // Beside the file: its backup, and the symbol file every parse writes.
+            QStringList after = entriesOf(where);
+            after.removeIf([](const QString& entry) { return entry.endsWith(".wks"); });
+            ASSERT_EQ(after.size(), 2) << after.join(", ").toStdString();
+            const QString backup = after.at(after.at(0) == source.name ? 1 : 0);
+            EXPECT_TRUE(backup.endsWith(".bak")) << backup.toStdString();
+            EXPECT_EQ(contentOf(where + "/" + backup), before);
+        }
+    }
     EXPECT_EQ(closeServer(server), 0);
 }
 

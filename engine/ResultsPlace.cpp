@@ -1,0 +1,127 @@
+#include "ResultsPlace.h"
+
+#include <filesystem>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "PascalScanner.h"
+#include "SafeFile.h"
+#include "Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSourcesRecord = ".sources";
+const char* const kFolderRecord = ".folder";
+// Far more folders of one name than anybody keeps; past it the last name is shared.
+constexpr int kMostSubFolders = 100;
+
+// One spelling per file: absolute, normalised, symbolic links resolved.
+std::string SamePath(std::string file) {
+    ReplaceAll(file, "\\", "/");
+    std::error_code error;
+    const fs::path given = fs::absolute(file, error);
+    const fs::path resolved = fs::weakly_canonical(given, error);
+    return (error ? given.lexically_normal() : resolved).string();
+}
+
+std::string ReadRecord(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return {};
+    try {
+        return ReadWholeFile(file.string());
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+using TSourcesRecord = std::vector<std::pair<std::string, std::string>>;
+
+TSourcesRecord ReadSources(const fs::path& folder) {
+    TSourcesRecord records;
+    std::istringstream lines(ReadRecord(folder / kSourcesRecord));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            records.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return records;
+}
+
+void WriteSources(const fs::path& folder, const TSourcesRecord& records) {
+    std::string text;
+    for (const auto& [name, source] : records)
+        text += name + "\t" + source + "\n";
+    SafeWriteFile((folder / kSourcesRecord).string(), text);
+}
+
+// Records `source` as the owner of `name` in `folder` (replacing any other).
+void Claim(const fs::path& folder, const std::string& name, const std::string& source) {
+    TSourcesRecord records = ReadSources(folder);
+    std::erase_if(records, [&](const auto& record) { return record.first == name; });
+    records.emplace_back(name, source);
+    WriteSources(folder, records);
+}
+
+std::string OwnerOf(const fs::path& folder, const std::string& name) {
+    for (const auto& [recorded, source] : ReadSources(folder))
+        if (recorded == name) return source;
+    return {};
+}
+
+struct TSubFolder {
+    fs::path Folder;
+    bool Exists = false;
+};
+
+// The sub-folder that stands for `sourceFolder`: the one that names it, or
+// else the first free name for it. Sub-folders are made in the order of
+// their names, so the search ends at the first name not taken.
+TSubFolder SubFolderFor(const fs::path& results, const std::string& sourceFolder) {
+    std::string base = fs::path(sourceFolder).filename().string();
+    if (base.empty() || base.starts_with('.')) base = "root" + base;
+    fs::path candidate;
+    for (int number = 1; number <= kMostSubFolders; ++number) {
+        candidate = results / (number == 1 ? base : base + "-" + std::to_string(number));
+        if (!Exists(candidate)) return {candidate, false};
+        if (Trim(ReadRecord(candidate / kFolderRecord)) == sourceFolder) return {candidate, true};
+    }
+    return {candidate, true};
+}
+
+}  // namespace
+
+std::string ResultsFileOf(const std::string& source, bool claim) {
+    const fs::path results = fs::path(ResultsDir).lexically_normal();
+    const std::string own = SamePath(source);
+    const std::string name = fs::path(own).filename().string();
+    const std::string sourceFolder = fs::path(own).parent_path().string();
+    TSubFolder sub = SubFolderFor(results, sourceFolder);
+    if (!sub.Exists) {
+        const std::string owner = OwnerOf(results, name);
+        // A source that is gone (deleted, or its folder moved) holds no place.
+        const bool taken =
+            !owner.empty() && owner != own && Exists(results / name) && Exists(owner);
+        if (!taken) {
+            if (claim) Claim(results, name, own);
+            return (results / name).string();
+        }
+        if (claim) {
+            fs::create_directories(sub.Folder);
+            SafeWriteFile((sub.Folder / kFolderRecord).string(), sourceFolder + "\n");
+        }
+    }
+    return (sub.Folder / name).string();
+}
+
+std::string ResultsFolderOf(const std::string& source) {
+    return fs::path(ResultsFileOf(source, false)).parent_path().string() + "/";
+}

@@ -1,0 +1,23 @@
+// Where a source's output lies in the results folder (ResultsDir), so that a
+// file there belongs to exactly one source.
+//
+// The output keeps the source's own name. It goes into the results folder
+// itself unless a file of that name there already belongs to another source;
+// then it goes to a sub-folder named after the source's folder ("name",
+// "name-2", ... when another folder has the name), and so does every later
+// output of that folder, so that a project stays together. The results folder
+// records whose each of its files is in ".sources" ("name<TAB>source" lines);
+// a sub-folder names the folder it stands for in ".folder". A file without a
+// record (left by an earlier version), or whose source no longer exists,
+// belongs to the first source put there.
+#pragma once
+
+#include <string>
+
+// The output file of `source` in the results folder. With `claim` the place
+// is recorded (and a new sub-folder created) for the source; without, the
+// answer says where the output is or would go and nothing is written.
+std::string ResultsFileOf(const std::string& source, bool claim);
+
+// The folder of `ResultsFileOf(source, false)`, with a trailing "/".
+std::string ResultsFolderOf(const std::string& source);
