@@ -219,10 +219,11 @@ int SplitRule(const std::string& rule, std::vector<std::string>& tokens) {
             token = rest.substr(0, length);
             rest.erase(0, length);
             ++words;
-        } else if ((first == '@' && rest.size() > 1 &&
-                    std::isdigit(static_cast<unsigned char>(rest[1]))) ||
-                   first == ';' || first == '(' || first == ')') {
-            const std::size_t length = first == '@' ? 2 : 1;
+        } else if (first == '@' || first == ';' || first == '(' || first == ')') {
+            // "@1" to "@9" are placeholders; a lone "@" is the address operator.
+            const bool placeholder = first == '@' && rest.size() > 1 &&
+                                     std::isdigit(static_cast<unsigned char>(rest[1]));
+            const std::size_t length = placeholder ? 2 : 1;
             token = rest.substr(0, length);
             rest.erase(0, length);
         } else {
