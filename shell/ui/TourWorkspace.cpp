@@ -39,6 +39,8 @@ void TMainTourWorkspace::GiveBack() {
         else
             main_.LoadSourceFile(project_);
     }
+    // A window a step showed by a queued event shows now, so that it is closed too.
+    QApplication::processEvents();
     for (QWidget* window : ShownWindows()) {
         if (window == &main_ || qobject_cast<TFrmTutor*>(window)) continue;
         if (!shown_.contains(QPointer<QWidget>(window))) window->close();
