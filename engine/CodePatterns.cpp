@@ -1,4 +1,5 @@
 #include "CodePatterns.h"
+#include "PatternTokenLines.h"
 
 #include <cctype>
 #include <cstdio>
@@ -16,8 +17,10 @@ namespace {
 
 using TTokens = std::vector<std::pair<std::string, int>>;
 
+// "@1" to "@9"; a lone "@" is Pascal's address operator.
 bool IsPlaceholder(const std::string& token) {
-    return !token.empty() && token[0] == '@';
+    return token.size() == 2 && token[0] == '@' &&
+           std::isdigit(static_cast<unsigned char>(token[1]));
 }
 
 bool IsWordStart(char ch) {
@@ -207,21 +210,30 @@ int SplitRule(const std::string& rule, std::vector<std::string>& tokens) {
             token = ":=";
             rest.erase(0, 2);
         } else if (first == '"' || first == '\'') {
-            const std::size_t close = rest.find(first, 1);
+            // A doubled quote stands for one quote inside the string.
+            std::size_t close = rest.find(first, 1);
+            while (close != std::string::npos && close + 1 < rest.size() &&
+                   rest[close + 1] == first)
+                close = rest.find(first, close + 2);
             const std::size_t length = close == std::string::npos ? rest.size() : close + 1;
             token = rest.substr(0, length);
             rest.erase(0, length);
             ++words;
         } else if (first == '@' || first == ';' || first == '(' || first == ')') {
-            const std::size_t length = first == '@' ? 2 : 1;
+            // "@1" to "@9" are placeholders; a lone "@" is the address operator.
+            const bool placeholder = first == '@' && rest.size() > 1 &&
+                                     std::isdigit(static_cast<unsigned char>(rest[1]));
+            const std::size_t length = placeholder ? 2 : 1;
             token = rest.substr(0, length);
             rest.erase(0, length);
         } else {
             std::size_t length = rest.find(' ');
             if (length == std::string::npos) length = rest.size();
-            // Punctuation glued to the end of a word is read again as tokens of its own.
+            // Punctuation glued to the end of a word is read again as tokens of its own;
+            // the comparisons ">=" and "<=" stay whole.
             while (length > 1 &&
-                   std::string_view("():;=").find(rest[length - 1]) != std::string_view::npos)
+                   std::string_view("():;=").find(rest[length - 1]) != std::string_view::npos &&
+                   rest.compare(0, length, ">=") != 0 && rest.compare(0, length, "<=") != 0)
                 --length;
             token = rest.substr(0, length);
             rest.erase(0, length);
@@ -232,6 +244,8 @@ int SplitRule(const std::string& rule, std::vector<std::string>& tokens) {
     }
     return words;
 }
+
+bool PatternLinesOfSource = false;
 
 void ResetPatternStatistic() {
     NoteLastAction("ResetPatternStatistic");

@@ -8,6 +8,7 @@
 
 #include "EngineTypes.h"
 #include "PasPPrint.h"
+#include "PatternTokenLines.h"
 #include "ScannerLexer.h"
 #include "SpellingDictionary.h"
 #include "Utilities.h"
@@ -574,7 +575,9 @@ void TOutputWriter::RecordPatternToken() {
     if (Engine.InstrumentAction != tia_checkscope) return;
     // The whole text: the lower-case copy of the token is cut at the short
     // string length, and a placeholder may stand for a long string literal.
-    Engine.PatternTokens.emplace_back(LowerCase(CurrentToken), OutputLine + 1);
+    Engine.PatternTokens.emplace_back(LowerCase(CurrentToken), PatternLinesOfSource
+                                                                   ? Engine.Scanner.CurrentLine()
+                                                                   : OutputLine + 1);
 }
 
 bool TOutputWriter::PlaceNextComment() {

@@ -27,11 +27,17 @@ void PaintPages(const TReportDocument& document, QPainter& painter, QPagedPaintD
 
 }  // namespace
 
+QString DocumentName(const QString& title) {
+    QString name = title;
+    name.replace(u'/', u' ');
+    return name.simplified() + ".pdf";
+}
+
 TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer) {
     if (document.Pages.empty()) return TReportOutcome::Empty;
     printer.setFullPage(true);
     printer.setPageLayout(PageLayoutOf(document));
-    printer.setDocName(document.Title);
+    printer.setDocName(DocumentName(document.Title));
     QPainter painter;
     if (!painter.begin(&printer)) return TReportOutcome::Failed;
     PaintPages(document, painter, printer);
@@ -81,6 +87,7 @@ TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
         if (report.Rows->IsEmpty()) return TReportOutcome::Empty;
     }
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocumentName(report.Title));
     printer.setPageLayout(
         QPageLayout(QPageSize(report.Page.Paper), QPageLayout::Portrait, QMarginsF()));
     QPrintPreviewDialog dialog(&printer, parent);

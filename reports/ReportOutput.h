@@ -17,6 +17,13 @@ class QWidget;
 
 enum class TReportOutcome { Done, Empty, Failed };
 
+// The printer's document name for a report of `title`, which the print
+// dialog also proposes as the PDF file's name: the whole title (report and
+// project), without the "/" a file name cannot hold, ending in ".pdf" (a
+// name with another extension would be cut at its last dot, leaving only
+// "Project <name>" for every report).
+QString DocumentName(const QString& title);
+
 // Paints `document` on `printer`, which the caller has set up (page size and
 // orientation are taken from the document).
 TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer);

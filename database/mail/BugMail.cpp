@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "MailAddress.h"
+#include "MailHeaders.h"
 
 namespace {
 
@@ -26,11 +28,21 @@ bool Readable(const std::string& path) {
     return file.good() && std::filesystem::is_regular_file(path);
 }
 
-std::string EntryName(const std::string& path) {
-    std::string name = std::filesystem::absolute(path).string();
-    while (!name.empty() && name.front() == '/')
-        name.erase(0, 1);
-    return name;
+// The archive's entry names: each file's name alone, so that no folder of
+// the reporter's machine shows in the archive; a name that meets an earlier
+// one gets " (2)", " (3)" ... before its extension.
+std::vector<std::string> EntryNames(const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& file : files) {
+        const std::filesystem::path path(file);
+        std::string name = path.filename().string();
+        for (int n = 2; !taken.insert(name).second; ++n)
+            name =
+                path.stem().string() + " (" + std::to_string(n) + ")" + path.extension().string();
+        names.push_back(name);
+    }
+    return names;
 }
 
 // A name in `folder` that no file has yet, ending in `extension`.
@@ -66,7 +78,10 @@ bool Transfer(const TMailServer& server, const std::string& sender, const std::s
     const std::string to = "<" + recipient + ">";
     std::unique_ptr<curl_slist, TListDeleter> recipients(curl_slist_append(nullptr, to.c_str()));
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_slist* headers = curl_slist_append(nullptr, "Subject: Bug Report");
+    curl_slist* headers =
+        curl_slist_append(nullptr, ("Date: " + MailDate(std::time(nullptr))).c_str());
+    headers = curl_slist_append(headers, ("Message-ID: " + MessageId()).c_str());
+    headers = curl_slist_append(headers, "Subject: Bug Report");
     headers = curl_slist_append(headers, ("To: " + to).c_str());
     if (!IsNoSender(sender)) headers = curl_slist_append(headers, ("From: " + from).c_str());
     std::unique_ptr<curl_slist, TListDeleter> headerList(headers);
@@ -115,10 +130,11 @@ bool ZipFiles(const std::vector<std::string>& files, const std::string& zipPath)
     int error = 0;
     zip_t* archive = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) return false;
-    for (const std::string& file : files) {
-        zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
+    const std::vector<std::string> names = EntryNames(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        zip_source_t* source = zip_source_file(archive, files[i].c_str(), 0, -1);
         const zip_int64_t index =
-            source ? zip_file_add(archive, EntryName(file).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+            source ? zip_file_add(archive, names[i].c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
             zip_discard(archive);

@@ -1,14 +1,13 @@
 #pragma once
 // Builds and sends the bug report: the text of the sections "NOTES",
 // "HISTORY", "ERROR WINDOW", "STATUS", "OS" and "MONITOR", and one ZIP
-// (libzip, level 9, entries named by their full path without the leading
-// "/") of the ticked files, over SMTP (libcurl: a UTF-8 text part, then the
-// ZIP). A ticked file that cannot be read is left out and named in the text;
-// the files go unzipped only when the archive cannot be written. Addresses
-// are checked before connecting (MailAddress.h); nothing is sent without a
-// recipient. Success only when the server accepted the whole message; any
-// refusal or time-out answers "Error in transmission." and the caller keeps
-// everything for another try.
+// (libzip, level 9, entries named by the files' names alone, numbered where
+// two meet) of the ticked files, over SMTP (libcurl: Date and Message-ID
+// headers, a UTF-8 text part, then the ZIP). A ticked file that cannot be read is left out and
+// named in the text; the files go unzipped only when the archive cannot be written. Addresses are
+// checked before connecting (MailAddress.h); nothing is sent without a recipient. Success only when
+// the server accepted the whole message; any refusal or time-out answers "Error in transmission."
+// and the caller keeps everything for another try.
 
 #include <optional>
 #include <string>

@@ -1,6 +1,9 @@
 #include "PatternRuleList.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
 
 #include "Utilities.h"
 
@@ -59,4 +62,63 @@ void TPatternRuleList::Import(const std::vector<std::string>& rules) {
         if (!IsBlankText(text) && std::ranges::find(Rules_, text) == Rules_.end())
             Rules_.push_back(text);
     }
+}
+
+namespace {
+
+// Each word and quoted string of `source` outside comments, by its lower
+// case, as first spelt.
+std::map<std::string, std::string> Spellings(const std::string& source) {
+    std::map<std::string, std::string> spellings;
+    const auto isWord = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    for (std::size_t at = 0; at < source.size();) {
+        std::size_t end = at + 1;
+        const auto skipTo = [&](const char* close) {
+            const std::size_t found = source.find(close, at + 1);
+            at = found == std::string::npos ? source.size() : found + std::strlen(close);
+        };
+        if (source[at] == '{') {
+            skipTo("}");
+            continue;
+        }
+        if (source.compare(at, 2, "//") == 0) {
+            skipTo("\n");
+            continue;
+        }
+        if (source.compare(at, 2, "(*") == 0) {
+            skipTo("*)");
+            continue;
+        }
+        if (source[at] == '\'') {
+            // 'it''s' is one string.
+            do {
+                end = source.find('\'', end);
+                end = end == std::string::npos ? source.size() : end + 1;
+            } while (end < source.size() && source[end] == '\'' && ++end);
+        } else if (isWord(source[at])) {
+            while (end < source.size() && isWord(source[end]))
+                ++end;
+        } else {
+            ++at;
+            continue;
+        }
+        const std::string spelt = source.substr(at, end - at);
+        spellings.emplace(LowerCase(spelt), spelt);
+        at = end;
+    }
+    return spellings;
+}
+
+}  // namespace
+
+std::string CreatedRule(const std::vector<std::string>& tokens, const std::string& source) {
+    const std::map<std::string, std::string> spellings = Spellings(source);
+    std::string rule;
+    for (std::size_t i = 1; i + 7 < tokens.size(); ++i) {
+        const auto spelt = spellings.find(tokens[i]);
+        rule += (spelt != spellings.end() ? spelt->second : tokens[i]) + " ";
+    }
+    return rule;
 }

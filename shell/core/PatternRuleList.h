@@ -16,6 +16,12 @@ std::string MemoLinesToRule(const std::vector<std::string>& lines);
 // True when `text` holds nothing but blanks, tabs and line breaks.
 bool IsBlankText(const std::string& text);
 
+// The rule "Create" makes of a routine's pattern tokens (lower case, as the
+// scope check compares them): the tokens from the second onward, leaving out
+// the last seven, each followed by a blank, every word and string written as
+// `source` spells it.
+std::string CreatedRule(const std::vector<std::string>& tokens, const std::string& source);
+
 class TPatternRuleList {
   public:
     explicit TPatternRuleList(std::vector<std::string> rules) : Rules_(std::move(rules)) {}

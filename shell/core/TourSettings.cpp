@@ -1,6 +1,8 @@
 #include "TourSettings.h"
 
 #include "CodePatterns.h"
+#include "CompilerSymbols.h"
+#include "OutputFolders.h"
 #include "PasPPrint.h"
 #include "Utilities.h"
 
@@ -24,6 +26,11 @@ void PairUp(Settings& s, Engine& engine, Shell& shell, Copy copy) {
     copy(s.EngineEnabledRules, EnabledRules);
     copy(s.ShellAnomalies, shell.Anomalies);
     copy(s.EngineAnomalies, engine.Anomalies);
+    copy(s.ExeDir, ::ExeDir);
+    copy(s.DcuDir, ::DcuDir);
+    copy(s.CompilerSyms, ::CompilerSyms);
+    for (std::size_t i = 0; i < CompilerOptions.size(); ++i)
+        copy(s.CompilerSwitches[i], CompilerOptions[i].Value);
 }
 
 }  // namespace
@@ -39,21 +46,30 @@ void TTourSettings::ApplyTo(TPasPPrint& engine, TShellSettings& shell) const {
 }
 
 void TTourSettingsKeeper::TourOpened() {
-    if (open_++ == 0) saved_ = TTourSettings::Capture(engine_, shell_);
+    if (open_++ != 0) return;
+    saved_ = TTourSettings::Capture(engine_, shell_);
+    if (workspace_) workspace_->Take();
 }
 
 void TTourSettingsKeeper::TourClosed() {
     if (open_ == 0) return;
-    if (--open_ == 0) Restore();
+    if (--open_ == 0) Restore(true);
 }
 
 void TTourSettingsKeeper::ProgramEnding() {
     open_ = 0;
-    Restore();
+    Restore(false);
 }
 
-void TTourSettingsKeeper::Restore() {
+void TTourSettingsKeeper::Restore(bool workspaceToo) {
     if (!saved_) return;
-    saved_->ApplyTo(engine_, shell_);
+    const TTourSettings saved = *saved_;
     saved_.reset();
+    // The user's project opens with the user's options; opening it takes its
+    // ".dof" values again, and the settings from before the tour have the
+    // last word.
+    saved.ApplyTo(engine_, shell_);
+    if (!workspaceToo || !workspace_) return;
+    workspace_->GiveBack();
+    saved.ApplyTo(engine_, shell_);
 }

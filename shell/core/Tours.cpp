@@ -10,11 +10,9 @@ constexpr int kDemoUnitRow = 1;
 constexpr int kTracedLine = 79;
 // The scope-check finding that names the demo's damaged code pattern.
 constexpr int kDamagedPatternEntry = 4;
-// The pattern the code-pattern tour creates from its sample loop, and the
-// same pattern with the loop's start left out, which the changed sample
-// no longer matches.
-const char* const kLoopPattern = "for @1 := 0 to count - 1 do begin end";
-const char* const kChangedLoopPattern = "for @1 := 0 to count 1 do begin end";
+// The pattern the code-pattern tour makes of its sample loop: what "Create"
+// writes, with the loop variable replaced by a placeholder.
+const char* const kLoopPattern = "for @1 := 0 to Count - 1 do begin end";
 
 // The page text after the step: its own text, or the step's error.
 std::string After(const std::string& failed, const char* text) {
@@ -39,7 +37,10 @@ std::string TTutorCallGraph::Content(int page) {
             return "Call graph and checks\\par \\par \\plain\\f2\\fs20 This tour checks a whole "
                    "project for anomalies, code that compiles but looks wrong, such as a "
                    "resource that is taken and never given back. Then it shows the call graph: "
-                   "which routine calls which.\\par \\par Press Next to begin.";
+                   "which routine calls which.\\par \\par Press Next to begin: it opens the demo "
+                   "project. Should the "
+                   "program ask whether to add the demo to the project database, either "
+                   "answer will do.";
         case 1:
             return After(OpenDemoProject(),
                          "Step 1: the demo project is open\\par \\par \\plain\\f2\\fs20 The "
@@ -90,7 +91,10 @@ std::string TTutorProfile::Content(int page) {
             return "Profiling a project\\par \\par \\plain\\f2\\fs20 This tour measures where a "
                    "program spends its "
                    "time: you open a project, choose the units to measure, build and run the "
-                   "instrumented program, and read the results.\\par \\par Press Next to begin.";
+                   "instrumented program, and read the results.\\par \\par Press Next to begin: it "
+                   "opens the demo project. Should the "
+                   "program ask whether to add the demo to the project database, either "
+                   "answer will do.";
         case 1:
             return After(OpenDemoProject(),
                          "Step 1: the demo project is open\\par \\par \\plain\\f2\\fs20 The "
@@ -105,10 +109,13 @@ std::string TTutorProfile::Content(int page) {
                    "every routine and branch: the project manager shows its range, 12 branches. "
                    "Your source is untouched: the instrumented copy lies in the results folder.";
         case 3:
-            return After(CompileDemo(),
-                         "Step 3: compiled\\par \\par \\plain\\f2\\fs20 Free Pascal built the "
-                         "instrumented demo. Next "
-                         "runs it; it ends by itself and writes its result file.");
+            return After(
+                CompileDemo(),
+                "Step 3: compiled\\par \\par \\plain\\f2\\fs20 Free Pascal built the "
+                "instrumented demo. Next "
+                "runs it; it ends by itself and writes its result file. Then the "
+                "dialog \\b Read in Profiles (Selection)\\b0  lists the result files: confirm it "
+                "with \\b OK\\b0  to read them in.");
         case 4:
             Host.RunProject(true);
             return "Step 4: run and imported\\par \\par \\plain\\f2\\fs20 The program ran and its "
@@ -139,7 +146,9 @@ std::string TTutorPostMortem::Content(int page) {
                    "customer's, the "
                    "calls that led there tell most. This tour adds trace calls to a unit, runs "
                    "the program and reads the history of its calls with their arguments.\\par "
-                   "\\par Press Next to begin.";
+                   "\\par Press Next to begin: it opens the demo project. Should the program "
+                   "ask whether to add the demo to the project database, either answer will "
+                   "do.";
         case 1:
             return After(OpenDemoProject(),
                          "Step 1: the demo project is open\\par \\par \\plain\\f2\\fs20 The "
@@ -240,7 +249,7 @@ std::string TTutorCodePatterns::Content(int page) {
         case 6: {
             ITourPatternWindow& window = PatternWindow();
             window.FirstPage();
-            window.SetPatternText(kChangedLoopPattern);
+            window.SetPatternText(kLoopPattern);
             window.SetSampleLine(0, "for i := 1 to Count-1 do");
             return "Testing (2/3)\\par \\par \\plain\\f2\\fs20 The sample loop now starts "
                    "at 1, while the pattern still asks for a loop from 0. The loop no longer "

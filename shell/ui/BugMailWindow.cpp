@@ -130,6 +130,26 @@ TFrmBugMail::TFrmBugMail(QWidget* parent, TBugMailHost host)
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnAtt, &QPushButton::clicked, this, &TFrmBugMail::BtnAttClick);
     connect(BtnShot, &QPushButton::clicked, this, &TFrmBugMail::BtnShotClick);
+    connect(Notes, &QPlainTextEdit::textChanged, this, &TFrmBugMail::contentChanged);
+    connect(EEmail, &QLineEdit::textChanged, this, &TFrmBugMail::contentChanged);
+    connect(CBLFiles, &QListWidget::itemChanged, this, &TFrmBugMail::contentChanged);
+}
+
+int TFrmBugMail::exec() {
+    for (;;) {
+        shown_again_ = false;
+        const int result = QDialog::exec();
+        if (!shown_again_) return result;
+    }
+}
+
+void TFrmBugMail::done(int result) {
+    shown_again_ = false;
+    QDialog::done(result);
+}
+
+void TFrmBugMail::contentChanged() {
+    BtnSend->setEnabled(true);
 }
 
 void TFrmBugMail::addFile(const QString& path) {
@@ -159,10 +179,12 @@ void TFrmBugMail::BtnAttClick() {
 }
 
 void TFrmBugMail::BtnShotClick() {
+    NoteLastAction("TFrmBugMail.BtnShotClick");
     hide();
     QApplication::processEvents();
     const QImage shot = host_.GrabScreen ? host_.GrabScreen() : QImage();
     show();
+    shown_again_ = true;
     if (shot.isNull()) {
         Status->setText("The screen could not be grabbed; no screenshot was added.");
         return;
@@ -197,4 +219,5 @@ void TFrmBugMail::BtnSendClick() {
                     TickedFiles(), temp_.path().toStdString());
     QApplication::restoreOverrideCursor();
     Status->setText(QString::fromStdString(result.Message));
+    if (result.Sent) BtnSend->setEnabled(false);
 }

@@ -5,7 +5,11 @@
 // the settings. "&Screen" hides the window, grabs the whole desktop into a
 // JPEG (quality 80) in the temporary folder, adds it ticked and shows the
 // window again on every path; a grab without an image adds nothing and says
-// so. A failed send keeps everything for another try. English only.
+// so. Hiding a modal dialog ends its event loop, so `exec` runs the dialog
+// again after a shot: the window, what was typed and the modal state stay.
+// A failed send keeps everything for another try; after a successful one
+// "&Send" stays disabled until the notes, the address or the files change,
+// so one click sends one report. English only.
 
 #include <functional>
 #include <optional>
@@ -52,6 +56,8 @@ class TFrmBugMail : public QDialog {
   public:
     TFrmBugMail(QWidget* parent, TBugMailHost host);
 
+    int exec() override;
+    void done(int result) override;
     void BtnSendClick();
     void BtnAttClick();
     void BtnShotClick();
@@ -72,7 +78,10 @@ class TFrmBugMail : public QDialog {
 
   private:
     void addFile(const QString& path);
+    void contentChanged();
 
     TBugMailHost host_;
     QTemporaryDir temp_;
+    // A shot hid the window while its event loop ran.
+    bool shown_again_ = false;
 };

@@ -580,14 +580,22 @@ void TFrmDBBugs::loadRememberedFilter() {
 
 void TFrmDBBugs::BtnSearchClick() {
     if (!postPending()) return;
-    const auto text =
-        Dialogs().input(this, texts_->GetText("@locate"), texts_->GetText("@locateprompt"));
+    // The grid's selected column, as the grid shows it; "Description" while
+    // no cell is current.
+    const QModelIndex current = BugGrid->currentIndex();
+    const int column =
+        current.isValid()
+            ? current.column()
+            : std::max<int>(0, static_cast<int>(Model->Fields().indexOf("Description")));
+    const QString title = Model->headerData(column, Qt::Horizontal).toString();
+    const auto text = Dialogs().input(this, texts_->GetText("@locate"),
+                                      texts_->GetText("@locateprompt").arg(title));
     if (!text || text->isEmpty()) return;
-    const int count = static_cast<int>(editor_->List().Rows().size());
+    const int count = Model->rowCount();
     for (int step = 1; step <= count; ++step) {
         const int row = (std::max(0, editor_->CurrentIndex()) + step) % count;
-        if (Text(editor_->Row(row), "Description").startsWith(*text, Qt::CaseInsensitive)) {
-            BugGrid->setCurrentIndex(Model->index(row, 0));
+        if (Model->index(row, column).data().toString().startsWith(*text, Qt::CaseInsensitive)) {
+            BugGrid->setCurrentIndex(Model->index(row, column));
             return;
         }
     }

@@ -106,8 +106,9 @@ void TFrmDBProjects::handleKey(QKeyCombination key) {
 void TFrmDBProjects::MyFind() {
     const QModelIndex current = DBGrid1->currentIndex();
     const int column = current.isValid() ? current.column() : 0;
-    const auto text =
-        Dialogs().input(this, texts_->GetText("@findcap"), texts_->GetText("@findprompt"));
+    const QString title = Model->headerData(column, Qt::Horizontal).toString();
+    const auto text = Dialogs().input(this, texts_->GetText("@findcap"),
+                                      texts_->GetText("@findprompt").arg(title));
     if (!text || text->isEmpty()) return;
     QStringList values;
     for (int row = 0; row < Model->rowCount(); ++row)

@@ -38,10 +38,10 @@ constexpr TMenuEntry kEntries[] = {
     {"File1", "-", "", false},
     {"File1", "Exit1", "Alt+X", false},
     {"", "Edit1", "", true},
-    {"Edit1", "Undo1", "Alt+Backspace", false},
-    {"Edit1", "Cut1", "Shift+Del", false},
-    {"Edit1", "Copy1", "Ctrl+Ins", false},
-    {"Edit1", "Paste1", "Shift+Ins", false},
+    {"Edit1", "Undo1", "Alt+Backspace; Ctrl+Z", false},
+    {"Edit1", "Cut1", "Shift+Del; Ctrl+X", false},
+    {"Edit1", "Copy1", "Ctrl+Ins; Ctrl+C", false},
+    {"Edit1", "Paste1", "Shift+Ins; Ctrl+V", false},
     {"Edit1", "PasteAs1", "", true},
     {"PasteAs1", "File2", "", false},
     {"PasteAs1", "Procedure1", "", false},
@@ -151,7 +151,8 @@ TMainMenu BuildMainMenu(QMainWindow* window) {
         } else {
             action = parent->addAction(QString());
             action->setObjectName(entry.Name);
-            action->setShortcut(QKeySequence(entry.Shortcut));
+            // The menu's key first; the desktop's standard key beside it.
+            action->setShortcuts(QKeySequence::listFromString(entry.Shortcut));
             // The menu keys act in every window of the program.
             action->setShortcutContext(Qt::ApplicationShortcut);
         }

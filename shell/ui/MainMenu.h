@@ -2,7 +2,8 @@
 // The main window's menu tree and tool bar, built from one table. Every
 // command starts disabled and without a handler; the main window enables and connects
 // the commands that exist. No two items share a shortcut (Build all & Run has
-// none: F9 belongs to Format, which comes first). Captions come from the main
+// none: F9 belongs to Format, which comes first); the edit commands take the
+// desktop's Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V beside their own keys. Captions come from the main
 // window's word list, by the items' object names.
 
 #include <QHash>

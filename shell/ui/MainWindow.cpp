@@ -85,6 +85,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     ConnectFileCommands();
     ConnectBuildCommands();
     ConnectEditCommands();
+    TourSettings.SetWorkspace(&TourWorkspace);
     ConnectAnalysisCommands();
     ConnectViewCommands();
     Texts = new TFormTexts(this, "TFrmMainWickamNormal");

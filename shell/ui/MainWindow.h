@@ -54,6 +54,7 @@
 #include "ShellSettings.h"
 #include "StructosPort.h"
 #include "TourSettings.h"
+#include "TourWorkspace.h"
 #include "Tutor.h"
 
 class TFormTexts;
@@ -263,6 +264,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // The settings the tours change, given back when the last tour closes or
     // the program ends.
     TTourSettingsKeeper TourSettings{PasPPrint1, Settings};
+    TMainTourWorkspace TourWorkspace{*this};
     TMainMenu Menu;
     // The progress bars and the stop button, in the status bar; the engine's
     // progress host.
@@ -338,6 +340,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void FlushCompilerLines();
     // Adds the Edit menu's states when the menu opens.
     void UpdateEditMenu();
+    // An edit command of the menu: in the focused editor or list of the
+    // program's own, else in the source viewer (FocusedEdit.h).
+    void EditCommand(ISourceViewer::TEdit command);
 
     void MonitorLog(const QString& text) const;
     void PostSynchronizeToOtherInstance() const;

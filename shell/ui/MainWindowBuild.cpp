@@ -18,6 +18,7 @@
 #include "DialogService.h"
 #include "ErrorList.h"
 #include "FindProgram.h"
+#include "FocusedEdit.h"
 #include "FormTexts.h"
 #include "MainWindow.h"
 #include "MainWindowHelpers.h"
@@ -68,6 +69,8 @@ void TFrmMainWickamNormal::ConnectBuildCommands() {
         ResultWindows->SelectBranch(-1);
     });
     OnTriggered("NextBranch1", [this] {
+        // Ctrl+A in an editor or list of its own selects all there.
+        if (EditFocusedWidget(TFocusedEdit::SelectAll)) return;
         NoteLastAction("NextBranch1");
         ResultWindows->SelectBranch(1);
     });

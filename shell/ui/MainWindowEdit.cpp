@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMenu>
 
+#include "FocusedEdit.h"
 #include "MainWindow.h"
 #include "Trace.h"
 
@@ -28,12 +29,23 @@ void TFrmMainWickamNormal::ConnectEditCommands() {
     };
     for (const auto& edit : edits)
         connect(Menu.item(edit.Item), &QAction::triggered, this,
-                [this, command = edit.Command] { SourceViewer->Edit(command); });
+                [this, command = edit.Command] { EditCommand(command); });
     connect(Menu.item("File2"), &QAction::triggered, this, [this] { PasteAs(TPasteAs::File); });
     connect(Menu.item("Procedure1"), &QAction::triggered, this,
             [this] { PasteAs(TPasteAs::Procedure); });
     connect(Menu.item("Block1"), &QAction::triggered, this, [this] { PasteAs(TPasteAs::Block); });
     connect(Menu.Menus.value("Edit1"), &QMenu::aboutToShow, this, [this] { UpdateEditMenu(); });
+}
+
+void TFrmMainWickamNormal::EditCommand(ISourceViewer::TEdit command) {
+    using TEdit = ISourceViewer::TEdit;
+    static const std::pair<TEdit, TFocusedEdit> kFocused[] = {{TEdit::Undo, TFocusedEdit::Undo},
+                                                              {TEdit::Cut, TFocusedEdit::Cut},
+                                                              {TEdit::Copy, TFocusedEdit::Copy},
+                                                              {TEdit::Paste, TFocusedEdit::Paste}};
+    for (const auto& [edit, focused] : kFocused)
+        if (edit == command && EditFocusedWidget(focused)) return;
+    SourceViewer->Edit(command);
 }
 
 void TFrmMainWickamNormal::UpdateEditMenu() {

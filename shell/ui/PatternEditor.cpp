@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -27,6 +28,7 @@
 #include "Help.h"
 #include "MessageCatalogue.h"
 #include "NamedWidget.h"
+#include "PatternTokenLines.h"
 #include "Trace.h"
 #include "TrialParse.h"
 
@@ -255,7 +257,10 @@ void TFrmDefinePatterns::UpdateButtons() {
 }
 
 bool TFrmDefinePatterns::ParseSample() {
-    std::string source = "program test; procedure p; begin\r\n";
+    // The routine's head shares the sample's first line, so that every line
+    // of the trial file is the sample's line of the same number, and the
+    // results and errors name the lines the editor shows.
+    std::string source = "program test; procedure p; begin ";
     source += SampleCode->text().toStdString();
     if (!source.ends_with('\n')) source += "\r\n";
     source += "end; begin p end.\r\n";
@@ -263,6 +268,8 @@ bool TFrmDefinePatterns::ParseSample() {
     PasPPrint1.ScopeResults.clear();
     PasPPrint1.InstrumentAction = tia_checkscope;
     PasPPrint1.WarningListbox = &ErrorLines;
+    PatternLinesOfSource = true;
+    const auto sourceLinesOff = qScopeGuard([] { PatternLinesOfSource = false; });
     const TTrialResult result = RunTrialParse(PasPPrint1, source);
     if (!result.Failure.empty()) ErrorLines.addLine(result.Failure, 0);
     for (std::string& line : PasPPrint1.ScopeResults)
@@ -311,11 +318,10 @@ void TFrmDefinePatterns::Create() {
         Pages->setCurrentWidget(LBErrors);
         return;
     }
-    const std::vector<TLineText>& tokens = PasPPrint1.PatternTokens;
-    std::string rule;
-    for (std::size_t i = 1; i + 7 < tokens.size(); ++i)
-        rule += tokens[i].first + " ";
-    MemoRule->setPlainText(text(rule));
+    std::vector<std::string> tokens;
+    for (const TLineText& token : PasPPrint1.PatternTokens)
+        tokens.push_back(token.first);
+    MemoRule->setPlainText(text(CreatedRule(tokens, SampleCode->text().toStdString())));
 }
 
 void TFrmDefinePatterns::Export() {

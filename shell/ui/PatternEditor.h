@@ -8,7 +8,9 @@
 // they leave no file and learn no spelling. A trial makes the edited rule, in
 // the form it will be stored in, the only enabled rule and gives EnabledRules
 // its contents back afterwards, also when the parse throws. Result lines come
-// without the temporary file's name.
+// without the temporary file's name and name the lines of the sample as the
+// editor shows it. "Create" keeps every token of the sample, operators
+// included, in the sample's spelling.
 
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -26,12 +27,12 @@
 #include "FormTexts.h"
 #include "Language.h"
 #include "LookupEditor.h"
+#include "MailSettings.h"
 #include "MainWindow.h"
 #include "MessageCatalogue.h"
 #include "MonitorWindow.h"
 #include "ProjectSession.h"
 #include "ProjectWindow.h"
-#include "QSettingsStore.h"
 #include "StatusDump.h"
 #include "TableUsageWindow.h"
 #include "ToolWindow.h"
@@ -262,15 +263,14 @@ void TProjectDatabase::ShowProjectsOverview() {
 
 TBugMailHost TProjectDatabase::BugMailHost() const {
     TFrmMainWickamNormal& main = *main_;
-    const TQSettingsStore settings;
+    const TMailSettings mail = ReadMailSettings(QSettings("quorvan", "wickam"));
     TBugMailHost host;
-    host.Server.Host = settings.ReadString("SmtpHost").value_or("localhost");
-    host.Server.Port = static_cast<int>(settings.ReadInteger("SmtpPort").value_or(25));
-    host.Recipient = settings.ReadString("BugRecipient").value_or("");
+    host.Server = mail.Server;
+    host.Recipient = mail.Recipient;
     QFile gitConfig(QDir::home().filePath(".gitconfig"));
-    host.SenderProposal =
-        ProposeSender(std::getenv("EMAIL"),
-                      gitConfig.open(QIODevice::ReadOnly) ? gitConfig.readAll().toStdString() : "");
+    host.SenderProposal = mail.Sender.value_or(ProposeSender(
+        std::getenv("EMAIL"),
+        gitConfig.open(QIODevice::ReadOnly) ? gitConfig.readAll().toStdString() : ""));
     host.OpenFiles = [&main] {
         std::vector<std::string> files;
         if (const ISourceViewer* viewer = main.SourceViewerPort()) files = viewer->OpenFileNames();

@@ -303,7 +303,7 @@ void TFSetup::FormatSample() {
     LocalPasPPrint1.Options = options;
     LocalPasPPrint1.InstrumentAction = tia_nothing;
     LocalPasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    const TTrialResult result = RunTrialParse(LocalPasPPrint1, mwCustomEdit1->text().toStdString());
+    const TTrialResult result = RunTrialParse(LocalPasPPrint1, SampleSource.toStdString());
     LocalPasPPrint1.Options = kept;
     // The end-of-file character that the engine writes after "end." is not shown.
     if (result.Succeeded) mwCustomEdit1->setText(text(result.Output).remove(QChar(26)));

@@ -9,8 +9,9 @@
 // no setting; only the two reset buttons and the pattern editor's own OK act
 // at once.
 //
-// The sample on the "Formatting" page is formatted by the dialog's own engine
-// (LocalPasPPrint1) after every change of a layout option; that engine never
+// The sample on the "Formatting" page is formatted from its original text by
+// the dialog's own engine (LocalPasPPrint1) after every change of a layout
+// option; that engine never
 // saves options, learns no spelling and leaves no file behind (TrialParse.h).
 // OK is refused, with a message, while the width is no number of 10 or more.
 
@@ -96,6 +97,9 @@ class TFSetup : public QDialog {
     QLineEdit* EditWidth;
     QPushButton* BtnInprise;
     QsciScintilla* mwCustomEdit1;
+    // The sample as written, which every formatting starts from (never the
+    // last output, which earlier options have already changed).
+    QString SampleSource;
     QCheckBox *CBHeader, *CBFuncInfo, *CBCopyright, *CBCommentLeft;
     QPlainTextEdit* MemoCopyright;
     QCheckBox* CBFHeader;

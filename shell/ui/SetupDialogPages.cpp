@@ -103,10 +103,9 @@ QWidget* TFSetup::BuildFormattingPage() {
     mwCustomEdit1->setReadOnly(true);
     mwCustomEdit1->setMarginWidth(0, 0);
     mwCustomEdit1->setMarginWidth(1, 0);
-    QString sample;
     for (const char* line : kSampleLines)
-        sample += QString::fromLatin1(line) + "\r\n";
-    mwCustomEdit1->setText(sample);
+        SampleSource += QString::fromLatin1(line) + "\r\n";
+    mwCustomEdit1->setText(SampleSource);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label(page, "LabelIndent", ComboIndent));

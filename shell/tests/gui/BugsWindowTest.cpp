@@ -23,6 +23,7 @@
 #include "BugsWindow.h"
 #include "FilterManager.h"
 #include "FreshSettings.h"
+#include "Language.h"
 #include "LookupEditor.h"
 #include "LookupValues.h"
 #include "SavedFilters.h"
@@ -313,3 +314,57 @@ TEST_F(BugsWindowTest, AnIncompleteStoredLayoutIsAppliedThenDroppedForAFullOne) 
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(settings.contains(QString("Bugs/Field%1").arg(i))) << i;
 }
+
+namespace {
+
+// Search looks in the grid's selected column for a value that begins with
+// the text, names that column in its prompt, and says in the program's
+// language that nothing was found.
+struct TBugSearchCase {
+    const char* field;  // the selected column
+    int fromRow;
+    const char* text;
+    int foundRow;  // -1: nothing found
+};
+
+TEST_F(BugsWindowTest, SearchLooksInTheSelectedColumnInEitherLanguage) {
+    project = 7;  // rows: "Paints slowly" (minor function), "Crashes at start" (crash)
+    const TBugSearchCase cases[] = {
+        {"Severity", 1, "minor", 0},     {"Description", 1, "minor", -1},
+        {"Description", 1, "paints", 0}, {"Severity", 1, "paints", -1},
+        {"Severity", 0, "CRA", 1},       {"Description", 0, "slowly", -1},
+    };
+    for (const int language : {0, 1}) {
+        LanguageSwitch().setLanguage(language);
+        for (const TBugSearchCase& each : cases) {
+            SCOPED_TRACE(std::string(each.field) + " " + each.text + " language " +
+                         std::to_string(language));
+            TFrmDBBugs& bugs = window();
+            const int column = columnOf(each.field);
+            ASSERT_GE(column, 0);
+            bugs.BugGrid->setCurrentIndex(bugs.Model->index(each.fromRow, column));
+            const std::size_t boxes = scripted.shown().size();
+            scripted.answerInput(QString(each.text));
+            bugs.BtnSearch->click();
+            ASSERT_GT(scripted.shown().size(), boxes);
+            const QString prompt = scripted.shown()[boxes].text;
+            const QString title =
+                bugs.BugGrid->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_TRUE(prompt.startsWith(title)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.endsWith(language == 0 ? "begins with:" : "beginnt mit:"))
+                << prompt.toStdString();
+            if (each.foundRow >= 0) {
+                EXPECT_EQ(bugs.BugGrid->currentIndex(), bugs.Model->index(each.foundRow, column));
+                EXPECT_EQ(scripted.shown().size(), boxes + 1);
+            } else {
+                EXPECT_EQ(bugs.BugGrid->currentIndex().row(), each.fromRow);
+                ASSERT_EQ(scripted.shown().size(), boxes + 2);
+                EXPECT_EQ(scripted.shown().back().text,
+                          language == 0 ? "No more data found." : "Keine weiteren Daten gefunden");
+            }
+        }
+    }
+    LanguageSwitch().setLanguage(0);
+}
+
+}  // namespace

@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -25,6 +27,7 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
+#include "BugMailWindow.h"
 #include "DictionaryWindows.h"
 #include "ErrorList.h"
 #include "FakePorts.h"
@@ -183,6 +186,72 @@ TEST_F(MainWindowCommandsTest, EditMenuFollowsTheEditorAndTheClipboard) {
     main->Menu.item("Undo1")->trigger();
     ASSERT_EQ(viewer.Edits.size(), 1u);
     EXPECT_EQ(viewer.Edits[0], ISourceViewer::TEdit::Undo);
+}
+
+// The desktop's edit keys beside the menu's, while the menu's edit commands
+// are enabled (an editor is open in the source viewer): in an editor or list
+// of the program's own windows they act there; with the focus in the main
+// window they go to the source viewer. Ctrl+A (Next Branch while results
+// are shown) selects all in such a list.
+TEST_F(MainWindowCommandsTest, TheDesktopsEditKeysActInTheFocusedEditorOrList) {
+    viewer.ShowFile(write("a.pas", "unit a; interface implementation end."));
+    main->UpdateMenuState();
+    viewer.State = {true, true, true};
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText("clipboard");
+    emit main->Menu.Menus.value("Edit1")->aboutToShow();
+    main->Menu.item("NextBranch1")->setEnabled(true);
+    TFrmBugMail mail(nullptr, {});
+    mail.show();
+    FrmErrors()->LBErrors->clear();
+    FrmErrors()->addLines({"first line", "second line"});
+    FrmErrors()->show();
+    const auto focus = [](QWidget* widget) {
+        widget->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+        widget->setFocus();
+    };
+    const auto press = [](QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(widget, key, modifiers);
+    };
+
+    // An edit line: select all, cut, paste, undo; Shift+Ins pastes as well.
+    focus(mail.EEmail);
+    mail.EEmail->setText("ann@example.org");
+    press(mail.EEmail, Qt::Key_A, Qt::ControlModifier);
+    press(mail.EEmail, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "ann@example.org");
+    EXPECT_EQ(mail.EEmail->text(), "");
+    press(mail.EEmail, Qt::Key_V, Qt::ControlModifier);
+    press(mail.EEmail, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(mail.EEmail->text(), "ann@example.organn@example.org");
+    press(mail.EEmail, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(mail.EEmail->text(), "ann@example.org");
+    // The notes: select all and copy.
+    focus(mail.Notes);
+    press(mail.Notes, Qt::Key_A, Qt::ControlModifier);
+    press(mail.Notes, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), mail.Notes->toPlainText());
+    // A list: Ctrl+C copies the current line, Ctrl+A selects every line.
+    QListWidget* list = FrmErrors()->LBErrors;
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    focus(list);
+    list->setCurrentRow(1);
+    press(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "second line");
+    press(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    EXPECT_TRUE(results.Steps.empty()) << "Ctrl+A in a list is no Next Branch";
+    EXPECT_TRUE(viewer.Edits.empty()) << "nothing went to the source viewer";
+    // The main window: the keys go to the source viewer.
+    main->QWidget::show();
+    focus(main.get());
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V})
+        press(main.get(), key, Qt::ControlModifier);
+    using TEdit = ISourceViewer::TEdit;
+    EXPECT_EQ(viewer.Edits,
+              (std::vector<TEdit>{TEdit::Undo, TEdit::Cut, TEdit::Copy, TEdit::Paste}));
+    FrmErrors()->hide();
 }
 
 TEST_F(MainWindowCommandsTest, PasteAsGivesTheExactTexts) {

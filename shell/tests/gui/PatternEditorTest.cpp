@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -128,7 +129,7 @@ TEST(PatternEditor, CreateMakesARuleThatFindsItsSample) {
     TFrmDefinePatterns editor(nullptr, BuiltInRules());
     editor.Create();
     const QString rule = editor.MemoRule->toPlainText();
-    EXPECT_TRUE(rule.contains("beginpaint ( h1 ) ;") && rule.contains("endpaint ( h2 )"))
+    EXPECT_TRUE(rule.contains("BeginPaint ( h1 ) ;") && rule.contains("EndPaint ( h2 )"))
         << rule.toStdString();
     EXPECT_FALSE(rule.startsWith("begin")) << "the routine's first token is left out";
     editor.Apply();
@@ -152,6 +153,79 @@ TEST(PatternEditor, OkReplacesTheRulesCancelKeepsThem) {
         });
         EXPECT_EQ(RunPatternEditor(nullptr, rules), ok);
         EXPECT_EQ(rules, ok ? TRules({"Z", "B", "C"}) : TRules({"A", "B"}));
+    }
+}
+
+// The test's own reading of Pascal statements: words, numbers, strings
+// (with doubled quotes), the two-character operators and single characters.
+QStringList PascalTokens(const QString& code) {
+    static const QRegularExpression token(
+        R"('(?:[^']|'')*'|[A-Za-z_][A-Za-z0-9_]*|\d+(?:\.\d+)?|:=|<=|>=|<>|\.\.|\S)");
+    QStringList tokens;
+    for (auto match = token.globalMatch(code); match.hasNext();)
+        tokens << match.next().captured();
+    return tokens;
+}
+
+// "Create" turns the sample into a rule of all its tokens in its own
+// spelling: operators, strings and mixed case included. The rule then finds
+// its sample, complete.
+TEST(PatternEditor, CreateKeepsEveryTokenInItsSpelling) {
+    const std::vector<QString> samples{
+        "for i := 0 to Count-1 do\r\n  Items[i].Free;",
+        "x := a - b * (c + 1) / D;",
+        "ShowMessage('Hello World');",
+        "s := 'It''s ' + IntToStr(-5);",
+        "if (Count >= 2) and not Done then Exit;",
+        "FDC := GetDC(Handle);\r\nReleaseDC(Handle, FDC);",
+        "p^.Next := @Item; Ok := b <> c;",
+    };
+    for (const QString& sample : samples) {
+        SCOPED_TRACE(sample.toStdString());
+        EnabledRules = {};
+        TFrmDefinePatterns editor(nullptr, BuiltInRules());
+        editor.SampleCode->setText(sample + "\r\n");
+        editor.Create();
+        const QString rule = editor.MemoRule->toPlainText();
+        EXPECT_EQ(rule, PascalTokens(sample).join(' ') + ' ');
+        editor.Apply();
+        ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults) << rule.toStdString();
+        EXPECT_TRUE(
+            Lines(*editor.LBResults).contains("--- 1 code patterns found; 0 were damaged ---"))
+            << rule.toStdString() << "\n"
+            << Lines(*editor.LBResults).join('\n').toStdString();
+    }
+}
+
+// Apply names the lines of the sample as the editor shows it: the lines that
+// hold the pattern's first and last statements, wherever they stand.
+TEST(PatternEditor, ApplyNamesTheLinesOfTheSample) {
+    const std::vector<QString> samples{
+        "for i := 0 to Count do\r\nbegin\r\n  BeginPaint(h1);\r\n  EndPaint(h2);\r\nend;\r\n",
+        "BeginPaint(h1); EndPaint(h2);\r\n",
+        "{ a comment\r\n  of two lines }\r\n\r\nif a then\r\n  BeginPaint(h1)\r\nelse\r\n"
+        "  x := 1;\r\n\r\n\r\nEndPaint(h2);\r\n",
+    };
+    for (const QString& sample : samples) {
+        SCOPED_TRACE(sample.toStdString());
+        EnabledRules = {};
+        TFrmDefinePatterns editor(nullptr, {"BeginPaint (@1); EndPaint (@1)"});
+        editor.SampleCode->setText(sample);
+        editor.Apply();
+        ASSERT_EQ(editor.Pages->currentWidget(), editor.LBResults);
+        const QStringList shown = sample.split("\r\n");
+        const auto lineOf = [&shown](const char* word) {
+            for (int i = 0; i < shown.size(); ++i)
+                if (shown[i].contains(word)) return i + 1;
+            return 0;
+        };
+        const QRegularExpression expected(
+            QString("\\blines %1 - %2\\b").arg(lineOf("BeginPaint")).arg(lineOf("EndPaint")));
+        const QStringList results = Lines(*editor.LBResults);
+        EXPECT_EQ(results.filter("Incomplete Code Pattern").size(), 1)
+            << results.join('\n').toStdString();
+        EXPECT_EQ(results.filter(expected).size(), 1) << expected.pattern().toStdString() << "\n"
+                                                      << results.join('\n').toStdString();
     }
 }
 

@@ -167,7 +167,66 @@ TEST_F(ProjectDatabaseTest, CtrlFFindsTheNextRowDownAndStopsAtTheEnd) {
     window.MyFind();
     EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
     ASSERT_EQ(scripted.shown().size(), boxes + 2);
-    EXPECT_EQ(scripted.shown().back().text, "Keine weiteren Daten gefunden");
+    EXPECT_EQ(scripted.shown().back().text, "No more data found.");
+}
+
+// Ctrl+F looks in the grid's selected column, whose title its prompt names,
+// and speaks the program's language. Each text stands in its column in one
+// row and in another column in a row before it, so a search of the wrong
+// column stops on the wrong row.
+struct TProjectFindCase {
+    const char* column;
+    const char* text;
+    int foundRow;  // -1: nothing found
+};
+
+TEST_F(ProjectDatabaseTest, CtrlFSearchesTheSelectedColumnInEitherLanguage) {
+    const std::int32_t first = openProject("root.dpr");
+    const std::int32_t second = openProject("second.dpr");
+    const std::int32_t third = openProject("third.dpr");
+    TWK_Data& data = database.Data();
+    ASSERT_TRUE(PostProjectColumn(data, first, "Creator", std::string("Third Person")));
+    ASSERT_TRUE(PostProjectColumn(data, second, "Creator", std::string("Second Person")));
+    ASSERT_TRUE(PostProjectColumn(data, third, "Creator", std::string("root")));
+    TFrmDBProjects& window = *database.FrmDBProjects();
+    window.show();
+    window.DBGrid1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    ASSERT_EQ(column(*window.DBGrid1, 0), (QStringList{"root.dpr", "second.dpr", "third.dpr"}));
+    const TProjectFindCase cases[] = {
+        {"Creator", "root", 2},  {"Project", "root", -1},  {"Creator", "third", -1},
+        {"Project", "third", 2}, {"Creator", "SECOND", 1}, {"ProjectFile", "second.dpr", 1},
+    };
+    for (const int language : {0, 1}) {
+        LanguageSwitch().setLanguage(language);
+        for (const TProjectFindCase& each : cases) {
+            SCOPED_TRACE(std::string(each.column) + " " + each.text + " language " +
+                         std::to_string(language));
+            int columnIndex = window.Model->columnCount() - 1;
+            while (columnIndex >= 0 && window.Model->columnName(columnIndex) != each.column)
+                --columnIndex;
+            ASSERT_GE(columnIndex, 0);
+            window.DBGrid1->setCurrentIndex(window.Model->index(0, columnIndex));
+            window.DBGrid1->setFocus();
+            const std::size_t boxes = scripted.shown().size();
+            scripted.answerInput(QString(each.text));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+            QCoreApplication::sendEvent(window.DBGrid1, &press);
+            ASSERT_GT(scripted.shown().size(), boxes);
+            const QString title =
+                window.DBGrid1->model()->headerData(columnIndex, Qt::Horizontal).toString();
+            EXPECT_EQ(scripted.shown()[boxes].text,
+                      QString(language == 0 ? "Find in \"%1\":" : "Suchen in \"%1\":").arg(title));
+            if (each.foundRow >= 0) {
+                EXPECT_EQ(window.DBGrid1->currentIndex(),
+                          window.Model->index(each.foundRow, columnIndex));
+            } else {
+                EXPECT_EQ(window.DBGrid1->currentIndex().row(), 0);
+                EXPECT_EQ(scripted.shown().back().text,
+                          language == 0 ? "No more data found." : "Keine weiteren Daten gefunden");
+            }
+        }
+    }
+    LanguageSwitch().setLanguage(0);
 }
 
 TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {

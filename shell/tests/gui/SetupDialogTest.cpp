@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -560,6 +561,70 @@ TEST_F(SetupDialogTest, TheDocumentationPageIsKeptBetweenUses) {
     dialog->Fill(TOptionsTransfer{});
     EXPECT_EQ(dialog->DocPages->currentIndex(), 2);
     EXPECT_EQ(dialog->DocPages->tabText(0), "Header");
+}
+
+}  // namespace
+
+namespace {
+
+// The sample is formatted from its own text every time: a change and its
+// undoing give back the sample as it was, and the sample after a change is
+// the one a fresh dialog shows for the options read back (one formatting of
+// the sample, nothing left over from earlier options). "remove unneeded
+// semicolons" both ways keeps the sample's double semicolon when off.
+struct TSampleChange {
+    const char* name;
+    std::function<void(TFSetup&)> change;
+    // Takes the change back, knowing what the dialog was filled with and
+    // the tree's states then.
+    std::function<void(TFSetup&, const TOptionsTransfer& start, const TOptionStates& before)> undo;
+};
+
+TEST_F(SetupDialogTest, TheSampleFollowsOptionChangesBothWays) {
+    const auto click = [](int node) {
+        return [node](TFSetup& d) { d.TVOptions->ClickNode(node); };
+    };
+    const auto clickBack = [](int node) {
+        return [node](TFSetup& d, const TOptionsTransfer&, const TOptionStates&) {
+            d.TVOptions->ClickNode(node);
+        };
+    };
+    const std::vector<TSampleChange> changes{
+        {"remove unneeded semicolons", click(35), clickBack(35)},
+        {"upper case", click(42),
+         [](TFSetup& d, const TOptionsTransfer&, const TOptionStates& before) {
+             for (int node = 40; node <= 43; ++node)
+                 if (before[node]) d.TVOptions->ClickNode(node);  // the case it had
+         }},
+        {"Inprise Style", [](TFSetup& d) { d.BtnInprise->click(); },
+         [](TFSetup& d, const TOptionsTransfer& start, const TOptionStates&) { d.Fill(start); }},
+    };
+    for (const bool semicolonsRemoved : {false, true}) {
+        for (const TSampleChange& each : changes) {
+            SCOPED_TRACE(std::string(each.name) + (semicolonsRemoved ? ", from removed" : ""));
+            TOptionsTransfer start;
+            start.Engine.EmptyStatements = semicolonsRemoved;
+            auto dialog = MakeDialog();
+            dialog->Fill(start);
+            const QString before = dialog->mwCustomEdit1->text();
+            const TOptionStates statesBefore = dialog->TVOptions->States();
+            // The sample's "ShowmesSAGe('error');;" keeps its empty statement
+            // unless the option removes it.
+            const QRegularExpression doubled("ShowmesSAGe\\s*\\(\\s*'error'\\s*\\)\\s*;\\s*;",
+                                             QRegularExpression::CaseInsensitiveOption);
+            EXPECT_EQ(before.contains(doubled), !semicolonsRemoved) << before.toStdString();
+            each.change(*dialog);
+            const QString changed = dialog->mwCustomEdit1->text();
+            EXPECT_NE(changed, before);
+            TOptionsTransfer read = start;
+            dialog->Read(read);
+            auto fresh = MakeDialog();
+            fresh->Fill(read);
+            EXPECT_EQ(changed, fresh->mwCustomEdit1->text()) << "as formatted once from the sample";
+            each.undo(*dialog, start, statesBefore);
+            EXPECT_EQ(dialog->mwCustomEdit1->text(), before) << "the change taken back";
+        }
+    }
 }
 
 }  // namespace

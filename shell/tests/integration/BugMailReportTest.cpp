@@ -113,8 +113,7 @@ TEST_F(BugMailReportTest, TheOpenTabsAndTheStatusOfTheProgramArrive) {
     for (const char* name : {"Work.pas", "Workers.pas", "ProfProject.dpr"}) {
         QFile original(ProfProjectFile(name));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        EXPECT_EQ(zipped[path(name).mid(1)].toString(), QString::fromUtf8(original.readAll()))
-            << name;
+        EXPECT_EQ(zipped[name].toString(), QString::fromUtf8(original.readAll())) << name;
     }
     EXPECT_EQ(zipped.size(), 3);
 }
@@ -196,6 +195,43 @@ TEST_F(BugMailReportTest, OutsideCgiModeAnExceptionOpensTheWindow) {
     EXPECT_EQ(windows.Shown, 1);
     EXPECT_EQ(firstHistoryLine, "std::runtime_error: unit lost");
     EXPECT_TRUE(server.messages().empty()) << "nothing is sent before the user says so";
+}
+
+}  // namespace
+
+namespace {
+
+// The mail settings as a person types them into the settings file (plain
+// text) and as the program writes them (@ByteArray): either form reaches the
+// server, and the sender of the settings is the one the window proposes.
+TEST_F(BugMailReportTest, MailSettingsArriveInPlainAndInStoredForm) {
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "@ByteArray");
+        {
+            QSettings stored("quorvan", "wickam");
+            stored.clear();
+            const auto put = [&](const char* name, const QString& value) {
+                stored.setValue(name, plain ? QVariant(value) : QVariant(value.toUtf8()));
+            };
+            put("SmtpHost", "127.0.0.1");
+            put("SmtpPort", QString::number(server.port()));
+            put("BugRecipient", "bugs@example.com");
+            put("BugSender", "bob@example.org");
+        }
+        QFile file(QSettings("quorvan", "wickam").fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(written.contains("\nSmtpHost=127.0.0.1\n"), plain) << written.toStdString();
+        const std::size_t before = server.messages().size();
+        TFrmBugMail window(nullptr, database.BugMailHost());
+        EXPECT_EQ(window.EEmail->text(), "bob@example.org");
+        window.BtnSendClick();
+        EXPECT_EQ(window.StatusText(), "Bug report successfully sent.");
+        const auto messages = server.messages();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.back()["rcpt_tos"].toArray().first().toString(), "bugs@example.com");
+        EXPECT_EQ(messages.back()["mail_from"].toString(), "bob@example.org");
+    }
 }
 
 }  // namespace

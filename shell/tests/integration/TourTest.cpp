@@ -27,10 +27,13 @@
 #include <QTreeWidget>
 
 #include "CallGraphWindow.h"
+#include "CompilerSymbols.h"
 #include "FakePorts.h"
 #include "MainWindow.h"
+#include "OutputFolders.h"
 #include "PascalScanner.h"
 #include "PatternEditor.h"
+#include "ProfProjectFixture.h"
 #include "ProjectWindow.h"
 #include "ProjectWindowFor.h"
 #include "Screenshots.h"
@@ -78,6 +81,7 @@ class TourTest : public ::testing::Test {
         savedResultsDir = ResultsDir;
         InitScannerGlobals(temp.path().toStdString());
         start();
+        openUserProject();
         before = TTourSettings::Capture(main->PasPPrint1, main->Settings);
     }
     void TearDown() override {
@@ -103,6 +107,33 @@ class TourTest : public ::testing::Test {
         tours = [this](int tour) { return MakeTour(tour, *host); };
     }
 
+    // The user's own project is open, with folders of its own, before a tour;
+    // the main window shows, as in the program.
+    void openUserProject() {
+        main->QWidget::show();
+        const QDir folder(temp.filePath("user"));
+        folder.mkpath(".");
+        for (const char* name : kProfProjectFiles)
+            QFile::copy(ProfProjectFile(name), folder.filePath(name));
+        main->LoadSourceFile(folder.filePath("ProfProject.dpr").toStdString());
+        ExeDir = folder.filePath("bin/").toStdString();
+        DcuDir = folder.filePath("dcu/").toStdString();
+        CompilerSyms = "USERSYMBOL";
+        userProject = project->Manager.DprFile;
+        ASSERT_FALSE(userProject.empty());
+        shownBefore = ShownWindows();
+    }
+    // The names of the windows a user sees.
+    static QStringList ShownWindows() {
+        QStringList names;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowType() != Qt::Popup &&
+                widget->windowType() != Qt::ToolTip && !qobject_cast<const TFrmTutor*>(widget))
+                names << widget->objectName();
+        names.sort();
+        return names;
+    }
+
     // Shows tour `tour` and goes to its last page; every page must succeed.
     // `afterPage` is called with each page number once the page is shown.
     TFrmTutor* runToTheEnd(int tour, const std::function<void(int)>& afterPage = {}) {
@@ -120,9 +151,12 @@ class TourTest : public ::testing::Test {
 
         return window;
     }
+    // Finish: the settings, the open project and the windows are as before.
     void finish(TFrmTutor* window) {
         window->BtnFinish->click();
         EXPECT_EQ(TTourSettings::Capture(main->PasPPrint1, main->Settings), before);
+        EXPECT_EQ(project->Manager.DprFile, userProject) << "the user's project is open again";
+        EXPECT_EQ(ShownWindows(), shownBefore) << "the tour's windows are closed";
     }
 
     QTemporaryDir temp;
@@ -136,6 +170,8 @@ class TourTest : public ::testing::Test {
     std::unique_ptr<TMainTutorHost> host;
     TFrmTutor::TTourFactory tours;
     TTourSettings before;
+    std::string userProject;
+    QStringList shownBefore;
 };
 
 }  // namespace
@@ -252,6 +288,25 @@ TEST_F(TourTest, TheCodePatternTourListsTheAnomalyOnItsLastPage) {
     finish(window);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main->findChild<TFrmDefinePatterns*>(), nullptr) << "the editor went with the tour";
+}
+
+// Finish half-way through each tour gives back what the tour changed: the
+// settings, the user's project and the windows.
+TEST_F(TourTest, FinishHalfWayGivesBackTheSettingsTheProjectAndTheWindows) {
+    for (int tour = 0; tour < 4; ++tour) {
+        SCOPED_TRACE("tour " + std::to_string(tour));
+        if ((tour == 1 || tour == 2) && !FpcInstalled()) continue;
+        ASSERT_TRUE(TFrmTutor::ShowTutorial(tour, tours, &main->TourSettings, main.get()));
+        TFrmTutor* window = main->findChild<TFrmTutor*>();
+        ASSERT_NE(window, nullptr);
+        while (window->Navigation.Page < window->Navigation.Pages / 2)
+            window->BtnNextClick();
+        ASSERT_FALSE(window->Text->toPlainText().startsWith("Error:"))
+            << window->Text->toPlainText().toStdString();
+        EXPECT_NE(project->Manager.DprFile, userProject) << "the tour's set-up is live";
+        finish(window);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Ending the program during a tour, after its set-up: the settings read at

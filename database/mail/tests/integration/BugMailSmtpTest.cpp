@@ -1,16 +1,20 @@
 // The bug mail against a real SMTP server on loopback (aiosmtpd run by the
 // system's python3): the delivered message parsed back by Python's email and
-// zipfile modules, no attachment without ticked files, a closed port, a
+// zipfile modules (bare entry names, the Date and Message-ID headers), no
+// attachment without ticked files, a closed port, a
 // refused recipient, an unreadable ticked file.
 
-#include <gtest/gtest.h>
+#include <filesystem>
 
+#include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "BugMail.h"
@@ -73,8 +77,62 @@ TEST_F(BugMailSmtp, TheDeliveredMessageHoldsTheTextAndOneZip) {
     ASSERT_EQ(attachments.size(), 1);
     const QJsonObject entries = attachments.at(0).toObject()["entries"].toObject();
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries.keys().front().toStdString(), unit.substr(1));
+    EXPECT_EQ(entries.keys().front().toStdString(), "Main.pas") << "the file's name alone";
     EXPECT_EQ(entries.begin()->toString().toStdString(), ReadTextFile(unit));
+}
+
+// The headers the mail standard asks for, as Python's email package reads
+// them: a date within the minutes of the send, and an id of its own per
+// message.
+TEST_F(BugMailSmtp, EveryMessageCarriesADateAndAMessageIdOfItsOwn) {
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    for (int n = 0; n < 2; ++n)
+        ASSERT_TRUE(
+            SendBugMail(mailServer, "", "bugs@example.com", Content(), {}, temp.Path()).Sent);
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const QJsonObject& mail : messages) {
+        const QDateTime date = QDateTime::fromString(mail["date"].toString(), Qt::ISODate);
+        ASSERT_TRUE(date.isValid()) << "no valid Date header";
+        EXPECT_GE(date, before);
+        EXPECT_LE(date, after);
+        EXPECT_TRUE(QRegularExpression("^<[^<>@\\s]+@[^<>@\\s]+>$")
+                        .match(mail["message_id"].toString())
+                        .hasMatch())
+            << mail["message_id"].toString().toStdString();
+    }
+    EXPECT_NE(messages[0]["message_id"], messages[1]["message_id"]);
+}
+
+// Files of one name from different folders keep apart in the archive, each
+// under its bare name, the later ones numbered.
+TEST_F(BugMailSmtp, FilesOfOneNameGetEntriesOfTheirOwn) {
+    const std::vector<std::pair<std::string, std::string>> files{{"a/trace.txt", "first"},
+                                                                 {"b/trace.txt", "second"},
+                                                                 {"c/trace.txt", "third"},
+                                                                 {"Unit1.pas", "unit"}};
+    std::vector<std::string> paths;
+    for (const auto& [name, text] : files) {
+        std::filesystem::create_directories(
+            std::filesystem::path(temp.Path() + name).parent_path());
+        paths.push_back(file(name, text));
+    }
+    ASSERT_TRUE(
+        SendBugMail(mailServer, "", "bugs@example.com", Content(), paths, temp.Path()).Sent);
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const QJsonObject entries =
+        messages[0]["attachments"].toArray().at(0).toObject()["entries"].toObject();
+    QStringList contents;
+    for (const QString& name : entries.keys()) {
+        EXPECT_FALSE(name.contains('/')) << name.toStdString();
+        contents << entries[name].toString();
+    }
+    EXPECT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries["trace.txt"].toString(), "first");
+    contents.sort();
+    EXPECT_EQ(contents, QStringList({"first", "second", "third", "unit"}));
 }
 
 TEST_F(BugMailSmtp, NothingTickedSendsNoAttachmentAndNoSenderMeansNone) {

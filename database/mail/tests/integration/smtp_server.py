@@ -39,6 +39,16 @@ def jpeg_size(data):
     return None
 
 
+def mail_date(message):
+    """The Date header read by Python's email package, as ISO text; None when
+    there is none or it is no valid mail date."""
+    try:
+        parsed = message["Date"].datetime if message["Date"] else None
+    except (AttributeError, ValueError, TypeError):
+        return None
+    return parsed.isoformat() if parsed else None
+
+
 class Handler:
     def __init__(self, folder):
         self.folder = folder
@@ -57,6 +67,10 @@ class Handler:
             "subject": message["Subject"],
             "from": message["From"],
             "to": message["To"],
+            # Python's own reading of the headers: the date as ISO text
+            # (None when it is missing or no mail date), the id as sent.
+            "date": mail_date(message),
+            "message_id": message["Message-ID"],
             "text": "",
             "attachments": [],
         }
