@@ -11,23 +11,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "InstanceGuard.h"
 #include "WickamProcess.h"
-#include "WindowEntry.h"
 
 namespace {
 
 const QString kServer = "TFrmMainWickam";
-
-// A unit whose layout the formatter changes.
-const QByteArray kUnformatted =
-    "unit Crowded; interface procedure P; implementation procedure P;"
-    " begin if true then P; end; end.";
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -135,17 +123,6 @@ TEST_F(HandOver, AStartThatOnlyHandsOnLoadsNoLibraryOfTheFullProgram) {
     EXPECT_FALSE(loaded.contains("libQt6")) << loaded.toStdString();
     EXPECT_FALSE(loaded.contains("wickam-workbench")) << loaded.toStdString();
     EXPECT_NE(contentOf(file), kUnformatted);
-}
-
-TEST(HandOverWithoutAnswer, AStartWhoseInstanceDoesNotAnswerEndsWithItsOwnCode) {
-    TWickamSandbox sandbox;
-    TInstanceGuard lock("UniqueWickam");
-    ASSERT_EQ(lock.tryTake(), TGuardResult::Taken);
-    TWindowEntry deaf(kServer, "deaf");
-    deaf.publish();
-    const TWickamRun run = runWickam({"-srv", "-f", "some.pas"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains("did not carry out")) << run.errors.toStdString();
 }
 
 }  // namespace

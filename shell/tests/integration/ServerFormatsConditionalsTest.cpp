@@ -18,11 +18,6 @@ namespace {
 
 const QString kServer = "TFrmMainWickam";
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What `source` prints when compiled with fpc -Mdelphi and `switches` in a
 // folder of its own; empty when it does not compile or run.
 QByteArray printedBy(const QString& source, const QStringList& switches, const QString& tag) {

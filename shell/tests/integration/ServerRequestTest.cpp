@@ -23,16 +23,6 @@ namespace {
 const QString kServer = "TFrmMainWickam";
 const QString kMonitor = "TFrmMonitorBrindlewick";
 
-// A unit whose layout the formatter changes.
-const QByteArray kUnformatted =
-    "unit Crowded; interface procedure P; implementation procedure P;"
-    " begin if true then P; end; end.";
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // One request of the sequence: the file it names and what its answer must say.
 struct TCase {
     QString name;

@@ -15,11 +15,6 @@ const QString kNormal = "TFrmMainWickamNormal";
 const QString kServer = "TFrmMainWickam";
 const QString kMonitor = "TFrmMonitorBrindlewick";
 
-// A unit whose layout the formatter changes.
-const QByteArray kUnformatted =
-    "unit Crowded; interface procedure P; implementation procedure P;"
-    " begin if true then P; end; end.";
-
 std::optional<std::int64_t> storedInteger(const TWickamSandbox& sandbox, const char* name) {
     return TQSettingsStore(sandbox.settingsFile(), {}).ReadInteger(name);
 }
@@ -28,12 +23,6 @@ std::optional<std::int64_t> storedInteger(const TWickamSandbox& sandbox, const c
 int closeInstance(const QString& className, TWickamProcess& process) {
     EXPECT_EQ(sendTo(className, TMessageKind::Close).delivery, TDelivery::Answered);
     return process.finish();
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
 }
 
 TEST(StartupProtocol, ASecondNormalStartHandsItsCommandLineToTheFirstAndEnds) {
@@ -125,7 +114,7 @@ TEST(StartupProtocol, AStartThatCannotReachTheRunningInstanceSaysWhyAndFails) {
     deaf.publish();
 
     const TWickamRun second = runWickam({"some.pas"});
-    EXPECT_NE(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 2) << "the code of an instance that does not answer";
     EXPECT_TRUE(second.errors.contains("did not carry out")) << second.errors.toStdString();
 }
 

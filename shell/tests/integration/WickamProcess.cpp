@@ -91,6 +91,11 @@ TWickamRun runWickam(const QStringList& arguments, const QString& workingFolder)
     return run;
 }
 
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text,
                     const QDeadlineTimer& deadline) {
     const std::optional<TWindowInfo> window = TWindowRegistry::findWindow(className);

@@ -74,6 +74,14 @@ struct TWickamRun {
 };
 TWickamRun runWickam(const QStringList& arguments, const QString& workingFolder = {});
 
+// A unit whose layout the formatter changes.
+inline const QByteArray kUnformatted =
+    "unit Crowded; interface procedure P; implementation procedure P;"
+    " begin if true then P; end; end.";
+
+// The bytes of `path`; empty when it cannot be read.
+QByteArray contentOf(const QString& path);
+
 // Sends a request to the live window of `className` and waits for the answer,
 // at most until `deadline`.
 TSendOutcome sendTo(const QString& className, TMessageKind kind, const QString& text = {},
