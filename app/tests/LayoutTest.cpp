@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -312,6 +313,9 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
     OpenOwnProject(*program->main, temp.filePath("work"));
     look(program->project, "en-own-project-manager");
     look(topLevel("TFrmErrors"), "en-own-error-list");
+    program->main->LoadSourceFile(
+        temp.filePath("work/shared/a library folder with a rather long name/CustomerQueries.pas")
+            .toStdString());
     program->main->Menu.item("AnalyzeDatabase1")->trigger();
     look(topLevel("TFrmDBAnalysis"), "en-own-table-usage");
     dialogs.answerQuestion(false);
@@ -332,15 +336,21 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
         {"coverage", menu("CoverageResult1"), named("TFrmCover")},
         {"structure-chart", menu("ReportNassi1"), named("TFrmStructos")},
         {"call-graph", menu("CallGraph1"), named("TFrmCallGraph")},
-        {"scope-results", menu("CheckAnomalies1"), named("TFrmScopeErrors")},
+        {"scope-results", menu("AnomalieResults1"), named("TFrmScopeErrors")},
         {"uml-chart", menu("UMLCharts1"), named("TFrmUMLGraph")},
         {"identifiers", menu("Identifiers1"), named("TFrmEditSymbols")},
         {"projects", menu("ProjectsOverview1"), named("TFrmDBProjects")},
         {"routine-metrics", menu("FunctionsOverview1"), named("TFrmDBFuncs")},
         {"bugs", menu("BugsFeatures1"), named("TFrmDBBugs")},
         {"bug-mail", menu("BugReport1"), {}},
-        {"status", menu("StatusWindow1"), named("TFrmLastAction")},
-        {"tour", menu("TutorialPatterns1"), named("TFrmTutor")},
+        {"status",
+         [](TProgram& p) {
+             // The item switches the window on and off.
+             QAction* item = p.main->Menu.item("StatusWindow1");
+             if (item->isChecked()) item->trigger();
+             item->trigger();
+         },
+         named("TFrmLastAction")},
         {"about", menu("About1"), {}},
         {"options", menu("Setup1"), {}},
         {"patterns", menu("CodePatterns1"), {}},
@@ -358,23 +368,37 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
     for (const TWindowCase& each : windows)
         openAndLook(each, "en-");
     program->main->German1Click();
-    for (const TWindowCase& each : windows)
-        if (each.Window) look(each.Window(*program), QString("switched-de-") + each.Name);
+    for (const TWindowCase& each : windows) {
+        if (!each.Window) continue;
+        // A window that went by itself (the status window) is opened again.
+        if (!each.Window(*program)) each.Open(*program);
+        look(each.Window(*program), QString("switched-de-") + each.Name);
+    }
     for (const TWindowCase& each : windows)
         if (each.Window && each.Window(*program) != program->main.get() && each.Window(*program))
             each.Window(*program)->hide();
     for (const TWindowCase& each : windows)
         openAndLook(each, "de-");
 
-    // Last, as its project page opens the chosen project.
+    // Last, as they open projects of their own: the code-pattern tour and
+    // the assistant (its project page opens the chosen project).
+    const TWindowCase tour{"tour", menu("TutorialPatterns1"), named("TFrmTutor")};
     const TWindowCase assistant{"assistant", menu("Assistant1"), {}};
-    openAndLook(assistant, "de-");
-    program->main->English1Click();
-    openAndLook(assistant, "en-");
+    for (const char* language : {"de-", "en-"}) {
+        openAndLook(tour, language);
+        topLevel("TFrmTutor")->close();
+        openAndLook(assistant, language);
+        program->main->English1Click();
+    }
 
+    // The server's monitor hides when first shown; its tray item opens it.
     TFrmMonitorBrindlewick monitor;
     monitor.show();
-    look(&monitor, "de-monitor");
+    QApplication::processEvents();
+    monitor.findChild<QAction*>("Monitor1")->trigger();
+    look(&monitor, "en-monitor");
+    program->main->German1Click();
+    look(&monitor, "switched-de-monitor");
 }
 
 }  // namespace

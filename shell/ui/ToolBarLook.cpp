@@ -25,12 +25,17 @@ class TWholeBarOnShow : public QObject {
   public:
     explicit TWholeBarOnShow(QToolBar* bar) : QObject(bar), bar_(bar) {
         bar_->window()->installEventFilter(this);
+        bar_->installEventFilter(this);
     }
 
   protected:
+    // On showing, and when the shown bar's buttons change (a language switch).
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == bar_->window() && event->type() == QEvent::Show) {
-            QWidget* window = bar_->window();
+        QWidget* window = bar_->window();
+        const bool shown = watched == window && event->type() == QEvent::Show;
+        const bool changed =
+            watched == bar_ && event->type() == QEvent::LayoutRequest && window->isVisible();
+        if (shown || changed) {
             const int around = window->width() - bar_->width();
             window->setMinimumWidth(
                 std::max(window->minimumWidth(), bar_->sizeHint().width() + around));
