@@ -36,7 +36,9 @@ QString shownText(QString text) {
 // Whether the widget is on the screen as part of the window: visible and not
 // scrolled away inside a scroll area or a closed page.
 bool seen(const QWidget* widget) {
-    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+    const QWidget* window = widget->window();
+    return widget->isVisible() &&
+           QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersects(window->rect());
 }
 
 void checkHeader(const QWidget* window, const QHeaderView* header, QStringList& findings) {
@@ -53,11 +55,31 @@ void checkHeader(const QWidget* window, const QHeaderView* header, QStringList& 
         int needed = metrics.horizontalAdvance(text) + margins;
         if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
             needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-        if (header->sectionSize(logical) < needed)
-            findings << QString("%1: column \"%2\" is %3 px wide, its caption needs %4")
+        // The caption stands in the middle of its whole section, so a
+        // section that reaches past the list's edge may show it cut.
+        const int size = header->sectionSize(logical);
+        const bool centered = header->defaultAlignment() & Qt::AlignHCenter;
+        const int left = centered ? position + (size - needed) / 2 : position;
+        const int right = left + needed;
+        // A column in the middle of a list that scrolls sideways may reach
+        // past its edge (the scroll bar shows there is more); the last
+        // column, which takes the rest of the list, shows whole.
+        int lastVisual = header->count() - 1;
+        while (lastVisual > 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
+            --lastVisual;
+        const bool scrollsOn = header->visualIndex(logical) < lastVisual &&
+                               position + size > header->viewport()->width() &&
+                               header->parentWidget()->findChild<QScrollBar*>() &&
+                               header->length() > header->viewport()->width();
+        if (size < needed || left < 0 || (right > header->viewport()->width() && !scrollsOn))
+            findings << QString(
+                            "%1: column \"%2\" shows its caption from %3 to %4 px of a "
+                            "list %5 px wide, in a section %6 px wide")
                             .arg(where(window, header), text)
-                            .arg(header->sectionSize(logical))
-                            .arg(needed);
+                            .arg(left)
+                            .arg(right)
+                            .arg(header->viewport()->width())
+                            .arg(size);
     }
 }
 

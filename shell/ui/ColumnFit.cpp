@@ -29,7 +29,10 @@ int contentWidth(const QAbstractItemView* list, int column) {
 
 TColumnFit::TColumnFit(QAbstractItemView* list) : QObject(list), list_(list) {
     list_->setTextElideMode(Qt::ElideMiddle);
-    if (auto* table = qobject_cast<QTableView*>(list_)) table->setWordWrap(false);
+    if (auto* table = qobject_cast<QTableView*>(list_)) {
+        table->setWordWrap(false);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    }
     header()->setStretchLastSection(true);
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
@@ -84,13 +87,13 @@ void TColumnFit::Fit() {
     // The last column needs at least its caption; the rest of the list is its.
     const int last = captionWidth(head, columns.back());
     int excess = total + last - list_->viewport()->width();
-    // A narrowed column keeps its caption and a third of the list (a path
-    // keeps enough of its start and its file name); beyond that the list
-    // scrolls sideways.
+    // A narrowed column keeps its caption and half the list (a path keeps
+    // enough of its start and its file name); beyond that the list scrolls
+    // sideways.
     std::vector<int> floors;
     for (std::size_t i = 0; i < widths.size(); ++i)
         floors.push_back(std::min(
-            widths[i], std::max(captionWidth(head, columns[i]), list_->viewport()->width() / 3)));
+            widths[i], std::max(captionWidth(head, columns[i]), list_->viewport()->width() / 2)));
     while (excess > 0) {
         // The widest column that may still give width gives it.
         int widest = -1;
@@ -106,6 +109,9 @@ void TColumnFit::Fit() {
     }
     for (std::size_t i = 0; i < widths.size(); ++i)
         head->resizeSection(columns[i], widths[i]);
+    // The stretched last column never gets narrower than the size it was
+    // given: its caption, not the header's default.
+    head->resizeSection(columns.back(), last);
     fitting_ = false;
 }
 
@@ -124,7 +130,10 @@ bool TColumnFit::showFullText(QEvent* event) const {
 }
 
 bool TColumnFit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::Show) fitLater();
+    // Shown, or resized with its window: the columns follow the list's width.
+    if ((watched == list_ && event->type() == QEvent::Show) ||
+        (watched == list_->viewport() && event->type() == QEvent::Resize))
+        fitLater();
     if (watched == list_->viewport() && event->type() == QEvent::ToolTip)
         return showFullText(event);
     return false;

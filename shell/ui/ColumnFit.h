@@ -6,8 +6,8 @@
 // keeps its folder's start and its file name; a cell whose text is cut shows
 // it whole as its tool tip. Rows stay one line high.
 //
-// Made as a child of the list; it sizes the columns when the list is first
-// shown and whenever its rows change, until the user resizes a column or a
+// Made as a child of the list; it sizes the columns when the list is shown,
+// resized, and whenever its rows change, until the user resizes a column or a
 // stored layout is taken over (KeepUserLayout): from then on the user's widths
 // stand.
 
