@@ -2,6 +2,7 @@
 // and the real project manager; the source viewer, the result windows and the
 // scope-check window are fakes behind their ports.
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -503,7 +504,9 @@ TEST_F(MainWindowCommandsTest, OrderWindowsPutsTheProjectManagerBelowTheMainWind
     EXPECT_EQ(main->frameGeometry().topLeft(), work.topLeft());
     EXPECT_EQ(project->frameGeometry().top(), main->frameGeometry().bottom() + 1);
     EXPECT_EQ(project->frameGeometry().left(), work.left());
-    EXPECT_EQ(project->frameGeometry().width(), work.width() < 801 ? 314 : 384);
+    // Never narrower than its tool bar, all of whose buttons show.
+    EXPECT_EQ(project->frameGeometry().width(),
+              std::max(work.width() < 801 ? 314 : 384, project->minimumSizeHint().width()));
 }
 
 }  // namespace
