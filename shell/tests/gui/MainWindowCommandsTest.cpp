@@ -505,8 +505,9 @@ TEST_F(MainWindowCommandsTest, OrderWindowsPutsTheProjectManagerBelowTheMainWind
     EXPECT_EQ(project->frameGeometry().top(), main->frameGeometry().bottom() + 1);
     EXPECT_EQ(project->frameGeometry().left(), work.left());
     // Never narrower than its tool bar, all of whose buttons show.
+    const int frame = project->frameGeometry().width() - project->width();
     EXPECT_EQ(project->frameGeometry().width(),
-              std::max(work.width() < 801 ? 314 : 384, project->minimumSizeHint().width()));
+              std::max(work.width() < 801 ? 314 : 384, project->minimumWidth() + frame));
 }
 
 }  // namespace
