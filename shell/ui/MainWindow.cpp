@@ -466,8 +466,13 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
     // The chart window is made before the order is known: its visibility
     // decides how wide it and the source viewer are.
     QWidget* charts = StructureCharts->MadeChartWindow();
+    // The left column holds the project manager's whole tool bar.
+    const int managerMinimum = ProjectWindow ? ProjectWindow->minimumWidth() +
+                                                   ProjectWindow->frameGeometry().width() -
+                                                   ProjectWindow->width()
+                                             : 0;
     const TWindowOrder order =
-        OrderWindows(work, frameGeometry().height(), charts && charts->isVisible());
+        OrderWindows(work, frameGeometry().height(), charts && charts->isVisible(), managerMinimum);
     const auto place = [](QWidget* window, const QRect& frame) {
         if (!window) return;
         if (window->isMinimized()) window->showNormal();
