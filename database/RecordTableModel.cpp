@@ -16,8 +16,14 @@ QVariant ToVariant(const TFieldValue& value) {
 TRecordTableModel::TRecordTableModel(std::vector<std::string> columns, const TDataTexts& texts,
                                      QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
+    setTitles(texts);
+}
+
+void TRecordTableModel::setTitles(const TDataTexts& texts) {
+    titles_.clear();
     for (const auto& column : columns_)
         titles_.push_back(QString::fromStdString(texts.label(column)));
+    if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int TRecordTableModel::rowCount(const QModelIndex& parent) const {

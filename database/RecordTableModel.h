@@ -24,6 +24,8 @@ class TRecordTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Titles the columns from `texts` (the windows' language changed).
+    void setTitles(const TDataTexts& texts);
 
     // The row shown at view row `row`.
     const TRecord& record(int row) const { return rows_.at(static_cast<std::size_t>(row)); }

@@ -20,24 +20,23 @@
 #include "SafeFile.h"
 #include "SourceEditor.h"
 #include "SourceWindow.h"
+#include "ToolBarLook.h"
 #include "Trace.h"
 
 TFrmCover::TFrmCover(QWidget* owner, IRunResultsHost& host, TFrmSource& source)
     : TFrmChildWin(owner, "TFrmCover"), host_(host), source_(source) {
     NoteLastAction("TFrmCover.FormCreate");
     auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolButton2 = tools->addAction(QString());
+    ShowWholeToolBar(tools);
+    ToolButton2 = tools->addAction(ToolIcon("edit-clear", QStyle::SP_DialogResetButton), QString());
     ToolButton2->setObjectName("ToolButton2");
     connect(ToolButton2, &QAction::triggered, this, &TFrmCover::ToolButton2Click);
-    ToolButton1 = tools->addAction(QString());
+    ToolButton1 = tools->addAction(ToolIcon("text-x-generic", QStyle::SP_FileIcon), QString());
     ToolButton1->setObjectName("ToolButton1");
     connect(ToolButton1, &QAction::triggered, this, &TFrmCover::ToolButton1Click);
 
     LVCover = MakeResultList(this, "LVCover");
     LVCover->setColumnCount(3);
-    LVCover->setColumnWidth(0, 80);
-    LVCover->setColumnWidth(1, 200);
     LVCover->installEventFilter(this);
     connect(LVCover, &QTableWidget::cellClicked, this, &TFrmCover::LVCoverClick);
 

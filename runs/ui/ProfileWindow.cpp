@@ -34,6 +34,7 @@
 #include "SourceWindow.h"
 #include "TempFactory.h"
 #include "TimeScale.h"
+#include "ToolBarLook.h"
 #include "Trace.h"
 
 namespace {
@@ -53,13 +54,30 @@ class TDialogReadReport : public IProfileReadReport {
 
 }  // namespace
 
+namespace {
+
+// The icon of the tool-bar command `name`.
+QIcon ProfileToolIcon(const QString& name) {
+    if (name == "BtnNotepad") return ToolIcon("text-x-generic", QStyle::SP_FileIcon);
+    if (name == "tbExcel")
+        return ToolIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView);
+    if (name == "ToolButton1")
+        return ToolIcon("document-print-preview", QStyle::SP_FileDialogContentsView);
+    if (name == "ToolButton3") return ToolIcon("view-filter", QStyle::SP_FileDialogListView);
+    if (name == "ToolButton7") return ToolIcon("text-x-script", QStyle::SP_DialogOpenButton);
+    return ToolIcon("view-list-tree", QStyle::SP_DirLinkIcon);
+}
+
+}  // namespace
+
 TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& source)
     : TFrmChildWin(owner, "TFrmProfile"), host_(host), source_(source) {
     NoteLastAction("TFrmProfile.FormCreate");
     auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ShowWholeToolBar(tools);
     auto addAction = [&](const char* name, void (TFrmProfile::*slot)()) {
         QAction* action = tools->addAction(QString());
+        action->setIcon(ProfileToolIcon(name));
         action->setObjectName(name);
         if (slot) connect(action, &QAction::triggered, this, slot);
         return action;
@@ -151,11 +169,6 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
     };
     connect(texts_, &TFormTexts::retranslated, this, retranslate);
     retranslate();
-    // Figures stand beside their units, not at the window's far edge.
-    LVProfile2->horizontalHeader()->setStretchLastSection(false);
-    LVProfile2->setColumnWidth(0, 260);
-    LVProfile2->setColumnWidth(1, 100);
-    LVProfile2->setColumnWidth(2, 100);
     new TListLayout(this, LVProfileEx, "ProfileDsp");
     new TListLayout(this, LVProfile2, "ProfileDsp2");
     resize(900, 560);
@@ -345,11 +358,6 @@ void TFrmProfile::FillDetailList() {
         LVProfileEx->item(r, excepts)->setData(kStandsOutRole, ExceptsStandOut(row));
     }
     Resort(LVProfileEx);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        LVProfileEx->setColumnWidth(
-            c,
-            std::max(columns[c].Width + 20, LVProfileEx->horizontalHeader()->sectionSizeHint(c)));
-    LVProfileEx->setColumnWidth(0, std::max(LVProfileEx->columnWidth(0), 140));
 }
 
 TFrmProfile::TSelection TFrmProfile::GetSelection() const {

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "ColumnFit.h"
+
 QTableWidget* MakeResultList(QWidget* parent, const char* objectName) {
     auto* list = new QTableWidget(parent);
     list->setObjectName(objectName);
@@ -13,7 +15,7 @@ QTableWidget* MakeResultList(QWidget* parent, const char* objectName) {
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->setSortingEnabled(true);
     list->horizontalHeader()->setSortIndicatorShown(true);
-    list->horizontalHeader()->setStretchLastSection(true);
+    TColumnFit::Of(list);
     return list;
 }
 

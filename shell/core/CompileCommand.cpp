@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CompilerSymbols.h"
+#include "SearchPath.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -21,18 +22,6 @@ constexpr TSwitchOption kSwitchOptions[] = {
     {'Q', "-Co", "-Co-"}, {'C', "-Sa", "-Sa-"}, {'D', "-g", "-g-"},
     {'T', "-Sy", "-Sy-"}, {'H', "-Sh", "-Sh-"}, {'J', "-Sj", "-Sj-"},
 };
-
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        const std::string part = Trim(std::string_view(list).substr(start, end - start));
-        if (!part.empty()) parts.push_back(part);
-        start = end + 1;
-    }
-    return parts;
-}
 
 bool switchIsOn(char letter) {
     for (const TCompilerOption& option : CompilerOptions)
@@ -79,12 +68,12 @@ TCompileCommand MakeCompileCommand(const TCompileInput& input) {
     arguments = {"-Mdelphi"};
     if (input.BuildAll) arguments.push_back("-B");
     arguments.push_back(input.FileName);
-    for (const std::string& folder : split(input.LibPath)) {
+    for (const std::string& folder : SplitList(input.LibPath)) {
         arguments.push_back("-Fu" + folder);
         arguments.push_back("-Fi" + folder);
     }
     arguments.push_back("-FU" + command.UnitFolder);
-    for (const std::string& symbol : split(input.CompilerSyms))
+    for (const std::string& symbol : SplitList(input.CompilerSyms))
         arguments.push_back("-d" + symbol);
     for (std::string& option : ArgumentsForSwitches())
         arguments.push_back(std::move(option));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "SearchPath.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -232,5 +233,8 @@ std::optional<TFpcInstallation> DetectFreePascal(const std::string& currentCompi
         if (!installation.LibPath.empty()) installation.LibPath += ';';
         installation.LibPath += folder;
     }
+    // A configuration names a folder again through an included file or a
+    // second pattern that matches it.
+    installation.LibPath = UniqueEntries(installation.LibPath);
     return installation;
 }

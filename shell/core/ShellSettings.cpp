@@ -6,6 +6,7 @@
 #include "CompilerSymbols.h"
 #include "ExcludedUnits.h"
 #include "PascalScanner.h"
+#include "SearchPath.h"
 #include "UserNames.h"
 
 namespace {
@@ -129,6 +130,7 @@ void TShellSettings::Load(const ISettingsStore& key, const ISettingsStore& rules
 
     readText(key, "DCC32", CompilerPath, false);
     readText(key, "LibPath", LibPath, false);
+    LibPath = UniqueEntries(LibPath);
     readText(key, "CompilerSyms", CompilerSyms);
     readText(key, "PredefSyms", PredefSyms);
     readText(key, "UserNameShort", UserNameShort);

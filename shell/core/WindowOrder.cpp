@@ -1,5 +1,7 @@
 #include "WindowOrder.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMainWidth = 762;
@@ -27,10 +29,11 @@ QRect WorkAreaOf(const QRect& screen, const std::optional<QRect>& taskBar) {
     return work;
 }
 
-TWindowOrder OrderWindows(const QRect& work, int mainHeight, bool chartsVisible) {
+TWindowOrder OrderWindows(const QRect& work, int mainHeight, bool chartsVisible,
+                          int columnMinimum) {
     TWindowOrder order;
     order.Main = QRect(work.left(), work.top(), kMainWidth, mainHeight);
-    const int columnWidth = work.width() < 801 ? 314 : 384;
+    const int columnWidth = std::max(work.width() < 801 ? 314 : 384, columnMinimum);
     order.ProjectManager =
         QRect(work.left(), order.Main.bottom() + 1, columnWidth, kProjectManagerHeight);
     const int below = work.bottom() - order.ProjectManager.bottom();

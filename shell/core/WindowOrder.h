@@ -26,4 +26,7 @@ struct TWindowOrder {
 
 // The windows' frames in `work`; `mainHeight` is the main window's own
 // height, `chartsVisible` whether the structure-chart window shows.
-TWindowOrder OrderWindows(const QRect& work, int mainHeight, bool chartsVisible);
+// `columnMinimum`: the left column is at least this wide (the project
+// manager's whole tool bar).
+TWindowOrder OrderWindows(const QRect& work, int mainHeight, bool chartsVisible,
+                          int columnMinimum = 0);

@@ -148,6 +148,7 @@ TFrmCallGraph::TFrmCallGraph(QWidget* owner, const TCallGraph& graph)
         l->setObjectName(name);
         l->setBuddy(buddy);
         top->addWidget(l);
+        return l;
     };
     CBClasses = new QComboBox(this);
     CBClasses->setObjectName("CBClasses");
@@ -161,7 +162,9 @@ TFrmCallGraph::TFrmCallGraph(QWidget* owner, const TCallGraph& graph)
     top->addWidget(CBClasses);
     label("LabelFunc", CBFuncs);
     top->addWidget(CBFuncs, 1);
-    label("LabelHint", nullptr);
+    // The hint takes two lines where one would make the window wider than
+    // the screen (the German text is long).
+    label("LabelHint", nullptr)->setWordWrap(true);
     const auto tool = [&](const char* name) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);

@@ -15,6 +15,7 @@
 #include "FunctionsModel.h"
 #include "ListLayout.h"
 #include "MessageCatalogue.h"
+#include "ProjectDatabase.h"
 #include "RoutineLocation.h"
 #include "Trace.h"
 #include "WK_Data.h"
@@ -69,6 +70,8 @@ TFrmDBFuncs::TFrmDBFuncs(QWidget* owner, TWK_Data& data,
     connect(BtnSearch, &QPushButton::clicked, this, &TFrmDBFuncs::BtnSearchClick);
     connect(BtnQuit, &QPushButton::clicked, this, &QWidget::close);
     texts_ = new TFormTexts(this, objectName());
+    connect(texts_, &TFormTexts::retranslated, this,
+            [this] { Model->setTitles(DataTextsInCurrentLanguage()); });
     new TFrmSize(this);
     layout_ = new TListLayout(this, DBSrchGrid1, "DBFuncsGrid");
 }

@@ -17,6 +17,7 @@
 #include "ListLayout.h"
 #include "ListSearch.h"
 #include "NamedWidget.h"
+#include "ProjectDatabase.h"
 #include "ProjectRowEdit.h"
 #include "ProjectSession.h"
 #include "ProjectSettingsPanel.h"
@@ -145,6 +146,7 @@ void TFrmDBProjects::postColumn(const QString& column, const std::function<TFiel
 }
 
 void TFrmDBProjects::applyTexts() {
+    Model->setTitles(DataTextsInCurrentLanguage());
     const auto items = [this](const char* key) { return texts_->GetText(key).split(u'|'); };
     Settings->SetTexts(items("@formatstyles"), items("@casestyles"),
                        {{"CompilerSyms", texts_->GetText("@hintsyms")},

@@ -24,8 +24,6 @@ void SetErrorListTarget(IErrorListTarget* target) {
 TFrmErrors::TFrmErrors(QWidget* owner)
     : TFrmChildWin(owner, "TFrmErrors"), LBErrors(new QListWidget(this)), warnings_(*this) {
     LBErrors->setObjectName("LBErrors");
-    // One line of text per item: the list need not measure each one.
-    LBErrors->setUniformItemSizes(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(LBErrors);

@@ -6,7 +6,8 @@
 // window is closed. The rectangle kept is the normal (not maximised) client
 // area, so that saving and restoring never changes a window's size, however
 // often it is closed and opened. A value that is missing or of the wrong type
-// leaves that coordinate as it is.
+// leaves that coordinate as it is; a placement that would leave the window
+// partly off its screen (a screen that got smaller) is moved onto it.
 
 #include <QObject>
 #include <QRect>
@@ -33,3 +34,12 @@ class TFrmSize : public QObject {
   private:
     QWidget* owner_;
 };
+
+// The smallest size at which `window` shows what it holds: its layout's
+// minimum, wide enough that every column of its lists and every button of its
+// tool bars shows.
+QSize MinimumUsefulSize(QWidget* window);
+
+// Places the shown `window` with its frame at `frame`, but at least at its
+// minimum useful size, and keeps it inside the available area of its screen.
+void PlaceOnScreen(QWidget* window, const QRect& frame);

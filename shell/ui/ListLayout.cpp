@@ -4,14 +4,16 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "ColumnFit.h"
 #include "QSettingsStore.h"
 
 namespace {
 const char* const kValue = "Layout";
+const char* const kUserWidths = "UserWidths";
 }  // namespace
 
 TListLayout::TListLayout(QWidget* window, QTableView* list, const QString& subkey)
-    : QObject(window), window_(window), list_(list), subkey_(subkey) {
+    : QObject(window), window_(window), list_(list), subkey_(subkey), fit_(TColumnFit::Of(list)) {
     window_->installEventFilter(this);
     Restore();
 }
@@ -19,13 +21,16 @@ TListLayout::TListLayout(QWidget* window, QTableView* list, const QString& subke
 void TListLayout::Save() const {
     TQSettingsStore settings(subkey_);
     settings.WriteString(kValue, list_->horizontalHeader()->saveState().toBase64().toStdString());
+    settings.WriteInteger(kUserWidths, fit_->UserLayout() ? 1 : 0);
 }
 
 void TListLayout::Restore() {
-    const auto stored = TQSettingsStore(subkey_).ReadString(kValue);
+    const TQSettingsStore settings(subkey_);
+    const auto stored = settings.ReadString(kValue);
     if (!stored) return;
     QHeaderView* header = list_->horizontalHeader();
     if (!header->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*stored)))) return;
+    if (settings.ReadInteger(kUserWidths).value_or(0) != 0) fit_->KeepUserLayout();
     if (list_->isSortingEnabled() && header->sortIndicatorSection() >= 0)
         list_->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
 }

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "ToolBarLook.h"
+
 namespace {
 
 // One entry of the menu tree: its parent (empty for the menu bar), its object
@@ -123,10 +125,24 @@ constexpr TMenuEntry kEntries[] = {
     {"Web1", "ReportBug1", "", false},
 };
 
-// The tool bar's buttons: commands of the menu.
-constexpr const char* kToolButtons[] = {
-    "Assistant1",    "Open1",        "Save1", "Format1", "CallGraph1",
-    "BugsFeatures1", "BuildAllRun1", "Exit1", "Index1",
+// The tool bar's buttons: commands of the menu, with their icons (the icon
+// theme's name and the standard icon where the desktop has none).
+struct TToolButton {
+    const char* Name;
+    const char* ThemeIcon;
+    QStyle::StandardPixmap Fallback;
+};
+
+constexpr TToolButton kToolButtons[] = {
+    {"Assistant1", "tools-wizard", QStyle::SP_FileDialogDetailedView},
+    {"Open1", "document-open", QStyle::SP_DialogOpenButton},
+    {"Save1", "document-save", QStyle::SP_DialogSaveButton},
+    {"Format1", "format-justify-left", QStyle::SP_FileDialogContentsView},
+    {"CallGraph1", "view-list-tree", QStyle::SP_DirLinkIcon},
+    {"BugsFeatures1", "tools-report-bug", QStyle::SP_MessageBoxWarning},
+    {"BuildAllRun1", "media-playback-start", QStyle::SP_MediaPlay},
+    {"Exit1", "application-exit", QStyle::SP_DialogCloseButton},
+    {"Index1", "help-contents", QStyle::SP_DialogHelpButton},
 };
 
 }  // namespace
@@ -162,8 +178,12 @@ TMainMenu BuildMainMenu(QMainWindow* window) {
     QToolBar* toolBar = window->addToolBar(QString());
     toolBar->setObjectName("ToolBar1");
     toolBar->setMovable(false);
-    for (const char* name : kToolButtons)
-        toolBar->addAction(menu.item(name));
+    ShowWholeToolBar(toolBar);
+    for (const TToolButton& button : kToolButtons) {
+        QAction* action = menu.item(button.Name);
+        action->setIcon(ToolIcon(button.ThemeIcon, button.Fallback));
+        toolBar->addAction(action);
+    }
     return menu;
 }
 

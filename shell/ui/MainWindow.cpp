@@ -1,14 +1,19 @@
 #include "MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "AboutBox.h"
 #include "CallGraphWindow.h"
@@ -18,6 +23,7 @@
 #include "ErrorList.h"
 #include "ExcludedUnitsDialog.h"
 #include "FirstWarningLine.h"
+#include "FormPlacement.h"
 #include "FormTexts.h"
 #include "Help.h"
 #include "Language.h"
@@ -74,7 +80,6 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     PasPPrint1.CallGraph = &CallGraphSink;
     connect(ProgressPanel->BtnStop, &QPushButton::clicked, this,
             [this] { PasPPrint1.ConfirmStop(); });
-    setMinimumWidth(762);
     // The main instance's engine starts from the main form's own settings
     // before the stored options are read over them.
     PasPPrint1.Options.IndentSize = 2;
@@ -441,6 +446,8 @@ bool TFrmMainWickamNormal::show(qint64 windowId) {
     if (!window) return false;
     if (window->isMinimized()) window->showNormal();
     window->show();
+    // A window shown for the IDE plug-in shows all it holds, on the screen.
+    if (window != this) PlaceOnScreen(window, window->frameGeometry());
     window->raise();
     window->activateWindow();
     return true;
@@ -485,8 +492,13 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
     // The chart window is made before the order is known: its visibility
     // decides how wide it and the source viewer are.
     QWidget* charts = StructureCharts->MadeChartWindow();
+    // The left column holds the project manager's whole tool bar.
+    const int managerMinimum = ProjectWindow ? ProjectWindow->minimumWidth() +
+                                                   ProjectWindow->frameGeometry().width() -
+                                                   ProjectWindow->width()
+                                             : 0;
     const TWindowOrder order =
-        OrderWindows(work, frameGeometry().height(), charts && charts->isVisible());
+        OrderWindows(work, frameGeometry().height(), charts && charts->isVisible(), managerMinimum);
     const auto place = [](QWidget* window, const QRect& frame) {
         if (!window) return;
         if (window->isMinimized()) window->showNormal();
@@ -651,6 +663,18 @@ void TFrmMainWickamNormal::ShowLanguage(int language) {
     PasPPrint1.LabelLanguage = static_cast<std::uint8_t>(language);
     Menu.item("English1")->setChecked(language == 0);
     Menu.item("German1")->setChecked(language == 1);
+    FitToCommands();
+}
+
+void TFrmMainWickamNormal::FitToCommands() {
+    // The window holds no central widget: it is as high as its menu bar, tool
+    // bar and status bar, and never narrower than its menu bar and tool bar.
+    const QToolBar* toolBar = findChild<QToolBar*>("ToolBar1");
+    const int width = std::max(toolBar->sizeHint().width(), menuBar()->sizeHint().width());
+    setMinimumWidth(width);
+    layout()->invalidate();
+    setFixedHeight(layout()->sizeHint().height());
+    if (this->width() < width) resize(width, height());
 }
 
 void TFrmMainWickamNormal::MonitorLog(const QString& line) const {

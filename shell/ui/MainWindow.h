@@ -299,6 +299,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void ConnectCommands();
     void SetLanguage(int language);
     void ShowLanguage(int language);
+    // Sizes the window to its menu bar, tool bar and status bar.
+    void FitToCommands();
     void UpdateCaption();
     // Run > Compile shows the file it compiles.
     void UpdateCompileCaption();

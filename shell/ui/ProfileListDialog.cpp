@@ -64,7 +64,6 @@ TFrmProfiles::TFrmProfiles(QWidget* parent, const QString& projectFile)
     LVfiles->setSortingEnabled(true);
     // First in number order; a stored layout may bring back the user's sort.
     LVfiles->sortByColumn(0, Qt::AscendingOrder);
-    LVfiles->horizontalHeader()->setStretchLastSection(true);
     LVfiles->setMinimumSize(520, 220);
     auto* labelProject = new QLabel(this);
     labelProject->setObjectName("Label1");
@@ -98,8 +97,6 @@ TFrmProfiles::TFrmProfiles(QWidget* parent, const QString& projectFile)
         LVfiles->setHorizontalHeaderLabels(texts->GetText("@columns").split('|'));
     });
     LVfiles->setHorizontalHeaderLabels(texts->GetText("@columns").split('|'));
-    for (int column = 0; column < 4; ++column)
-        LVfiles->setColumnWidth(column, std::array{110, 170, 260, 170}[column]);
     Layout = new TListLayout(this, LVfiles, "ProfileList");
     resize(760, 380);
 }

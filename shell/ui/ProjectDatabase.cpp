@@ -47,11 +47,18 @@ TDataSetup setupOf(const QString& dataDir, bool serverMode) {
     TDataSetup setup;
     setup.DataDir = dataDir.toStdString();
     setup.ServerMode = serverMode;
-    setup.Texts =
-        LanguageSwitch().current() == kGerman ? TDataTexts::German() : TDataTexts::English();
+    setup.Texts = DataTextsInCurrentLanguage();
     setup.Texts.NoName = DMStrings().GetText("@noname").toStdString();
     return setup;
 }
+
+}  // namespace
+
+TDataTexts DataTextsInCurrentLanguage() {
+    return LanguageSwitch().current() == kGerman ? TDataTexts::German() : TDataTexts::English();
+}
+
+namespace {
 
 TReportLanguage ReportLanguage() {
     return LanguageSwitch().current() == kGerman ? TReportLanguage::German

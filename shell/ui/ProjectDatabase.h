@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "BugMailWindow.h"
+#include "DataTexts.h"
 #include "MainWindowPorts.h"
 #include "ProjectDialogs.h"
 #include "ReportOutput.h"
@@ -35,6 +36,9 @@ class TFrmMainWickamNormal;
 class TProjectSession;
 class TWK_Data;
 struct TMetricsResult;
+
+// The database's texts in the windows' current language.
+TDataTexts DataTextsInCurrentLanguage();
 
 class TProjectDatabase : public IBugTracker {
   public:

@@ -73,6 +73,9 @@ TProjectSettingsPanel::TProjectSettingsPanel(QWidget* parent)
         auto* edit = new QLineEdit(this);
         edit->setObjectName(binding.Name);
         edit->setProperty(kColumnProperty, binding.Column);
+        // Room for a name or a short path in either language, however long
+        // the captions beside the fields are.
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 28);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (!edit->isModified()) return;
             edit->setModified(false);

@@ -24,6 +24,7 @@
 #include "MessageCatalogue.h"
 #include "PasPPrint.h"
 #include "SortedTableItem.h"
+#include "ToolBarLook.h"
 #include "Trace.h"
 
 namespace {
@@ -87,6 +88,12 @@ TFrmProject::TFrmProject(QWidget* owner, TPasPPrint& engine,
       loadSourceFile_(std::move(loadSourceFile)) {
     projectWindow = this;
     ToolBar1->setObjectName("ToolBar1");
+    ShowWholeToolBar(ToolBar1);
+    ToolForm->setIcon(ToolIcon("format-justify-left", QStyle::SP_FileDialogContentsView));
+    ToolInst->setIcon(ToolIcon("list-add", QStyle::SP_DialogApplyButton));
+    ToolDeIn->setIcon(ToolIcon("list-remove", QStyle::SP_DialogResetButton));
+    ToolButton1->setIcon(ToolIcon("view-refresh", QStyle::SP_BrowserReload));
+    TBZip->setIcon(ToolIcon("package-x-generic", QStyle::SP_DirIcon));
     ToolBar1->addActions({ToolForm, ToolInst, ToolDeIn, ToolButton1, TBZip});
     SelectAll1->setObjectName("SelectAll1");
     SelectAll1->setShortcut(QKeySequence("Ctrl+Shift+A"));

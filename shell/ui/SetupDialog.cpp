@@ -38,6 +38,7 @@
 #include "OutputFolders.h"
 #include "PatternEditor.h"
 #include "QSettingsStore.h"
+#include "SearchPath.h"
 #include "SetupOptionTree.h"
 #include "SymbolPresets.h"
 #include "TrialParse.h"
@@ -349,7 +350,7 @@ void TFSetup::Read(TOptionsTransfer& values) {
     o.ScanConstStrings = shown.ScanConstStrings;
     o.GenerateStringConstants = shown.GenerateStringConstants;
     values.CompilerPath = EditCompiler->text().toStdString();
-    values.LibPath = EditLibPath->text().toStdString();
+    values.LibPath = UniqueEntries(EditLibPath->text().toStdString());
     values.CompilerSyms = ComboSymbols->currentText().toStdString();
     values.PredefSyms = SelectedPredefined();
     values.IgnoreVCLSource = CBIgnoreVCL->isChecked();

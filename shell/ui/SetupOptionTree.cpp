@@ -61,7 +61,8 @@ void TOptionTreeView::Build() {
         }
         Items[i] = item;
     }
-    // The counter: its text in a label, the two buttons 30 pixels to its right.
+    // The counter: its text in a label, the two buttons right beside it, as
+    // the arrows of a spin box stand beside its value.
     auto* counter = new QWidget(this);
     auto* layout = new QHBoxLayout(counter);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +71,7 @@ void TOptionTreeView::Build() {
     CountUp = ArrowButton(counter, Qt::UpArrow, "BtnEmptyLinesUp");
     CountDown = ArrowButton(counter, Qt::DownArrow, "BtnEmptyLinesDown");
     layout->addWidget(CounterLabel);
-    layout->addSpacing(30);
+    layout->addSpacing(4);
     layout->addWidget(CountUp);
     layout->addWidget(CountDown);
     layout->addStretch();

@@ -35,6 +35,7 @@
 #include "NassiReport.h"
 #include "QtChartCanvas.h"
 #include "TempFactory.h"
+#include "ToolBarLook.h"
 #include "Trace.h"
 #include "Utilities.h"
 
@@ -99,26 +100,31 @@ void TChartPaintBox::mouseMoveEvent(QMouseEvent* event) {
 TFrmStructos::TFrmStructos(QWidget* owner)
     : TFrmChildWin(owner, "TFrmStructos"), ShowNavInfo(!ServerMode) {
     NoteLastAction("TFrmStructos.FormCreate");
-    setMinimumSize(400, 300);
+    setMinimumHeight(300);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* tools = new QToolBar(this);
     tools->setObjectName("ToolBar1");
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto button = [&](const char* name, const std::function<void()>& handler) {
+    // The HTML page lays its charts out in the hidden window at a fixed width.
+    KeepToolBarWholeWhenShown(tools);
+    const auto button = [&](const char* name, const QIcon& icon,
+                            const std::function<void()>& handler) {
         auto* b = new QToolButton(tools);
         b->setObjectName(name);
         b->setAutoRaise(true);
+        b->setIcon(icon);
+        b->setToolButtonStyle(tools->toolButtonStyle());
         tools->addWidget(b);
         connect(b, &QToolButton::clicked, this, handler);
     };
-    button("ToolButton1", [this] {
+    button("ToolButton1", ToolIcon("window-close", QStyle::SP_DialogCloseButton), [this] {
         NoteLastAction("TFrmStructos.ToolButton1");
         close();
     });
-    button("tbQReport", [this] { tbQReport(); });
-    button("tbHTML", [this] { tbHTML(); });
+    button("tbQReport", ToolIcon("document-print-preview", QStyle::SP_FileDialogContentsView),
+           [this] { tbQReport(); });
+    button("tbHTML", ToolIcon("text-html", QStyle::SP_FileLinkIcon), [this] { tbHTML(); });
     tools->addSeparator();
     CBFuncs = new QComboBox(tools);
     CBFuncs->setObjectName("CBFuncs");
@@ -127,10 +133,12 @@ TFrmStructos::TFrmStructos(QWidget* owner)
     CBFuncs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     tools->addWidget(CBFuncs);
     tools->addSeparator();
-    button("tbClpBrd", [this] { tbClpBrd(); });
-    button("tbPrint", [this] { tbPrint(); });
-    button("tbFont", [this] { tbFont(); });
-    button("tbHelp", [this] { ShowHelp(this, "index"); });
+    button("tbClpBrd", ToolIcon("edit-copy", QStyle::SP_FileIcon), [this] { tbClpBrd(); });
+    button("tbPrint", ToolIcon("document-print", QStyle::SP_DriveFDIcon), [this] { tbPrint(); });
+    button("tbFont", ToolIcon("preferences-desktop-font", QStyle::SP_FileDialogDetailedView),
+           [this] { tbFont(); });
+    button("tbHelp", ToolIcon("help-contents", QStyle::SP_DialogHelpButton),
+           [this] { ShowHelp(this, "index"); });
     layout->addWidget(tools);
 
     ScrollBox1 = new QScrollArea(this);
@@ -146,8 +154,8 @@ TFrmStructos::TFrmStructos(QWidget* owner)
     ChartBuilder = std::make_unique<TChartBuilder>(*ChartBoard);
     Nav = std::make_unique<TChartNavigation>(*ChartBoard, *Source);
     connect(CBFuncs, &QComboBox::activated, this, &TFrmStructos::CBFuncsChange);
-    resize(760, 560);
     Texts = new TFormTexts(this, objectName());
+    resize(760, 560);
     new TFrmSize(this);
 }
 

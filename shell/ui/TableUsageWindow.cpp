@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ColumnFit.h"
 #include "DBFuncsWindow.h"
 #include "DatabaseReports.h"
 #include "DialogService.h"
@@ -31,10 +32,7 @@ TFrmDBAnalysis::TFrmDBAnalysis(QWidget* owner, TTableUsageHost host)
     LVTables->setSelectionMode(QAbstractItemView::SingleSelection);
     LVTables->setSortingEnabled(true);
     LVTables->verticalHeader()->hide();
-    LVTables->horizontalHeader()->setStretchLastSection(false);
-    LVTables->setColumnWidth(0, 160);
-    LVTables->setColumnWidth(1, 360);
-    LVTables->setColumnWidth(2, 70);
+    TColumnFit::Of(LVTables);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* each : {BtnSrc, BitBtn2, BitBtn3, BtnExport})
         buttons->addWidget(each);

@@ -15,6 +15,7 @@
 #include "CodePatterns.h"
 #include "ErrorList.h"
 #include "ExcludedUnits.h"
+#include "FormPlacement.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "TutorPatternWindow.h"
@@ -146,8 +147,8 @@ bool TMainTutorHost::CompileProject() {
     main_.Settings.ShowComp = true;
     const QRect area = screenArea(main_);
     TFrmErrors* errors = FrmErrors();
-    errors->move(area.left() + area.width() / 3, area.top() + 100);
-    errors->resize(300, area.height() / 2);
+    PlaceOnScreen(errors,
+                  QRect(area.left() + area.width() / 3, area.top() + 100, 300, area.height() / 2));
     return main_.CompileFile(main_.CurrentFile().toStdString(), true);
 }
 
@@ -161,8 +162,8 @@ void TMainTutorHost::ArrangeProfileResults() {
         throw std::runtime_error("The profile window shows no results.");
     const QRect area = screenArea(main_);
     const int mainHeight = main_.frameGeometry().height();
-    profile->move(area.left(), area.top() + area.height() / 2 + mainHeight);
-    profile->resize(400, area.height() / 2 - mainHeight);
+    PlaceOnScreen(profile, QRect(area.left(), area.top() + area.height() / 2 + mainHeight, 400,
+                                 area.height() / 2 - mainHeight));
     if (QWidget* coverage = topLevelWindow("TFrmCover")) coverage->close();
 }
 
@@ -205,9 +206,7 @@ void TMainTutorHost::CheckAnomalies() {
     const QRect area = screenArea(main_);
     const QRect manager = project_.frameGeometry();
     const int top = manager.bottom() + 1;
-    results->move(area.left(), top);
-    results->resize(manager.width() + 90,
-                    std::max(area.bottom() + 1 - top, results->minimumSizeHint().height()));
+    PlaceOnScreen(results, QRect(area.left(), top, manager.width() + 90, area.bottom() + 1 - top));
     if (QWidget* source = SourceWindow())
         source->move(area.left() + results->frameGeometry().width(), source->y());
 }
@@ -241,8 +240,7 @@ void TMainTutorHost::ShowCallGraph() {
         source->resize(half, source->height());
         beside = QRect(area.left(), source->y(), half, source->height());
     }
-    graph.move(beside.topLeft());
-    graph.resize(beside.size());
+    PlaceOnScreen(&graph, beside);
 }
 
 void TMainTutorHost::ChooseCallGraphRoutine(const std::string& className,

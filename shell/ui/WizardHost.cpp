@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "DialogService.h"
+#include "FormPlacement.h"
 #include "Language.h"
 #include "MainWindow.h"
 #include "MessageCatalogue.h"
@@ -25,8 +26,7 @@ QWidget* topLevelWindow(const char* className) {
 void place(QWidget* window, const TWizardRect& frame) {
     if (!window) return;
     window->show();
-    window->move(frame.Left, frame.Top);
-    window->resize(frame.Width, frame.Height);
+    PlaceOnScreen(window, QRect(frame.Left, frame.Top, frame.Width, frame.Height));
 }
 
 QString wizardText(const char* key) {

@@ -1,5 +1,7 @@
 #include "ScopeErrorsWindow.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -40,8 +42,18 @@ class TScopeLineDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    // As wide as the line is painted, so that the list scrolls sideways to
+    // its longest line.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const std::string text = index.data(Qt::DisplayRole).toString().toStdString();
+        int width = 4;
+        if (index.data(kPatternRole).toBool())
+            width += QFontMetrics(FixedFont()).horizontalAdvance(QString::fromStdString(text));
+        else
+            for (const TScopeLinePiece& piece : SplitQuotedParts(text))
+                width += QFontMetrics(piece.Quoted ? FixedFont() : TextFont())
+                             .horizontalAdvance(QString::fromStdString(piece.Text));
+        return {width, kItemHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -92,7 +104,6 @@ TFrmScopeErrors::TFrmScopeErrors(QWidget* owner)
     BitBtn2->setObjectName("BitBtn2");
     BitBtn3->setObjectName("BitBtn3");
     LBScopeErrors->setItemDelegate(new TScopeLineDelegate(LBScopeErrors));
-    LBScopeErrors->setUniformItemSizes(true);
     auto* panel = new QHBoxLayout;
     panel->addWidget(BtnSrc);
     panel->addWidget(BitBtn2);
@@ -119,7 +130,12 @@ void TFrmScopeErrors::showLines(const std::vector<std::string>& lines) {
         auto* item = new QListWidgetItem(QString::fromStdString(Lines[index]), LBScopeErrors);
         item->setData(kPatternRole, static_cast<bool>(pattern[index]));
     }
-    if (!Lines.empty()) LBScopeErrors->setCurrentRow(0);
+    // The first line that says something is current (a blank line only parts
+    // the findings).
+    const auto first = std::find_if(Lines.begin(), Lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(' ') != std::string::npos;
+    });
+    if (first != Lines.end()) LBScopeErrors->setCurrentRow(static_cast<int>(first - Lines.begin()));
     show();
     raise();
 }

@@ -15,6 +15,7 @@
 #include "FormTexts.h"
 #include "MessageCatalogue.h"
 #include "SourcePort.h"
+#include "ToolBarLook.h"
 #include "Trace.h"
 #include "UmlChartScene.h"
 #include "UmlPropertiesDialog.h"
@@ -43,6 +44,7 @@ TFrmUMLGraph::TFrmUMLGraph(QWidget* owner)
       FilenameItem(nullptr),
       Texts(nullptr) {
     auto* tools = new QToolBar(this);
+    ShowWholeToolBar(tools);
     tools->addAction(toolAction("ToolButton1", QStyle::SP_DialogCloseButton));
     tools->addAction(toolAction("ToolButton3", QStyle::SP_FileDialogInfoView));
     tools->addSeparator();

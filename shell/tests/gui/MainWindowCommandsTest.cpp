@@ -611,7 +611,10 @@ TEST_F(MainWindowCommandsTest, OrderWindowsPutsTheProjectManagerBelowTheMainWind
     EXPECT_EQ(main->frameGeometry().topLeft(), work.topLeft());
     EXPECT_EQ(project->frameGeometry().top(), main->frameGeometry().bottom() + 1);
     EXPECT_EQ(project->frameGeometry().left(), work.left());
-    EXPECT_EQ(project->frameGeometry().width(), work.width() < 801 ? 314 : 384);
+    // Never narrower than its tool bar, all of whose buttons show.
+    const int frame = project->frameGeometry().width() - project->width();
+    EXPECT_EQ(project->frameGeometry().width(),
+              std::max(work.width() < 801 ? 314 : 384, project->minimumWidth() + frame));
 }
 
 }  // namespace

@@ -238,6 +238,25 @@ TEST_F(ProjectDatabaseTest, TheMenuOpensTheTwoWindows) {
     EXPECT_TRUE(database.FrmDBFuncs()->isVisible());
 }
 
+TEST_F(ProjectDatabaseTest, TheGridCaptionsOfBothWindowsFollowTheLanguageSwitch) {
+    main.Menu.item("ProjectsOverview1")->trigger();
+    main.Menu.item("FunctionsOverview1")->trigger();
+    ASSERT_NE(database.FrmDBFuncs(), nullptr);
+    const std::pair<QTableView*, const TRecordTableModel*> grids[] = {
+        {database.FrmDBProjects()->DBGrid1, database.FrmDBProjects()->Model},
+        {database.FrmDBFuncs()->DBSrchGrid1, database.FrmDBFuncs()->Model}};
+    for (const auto& [language, texts] :
+         {std::pair{kGerman, TDataTexts::German()}, std::pair{kEnglish, TDataTexts::English()}}) {
+        LanguageSwitch().setLanguage(language);
+        for (const auto& [grid, model] : grids)
+            for (int column = 0; column < model->columnCount(); ++column)
+                EXPECT_EQ(
+                    grid->model()->headerData(column, Qt::Horizontal).toString().toStdString(),
+                    texts.label(model->columnName(column)))
+                    << grid->objectName().toStdString() << " column " << column;
+    }
+}
+
 TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
     // The menu item follows the project manager's project; the main window
     // reaches the list through its bug-tracker port.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "FpcDetection.h"
@@ -36,6 +37,8 @@ TEST(FpcDetectionReal, TheLibraryPathHoldsTheSystemUnit) {
     ASSERT_FALSE(folder.isEmpty());
     const QStringList path = QString::fromStdString(found->LibPath).split(';');
     EXPECT_TRUE(path.contains(folder)) << found->LibPath;
+    EXPECT_EQ(QSet<QString>(path.begin(), path.end()).size(), path.size())
+        << "each folder once: " << found->LibPath;
 }
 
 }  // namespace

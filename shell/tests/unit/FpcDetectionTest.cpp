@@ -62,8 +62,9 @@ TEST_F(FpcDetectionTest, AFakeInstallationIsFoundWithItsUnitPath) {
         EXPECT_EQ(found->Os, "linux");
         EXPECT_EQ(found->ConfigFile, (Root / "etc/fpc.cfg").string());
         const std::string target = (Root / "units/3.9.1/aarch64-linux").string();
+        // The configuration names "rtl" twice; the path holds it once.
         EXPECT_EQ(found->LibPath, target + "/rtl;" + Environment.Home + "/mine;" + target + "/b;" +
-                                      target + "/fcl-base;" + target + "/rtl");
+                                      target + "/fcl-base");
     }
 }
 

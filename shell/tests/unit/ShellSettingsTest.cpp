@@ -191,6 +191,16 @@ TEST_F(ShellSettingsTest, TheDetectedCompilerIsTheDefaultThatStoredValuesOverrid
     EXPECT_EQ(LibPath, "/mine/units");
 }
 
+TEST_F(ShellSettingsTest, AStoredLibraryPathHoldsEachFolderOnce) {
+    {
+        TQSettingsStore key(ini(), {});
+        key.WriteString("LibPath", "/mine/units;/opt/units;/mine/units/;/opt/units");
+    }
+    TShellSettings settings;
+    settings.Load(TQSettingsStore(ini(), {}), TQSettingsStore(ini(), "AllRules"), std::nullopt);
+    EXPECT_EQ(LibPath, "/mine/units;/opt/units");
+}
+
 TEST_F(ShellSettingsTest, StoredRulesReplaceTheBuiltInOnes) {
     appendToIni(
         "[AllRules]\nn=3\n1=@ByteArray(first)\nEnable1=1\n3=@ByteArray(third)\nEnable3=0\n");

@@ -53,7 +53,8 @@ TEST(ScopeErrorsWindow, SourceOpensTheFindingsFileAtItsLine) {
     TFrmScopeErrors window(nullptr);
     window.showLines(kLines);
     EXPECT_EQ(window.windowTitle(), "Scope Check Results");
-    EXPECT_EQ(window.LBScopeErrors->currentRow(), 0);
+    EXPECT_EQ(window.LBScopeErrors->currentRow(), 1) << "the first line that says something";
+    window.LBScopeErrors->setCurrentRow(0);
     window.BtnSrc->click();
     EXPECT_TRUE(port.Calls.empty()) << "no line names a line at or above the first";
     window.LBScopeErrors->setCurrentRow(1);

@@ -1,0 +1,404 @@
+// Every window and dialog of the program, as a person sees it on a real X
+// server (CTest runs this program under xvfb-run, once with a 1024x768 and
+// once with a 1280x1024 screen, named by WK_XVFB_SCREEN): the program's
+// windows are made as start-up makes them, a session is played the user's
+// way (the profiling and call-graph tours on the shipped demo with the real
+// fpc, a project of one's own whose unit lies far from it, a compile with
+// errors), and then every window is opened through its menu command. Each is
+// looked at in English, again after the switch to German while it is open,
+// and opened anew in German; LayoutInspector says what a person would see
+// cut, hidden or off the screen. A screenshot of each goes to
+// "<build>/layout-shots/<screen>/".
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "AppPaths.h"
+#include "DictionaryWindows.h"
+#include "ErrorList.h"
+#include "FilterManager.h"
+#include "IdentifierDictionary.h"
+#include "Language.h"
+#include "LayoutInspector.h"
+#include "MainWindow.h"
+#include "MainWindowAdapters.h"
+#include "MonitorWindow.h"
+#include "PascalScanner.h"
+#include "ProjectDatabase.h"
+#include "ProjectWindow.h"
+#include "ScriptedDialogs.h"
+#include "SetupDialog.h"
+#include "ToolWindow.h"
+#include "Tours.h"
+#include "TutorHost.h"
+#include "TutorWindow.h"
+#include "ViewWindowsAdapters.h"
+#include "WizardDialog.h"
+#include "WizardHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDemo = fs::path(WK_DEMO_SOURCE);
+
+QString screenName() {
+    return qEnvironmentVariable("WK_XVFB_SCREEN");
+}
+
+// The program's windows, made in start-up's order (database, main window,
+// options editor, project manager, assistant and tours, the windows of runs
+// and views, the database's windows).
+struct TProgram {
+    TProgram() {
+        database = std::make_unique<TProjectDatabase>(AppPaths::dataDir(), false);
+        main = std::make_unique<TFrmMainWickamNormal>();
+        SetToolWindowOwner(main.get());
+        TFrmMainWickamNormal* window = main.get();
+        setup = std::make_unique<TSetupEditor>(window, window->Settings);
+        window->SetOptionsEditor(setup.get());
+        project = new TFrmProject(window, window->PasPPrint1, [window](const std::string& file) {
+            window->LoadSourceFile(file);
+        });
+        project->CompileFile = [window](const std::string& file) {
+            window->CompileFile(file, false);
+        };
+        window->Assistant = [this, window] {
+            TMainWizardHost host(*window, *project);
+            TFrmWizard wizard(window, host);
+            host.Wizard = &wizard;
+            wizard.exec();
+        };
+        window->AttachProjectManager(project);
+        tourHost = std::make_shared<TMainTutorHost>(*window, *project);
+        window->AttachTours([host = tourHost](int tour) { return MakeTour(tour, *host); });
+        AttachViewWindows(*window, AttachRunWindows(*window, *project));
+        database->Attach(*window);
+    }
+    ~TProgram() {
+        database->Detach();
+        main.reset();
+        SetToolWindowOwner(nullptr);
+    }
+
+    std::unique_ptr<TProjectDatabase> database;
+    std::unique_ptr<TFrmMainWickamNormal> main;
+    std::unique_ptr<TSetupEditor> setup;
+    TFrmProject* project = nullptr;
+    std::shared_ptr<TMainTutorHost> tourHost;
+};
+
+// One window of the table: its name in the shots, how the user opens it (a
+// modal dialog is looked at while it is open), and, for a window the program
+// made before, how to find it.
+struct TWindowCase {
+    const char* Name;
+    std::function<void(TProgram&)> Open;
+    std::function<QWidget*(TProgram&)> Window;  // empty: the modal dialog Open shows
+};
+
+// The shown top-level window of that object name or class.
+QWidget* topLevel(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if ((widget->objectName() == name || QString(widget->metaObject()->className()) == name) &&
+            widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+std::function<void(TProgram&)> menu(const char* item) {
+    return [item](TProgram& program) {
+        QAction* action = program.main->Menu.item(item);
+        ASSERT_TRUE(action->isEnabled()) << item << " is disabled";
+        action->trigger();
+    };
+}
+
+std::function<QWidget*(TProgram&)> named(const char* objectName) {
+    return [objectName](TProgram&) { return topLevel(objectName); };
+}
+
+class LayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "CTest runs this under xvfb-run";
+        ASSERT_FALSE(screenName().isEmpty());
+        qputenv("WK_DATA_DIR", temp.path().toUtf8());
+        qputenv("WK_DEMO_DIR", QByteArray::fromStdString(kDemo.string()));
+        InitScannerGlobals(temp.path().toStdString() + "/");
+        LoadIdentifierDictionary(temp.path().toStdString() + "/");
+        shots = QDir(WK_SHOT_FOLDER).filePath(screenName());
+        ASSERT_TRUE(QDir().mkpath(shots));
+        LanguageSwitch().setLanguage(0);
+        program = std::make_unique<TProgram>();
+        program->main->QMainWindow::show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->main.get()));
+    }
+    void TearDown() override {
+        program.reset();
+        LanguageSwitch().setLanguage(0);
+        qunsetenv("WK_DATA_DIR");
+        qunsetenv("WK_DEMO_DIR");
+    }
+
+    // Looks at `window` as shown: every finding fails the test; the shot is saved.
+    void look(QWidget* window, const QString& name) {
+        ASSERT_NE(window, nullptr) << name.toStdString() << " did not open";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+        QApplication::processEvents();
+        const QRect screen = window->screen()->availableGeometry();
+        for (const QString& finding : LayoutFindings(window, screen))
+            ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
+        const QString file = QDir(shots).filePath(name + ".png");
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    }
+
+    // Opens the case's window the user's way and looks at it (with each page
+    // of a tabbed dialog); modal dialogs are closed again, others stay open.
+    void openAndLook(const TWindowCase& each, const QString& prefix) {
+        const QString name = prefix + each.Name;
+        if (each.Window) {
+            // A window that turns out modal is closed again and named.
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, [name] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    ADD_FAILURE() << name.toStdString() << ": a modal dialog opened";
+                    modal->close();
+                }
+            });
+            guard.start(5000);
+            each.Open(*program);
+            look(each.Window(*program), name);
+            return;
+        }
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog) {
+                lookAtPages(dialog, name);
+                dialog->reject();
+            }
+            looked = dialog != nullptr;
+        });
+        each.Open(*program);
+        EXPECT_TRUE(looked) << name.toStdString() << ": no dialog opened";
+    }
+
+    void lookAtPages(QWidget* window, const QString& name) {
+        look(window, name);
+        // The assistant's pages up to the choice of its job (which Next would start).
+        if (auto* wizard = qobject_cast<TFrmWizard*>(window))
+            while (wizard->Wizard.CurrentPage < 4 && wizard->NextBtn->isEnabled()) {
+                wizard->NextBtnClick();
+                look(window, QString("%1-page%2").arg(name).arg(wizard->Wizard.CurrentPage));
+            }
+        for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+            if (!pages->isVisible()) continue;
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                look(window, QString("%1-%2-%3").arg(name, pages->objectName()).arg(page));
+            }
+        }
+    }
+
+    // Runs tour `tour` to its last page and looks at the windows it placed,
+    // which show every column, before Finish.
+    void runTour(int tour) {
+        TFrmMainWickamNormal& main = *program->main;
+        main.TutorialClick(tour);
+        auto* window = main.findChild<TFrmTutor*>();
+        ASSERT_NE(window, nullptr) << "tour " << tour;
+        while (window->BtnNext->isEnabled()) {
+            window->BtnNextClick();
+            ASSERT_FALSE(window->Text->toPlainText().startsWith("Error:"))
+                << window->Text->toPlainText().toStdString();
+        }
+        for (const char* placed : {"TFrmProfile", "TFrmScopeErrors", "TFrmCallGraph"})
+            if (QWidget* shown = topLevel(placed)) {
+                look(shown, QString("en-tour%1-%2").arg(tour).arg(placed));
+                for (const QString& finding :
+                     HiddenColumns(shown, shown->screen()->availableGeometry()))
+                    ADD_FAILURE() << "placed by tour " << tour << ": " << finding.toStdString();
+            }
+        look(window, QString("en-tour%1").arg(tour));
+        window->BtnFinish->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir temp;
+    QString shots;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TProgram> program;
+};
+
+// A project of one's own in `folder` whose units lie in a folder far from it,
+// and a unit of it that the compiler refuses (long lines in the error list).
+void OpenOwnProject(TFrmMainWickamNormal& main, const QString& folder) {
+    const QDir root(folder);
+    const QString library = "shared/a library folder with a rather long name";
+    ASSERT_TRUE(root.mkpath(library) && root.mkpath("projects/customer/app"));
+    QString uses;
+    for (const char* unit : {"FHistory", "Unit1", "Unit2", "DrawStubs"}) {
+        const QString name = QString(unit) + ".pas";
+        ASSERT_TRUE(QFile::copy(QString::fromStdString((kDemo / name.toStdString()).string()),
+                                root.filePath(library + "/" + name)));
+        uses += QString("%1  %2 in '../../../%3/%4'")
+                    .arg(uses.isEmpty() ? "" : ",\n", unit, library, name);
+    }
+    // A unit with SQL texts, for the table usage.
+    QFile queries(root.filePath(library + "/CustomerQueries.pas"));
+    ASSERT_TRUE(queries.open(QIODevice::WriteOnly));
+    queries.write(
+        "unit CustomerQueries;\n\ninterface\n\nprocedure OpenCustomers;\n\n"
+        "implementation\n\nprocedure OpenCustomers;\nbegin\n"
+        "  CustomerQuery.SQL.Add('SELECT Name, City FROM CUSTOMERS WHERE City = :City');\n"
+        "  OrderTable.TableName := 'ORDERS';\nend;\n\nend.\n");
+    queries.close();
+    uses += QString(",\n  CustomerQueries in '../../../%1/CustomerQueries.pas'").arg(library);
+    QFile demo(QString::fromStdString((kDemo / "demo.dpr").string()));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    QString source = QString::fromUtf8(demo.readAll());
+    const qsizetype from = source.indexOf("uses");
+    source.replace(from, source.indexOf(';', from) - from, "uses\n" + uses);
+    source.replace("program demo;", "program App;");
+    const QString project = root.filePath("projects/customer/app/App.dpr");
+    QFile app(project);
+    ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+    app.write(source.toUtf8());
+    app.close();
+    main.LoadSourceFile(project.toStdString());
+    const QString broken = root.filePath(library + "/BrokenDrawingRoutinesOfTheCustomer.pas");
+    QFile unit(broken);
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write(
+        "unit BrokenDrawingRoutinesOfTheCustomer;\n\ninterface\n\nimplementation\n\n"
+        "procedure Draw;\nbegin\n  DrawEveryShapeOfTheCurrentPictureIntoTheDeviceContext;\n"
+        "end;\n\nend.\n");
+    unit.close();
+    main.CompileFile(broken.toStdString(), true);
+}
+
+TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
+    if (QStandardPaths::findExecutable("fpc").isEmpty()) GTEST_SKIP() << "fpc is not installed";
+    // A session as a user plays it: the call-graph tour to its end (scope
+    // results, call graph, source viewer), a project of one's own (which
+    // goes into the project database; the tours' projects do not), the
+    // profiling tour to its end (the profile window where the tour puts it).
+    // Dialogs of the session (the result files of a run) are taken with OK.
+    QTimer okay;
+    QObject::connect(&okay, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    okay.start(200);
+    dialogs.answerQuestion(true);
+    OpenOwnProject(*program->main, temp.filePath("work"));
+    look(program->project, "en-own-project-manager");
+    look(topLevel("TFrmErrors"), "en-own-error-list");
+    program->main->LoadSourceFile(
+        temp.filePath("work/shared/a library folder with a rather long name/CustomerQueries.pas")
+            .toStdString());
+    program->main->Menu.item("AnalyzeDatabase1")->trigger();
+    look(topLevel("TFrmDBAnalysis"), "en-own-table-usage");
+    dialogs.answerQuestion(false);
+    runTour(0);
+    dialogs.answerQuestion(false);
+    runTour(1);
+    okay.stop();
+    // A unit of the tours' project in the source viewer.
+    program->main->LoadSourceFile(program->project->Manager.Rows.at(1).Module.ModuleFile);
+
+    const auto modal = [](std::function<void()> open) { return [open](TProgram&) { open(); }; };
+    const std::vector<TWindowCase> windows = {
+        {"main", [](TProgram&) {}, [](TProgram& p) -> QWidget* { return p.main.get(); }},
+        {"project-manager", menu("ProjectManager1"), named("TFrmProject")},
+        {"source-viewer", menu("SourceFiles1"), named("TFrmSource")},
+        {"error-list", menu("Errors1"), named("TFrmErrors")},
+        {"profile", menu("Profile1"), named("TFrmProfile")},
+        {"coverage", menu("CoverageResult1"), named("TFrmCover")},
+        {"structure-chart", menu("ReportNassi1"), named("TFrmStructos")},
+        {"call-graph", menu("CallGraph1"), named("TFrmCallGraph")},
+        {"scope-results", menu("AnomalieResults1"), named("TFrmScopeErrors")},
+        {"uml-chart", menu("UMLCharts1"), named("TFrmUMLGraph")},
+        {"identifiers", menu("Identifiers1"), named("TFrmEditSymbols")},
+        {"projects", menu("ProjectsOverview1"), named("TFrmDBProjects")},
+        {"routine-metrics", menu("FunctionsOverview1"), named("TFrmDBFuncs")},
+        {"bugs", menu("BugsFeatures1"), named("TFrmDBBugs")},
+        {"bug-mail", menu("BugReport1"), {}},
+        {"status",
+         [](TProgram& p) {
+             // The item switches the window on and off.
+             QAction* item = p.main->Menu.item("StatusWindow1");
+             if (item->isChecked()) item->trigger();
+             item->trigger();
+         },
+         named("TFrmLastAction")},
+        {"about", menu("About1"), {}},
+        {"options", menu("Setup1"), {}},
+        {"patterns", menu("CodePatterns1"), {}},
+        {"excluded-units", menu("ExcludedUnits1"), {}},
+        {"lookup-values", menu("LookupValues1"), {}},
+        {"learn-identifiers",
+         modal([] {
+             RunLearnCases(FrmMainWickamNormal(), {{"drawstubs", "DrawStubs"}});
+         }),
+         {}},
+        {"filter-manager",
+         modal([] { TSelectSaveFilter(FrmMainWickamNormal(), {"open bugs"}).exec(); }),
+         {}},
+    };
+    for (const TWindowCase& each : windows)
+        openAndLook(each, "en-");
+    program->main->German1Click();
+    for (const TWindowCase& each : windows) {
+        if (!each.Window) continue;
+        // A window that went by itself (the status window) is opened again.
+        if (!each.Window(*program)) each.Open(*program);
+        look(each.Window(*program), QString("switched-de-") + each.Name);
+    }
+    for (const TWindowCase& each : windows)
+        if (each.Window && each.Window(*program) != program->main.get() && each.Window(*program))
+            each.Window(*program)->hide();
+    for (const TWindowCase& each : windows)
+        openAndLook(each, "de-");
+
+    // Last, as they open projects of their own: the code-pattern tour and
+    // the assistant (its project page opens the chosen project).
+    const TWindowCase tour{"tour", menu("TutorialPatterns1"), named("TFrmTutor")};
+    const TWindowCase assistant{"assistant", menu("Assistant1"), {}};
+    for (const char* language : {"de-", "en-"}) {
+        openAndLook(tour, language);
+        topLevel("TFrmTutor")->close();
+        openAndLook(assistant, language);
+        program->main->English1Click();
+    }
+
+    // The server's monitor hides when first shown; its tray item opens it.
+    TFrmMonitorBrindlewick monitor;
+    monitor.show();
+    QApplication::processEvents();
+    monitor.findChild<QAction*>("Monitor1")->trigger();
+    look(&monitor, "en-monitor");
+    program->main->German1Click();
+    look(&monitor, "switched-de-monitor");
+}
+
+}  // namespace
