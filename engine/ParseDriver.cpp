@@ -134,6 +134,8 @@ void TPasPPrint::ChooseOutputFile() {
         OutFile = source;
     }
     FirstPassFile = FirstPassName(OutFile, source);
+    // What a killed run left beside the output goes before this run writes there.
+    RemoveStaleTemporaryFiles(fs::path(OutFile).parent_path().string());
 }
 
 void TPasPPrint::OpenFirstPass() {
