@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "AppPaths.h"
 
@@ -21,10 +22,10 @@ QString readTitle(const QString& path) {
 }
 
 // Removes the files of a window whose owner has ended. `lockFd` holds the lock
-// of `lockPath`; the name is removed only while it still names that very file,
-// so that nothing published since is touched.
-void removeStale(int lockFd, const QString& base) {
-    const QByteArray lockPath = QFile::encodeName(base + TWindowRegistry::kLockSuffix);
+// of the lock file `base` + `lockSuffix`; the name is removed only while it
+// still names that very file, so that nothing published since is touched.
+void removeStale(int lockFd, const QString& base, const QString& lockSuffix) {
+    const QByteArray lockPath = QFile::encodeName(base + lockSuffix);
     struct stat held {};
     struct stat named {};
     if (::fstat(lockFd, &held) != 0 || ::stat(lockPath.constData(), &named) != 0 ||
@@ -36,12 +37,12 @@ void removeStale(int lockFd, const QString& base) {
 }
 
 // Whether the owner of `base` still holds its lock; cleans up after an ended one.
-bool isLive(const QString& base) {
-    const int fd = ::open(QFile::encodeName(base + TWindowRegistry::kLockSuffix).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+bool isLive(const QString& base, const QString& lockSuffix = TWindowRegistry::kLockSuffix) {
+    const int fd = ::open(QFile::encodeName(base + lockSuffix).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (!held) removeStale(fd, base);
+    if (!held) removeStale(fd, base, lockSuffix);
     ::close(fd);
     return held;
 }
@@ -62,4 +63,24 @@ std::optional<TWindowInfo> TWindowRegistry::findWindow(const QString& className)
         if (titled) break;
     }
     return found;
+}
+
+void TWindowRegistry::removeStaleWindows() {
+    const QDir folder(AppPaths::runtimeDir());
+    const auto bases = [&folder](const QString& suffix) {
+        QStringList names;
+        for (const QString& name : folder.entryList({"*" + suffix}, QDir::Files | QDir::System))
+            names.append(folder.filePath(name.chopped(suffix.size())));
+        return names;
+    };
+    for (const QString& lockSuffix : {kLockSuffix, kUnpublishedSuffix})
+        for (const QString& base : bases(lockSuffix))
+            isLive(base, lockSuffix);
+    // A window makes its lock file first and removes it first, so a socket or
+    // title without one belongs to nobody (or to a window being withdrawn).
+    for (const QString& suffix : {kSocketSuffix, kTitleSuffix})
+        for (const QString& base : bases(suffix))
+            if (!QFileInfo::exists(base + kLockSuffix) &&
+                !QFileInfo::exists(base + kUnpublishedSuffix))
+                QFile::remove(base + suffix);
 }

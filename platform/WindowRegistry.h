@@ -22,6 +22,9 @@ struct TWindowInfo {
 class TWindowRegistry {
   public:
     static inline const QString kLockSuffix = QStringLiteral(".lock");
+    // The lock file's name before the window is published: finders only look
+    // for ".lock".
+    static inline const QString kUnpublishedSuffix = QStringLiteral(".locking");
     static inline const QString kSocketSuffix = QStringLiteral(".sock");
     static inline const QString kTitleSuffix = QStringLiteral(".title");
 
@@ -29,4 +32,9 @@ class TWindowRegistry {
     // there is one; nullopt when none lives. Throws TPlatformError when the
     // runtime folder is refused.
     static std::optional<TWindowInfo> findWindow(const QString& className);
+
+    // Removes the files of every window whose process has ended (a killed
+    // instance leaves them), also a socket or title file left without its
+    // lock. Throws TPlatformError when the runtime folder is refused.
+    static void removeStaleWindows();
 };
