@@ -19,18 +19,11 @@
 
 namespace {
 
-const QString kServer = "TFrmMainWickam";
-const QString kMonitor = "TFrmMonitorBrindlewick";
+const QString& kServer = kServerWindowClass;
+const QString& kMonitor = kMonitorWindowClass;
+const QByteArray& kUnformatted = kCrowdedUnit;
 
-// A unit whose layout the formatter changes.
-const QByteArray kUnformatted =
-    "unit Crowded; interface procedure P; implementation procedure P;"
-    " begin if true then P; end; end.";
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+const auto& contentOf = fileContent;
 
 // One request of the sequence: the file it names and what its answer must say.
 struct TCase {

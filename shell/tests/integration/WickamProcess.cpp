@@ -15,6 +15,11 @@ constexpr int kProcessMilliseconds = 60000;
 
 }  // namespace
 
+QByteArray fileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEnvironmentValue::TEnvironmentValue(const char* name, const std::optional<QString>& value)
     : name_(name) {
     if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
