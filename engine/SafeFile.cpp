@@ -161,6 +161,14 @@ void RenameOver(TTemporaryFile& temporary, const fs::path& target) {
 // touches what it named. `file` stays as it is, so one of the two always holds
 // the text.
 void KeepAsBackup(const fs::path& file, const fs::path& backup, std::optional<mode_t> mode) {
+    // Already one file under both names (a source rewritten in place since the
+    // last backup was linked): nothing to keep, and renaming a link of it over
+    // the backup would do nothing at all, leaving the link behind.
+    struct stat kept {};
+    struct stat current {};
+    if (::lstat(backup.c_str(), &kept) == 0 && ::stat(file.c_str(), &current) == 0 &&
+        kept.st_dev == current.st_dev && kept.st_ino == current.st_ino)
+        return;
     TTemporaryFile temporary;
     CreateBeside(backup, temporary);
     ::close(temporary.Descriptor);

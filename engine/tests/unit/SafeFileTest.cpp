@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -115,6 +116,24 @@ TEST(SafeFile, DerivedFilesAndBackupsReplaceALinkInsteadOfWritingThroughIt) {
         EXPECT_FALSE(fs::is_symlink(target));
         EXPECT_EQ(ReadTextFile(target), c.expected);
     }
+}
+
+// A source rewritten in place since its backup was linked is one file under
+// both names: the write keeps the text as the backup and leaves nothing else.
+TEST(SafeFile, ABackupThatIsTheSourceItselfLeavesNoTemporaryFile) {
+    const TTempFolder folder;
+    const std::string source = folder / "unit.pas";
+    const std::string backup = folder / "unit.bak";
+    WriteTextFile(source, "text");
+    fs::create_hard_link(source, backup);
+    SafeWriteFile(source, "new text", backup);
+    EXPECT_EQ(ReadTextFile(source), "new text");
+    EXPECT_EQ(ReadTextFile(backup), "text");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"unit.bak", "unit.pas"}));
 }
 
 // A process that has certainly ended: a child that exited and was reaped.
