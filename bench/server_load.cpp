@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "MessageClient.h"
 #include "WindowRegistry.h"
@@ -114,9 +116,10 @@ int main(int argc, char** argv) {
     std::vector<qint64> resident;
     QElapsedTimer wall;
     wall.start();
-    std::vector<std::thread> clients;
+    // Qt's sockets want threads that Qt started.
+    std::vector<std::unique_ptr<QThread>> clients;
     for (int client = 0; client < kClients; ++client) {
-        clients.emplace_back([&, client] {
+        clients.emplace_back(QThread::create([&, client] {
             const QString good = work + QString("/good%1.pas").arg(client);
             for (int request = next++; request < kRequests; request = next++) {
                 const int kind = request % 3;
@@ -139,10 +142,11 @@ int main(int argc, char** argv) {
                     resident.push_back(residentKb(server.processId()));
                 }
             }
-        });
+        }));
+        clients.back()->start();
     }
-    for (std::thread& client : clients)
-        client.join();
+    for (const auto& client : clients)
+        client->wait();
     const qint64 seconds = wall.elapsed() / 1000;
 
     std::printf("requests: %d from %d clients in %lld s\n", kRequests, kClients,
