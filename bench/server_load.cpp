@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
         writeFile(work + QString("/good%1.pas").arg(client), goodUnit());
 
     QProcess server;
+    // Nobody reads the server's output here: a full pipe would stop it.
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
     server.start(program, {"-srv"});
     const QDeadlineTimer started(60000);
     std::optional<TWindowInfo> window;
