@@ -1,12 +1,14 @@
 #include "SavedFilters.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 #include "BugFilter.h"
+#include "SafeFile.h"
 
 namespace {
 constexpr const char* Delimiter = "///";
@@ -23,9 +25,19 @@ bool IsUtf8(const QByteArray& bytes) {
 }  // namespace
 
 TSavedFilters::TSavedFilters(std::string path) : path_(std::move(path)) {
-    QFile file(QString::fromStdString(path_));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    for (QByteArray line : file.readAll().split('\n')) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path_);
+    } catch (const std::runtime_error& error) {
+        // A file that is there but cannot be read (special, too large) is
+        // never replaced: saving would lose what it holds.
+        std::error_code missing;
+        if (std::filesystem::symlink_status(path_, missing).type() !=
+            std::filesystem::file_type::not_found)
+            unreadable_ = error.what();
+        return;
+    }
+    for (QByteArray line : QByteArray::fromStdString(bytes).split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
         if (line.isEmpty()) continue;
         const std::string text = line.toStdString();
@@ -88,6 +100,7 @@ void TSavedFilters::Delete(const std::vector<std::string>& names) {
 }
 
 void TSavedFilters::write(const std::vector<TLine>& lines) {
+    if (!unreadable_.empty()) throw TSavedFilterError(unreadable_ + "; it is left as it is");
     QSaveFile file(QString::fromStdString(path_));
     if (file.open(QIODevice::WriteOnly)) {
         for (const TLine& line : lines) {

@@ -43,5 +43,6 @@ class TSavedFilters {
     void write(const std::vector<TLine>& lines);
 
     std::string path_;
+    std::string unreadable_;  // why the file there could not be read, or empty
     std::vector<TLine> lines_;
 };

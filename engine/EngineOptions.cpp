@@ -12,36 +12,25 @@ using Options = TEngineOptions;
 struct NumberField {
     std::int64_t (*Get)(const Options&);
     void (*Set)(Options&, std::int64_t);
+    // A stored value outside Min..Max is ignored: the field keeps its value
+    // (a clamped -3 would have been an indentation of 0, which nobody asked for).
     std::int64_t Min;
     std::int64_t Max;
-    // A stored value outside Min..Max is clamped into it; otherwise it is
-    // ignored and the field keeps its value.
-    bool ClampOutOfRange;
 };
 
 template <auto Member>
-constexpr NumberField Number(std::int64_t min, std::int64_t max, bool clampOutOfRange) {
+constexpr NumberField Ranged(std::int64_t min, std::int64_t max) {
     using Value = std::remove_cvref_t<decltype(std::declval<Options&>().*Member)>;
     return {
         [](const Options& options) { return static_cast<std::int64_t>(options.*Member); },
         [](Options& options, std::int64_t value) { options.*Member = static_cast<Value>(value); },
-        min, max, clampOutOfRange};
-}
-
-template <auto Member>
-constexpr NumberField Clamped(std::int64_t min, std::int64_t max) {
-    return Number<Member>(min, max, true);
-}
-
-template <auto Member>
-constexpr NumberField Strict(std::int64_t min, std::int64_t max) {
-    return Number<Member>(min, max, false);
+        min, max};
 }
 
 // An enumeration whose stored ordinal runs from 0 to `last`.
 template <auto Member, auto last>
 constexpr NumberField Enumeration() {
-    return Strict<Member>(0, last);
+    return Ranged<Member>(0, last);
 }
 
 // The 31 values "fco0" to "fco30" of FunctionCommentOrder.
@@ -58,7 +47,7 @@ struct StoredValue {
 // name is the value's name in the store.
 constexpr StoredValue kStoredValues[] = {
     {"ArrangeDecls", &Options::ArrangeDecls},
-    {"Columns", Clamped<&Options::Columns>(20, 1000)},
+    {"Columns", Ranged<&Options::Columns>(20, 1000)},
     {"OverwritePAS", &Options::OverwritePAS},
     {"GenerateStringConstants", &Options::GenerateStringConstants},
     {"ScanConstStrings", &Options::ScanConstStrings},
@@ -81,15 +70,15 @@ constexpr StoredValue kStoredValues[] = {
     {"fco", CommentOrderField{}},
     {"ScanSkipEmpty", &Options::ScanSkipEmpty},
     {"PasWordStyle", Enumeration<&Options::Pascal_word_style, rw_upperfirst>()},
-    {"IndentSize", Clamped<&Options::IndentSize>(0, 20)},
+    {"IndentSize", Ranged<&Options::IndentSize>(0, 20)},
     {"EmptyStatements", &Options::EmptyStatements},
     {"RenameIds", &Options::RenameIds},
-    {"InstrumentType", Strict<&Options::InstrumentType>(0, 1)},
+    {"InstrumentType", Ranged<&Options::InstrumentType>(0, 1)},
     {"Format_Style", Enumeration<&Options::Format_Style, fs_zelbo>()},
     {"BeginEnd_Style", Enumeration<&Options::BeginEnd_Style, be_add>()},
     {"Label_Unindent", &Options::Label_Unindent},
     {"Label_in_separate_line", &Options::Label_in_separate_line},
-    {"Keep_EmptyLines", Clamped<&Options::Keep_EmptyLines>(0, 255)},
+    {"Keep_EmptyLines", Ranged<&Options::Keep_EmptyLines>(0, 255)},
     {"Header", &Options::Header},
     {"FHeader", &Options::FHeader},
     {"FuncInfo", &Options::FuncInfo},
@@ -102,7 +91,7 @@ constexpr StoredValue kStoredValues[] = {
     {"ProcessNestedProcs", &Options::ProcessNestedProcs},
     {"IndentElsIf", &Options::IndentElsIf},
     {"RightAlignCases", &Options::RightAlignCases},
-    {"LimitComments", Clamped<&Options::LimitComments>(0, 1000000)},
+    {"LimitComments", Ranged<&Options::LimitComments>(0, 1000000)},
 };
 
 constexpr std::array<TFunctionCommentOptions, 8> kDefaultCommentOrderHead = {
@@ -136,10 +125,7 @@ void SaveCommentOrder(ISettingsStore& store, const char* prefix, const Options& 
 }
 
 void LoadNumber(const NumberField& field, std::int64_t value, Options& options) {
-    if (value >= field.Min && value <= field.Max)
-        field.Set(options, value);
-    else if (field.ClampOutOfRange)
-        field.Set(options, std::clamp(value, field.Min, field.Max));
+    if (value >= field.Min && value <= field.Max) field.Set(options, value);
 }
 
 template <class... Handlers>

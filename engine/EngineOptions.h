@@ -65,8 +65,7 @@ struct TEngineOptions {
     void ResetFunctionCommentOrder();
 
     // Reads every value that exists; a missing value, a value of the wrong type
-    // and an enumeration value out of range keep the current field; numbers out
-    // of their range are clamped.
+    // and a number or enumeration value out of its range keep the current field.
     void Load(const ISettingsStore& store);
     // Writes every value.
     void Save(ISettingsStore& store) const;

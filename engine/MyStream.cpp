@@ -1,9 +1,9 @@
 #include "MyStream.h"
 
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
 #include <utility>
+
+#include "SafeFile.h"
 
 void TMyStream::WriteLn(std::string_view text) {
     Buffer.append(text);
@@ -40,12 +40,8 @@ std::string_view TMyStream::Since(std::size_t position) const {
 
 void TMyStream::SaveToFile(const std::string& path) const {
     const std::string& target = path.empty() ? FileName : path;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (out) {
-        if (HasBom) out.write("\xEF\xBB\xBF", 3);
-        const std::string text = ConvertLineBreaks(Buffer, LineBreakStyle);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-    }
-    if (!out) throw std::runtime_error("Cannot write the file " + target);
+    std::string text = ConvertLineBreaks(Buffer, LineBreakStyle);
+    if (HasBom) text.insert(0, Utf8Bom);
+    // A derived file: a link in its place is replaced, never written through.
+    SafeWriteCompanion(target, text);
 }

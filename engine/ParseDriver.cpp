@@ -137,6 +137,8 @@ void TPasPPrint::ChooseOutputFile() {
         if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);
         OutFile = source;
     }
+    // What a killed run left beside the output goes before this run writes there.
+    RemoveStaleTemporaryFiles(fs::path(OutFile).parent_path().string());
 }
 
 void TPasPPrint::OpenFirstPass() {

@@ -1,14 +1,20 @@
 #include "SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -44,20 +50,47 @@ struct TTemporaryFile {
     }
 };
 
+// The moment this process started (near enough: when the engine was loaded).
+// A temporary file written before it cannot belong to this process.
+const std::chrono::system_clock::time_point ProcessStart = std::chrono::system_clock::now();
+
+constexpr std::string_view kTemporaryMark = ".wk";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// Sixteen hex digits nobody can foresee.
+std::string RandomPart() {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != sizeof value) {
+        // Without the kernel's source the clock and the address space's
+        // layout still keep the name out of a guesser's reach in practice.
+        value = static_cast<std::uint64_t>(
+                    std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                reinterpret_cast<std::uintptr_t>(&value);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (char& digit : text) {
+        digit = digits[value & 15];
+        value >>= 4;
+    }
+    return text;
+}
+
 // Creates a new file beside `target` that no other writer can have opened:
-// O_EXCL fails for any existing name, so a clash only costs another number.
+// O_EXCL fails for any existing name (a link included), so a clash only costs
+// another name.
 void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
-    static unsigned long counter = 0;
     // Asked once: a forked child keeps the parent's number, and the clash
-    // that may cause only costs another number too.
+    // that may cause only costs another name too.
     static const pid_t process = ::getpid();
     std::string stem = ".";
     stem += target.filename().string();
-    stem += ".wk" + std::to_string(process) + "-";
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    stem += std::string(kTemporaryMark) + std::to_string(process) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name =
-            (target.parent_path() / (stem + std::to_string(++counter) + ".tmp")).string();
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            (target.parent_path() / (stem + RandomPart() + std::string(kTemporaryEnd))).string();
+        const int descriptor =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             temporary.Name = name;
             temporary.Descriptor = descriptor;
@@ -66,6 +99,29 @@ void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
         if (errno != EEXIST) Fail("Cannot create a temporary file for", target.string(), errno);
     }
     Fail("Cannot create a temporary file for", target.string(), EEXIST);
+}
+
+// The process number in a temporary file's name of our pattern, or nothing.
+std::optional<pid_t> TemporaryFileProcess(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+    name.remove_suffix(kTemporaryEnd.size());
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+    const std::string_view random = name.substr(dash + 1);
+    if (random.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t mark = name.rfind(kTemporaryMark, dash);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    const std::string_view digits = name.substr(mark + kTemporaryMark.size(),
+                                                dash - mark - kTemporaryMark.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+bool ProcessRuns(pid_t process) {
+    return process != ::getpid() && (::kill(process, 0) == 0 || errno == EPERM);
 }
 
 void WriteAll(int descriptor, std::string_view bytes, const std::string& target) {
@@ -100,13 +156,28 @@ void RenameOver(TTemporaryFile& temporary, const fs::path& target) {
 
 // Makes the current content of `file` the content of `backup`: a hard link to
 // the same data, so that nothing is copied; where the file system cannot link,
-// a copy. `file` stays as it is, so one of the two always holds the text.
+// a copy. The link is made under a temporary name and renamed over the backup,
+// which replaces whatever had that name (a symbolic link included) and never
+// touches what it named. `file` stays as it is, so one of the two always holds
+// the text.
 void KeepAsBackup(const fs::path& file, const fs::path& backup, std::optional<mode_t> mode) {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-        Fail("Cannot replace the backup", backup.string(), errno);
-    if (::link(file.c_str(), backup.c_str()) == 0) return;
+    // Already one file under both names (a source rewritten in place since the
+    // last backup was linked): nothing to keep, and renaming a link of it over
+    // the backup would do nothing at all, leaving the link behind.
+    struct stat kept {};
+    struct stat current {};
+    if (::lstat(backup.c_str(), &kept) == 0 && ::stat(file.c_str(), &current) == 0 &&
+        kept.st_dev == current.st_dev && kept.st_ino == current.st_ino)
+        return;
     TTemporaryFile temporary;
-    WriteBeside(backup, ReadWholeFile(file.string()), mode, temporary);
+    CreateBeside(backup, temporary);
+    ::close(temporary.Descriptor);
+    temporary.Descriptor = -1;
+    ::unlink(temporary.Name.c_str());
+    if (::link(file.c_str(), temporary.Name.c_str()) != 0) {
+        temporary.Name.clear();
+        WriteBeside(backup, ReadWholeFile(file.string()), mode, temporary);
+    }
     RenameOver(temporary, backup);
 }
 
@@ -148,28 +219,36 @@ TWrittenFile WrittenFile(const std::string& target) {
 
 }  // namespace
 
-// One read of the size the file has now; a file that grows meanwhile is read
-// on to its end.
+// A file that grows while it is read is read on by this much at most.
+constexpr std::size_t kGrowthMargin = 64 * 1024;
+
 std::string ReadWholeFile(const std::string& path) {
     const auto fail = [&path] { throw std::runtime_error("Cannot read the file " + path); };
-    TDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
+    TDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     struct stat info {};
-    if (file.Value < 0 || ::fstat(file.Value, &info) != 0 || S_ISDIR(info.st_mode)) fail();
-    std::string content(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+    if (file.Value < 0 || ::fstat(file.Value, &info) != 0 || !S_ISREG(info.st_mode)) fail();
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+    if (size > MaxReadFileSize)
+        throw std::runtime_error("Cannot read the file " + path + ": it is larger than " +
+                                 std::to_string(MaxReadFileSize / (1024 * 1024)) + " MB");
+    std::string content(static_cast<std::size_t>(size) + kGrowthMargin, '\0');
     std::size_t length = 0;
-    for (;;) {
-        if (length == content.size()) content.resize(content.size() * 2);
+    while (length < content.size()) {
         const ssize_t got = ::read(file.Value, content.data() + length, content.size() - length);
         if (got == 0) break;
         if (got < 0 && errno != EINTR) fail();
         if (got > 0) length += static_cast<std::size_t>(got);
     }
+    // Still more after the margin: the file is being written meanwhile.
+    if (length == content.size()) fail();
     content.resize(length);
+    content.shrink_to_fit();
     return content;
 }
 
 bool FileHolds(const std::string& path, std::string_view bytes) {
-    TDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    TDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
     struct stat info {};
     if (file.Value < 0 || ::fstat(file.Value, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::uintmax_t>(info.st_size) != bytes.size())
@@ -194,11 +273,44 @@ void SafeWriteFile(const std::string& target, std::string_view bytes, const std:
     // changes; the old text keeps a name (target or backup) until the rename.
     TTemporaryFile temporary;
     WriteBeside(written.Path, bytes, written.Mode, temporary);
-    if (written.Mode && !backup.empty())
-        KeepAsBackup(written.Path, ResolvedTarget(backup), written.Mode);
+    if (written.Mode && !backup.empty()) KeepAsBackup(written.Path, backup, written.Mode);
     RenameOver(temporary, written.Path);
 }
 
+void SafeWriteCompanion(const std::string& target, std::string_view bytes) {
+    struct stat info {};
+    std::optional<mode_t> mode;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) mode = info.st_mode & 07777;
+    TTemporaryFile temporary;
+    WriteBeside(target, bytes, mode, temporary);
+    RenameOver(temporary, target);
+}
+
 void SafeCopyFile(const std::string& source, const std::string& target) {
-    SafeWriteFile(target, ReadWholeFile(source));
+    SafeWriteCompanion(target, ReadWholeFile(source));
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    static std::mutex guard;
+    static std::set<std::string> looked;
+    {
+        const std::lock_guard lock(guard);
+        if (!looked.insert(folder).second) return;
+    }
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) return;
+    const int descriptor = ::dirfd(listing);
+    const auto started = ProcessStart.time_since_epoch();
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::optional<pid_t> process = TemporaryFileProcess(entry->d_name);
+        if (!process || ProcessRuns(*process)) continue;
+        struct stat info {};
+        if (::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec) >=
+                started)
+            continue;
+        ::unlinkat(descriptor, entry->d_name, 0);
+    }
+    ::closedir(listing);
 }

@@ -7,20 +7,36 @@
 // new text present. The new text goes to a temporary file created exclusively
 // in the target's folder (with the old file's permissions when there is one)
 // and is then renamed over the target. Nothing is forced to disk: the promise
-// is against a failing or interrupted program, not against a power loss. A target
-// that is a symbolic link is written through to the file it names. Every
+// is against a failing or interrupted program, not against a power loss. A
+// source of the user's that is a symbolic link is written through to the file
+// it names (SafeWriteFile); a file the program derives (backup, symbol file,
+// first-pass text, pages, graphs) never is: a link in its place is replaced
+// by the file itself, so that nothing the link names is touched. Every
 // failure throws std::runtime_error naming the file; the target is then as it
 // was, and no temporary file is left behind. A backup is a hard link to the
 // old content (a copy where the file system cannot link), made before the
 // rename, so that the old text is never without a name.
+//
+// The temporary files are named ".<target>.wk<process>-<random>.tmp": the
+// random part cannot be foreseen, and the pattern lets a later run recognise
+// what a killed one left behind (RemoveStaleTemporaryFiles).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // The UTF-8 byte-order mark with which a file may begin.
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// The whole content of `path`. Throws std::runtime_error when it cannot be read.
+// The largest file any reader of the program takes in whole.
+inline constexpr std::uintmax_t MaxReadFileSize = 256u * 1024 * 1024;
+
+// The whole content of `path`. Only a regular file is read: a folder, a FIFO,
+// a device or a socket is refused at once (the file is opened without waiting
+// for a writer and examined before any read), and so is a file larger than
+// MaxReadFileSize. Never holds more than the size the file had when opened,
+// plus a small margin for a file that grows meanwhile. Throws
+// std::runtime_error ("Cannot read the file X", or why it is too large).
 std::string ReadWholeFile(const std::string& path);
 
 // `path` is a readable file whose content is exactly `bytes` (false for a
@@ -28,12 +44,23 @@ std::string ReadWholeFile(const std::string& path);
 // replacing it, so a writer of derived files can leave an unchanged one alone.
 bool FileHolds(const std::string& path, std::string_view bytes);
 
-// Makes `bytes` the content of `target`. When `backup` is not empty and the
-// target exists, the target's old content becomes the content of `backup` (an
-// older backup is replaced). A target that does not exist yet is simply
-// created.
+// Makes `bytes` the content of `target`, writing through a symbolic link (the
+// link stays). When `backup` is not empty and the target exists, the target's
+// old content becomes the content of `backup` (an older backup is replaced;
+// a link in the backup's place is replaced, never followed). A target that
+// does not exist yet is simply created.
 void SafeWriteFile(const std::string& target, std::string_view bytes,
                    const std::string& backup = {});
 
-// Copies `source` over `target` (no backup).
+// Makes `bytes` the content of the derived file `target`. A symbolic link in
+// its place is replaced by the file (the file the link names stays as it was).
+void SafeWriteCompanion(const std::string& target, std::string_view bytes);
+
+// Removes what a killed run of the program left in `folder`: temporary files
+// of our own pattern, older than this process, whose process no longer runs.
+// Each folder is looked at once per process. Never throws.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
+// Copies `source` over the derived file `target` (no backup; a link in the
+// target's place is replaced, never followed).
 void SafeCopyFile(const std::string& source, const std::string& target);

@@ -1,6 +1,11 @@
 #include "TableUsageScanner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -159,10 +164,14 @@ void TTableUsageScanner::ReportActiveDataset(const std::string& component) {
     if (!CgiMode) Engine.WarningListbox->showList();
 }
 
+// The target is a derived file: when it is a symbolic link, the link's own
+// date is set and the file it names is left alone.
 void CopyFileDate(const std::string& source, const std::string& target) {
-    std::error_code error;
-    if (!fs::exists(source, error) || !fs::exists(target, error)) return;
-    fs::last_write_time(target, fs::last_write_time(source, error), error);
-    if (error)
-        throw std::runtime_error("The date of " + target + " cannot be set: " + error.message());
+    struct stat from {};
+    struct stat to {};
+    if (::stat(source.c_str(), &from) != 0 || ::lstat(target.c_str(), &to) != 0) return;
+    const timespec times[2] = {to.st_atim, from.st_mtim};
+    if (::utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("The date of " + target +
+                                 " cannot be set: " + std::strerror(errno));
 }

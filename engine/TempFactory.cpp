@@ -1,12 +1,15 @@
 #include "TempFactory.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "Trace.h"
@@ -32,10 +35,12 @@ std::string TempFolder() {
     return folder;
 }
 
-unsigned long long MillisecondsSinceStart() {
-    using namespace std::chrono;
-    return static_cast<unsigned long long>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+std::uint64_t UnforeseeableNumber() {
+    std::uint64_t number = 0;
+    if (::getrandom(&number, sizeof number, 0) == sizeof number) return number;
+    // Without the kernel's source: a generator seeded from the device once.
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator();
 }
 
 bool OlderThanCleanUpAge(fs::file_time_type written) {
@@ -54,10 +59,12 @@ TTempFactory::~TTempFactory() {
 std::string TTempFactory::TempFile(const std::string& extension) {
     NoteLastAction("TTempFactory.TempFile " + extension);
     const std::string folder = TempFolder();
-    LastNumber = std::max(MillisecondsSinceStart(), LastNumber + 1);
-    for (;; ++LastNumber) {
-        std::string name = folder + "wkh" + std::to_string(LastNumber) + extension;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    for (;;) {
+        // A number nobody can foresee: a name guessed in a shared folder could
+        // be taken first, or be a link laid out to catch what we write.
+        std::string name = folder + "wkh" + std::to_string(UnforeseeableNumber()) + extension;
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             Listed.push_back(name);

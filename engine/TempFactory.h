@@ -8,9 +8,10 @@
 // Owns the list of the temporary files it handed out, oldest first. Every
 // operation notes itself in the last-actions trace first. A name is made in the
 // temporary folder (in CGI mode: the program's folder + "www/tmp/") as "wkh",
-// a number and the extension; the file is created empty and exclusively, so no
-// two callers (nor two processes) ever get the same name. Deleting never
-// reports an error.
+// a random number and the extension; the file is created empty and exclusively
+// (never through a link), so no two callers (nor two processes) ever get the
+// same name and nobody can lay out a name in advance. Deleting never reports
+// an error.
 class TTempFactory {
   public:
     TTempFactory() = default;
@@ -39,8 +40,6 @@ class TTempFactory {
     void DeleteListedFiles();
 
     std::deque<std::string> Listed;
-    // The number of the last name made; the next name takes a higher one.
-    unsigned long long LastNumber = 0;
 };
 
 // The factory of the whole program.

@@ -1,13 +1,14 @@
 #include "Utilities.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
+
+#include "SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -107,13 +108,17 @@ std::string DisplayFileName(const std::string& fileName) {
 void ReadDofVersion(const std::string& dofFile, std::string& build, std::string& fileVersion) {
     build.clear();
     fileVersion.clear();
-    std::ifstream in(dofFile);
+    // A missing, special or damaged file has no version: nothing is taken.
+    std::string text;
+    try {
+        text = ReadWholeFile(dofFile);
+    } catch (const std::exception&) {
+        return;
+    }
     bool haveBuild = false;
     bool haveFileVersion = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.ends_with('\r')) line.pop_back();
-        line = LowerCase(line);
+    for (const std::string_view part : SplitParts(text, '\n')) {
+        std::string line = LowerCase(part.ends_with('\r') ? part.substr(0, part.size() - 1) : part);
         if (TakeValue(line, "fileversion=", fileVersion)) {
             haveFileVersion = true;
             if (haveBuild) return;
@@ -125,12 +130,9 @@ void ReadDofVersion(const std::string& dofFile, std::string& build, std::string&
 }
 
 std::int32_t FileDate(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    // Asked, not opened: opening a FIFO would wait for a writer.
     struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    ::close(fd);
-    if (!known) return -1;
+    if (::stat(fileName.c_str(), &info) != 0) return -1;
     std::tm local{};
     localtime_r(&info.st_mtime, &local);
     const int year = local.tm_year + 1900;

@@ -19,6 +19,9 @@ class TFrameDecoder {
     // The next complete frame; nullopt when more bytes are needed or failed().
     std::optional<TMessageFrame> next();
     bool failed() const { return failed_; }
+    // Bytes appended and not yet taken as frames: at most one frame's header
+    // and payload, plus what arrived behind it in the same read.
+    qsizetype buffered() const { return buffer_.size(); }
 
   private:
     std::nullopt_t fail();

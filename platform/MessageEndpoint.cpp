@@ -8,6 +8,7 @@
 
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 
 #include "FrameDecoder.h"
 #include "PlatformError.h"
@@ -22,12 +23,20 @@ bool peerIsSameUser(qintptr fd) {
            peer.uid == ::geteuid();
 }
 
-void refuse(QLocalSocket* socket) {
+void refuseStranger(QLocalSocket* socket) {
     socket->abort();
     socket->deleteLater();
 }
 
 }  // namespace
+
+// What the endpoint keeps for one connection.
+struct TMessageEndpoint::TConnection : std::enable_shared_from_this<TConnection> {
+    TFrameDecoder Decoder;
+    int Waiting = 0;  // requests queued or being carried out
+    QTimer Idle;
+    bool Released = false;
+};
 
 TMessageEndpoint::TMessageEndpoint(const QString& className, const QString& title,
                                    IMessageReceiver& receiver, TRequestQueue& queue)
@@ -48,27 +57,86 @@ void TMessageEndpoint::setTitle(const QString& title) {
 }
 
 void TMessageEndpoint::accept(QLocalSocket* socket) {
-    if (!peerIsSameUser(socket->socketDescriptor())) return refuse(socket);
-    auto decoder = std::make_shared<TFrameDecoder>();
+    if (!peerIsSameUser(socket->socketDescriptor())) return refuseStranger(socket);
+    auto connection = std::make_shared<TConnection>();
+    connection->Idle.setSingleShot(true);
+    connection->Idle.setInterval(idleLimit_);
+    QObject::connect(&connection->Idle, &QTimer::timeout, socket,
+                     [this, socket, connection = connection.get()] {
+                         // A client waiting for its answer is silent, not idle.
+                         if (connection->Waiting > 0)
+                             connection->Idle.start();
+                         else
+                             refuse(socket, *connection);
+                     });
     QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                     [this, socket, decoder] { readFrames(socket, *decoder); });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                     [this, socket, connection] { readFrames(socket, *connection); });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, connection] {
+        release(*connection);
+        socket->deleteLater();
+    });
+    connection->Idle.start();
     // Bytes may have arrived with the connection itself.
-    if (socket->bytesAvailable() > 0) readFrames(socket, *decoder);
+    if (socket->bytesAvailable() > 0) readFrames(socket, *connection);
 }
 
-void TMessageEndpoint::readFrames(QLocalSocket* socket, TFrameDecoder& decoder) {
-    decoder.append(socket->readAll());
-    while (std::optional<TMessageFrame> frame = decoder.next()) {
-        if (frame->kind == TMessageKind::Reply) return refuse(socket);
+void TMessageEndpoint::release(TConnection& connection) {
+    if (connection.Released) return;
+    connection.Released = true;
+    connection.Idle.stop();
+    buffered_ -= connection.Decoder.buffered();
+}
+
+void TMessageEndpoint::refuse(QLocalSocket* socket, TConnection& connection) {
+    release(connection);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection) {
+    if (connection.Released) return;
+    connection.Idle.start();
+    const QByteArray bytes = socket->readAll();
+    if (buffered_ + bytes.size() > kMaxBufferedTotal) return refuse(socket, connection);
+    TFrameDecoder& decoder = connection.Decoder;
+    const qsizetype before = decoder.buffered();
+    decoder.append(bytes);
+    buffered_ += decoder.buffered() - before;
+    for (;;) {
+        const qsizetype held = decoder.buffered();
+        std::optional<TMessageFrame> frame = decoder.next();
+        buffered_ -= held - decoder.buffered();
+        if (!frame) break;
+        if (frame->kind == TMessageKind::Reply ||
+            connection.Waiting >= kMaxWaitingPerConnection)
+            return refuse(socket, connection);
+        ++connection.Waiting;
+        // The job holds the connection's record, so its count stays valid
+        // after the socket is gone; the request counts as waiting until its
+        // answer is sent (a long command pumps events, and the idle check may
+        // come meanwhile).
         queue_.enqueue(&server_, [this, socket = QPointer<QLocalSocket>(socket),
-                                  request = std::move(*frame)] { carryOut(socket, request); });
+                                  request = std::move(*frame),
+                                  record = connection.shared_from_this()] {
+            const struct TDone {
+                TConnection& Connection;
+                ~TDone() { --Connection.Waiting; }
+            } done{*record};
+            carryOut(socket, request);
+        });
     }
-    if (decoder.failed()) refuse(socket);
+    if (decoder.failed()) refuse(socket, connection);
 }
 
 void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
                                 const TMessageFrame& request) {
+    const bool senderGone = !socket || socket->state() != QLocalSocket::ConnectedState;
+    if (senderGone && queue_.waiting() > kLongQueue) {
+        receiver_.requestFailed(
+            QStringLiteral("A request was dropped: its sender has gone and %1 requests wait")
+                .arg(queue_.waiting()));
+        return;
+    }
     TMessageReply reply;
     try {
         reply = dispatch(request);

@@ -14,8 +14,20 @@
 // reply, or with 0 and no text when the receiver threw (it is told through
 // requestFailed()).
 //
+// What one client can make the endpoint hold is bounded: a frame longer than
+// the protocol allows is refused at its header; the bytes of unfinished frames
+// of all connections together stay below kMaxBufferedTotal (the connection
+// that would pass it is closed); a connection may have kMaxWaitingPerConnection
+// requests waiting at most (more close it); a connection that sends nothing
+// for idleLimit() while none of its requests waits is closed. While more than
+// kLongQueue requests wait, a request whose sender has gone is dropped unseen
+// (the receiver is told through requestFailed()).
+//
 // The receiver and the queue must outlive the endpoint. Requires a running
 // event loop on the creating thread. Throws TPlatformError when it cannot listen.
+
+#include <chrono>
+#include <memory>
 
 #include <QLocalServer>
 #include <QPointer>
@@ -31,6 +43,11 @@ class TRequestQueue;
 
 class TMessageEndpoint {
   public:
+    static constexpr qsizetype kMaxBufferedTotal = 4 * (kMaxPayload + kFrameHeaderSize);
+    static constexpr int kMaxWaitingPerConnection = 32;
+    static constexpr int kLongQueue = 4;
+    static constexpr std::chrono::milliseconds kDefaultIdleLimit{30000};
+
     TMessageEndpoint(const QString& className, const QString& title, IMessageReceiver& receiver,
                      TRequestQueue& queue);
     TMessageEndpoint(const TMessageEndpoint&) = delete;
@@ -40,9 +57,20 @@ class TMessageEndpoint {
     // a second start does not forward to.
     void setTitle(const QString& title);
 
+    // How long a connection without a waiting request may stay silent.
+    std::chrono::milliseconds idleLimit() const { return idleLimit_; }
+    void setIdleLimit(std::chrono::milliseconds limit) { idleLimit_ = limit; }
+    // The bytes of unfinished frames held for all connections.
+    qsizetype buffered() const { return buffered_; }
+
   private:
+    struct TConnection;
+
     void accept(QLocalSocket* socket);
-    void readFrames(QLocalSocket* socket, TFrameDecoder& decoder);
+    void readFrames(QLocalSocket* socket, TConnection& connection);
+    // Closes the connection and forgets what it had buffered.
+    void refuse(QLocalSocket* socket, TConnection& connection);
+    void release(TConnection& connection);
     // `socket` is watched: the receiver may pump events (a modal box) while the
     // sender gives up and its connection is deleted.
     void carryOut(const QPointer<QLocalSocket>& socket, const TMessageFrame& request);
@@ -50,6 +78,8 @@ class TMessageEndpoint {
 
     IMessageReceiver& receiver_;
     TRequestQueue& queue_;
+    std::chrono::milliseconds idleLimit_ = kDefaultIdleLimit;
+    qsizetype buffered_ = 0;
     // Declared before the entry: the entry withdraws the window first, then the
     // server stops listening.
     QLocalServer server_;

@@ -46,8 +46,16 @@ std::optional<std::int64_t> TQSettingsStore::ReadInteger(const std::string& name
 
 std::optional<std::string> TQSettingsStore::ReadString(const std::string& name) const {
     const QVariant value = settings_->value(key(name));
-    if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
-    return value.toByteArray().toStdString();
+    // Written by this program a text is stored in Qt's "@ByteArray(...)" form;
+    // written by hand it is plain text, which is read as the same text.
+    switch (value.typeId()) {
+        case QMetaType::QByteArray:
+            return value.toByteArray().toStdString();
+        case QMetaType::QString:
+            return value.toString().toStdString();
+        default:
+            return std::nullopt;
+    }
 }
 
 void TQSettingsStore::WriteInteger(const std::string& name, std::int64_t value) {

@@ -13,14 +13,10 @@
 #include "PlatformError.h"
 #include "WindowRegistry.h"
 
-namespace {
-
-// The lock file's name before publish(): finders only look for ".lock".
-const QString kUnpublishedSuffix = QStringLiteral(".locking");
-
-}  // namespace
-
 TWindowEntry::TWindowEntry(const QString& className, const QString& title) {
+    // What killed instances left in the runtime folder goes before a new
+    // window is published there.
+    TWindowRegistry::removeStaleWindows();
     // A random part keeps a new window clear of the leftovers of an ended process
     // that had the same process id.
     base_ = QStringLiteral("%1/%2.%3-%4")
@@ -57,7 +53,7 @@ QString TWindowEntry::socketPath() const {
 }
 
 QString TWindowEntry::lockPath() const {
-    return base_ + (published_ ? TWindowRegistry::kLockSuffix : kUnpublishedSuffix);
+    return base_ + (published_ ? TWindowRegistry::kLockSuffix : TWindowRegistry::kUnpublishedSuffix);
 }
 
 void TWindowEntry::publish() {

@@ -19,6 +19,9 @@ struct TWindowInfo {
 class TWindowRegistry {
   public:
     static inline const QString kLockSuffix = QString::fromLatin1(kWindowLockSuffix);
+    // The lock file's name before the window is published: finders only look
+    // for ".lock".
+    static inline const QString kUnpublishedSuffix = QStringLiteral(".locking");
     static inline const QString kSocketSuffix = QString::fromLatin1(kWindowSocketSuffix);
     static inline const QString kTitleSuffix = QString::fromLatin1(kWindowTitleSuffix);
 
@@ -26,4 +29,9 @@ class TWindowRegistry {
     // there is one; nullopt when none lives. Throws TPlatformError when the
     // runtime folder is refused.
     static std::optional<TWindowInfo> findWindow(const QString& className);
+
+    // Removes the files of every window whose process has ended (a killed
+    // instance leaves them), also a socket or title file left without its
+    // lock. Throws TPlatformError when the runtime folder is refused.
+    static void removeStaleWindows();
 };

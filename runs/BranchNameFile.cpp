@@ -1,18 +1,18 @@
 #include "BranchNameFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
+#include "SafeFile.h"
 #include "Utilities.h"
 
 bool TBranchNameFile::Open(const std::string& path) {
     bytes_.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file.bad()) return true;
-    bytes_.clear();
-    return false;
+    try {
+        bytes_ = ReadWholeFile(path);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
 }
 
 std::string_view TBranchNameFile::Record(std::int32_t branch) const {

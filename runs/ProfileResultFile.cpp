@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
+
+#include "SafeFile.h"
 
 namespace {
 
@@ -79,10 +80,12 @@ bool Parse(const std::string& bytes, TProfileResult& result) {
 
 TProfileReadStatus ReadProfileResultFile(const std::string& path, TProfileResult& result) {
     result = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return TProfileReadStatus::CannotOpen;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return TProfileReadStatus::CannotOpen;
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const std::runtime_error&) {
+        return TProfileReadStatus::CannotOpen;
+    }
     if (Parse(bytes, result)) return TProfileReadStatus::Read;
     result = {};
     return TProfileReadStatus::Damaged;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <utility>
 
 #include "CodePatterns.h"
@@ -11,6 +10,7 @@
 #include "PascalScanner.h"
 #include "ProfileFiles.h"
 #include "RuntimeUnit.h"
+#include "SafeFile.h"
 #include "UsesScanner.h"
 #include "Utilities.h"
 
@@ -33,11 +33,13 @@ bool IsFile(const std::string& path) {
     return fs::is_regular_file(path, error);
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A module that cannot be read holds no ranges.
+std::string ModuleText(const std::string& path) {
+    try {
+        return ReadWholeFile(path);
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }
 
 // The lower-case file-name part of a unit file, also of a name in
@@ -131,7 +133,7 @@ int TProjectManager::AddUnit(const std::string& file) {
         return static_cast<int>(Rows.size()) - 1;
     }
     row.Caption = relative;
-    const TDetectedRange range = DetectBranchRange(ReadWholeFile(row.Module.ModuleFile));
+    const TDetectedRange range = DetectBranchRange(ModuleText(row.Module.ModuleFile));
     if (range.Instrumented) {
         row.Instrumented = true;
         row.Module.FirstBranch = range.FirstBranch;

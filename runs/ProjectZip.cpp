@@ -54,8 +54,12 @@ void AddFile(TArchive& zip, const std::string& entry, const std::string& bytes) 
 }  // namespace
 
 std::string ZipEntryName(const std::string& file, const std::string& projectFolder) {
-    const fs::path absolute = fs::absolute(file).lexically_normal();
-    const fs::path folder = fs::absolute(projectFolder).lexically_normal();
+    // An empty name is the current folder (fs::absolute refuses it).
+    const auto absoluteOf = [](const std::string& path) {
+        return fs::absolute(path.empty() ? std::string(".") : path).lexically_normal();
+    };
+    const fs::path absolute = absoluteOf(file);
+    const fs::path folder = absoluteOf(projectFolder);
     const fs::path relative = absolute.lexically_relative(folder);
     if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
     fs::path outside;

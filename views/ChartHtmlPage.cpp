@@ -61,6 +61,6 @@ std::string WriteChartHtmlPage(TTempFactory& temps, const std::vector<THtmlChart
     std::string text;
     for (const std::string& line : ChartHtmlLines(temps, charts, generated, cgiMode, parseErrors))
         text += line + "\n";
-    SafeWriteFile(page, text);
+    SafeWriteCompanion(page, text);
     return page;
 }

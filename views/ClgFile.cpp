@@ -1,10 +1,7 @@
 #include "ClgFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-
 #include <stdexcept>
 
 #include <QString>
@@ -229,17 +226,19 @@ TClgReadResult ParseClg(const std::string& bytes, TUmlChartModel& into) {
 }
 
 TClgReadResult ReadClgFile(const std::string& fileName, TUmlChartModel& into) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(fileName);
+    } catch (const std::runtime_error&) {
+        return {};
+    }
     return ParseClg(bytes, into);
 }
 
 bool WriteClgFile(const std::string& fileName, const TClgHeader& header,
                   const TUmlChartModel& model) {
     try {
-        SafeWriteFile(fileName, ClgImage(header, model));
+        SafeWriteCompanion(fileName, ClgImage(header, model));
         return true;
     } catch (const std::runtime_error&) {
         return false;

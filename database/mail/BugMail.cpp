@@ -23,9 +23,12 @@ void Section(std::string& text, const char* title, const std::vector<std::string
     text += "\n";
 }
 
+// Asked before the file is opened: opening a FIFO would wait for a writer.
 bool Readable(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
-    return file.good() && std::filesystem::is_regular_file(path);
+    return file.good();
 }
 
 // The archive's entry names: each file's name alone, so that no folder of

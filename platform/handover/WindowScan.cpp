@@ -50,10 +50,11 @@ std::string readTitle(const std::string& path) {
 }
 
 // Removes the files of a window whose owner has ended. `lockFd` holds the lock
-// of its lock file; the names are removed only while the lock file's name still
-// names that very file, so that nothing published since is touched.
-void removeStaleWindow(int lockFd, const std::string& base) {
-    const std::string lockPath = base + kWindowLockSuffix;
+// of its lock file `base` + `lockSuffix`; the names are removed only while the
+// lock file's name still names that very file, so that nothing published since
+// is touched.
+void removeStaleWindow(int lockFd, const std::string& base, const std::string& lockSuffix) {
+    const std::string lockPath = base + lockSuffix;
     struct stat held {};
     struct stat named {};
     if (::fstat(lockFd, &held) != 0 || ::lstat(lockPath.c_str(), &named) != 0 ||
@@ -64,25 +65,24 @@ void removeStaleWindow(int lockFd, const std::string& base) {
     ::unlink((base + kWindowTitleSuffix).c_str());
 }
 
-// Whether the owner of `base` still holds its lock.
-bool isLive(const std::string& base, bool removeStale) {
+}  // namespace
+
+bool IsWindowLive(const std::string& base, const std::string& lockSuffix, bool removeStale) {
     const int fd =
-        ::open((base + kWindowLockSuffix).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        ::open((base + lockSuffix).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (!held && removeStale) removeStaleWindow(fd, base);
+    if (!held && removeStale) removeStaleWindow(fd, base, lockSuffix);
     ::close(fd);
     return held;
 }
-
-}  // namespace
 
 std::optional<TPublishedWindow> FindPublishedWindow(const std::string& folder,
                                                     const std::string& className,
                                                     bool removeStale) {
     std::optional<TPublishedWindow> found;
     for (const std::string& base : lockBases(folder, className)) {
-        if (!isLive(base, removeStale)) continue;
+        if (!IsWindowLive(base, kWindowLockSuffix, removeStale)) continue;
         TPublishedWindow window{readTitle(base + kWindowTitleSuffix), base + kWindowSocketSuffix};
         const bool titled = !window.title.empty();
         if (!found || titled) found = std::move(window);

@@ -20,6 +20,10 @@ inline constexpr const char* kWindowLockSuffix = ".lock";
 inline constexpr const char* kWindowSocketSuffix = ".sock";
 inline constexpr const char* kWindowTitleSuffix = ".title";
 
+// Whether the owner of the window `base` still holds its lock file `base` +
+// `lockSuffix`; when not and `removeStale`, the window's files are removed.
+bool IsWindowLive(const std::string& base, const std::string& lockSuffix, bool removeStale);
+
 // A live window of `className` in `folder`, one with a title when there is one.
 std::optional<TPublishedWindow> FindPublishedWindow(const std::string& folder,
                                                     const std::string& className, bool removeStale);

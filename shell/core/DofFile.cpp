@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "CompilerSymbols.h"
+#include "SafeFile.h"
 #include "Utilities.h"
 
 namespace fs = std::filesystem;
@@ -40,10 +41,14 @@ std::string unquoted(std::string value) {
 
 TDofSections readSections(const std::string& dofFile) {
     TDofSections sections;
-    std::ifstream in(dofFile, std::ios::binary);
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(dofFile);
+    } catch (const std::runtime_error&) {
+        return sections;
+    }
     TIniSection* current = nullptr;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : SplitParts(bytes, '\n')) {
         const std::string text =
             Trim(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
         if (text.empty() || text.front() == ';') continue;

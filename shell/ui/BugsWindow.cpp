@@ -37,6 +37,8 @@
 namespace {
 
 constexpr const char* kSettingsKey = "Bugs";
+// The widest column a stored layout may ask for.
+constexpr std::int64_t kMaxColumnWidth = 10000;
 // The pages after "Bug Properties" and the columns whose content marks their tab.
 constexpr const char* kMarkedColumns[] = {"Report", "Steps", "Solution", "Attachments"};
 
@@ -661,7 +663,7 @@ void TFrmDBBugs::restoreLayout() {
     TQSettingsStore settings(kSettingsKey);
     const QStringList known = TBugGridModel::DefaultFields();
     QStringList fields;
-    std::vector<std::pair<int, int>> looks;  // width, alignment
+    std::vector<int> storedWidths;  // 0: the column keeps its own
     for (int i = 0; i < known.size(); ++i) {
         const auto field = settings.ReadString("Field" + std::to_string(i));
         if (!field || !known.contains(QString::fromStdString(*field))) {
@@ -669,9 +671,9 @@ void TFrmDBBugs::restoreLayout() {
             break;
         }
         fields.append(QString::fromStdString(*field));
-        looks.emplace_back(
-            static_cast<int>(settings.ReadInteger("Width" + std::to_string(i)).value_or(0)),
-            static_cast<int>(settings.ReadInteger("Alignment" + std::to_string(i)).value_or(0)));
+        // A width out of its range is ignored: the column keeps its own.
+        const std::int64_t width = settings.ReadInteger("Width" + std::to_string(i)).value_or(0);
+        storedWidths.push_back(width > 0 && width <= kMaxColumnWidth ? static_cast<int>(width) : 0);
     }
     if (fields.isEmpty()) {
         const int widths[] = {200, 100, 90, 60, 110, 90, 110};
@@ -682,9 +684,9 @@ void TFrmDBBugs::restoreLayout() {
     for (const QString& field : known)
         if (!fields.contains(field)) fields.append(field);
     Model->SetFields(fields);
-    for (int i = 0; i < static_cast<int>(looks.size()); ++i)
-        if (looks[static_cast<std::size_t>(i)].first > 0)
-            BugGrid->setColumnWidth(i, looks[static_cast<std::size_t>(i)].first);
+    for (int i = 0; i < static_cast<int>(storedWidths.size()); ++i)
+        if (storedWidths[static_cast<std::size_t>(i)] > 0)
+            BugGrid->setColumnWidth(i, storedWidths[static_cast<std::size_t>(i)]);
 }
 
 void TFrmDBBugs::saveLayout() const {

@@ -1,6 +1,7 @@
 #include "FormPlacement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -16,9 +17,13 @@
 
 namespace {
 
-int valueOr(const ISettingsStore& settings, const char* name, int current) {
+// A coordinate or size outside these bounds is no placement anybody made: it
+// is ignored, and the window keeps what it has.
+constexpr std::int64_t kFarthest = 100000;
+
+int valueOr(const ISettingsStore& settings, const char* name, int current, std::int64_t least) {
     const auto stored = settings.ReadInteger(name);
-    return stored ? static_cast<int>(*stored) : current;
+    return stored && *stored >= least && *stored <= kFarthest ? static_cast<int>(*stored) : current;
 }
 
 // The horizontal header of a list, or nullptr.
@@ -89,8 +94,10 @@ TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
 }
 
 QRect TFrmSize::ReadPlacement(const ISettingsStore& settings, const QRect& current) {
-    return {valueOr(settings, "x", current.x()), valueOr(settings, "y", current.y()),
-            valueOr(settings, "w", current.width()), valueOr(settings, "h", current.height())};
+    return {valueOr(settings, "x", current.x(), -kFarthest),
+            valueOr(settings, "y", current.y(), -kFarthest),
+            valueOr(settings, "w", current.width(), 1),
+            valueOr(settings, "h", current.height(), 1)};
 }
 
 void TFrmSize::WritePlacement(ISettingsStore& settings, const QRect& normal) {

@@ -21,6 +21,7 @@
 #include "MonitorReceiver.h"
 #include "MonitorWindow.h"
 #include "PascalScanner.h"
+#include "PlatformError.h"
 #include "ProjectDatabase.h"
 #include "ProjectWindow.h"
 #include "QSettingsStore.h"
@@ -169,6 +170,14 @@ int RunWickam(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName("Brindlewick");
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
+    // Every instance meets its kind in the runtime folder; one that is not
+    // ours, or open to others, ends the start before anything else.
+    try {
+        AppPaths::runtimeDir();
+    } catch (const TPlatformError& error) {
+        printLine(stderr, QStringLiteral("wickam: ") + error.what());
+        return EXIT_FAILURE;
+    }
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const TStartMode mode = TStartMode::Of(arguments);
     const QString commandLine =

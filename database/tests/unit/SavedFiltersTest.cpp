@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 
 #include "SavedFilters.h"
@@ -49,4 +51,25 @@ TEST(SavedFilters, RefusesNamesAndTextsTheFileCannotHold) {
         EXPECT_THROW(store.Save(name, "Status='x'"), TSavedFilterError) << name;
     EXPECT_THROW(store.Save("ok", "Status='x'\nor Status='y'"), TSavedFilterError);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+// A "bugfilt.txt" that is there but cannot be read (a FIFO here, which an
+// ordinary open would wait on for good) is read as empty and never replaced:
+// a save says why instead of losing what the file holds.
+TEST(SavedFilters, AFileThatCannotBeReadIsNeverReplaced) {
+    TTempDataFolder folder;
+    const std::string path = folder.file("bugfilt.txt");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TSavedFilters store(path);
+    EXPECT_TRUE(store.Names().empty());
+    try {
+        store.Save("open", "Status='open'");
+        ADD_FAILURE() << "the save went through";
+    } catch (const TSavedFilterError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read the file " + path + "; it is left as it is");
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }

@@ -172,12 +172,15 @@ TEST(EngineOptions, UnusableValuesKeepTheDefault) {
     EXPECT_EQ(options, defaults);
 }
 
-TEST(EngineOptions, NumbersAreClampedAndFlagsReadNonZeroAsTrue) {
+// A number outside its range is ignored: the default stays (an indentation of
+// -3 is no indentation of 0). The bounds themselves are taken.
+TEST(EngineOptions, NumbersOutOfRangeKeepTheDefaultAndFlagsReadNonZeroAsTrue) {
     using Read = int (*)(const TEngineOptions&);
     const Read columns = [](const TEngineOptions& o) { return o.Columns; };
     const Read indentSize = [](const TEngineOptions& o) { return o.IndentSize; };
     const Read emptyLines = [](const TEngineOptions& o) { return int{o.Keep_EmptyLines}; };
     const Read limitComments = [](const TEngineOptions& o) { return o.LimitComments; };
+    const TEngineOptions defaults;
     struct Case {
         const char* name;
         std::int64_t stored;
@@ -185,14 +188,20 @@ TEST(EngineOptions, NumbersAreClampedAndFlagsReadNonZeroAsTrue) {
         int expected;
     };
     const Case cases[] = {
-        {"Columns", 5, columns, 20},
-        {"Columns", 5000, columns, 1000},
-        {"IndentSize", -3, indentSize, 0},
-        {"IndentSize", 99, indentSize, 20},
-        {"Keep_EmptyLines", 300, emptyLines, 255},
-        {"Keep_EmptyLines", -1, emptyLines, 0},
-        {"LimitComments", -1, limitComments, 0},
-        {"LimitComments", 2000000, limitComments, 1000000},
+        {"Columns", 5, columns, columns(defaults)},
+        {"Columns", 5000, columns, columns(defaults)},
+        {"Columns", 20, columns, 20},
+        {"Columns", 1000, columns, 1000},
+        {"IndentSize", -3, indentSize, indentSize(defaults)},
+        {"IndentSize", 99, indentSize, indentSize(defaults)},
+        {"IndentSize", 0, indentSize, 0},
+        {"IndentSize", 20, indentSize, 20},
+        {"Keep_EmptyLines", 300, emptyLines, emptyLines(defaults)},
+        {"Keep_EmptyLines", -1, emptyLines, emptyLines(defaults)},
+        {"Keep_EmptyLines", 255, emptyLines, 255},
+        {"LimitComments", -1, limitComments, limitComments(defaults)},
+        {"LimitComments", 2000000, limitComments, limitComments(defaults)},
+        {"LimitComments", 1000000, limitComments, 1000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.read(LoadedFrom({{c.name, c.stored}})), c.expected)

@@ -65,7 +65,8 @@ TEST(QSettingsStore, IntegersAndStringsComeBackFromTheFileWithTheirType) {
     for (const IntegerValue& v : kIntegers) {
         SCOPED_TRACE(v.name);
         EXPECT_EQ(store.ReadInteger(v.name), v.value);
-        EXPECT_EQ(store.ReadString(v.name), std::nullopt);
+        // Read where a text is expected, a number is its digits.
+        EXPECT_EQ(store.ReadString(v.name), std::to_string(v.value));
     }
     for (const StringValue& v : kStrings) {
         SCOPED_TRACE(v.name);
@@ -95,7 +96,9 @@ TEST(QSettingsStore, CorruptedValuesReadAsMissingAndSpoilNothingElse) {
     }
     EXPECT_EQ(store.ReadInteger("Top"), 120);
     EXPECT_EQ(store.ReadString("Caption"), "Brindlewick");
-    EXPECT_EQ(store.ReadString("Bare"), std::nullopt) << "an untyped text is no string value";
+    // A text written by hand, without Qt's "@ByteArray" form, is the same text.
+    EXPECT_EQ(store.ReadString("Bare"), "plain text");
+    EXPECT_EQ(store.ReadString("Language"), "German");
 }
 
 TEST(QSettingsStore, GroupsKeepTheirValuesApart) {

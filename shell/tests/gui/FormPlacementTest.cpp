@@ -60,4 +60,30 @@ TEST(FormPlacement, ValueOfWrongTypeLeavesThatCoordinate) {
     EXPECT_EQ(TFrmSize::ReadPlacement(settings, QRect(1, 2, 300, 400)), QRect(5, 2, 300, 400));
 }
 
+// Out of range (a size below 1, anything beyond a screen anybody has, or a
+// number an int cannot hold) is ignored like a wrong type; the bounds are taken.
+TEST(FormPlacement, ValuesOutOfRangeLeaveThatCoordinate) {
+    const QRect current(1, 2, 300, 400);
+    const struct {
+        const char* name;
+        std::int64_t stored;
+        QRect expected;
+    } cases[] = {
+        {"w", -3, current},
+        {"w", 0, current},
+        {"h", 100001, current},
+        {"x", std::int64_t{1} << 40, current},
+        {"y", -100001, current},
+        {"w", 1, QRect(1, 2, 1, 400)},
+        {"h", 100000, QRect(1, 2, 300, 100000)},
+        {"x", -100000, QRect(-100000, 2, 300, 400)},
+    };
+    for (const auto& c : cases) {
+        TMemorySettingsStore settings;
+        settings.WriteInteger(c.name, c.stored);
+        EXPECT_EQ(TFrmSize::ReadPlacement(settings, current), c.expected)
+            << c.name << " = " << c.stored;
+    }
+}
+
 }  // namespace

@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString kServer = "TFrmMainWickam";
-const QString kMonitor = "TFrmMonitorBrindlewick";
+const QString& kServer = kServerWindowClass;
+const QString& kMonitor = kMonitorWindowClass;
 
 // One request of the sequence: the file it names and what its answer must say.
 struct TCase {

@@ -15,6 +15,11 @@
 
 #include "MessageClient.h"
 
+// The window classes of the server instance: its hidden main window, which
+// carries out "-f" requests, and the monitor, which a "WM_CLOSE" ends.
+inline const QString kServerWindowClass = QStringLiteral("TFrmMainWickam");
+inline const QString kMonitorWindowClass = QStringLiteral("TFrmMonitorBrindlewick");
+
 // Sets an environment variable (or removes it, for nullopt) for as long as it lives.
 class TEnvironmentValue {
   public:
@@ -58,6 +63,7 @@ class TWickamProcess {
     // did not end in time.
     int finish();
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 pid() const { return process_.processId(); }
     void kill();
     QString output() { return QString::fromLocal8Bit(process_.readAllStandardOutput()); }
     QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
