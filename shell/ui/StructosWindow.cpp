@@ -233,8 +233,11 @@ void TFrmStructos::resizeEvent(QResizeEvent* event) {
     FitWidth();
 }
 
+// The window also sees the application's events (as every tool window does),
+// some before its own widgets exist.
 bool TFrmStructos::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize && !Fitting) {
+    if (event->type() == QEvent::Resize && ScrollBox1 && PaintBox1 && Nav &&
+        watched == ScrollBox1->viewport() && !Fitting) {
         Fitting = true;
         FitWidth();
         Fitting = false;

@@ -83,9 +83,9 @@ class TFrmStructos : public TFrmChildWin {
     void SetBranchInfo(const IBranchInfo* branches);
 
     TChartNavigation& Navigation() { return *Nav; }
-    QComboBox* CBFuncs;
-    QScrollArea* ScrollBox1;
-    TChartPaintBox* PaintBox1;
+    QComboBox* CBFuncs = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TChartPaintBox* PaintBox1 = nullptr;
 
     // The file the charts were made from and its date, set by the chart command.
     std::string SourceFile;
