@@ -228,16 +228,16 @@ TEST_F(StructosWindowTest, CanvasFillsTheWindowAndScrollsBothWays) {
     window->Select("Deep");
     TCompoundBlock* chart = window->Navigation().Current();
     ASSERT_NE(chart, nullptr);
-    int reach = 0;
-    ForEachBlock(*chart, [&reach](const TNassiBlock& block) {
-        reach = std::max(reach, block.AbsLeft() + block.Width());
-    });
     for (const QSize size : {QSize(420, 320), QSize(1100, 800), QSize(600, 2000)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         window->resize(size);
         QApplication::processEvents();
         const QWidget* viewport = window->ScrollBox1->viewport();
         EXPECT_EQ(chart->Width(), viewport->width());
+        int reach = 0;
+        ForEachBlock(*chart, [&reach](const TNassiBlock& block) {
+            reach = std::max(reach, block.AbsLeft() + block.Width());
+        });
         EXPECT_GE(window->PaintBox1->width(), viewport->width());
         EXPECT_GE(window->PaintBox1->height(), viewport->height());
         EXPECT_GE(window->PaintBox1->height(), chart->Height());
