@@ -1,14 +1,19 @@
-// Chart-window figures: a generated unit (about 800 routines of every
-// statement kind, deep nesting, continuation charts) at 2 000 and 20 000
-// lines, and optionally a unit named on the command line (the largest corpus
-// unit that formats cleanly). Prints the time from the chart parse to the
-// first chart painted, each chart's select-and-paint (median, worst), and the
-// HTML page and the report of all charts. Prints figures only.
+// Chart-window figures: generated units (about 25 lines a routine, every
+// statement kind, deep nesting, continuation charts) of 5 000, 20 000 and
+// 50 000 lines in one run, and optionally units named on the command line.
+// Per unit: the chart parse, the first chart painted, all charts selected and
+// painted, the HTML page and the chart report saved as PDF (the report's pages
+// also as images, one at a time), each with the peak memory it reached; then
+// the ratios of the times between the sizes, which stay near the ratio of
+// the lines for work that grows linearly. Goals: a 50 000-line unit charted
+// in under 2 s, its HTML page under 5 s, the report under 300 MB. Prints
+// figures only.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,34 @@ double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+// Starts a new peak of the resident memory (Linux: writing 5 to clear_refs).
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The peak resident memory since the last reset, in MB.
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Times of one unit by step, for the ratios.
+using TStepTimes = std::map<std::string, double>;
+
+// Runs `step`, prints its time and peak memory under `name` and records the time.
+template <class Step>
+void Timed(TStepTimes& times, const std::string& name, Step step) {
+    ResetPeakMemory();
+    const auto start = Clock::now();
+    const std::string detail = step();
+    const double ms = Ms(start);
+    times[name] = ms;
+    std::printf("  %-22s %9.0f ms  peak %6.0f MB  %s\n", name.c_str(), ms, PeakMemoryMb(),
+                detail.c_str());
+}
+
 // One routine of about 25 lines with every statement kind and deep nesting.
 std::string RoutineText(int n) {
     const std::string id = std::to_string(n);
@@ -63,7 +96,7 @@ std::string UnitText(int lines) {
     return text + "end.\n";
 }
 
-void Measure(const std::string& file, const std::string& label) {
+TStepTimes Measure(const std::string& file, const std::string& label) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     QImage surface(1000, 800, QImage::Format_RGB32);
@@ -76,27 +109,33 @@ void Measure(const std::string& file, const std::string& label) {
     engine.Charts = &builder;
     engine.SetFileName(file);
     const IBranchInfo noFigures;
+    TStepTimes times;
 
-    auto start = Clock::now();
-    const bool parsed = engine.ParserExecute();
-    if (board.ChartCount() == 0) {
-        std::printf("%s: no charts (parse %s)\n", label.c_str(), parsed ? "ok" : "failed");
-        return;
-    }
-    RenderChartToImage(board.Chart(0), font, noFigures);
-    std::printf("%s: %zu charts, first chart painted after %.0f ms\n", label.c_str(),
-                board.ChartCount(), Ms(start));
-
+    std::printf("%s\n", label.c_str());
+    bool parsed = false;
+    Timed(times, "chart parse", [&] {
+        parsed = engine.ParserExecute();
+        return std::to_string(board.ChartCount()) + " charts" + (parsed ? "" : " (parse failed)");
+    });
+    if (board.ChartCount() == 0) return times;
+    Timed(times, "first chart painted", [&] {
+        RenderChartToImage(board.Chart(0), font, noFigures);
+        return std::string("(after the parse)");
+    });
     std::vector<double> perChart;
-    for (std::size_t i = 0; i < board.ChartCount(); ++i) {
-        start = Clock::now();
-        board.Chart(i).SetWidth(1000);
-        RenderChartToImage(board.Chart(i), font, noFigures);
-        perChart.push_back(Ms(start));
-    }
-    std::sort(perChart.begin(), perChart.end());
-    std::printf("  select and paint: median %.2f ms, worst %.2f ms\n",
-                perChart[perChart.size() / 2], perChart.back());
+    Timed(times, "all charts painted", [&] {
+        for (std::size_t i = 0; i < board.ChartCount(); ++i) {
+            const auto start = Clock::now();
+            board.Chart(i).SetWidth(1000);
+            RenderChartToImage(board.Chart(i), font, noFigures);
+            perChart.push_back(Ms(start));
+        }
+        std::sort(perChart.begin(), perChart.end());
+        char detail[80];
+        std::snprintf(detail, sizeof detail, "median %.2f ms, worst %.2f ms",
+                      perChart[perChart.size() / 2], perChart.back());
+        return std::string(detail);
+    });
 
     TTempFactory temps;
     std::vector<THtmlChart> charts;
@@ -106,12 +145,22 @@ void Measure(const std::string& file, const std::string& label) {
                               return RenderChartToImage(root, font, noFigures);
                           }});
     }
-    start = Clock::now();
-    WriteChartHtmlPage(temps, charts, QDateTime::currentDateTime(), false);
-    std::printf("  HTML page of all charts: %.0f ms\n", Ms(start));
-    start = Clock::now();
-    const auto pages = RenderReportPages(NassiReport(board, font, noFigures, file), 72);
-    std::printf("  report of all charts: %zu pages in %.0f ms\n", pages.size(), Ms(start));
+    Timed(times, "HTML page", [&] {
+        WriteChartHtmlPage(temps, charts, QDateTime::currentDateTime(), false);
+        return std::string();
+    });
+    const TReport report = NassiReport(board, font, noFigures, file);
+    Timed(times, "report as PDF", [&] {
+        const std::string pdf = temps.TempFile(".pdf");
+        const bool saved =
+            SaveReportPdf(report, QString::fromStdString(pdf)) == TReportOutcome::Done;
+        return saved ? std::string() : std::string("(not written)");
+    });
+    Timed(times, "report page images", [&] {
+        const int pages = ForEachReportPage(report, 72, [](const QImage&) {});
+        return std::to_string(pages) + " pages at 72 dpi";
+    });
+    return times;
 }
 
 }  // namespace
@@ -120,11 +169,24 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    for (const int lines : {2000, 20000}) {
+    const int sizes[] = {5000, 20000, 50000};
+    std::vector<TStepTimes> generated;
+    for (const int lines : sizes) {
         const std::string file =
             folder.path().toStdString() + "/gen" + std::to_string(lines) + ".pas";
         std::ofstream(file) << UnitText(lines);
-        Measure(file, "generated unit, " + std::to_string(lines) + " lines");
+        generated.push_back(Measure(file, "generated unit, " + std::to_string(lines) + " lines"));
+    }
+    std::printf("time ratios (linear growth: the ratio of the lines)\n");
+    for (std::size_t i = 1; i < generated.size(); ++i) {
+        std::printf("  %d / %d lines (%.1f):", sizes[i], sizes[i - 1],
+                    static_cast<double>(sizes[i]) / sizes[i - 1]);
+        for (const auto& [step, ms] : generated[i]) {
+            const auto before = generated[i - 1].find(step);
+            if (before != generated[i - 1].end() && before->second > 0)
+                std::printf("  %s %.1f", step.c_str(), ms / before->second);
+        }
+        std::printf("\n");
     }
     for (int i = 1; i < argc; ++i) {
         // A copy: the chart parse writes its file in place.

@@ -1,6 +1,8 @@
 #include "SymbolUmlExport.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "SymbolFile.h"
 #include "Utilities.h"
@@ -9,16 +11,29 @@ namespace {
 
 // Types that are values, not parts the class holds.
 constexpr std::string_view kPlainTypes =
-    " integer string shortstring longstring byte real float char word double pointer pchar ";
+    " integer string shortstring longstring ansistring widestring unicodestring byte real float"
+    " char ansichar widechar word double single extended currency comp pointer pchar boolean"
+    " cardinal longint longword shortint smallint int64 qword tdatetime variant ";
+
+// Lower-case names of the routines a type declares: each opens a scope of
+// its own below the type. A function's identifier carries its result type,
+// so this is what tells a function from a field.
+std::set<std::string> RoutineNames(const TSymbolBlock& block) {
+    std::set<std::string> names;
+    for (const auto& child : block.Children)
+        if (child->Kind == TSymbolBlockKind::Proc) names.insert(LowerCase(child->Name));
+    return names;
+}
 
 void ExportClass(const TSymbolBlock& block, IUmlChart& chart) {
     const std::string unitFile = block.UnitFileName();
     const TUmlClassId box = chart.FindOrCreateClass(block.Name, unitFile);
     if (!block.Ancestors.empty())
         chart.AddAncestor(box, chart.FindOrCreateClass(block.Ancestors, unitFile));
+    const std::set<std::string> routines = RoutineNames(block);
     for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
         const TIdentifier& identifier = block.Identifiers[index];
-        if (identifier.TypeName == "procedure") {
+        if (identifier.TypeName == "procedure" || routines.count(LowerCase(identifier.Name))) {
             chart.AddMethod(box, identifier.Name);
             continue;
         }

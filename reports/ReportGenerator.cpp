@@ -8,8 +8,8 @@ namespace {
 // closed, so every page gets one.
 class TPageFiller {
   public:
-    TPageFiller(const TReport& report, TReportDocument& document)
-        : report_(report), document_(document) {
+    TPageFiller(const TReport& report, TReportDocument& document, const TPageSink* sink)
+        : report_(report), document_(document), sink_(sink) {
         const QSizeF paper = QPageSize(report.Page.Paper).size(QPageSize::Millimeter);
         top_ = report.Page.MarginsMm.top();
         pageBottom_ = paper.height() - report.Page.MarginsMm.bottom();
@@ -33,6 +33,10 @@ class TPageFiller {
 
     void ClosePage() {
         if (footer_) Place(footer_, pageBottom_ - footer_->HeightMm, footer_->HeightMm);
+        if (!sink_) return;
+        const int index = static_cast<int>(document_.Pages.size()) - 1;
+        (*sink_)(document_, index);
+        document_.Pages.back().Bands = {};
     }
 
     TReportRoom Room() const {
@@ -70,6 +74,7 @@ class TPageFiller {
 
     const TReport& report_;
     TReportDocument& document_;
+    const TPageSink* sink_;
     std::shared_ptr<const TReportBand> footer_;
     double top_ = 0;
     double pageBottom_ = 0;
@@ -81,15 +86,16 @@ class TPageFiller {
 
 }  // namespace
 
-TReportDocument TReportGenerator::Generate(const TReport& report) {
-    TReportDocument document;
+namespace {
+
+void Fill(const TReport& report, TReportDocument& document, const TPageSink* sink) {
     document.Page = report.Page;
     document.Title = report.Title;
     if (report.Rows) {
         report.Rows->Reset();
-        if (report.Rows->IsEmpty()) return document;
+        if (report.Rows->IsEmpty()) return;
     }
-    TPageFiller filler(report, document);
+    TPageFiller filler(report, document, sink);
     filler.OpenPage();
     if (report.Rows) {
         while (auto band = report.Rows->Next(filler.Room()))
@@ -97,5 +103,18 @@ TReportDocument TReportGenerator::Generate(const TReport& report) {
     }
     if (report.Summary) filler.PlaceFlowing(*report.Summary);
     filler.ClosePage();
+}
+
+}  // namespace
+
+TReportDocument TReportGenerator::Generate(const TReport& report) {
+    TReportDocument document;
+    Fill(report, document, nullptr);
     return document;
+}
+
+int TReportGenerator::Stream(const TReport& report, const TPageSink& sink) {
+    TReportDocument document;
+    Fill(report, document, &sink);
+    return static_cast<int>(document.Pages.size());
 }

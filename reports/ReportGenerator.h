@@ -8,6 +8,7 @@
 // new page; a band taller than a whole page body gets a page of its own and is
 // clipped there, so a generation always ends.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,17 @@ struct TReportDocument {
     std::vector<TReportPageLayout> Pages;
 };
 
+// Called with the document and the index of a page as soon as that page is
+// complete.
+using TPageSink = std::function<void(const TReportDocument&, int)>;
+
 class TReportGenerator {
   public:
     // The pages of `report`; none when its row source is empty.
     static TReportDocument Generate(const TReport& report);
+    // Generates the pages one after the other and hands each to `sink` as
+    // soon as it is complete; its bands are let go afterwards, so a long
+    // report with pictures never holds more than one page of them. Answers
+    // the number of pages (0 for an empty report, and `sink` is not called).
+    static int Stream(const TReport& report, const TPageSink& sink);
 };

@@ -1,5 +1,7 @@
 #include "ReportOutput.h"
 
+#include <functional>
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,9 +13,9 @@
 
 namespace {
 
-QPageLayout PageLayoutOf(const TReportDocument& document) {
+QPageLayout PageLayoutOf(const TReportPageSetup& page) {
     // The bands carry their own margins; the device's page is the whole paper.
-    return QPageLayout(QPageSize(document.Page.Paper), QPageLayout::Portrait, QMarginsF());
+    return QPageLayout(QPageSize(page.Paper), QPageLayout::Portrait, QMarginsF());
 }
 
 // Paints every page on a paged device whose painter is active.
@@ -23,6 +25,24 @@ void PaintPages(const TReportDocument& document, QPainter& painter, QPagedPaintD
         if (i > 0) device.newPage();
         renderer.PaintPage(document, i);
     }
+}
+
+// Generates the report page by page and paints each page as it is complete,
+// so that no more than one page's bands are held at a time. The page set-up
+// and title are known before the first page.
+TReportOutcome StreamPages(const TReport& report, QPainter& painter, QPagedPaintDevice& device,
+                           const std::function<bool()>& begin) {
+    if (report.Rows) {
+        report.Rows->Reset();
+        if (report.Rows->IsEmpty()) return TReportOutcome::Empty;
+    }
+    if (!begin()) return TReportOutcome::Failed;
+    TReportRenderer renderer(painter, device.logicalDpiX(), device.logicalDpiY());
+    TReportGenerator::Stream(report, [&](const TReportDocument& document, int index) {
+        if (index > 0) device.newPage();
+        renderer.PaintPage(document, index);
+    });
+    return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
 }
 
 }  // namespace
@@ -36,7 +56,7 @@ QString DocumentName(const QString& title) {
 TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer) {
     if (document.Pages.empty()) return TReportOutcome::Empty;
     printer.setFullPage(true);
-    printer.setPageLayout(PageLayoutOf(document));
+    printer.setPageLayout(PageLayoutOf(document.Page));
     printer.setDocName(DocumentName(document.Title));
     QPainter painter;
     if (!painter.begin(&printer)) return TReportOutcome::Failed;
@@ -45,28 +65,38 @@ TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer)
 }
 
 TReportOutcome PrintReport(const TReport& report, QPrinter& printer) {
-    return PrintDocument(TReportGenerator::Generate(report), printer);
+    QPainter painter;
+    return StreamPages(report, painter, printer, [&] {
+        printer.setFullPage(true);
+        printer.setPageLayout(PageLayoutOf(report.Page));
+        printer.setDocName(report.Title);
+        return painter.begin(&printer);
+    });
 }
 
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName) {
-    const TReportDocument document = TReportGenerator::Generate(report);
-    if (document.Pages.empty()) return TReportOutcome::Empty;
     QPdfWriter writer(fileName);
-    writer.setResolution(300);
-    writer.setPageLayout(PageLayoutOf(document));
-    writer.setTitle(document.Title);
     QPainter painter;
-    if (!painter.begin(&writer)) return TReportOutcome::Failed;
-    PaintPages(document, painter, writer);
-    return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
+    return StreamPages(report, painter, writer, [&] {
+        writer.setResolution(300);
+        writer.setPageLayout(PageLayoutOf(report.Page));
+        writer.setTitle(report.Title);
+        return painter.begin(&writer);
+    });
 }
 
 std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch) {
-    const TReportDocument document = TReportGenerator::Generate(report);
     std::vector<QImage> images;
-    const QSizeF paperInch = QPageSize(document.Page.Paper).size(QPageSize::Inch);
+    ForEachReportPage(report, dotsPerInch,
+                      [&images](const QImage& image) { images.push_back(image); });
+    return images;
+}
+
+int ForEachReportPage(const TReport& report, double dotsPerInch,
+                      const std::function<void(const QImage&)>& take) {
+    const QSizeF paperInch = QPageSize(report.Page.Paper).size(QPageSize::Inch);
     const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
-    for (int i = 0; i < static_cast<int>(document.Pages.size()); ++i) {
+    return TReportGenerator::Stream(report, [&](const TReportDocument& document, int i) {
         QImage image(qRound(paperInch.width() * dotsPerInch),
                      qRound(paperInch.height() * dotsPerInch), QImage::Format_RGB32);
         image.setDotsPerMeterX(dotsPerMeter);
@@ -76,9 +106,8 @@ std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch)
         painter.setRenderHint(QPainter::Antialiasing);
         TReportRenderer(painter, dotsPerInch, dotsPerInch).PaintPage(document, i);
         painter.end();
-        images.push_back(std::move(image));
-    }
-    return images;
+        take(image);
+    });
 }
 
 TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {

@@ -1,10 +1,13 @@
 #pragma once
 // Where a report goes: the print preview, a printer, a PDF file or page
-// images. Each call generates the report afresh (from its first row). An empty
+// images. Each call generates the report afresh (from its first row); a
+// report printed, saved or drawn page by page is generated page by page, so
+// that only one page's bands are held at a time. An empty
 // report (its row source has no data) goes nowhere: the call answers
 // TReportOutcome::Empty and the caller tells the user so, through the dialog
 // service, with its own words.
 
+#include <functional>
 #include <vector>
 
 #include <QImage>
@@ -32,6 +35,10 @@ TReportOutcome PrintReport(const TReport& report, QPrinter& printer);
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName);
 // The pages as images at `dotsPerInch`; none for an empty report.
 std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch);
+// The same, one page at a time: `take` gets each page's image as soon as it
+// is drawn, and nothing of it is kept. Answers the number of pages.
+int ForEachReportPage(const TReport& report, double dotsPerInch,
+                      const std::function<void(const QImage&)>& take);
 // The print preview, modal, from which the user may print. The preview
 // generates the report anew each time it repaints or prints.
 TReportOutcome PreviewReport(const TReport& report, QWidget* parent);

@@ -20,10 +20,43 @@ int ColumnWidth(int width) {
     return std::max(width, 1);
 }
 
+// Room above and below a label in its cell.
+constexpr int kLabelPadding = 3;
+
+// Width of the widest line of `text`.
+int WidestLine(const IChartCanvas& canvas, const std::string& text) {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        widest = std::max(widest, canvas.TextWidth(text.substr(start, end - start), false));
+        start = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
 
 TCaseBlock::TCaseBlock(TChartBoard& board, TNassiBlock* container) : TNassiBlock(board, container) {
-    Geo.LabelHeight = Canvas().LineHeight();
+    Geo.LabelHeight = Canvas().LineHeight() + kLabelPadding;
+}
+
+int TCaseBlock::LabelWrapWidth(std::size_t index) const {
+    return std::max(Branches[index]->Width() - 2 * kTextInset, 1);
+}
+
+int TCaseBlock::BranchMinWidth(std::size_t index) const {
+    return std::max(Branches[index]->MinWidth(),
+                    WidestLine(Canvas(), LabelTexts[index]) + 2 * kTextInset + 2);
+}
+
+int TCaseBlock::MeasureLabelRow() const {
+    int tallest = Canvas().LineHeight();
+    for (std::size_t i = 0; i < LabelTexts.size(); ++i)
+        if (!LabelTexts[i].empty())
+            tallest =
+                std::max(tallest, Canvas().WrappedTextHeight(LabelTexts[i], LabelWrapWidth(i)));
+    return tallest + kLabelPadding;
 }
 
 int TCaseBlock::BranchRowTop() const {
@@ -45,7 +78,6 @@ void TCaseBlock::AddCase(const std::string& label, TNassiBlock& branch) {
 
 void TCaseBlock::UpdateHeader() {
     MeasureHeader();
-    Geo.LabelHeight = Canvas().LineHeight();
     UpdateLayout();
 }
 
@@ -66,14 +98,14 @@ void TCaseBlock::ApplyWidth(int value) {
     UpdateLayout();
 }
 
-void TCaseBlock::ColumnShares(int& column, int& extra) const {
+void TCaseBlock::ColumnShares(const std::vector<int>& minimums, int& column, int& extra) const {
     const int count = static_cast<int>(Branches.size());
     int plain = 0;
     int plainWidths = 0;
-    for (const TNassiBlock* branch : Branches) {
-        if (branch->IsReference()) continue;
+    for (int i = 0; i < count; ++i) {
+        if (Branches[i]->IsReference()) continue;
         ++plain;
-        plainWidths += branch->MinWidth();
+        plainWidths += minimums[i];
     }
     if (plain == count) {
         column = kUnboundedColumn;
@@ -85,10 +117,10 @@ void TCaseBlock::ColumnShares(int& column, int& extra) const {
     if (column >= kNarrowCaseColumn) return;
     int narrow = 0;
     int narrowWidths = 0;
-    for (const TNassiBlock* branch : Branches) {
-        if (branch->MinWidth() >= kNarrowCaseColumn) continue;
+    for (const int minimum : minimums) {
+        if (minimum >= kNarrowCaseColumn) continue;
         ++narrow;
-        narrowWidths += branch->MinWidth();
+        narrowWidths += minimum;
     }
     // When every branch is narrow there is nobody to share with: the first
     // share stands.
@@ -96,15 +128,19 @@ void TCaseBlock::ColumnShares(int& column, int& extra) const {
 }
 
 // Branches are read by index on every step: a branch's width step may
-// replace it by a reference block.
+// replace it by a reference block. The minimum widths are taken once, before
+// any branch changes.
 void TCaseBlock::Layout() {
     const int count = static_cast<int>(Branches.size());
     int tallest = 0;
-    for (const TNassiBlock* branch : Branches)
-        tallest = std::max(tallest, branch->Height());
+    std::vector<int> minimums(Branches.size());
+    for (int i = 0; i < count; ++i) {
+        tallest = std::max(tallest, Branches[i]->Height());
+        minimums[i] = BranchMinWidth(i);
+    }
     int column = 0;
     int extra = 0;
-    if (count > 0) ColumnShares(column, extra);
+    if (count > 0) ColumnShares(minimums, column, extra);
     int x = 0;
     for (int i = 0; i < count; ++i) {
         Branches[i]->SetLeft(x);
@@ -113,9 +149,11 @@ void TCaseBlock::Layout() {
         else if (Branches[i]->IsReference())
             Branches[i]->SetWidth(ColumnWidth(column + 1));
         else
-            Branches[i]->SetWidth(
-                ColumnWidth(std::min(column + 1, Branches[i]->MinWidth() + extra)));
+            Branches[i]->SetWidth(ColumnWidth(std::min(column + 1, minimums[i] + extra)));
         x += Branches[i]->Width() - 1;
+    }
+    Geo.LabelHeight = MeasureLabelRow();
+    for (int i = 0; i < count; ++i) {
         Branches[i]->SetHeight(tallest);
         Branches[i]->SetTop(BranchRowTop());
     }
@@ -132,8 +170,8 @@ void TCaseBlock::ApplyHeight(int value) {
 
 int TCaseBlock::MinWidth() const {
     int sum = 0;
-    for (const TNassiBlock* branch : Branches)
-        sum += branch->MinWidth();
+    for (std::size_t i = 0; i < Branches.size(); ++i)
+        sum += BranchMinWidth(i);
     return std::max(sum, kMinPlainWidth);
 }
 

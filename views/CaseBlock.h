@@ -1,8 +1,10 @@
 #pragma once
 // A case statement: the selector header, a sloped band, a row of label cells
 // and one column per branch. Branches share the width by their minimum
-// widths; reference blocks (branches moved into continuation charts) share
-// what the other branches leave.
+// widths (a branch is at least as wide as its label); reference blocks
+// (branches moved into continuation charts) share what the other branches
+// leave. The label row is as high as the tallest label wrapped in its cell,
+// so that a label written on several lines is shown whole.
 
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ class TCaseBlock : public TNassiBlock {
     const std::vector<TNassiBlock*>& Cases() const { return Branches; }
     // Top of the branch row: header, band and label row (overlapping by one line).
     int BranchRowTop() const;
+    // Width at which label `index` is wrapped in its cell.
+    int LabelWrapWidth(std::size_t index) const;
 
     void UpdateHeader() override;
     void ReplaceChild(TNassiBlock* old, TNassiBlock* replacement) override;
@@ -39,8 +43,13 @@ class TCaseBlock : public TNassiBlock {
 
   private:
     void MeasureHeader() { Geo.HeaderHeight = MeasureText("case ", SelectorText); }
-    // The column limit and the share added to each branch's minimum width.
-    void ColumnShares(int& column, int& extra) const;
+    // A branch's minimum width, at least its label's widest line.
+    int BranchMinWidth(std::size_t index) const;
+    // The label row's height for the current cell widths.
+    int MeasureLabelRow() const;
+    // The column limit and the share added to each branch's minimum width,
+    // from the branches' minimum widths.
+    void ColumnShares(const std::vector<int>& minimums, int& column, int& extra) const;
 
     std::string SelectorText;
     std::vector<std::string> LabelTexts;

@@ -20,18 +20,18 @@ TCompoundBlock& TChartBoard::AddChart(const std::string& name) {
 void TChartBoard::AppendChart(TCompoundBlock& root, const std::string& name) {
     Roots.push_back(&root);
     Names.push_back(name);
+    FirstOfName.emplace(LowerCase(name), static_cast<int>(Names.size()) - 1);
 }
 
 void TChartBoard::ClearCharts() {
     Roots.clear();
     Names.clear();
+    FirstOfName.clear();
 }
 
 int TChartBoard::IndexOfName(const std::string& name) const {
-    const std::string wanted = LowerCase(name);
-    for (std::size_t i = 0; i < Names.size(); ++i)
-        if (LowerCase(Names[i]) == wanted) return static_cast<int>(i);
-    return -1;
+    const auto found = FirstOfName.find(LowerCase(name));
+    return found == FirstOfName.end() ? -1 : found->second;
 }
 
 int TChartBoard::IndexOfChart(const TCompoundBlock* root) const {

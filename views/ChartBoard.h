@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IChartCanvas;
@@ -100,6 +101,9 @@ class TChartBoard {
     std::vector<std::unique_ptr<TNassiBlock>> Blocks;
     std::vector<TCompoundBlock*> Roots;
     std::vector<std::string> Names;
+    // Lower-case name to the index of its first chart: the layout asks for
+    // every sequence whether its continuation name is taken.
+    std::unordered_map<std::string, int> FirstOfName;
     int ContinuationPauses = 0;
     int LayoutNesting = 0;
 };

@@ -1,5 +1,7 @@
 #include "ChartBuilder.h"
 
+#include <algorithm>
+
 #include "CaseBlock.h"
 #include "ChartBoard.h"
 #include "ChartTree.h"
@@ -12,12 +14,16 @@ void TChartBuilder::parseStarted(const int* outputLine) {
     Board.ClearCharts();
     Blocks.clear();
     DescribedCharts = 0;
+    PendingShifts.clear();
+    Parsing = true;
     Board.SetLineSource(outputLine);
 }
 
 // Blocks that finishing adds (continuation links) still record the last line
 // of the parse; the line source is let go afterwards.
 void TChartBuilder::parseEnded() {
+    Parsing = false;
+    ApplyPendingShifts();
     FinishCharts(Board);
     Board.SetLineSource(nullptr);
     Blocks.clear();
@@ -125,8 +131,31 @@ void TChartBuilder::SetHandlerKeyword(TChartBlockId id, const std::string& keywo
 }
 
 void TChartBuilder::ShiftLines(int fromLine, int delta) {
+    if (Parsing) {
+        PendingShifts.emplace_back(fromLine, delta);
+        return;
+    }
     for (std::size_t i = 0; i < Board.ChartCount(); ++i)
         ShiftLineNumbers(Board.Chart(i), fromLine, delta);
+}
+
+// A block gets the sum of the deltas of every shift from its line or above.
+void TChartBuilder::ApplyPendingShifts() {
+    if (PendingShifts.empty()) return;
+    std::sort(PendingShifts.begin(), PendingShifts.end());
+    std::vector<int> lines;
+    std::vector<int> sums;
+    int sum = 0;
+    for (const auto& [line, delta] : PendingShifts) {
+        lines.push_back(line);
+        sums.push_back(sum += delta);
+    }
+    PendingShifts.clear();
+    for (std::size_t i = 0; i < Board.ChartCount(); ++i)
+        ForEachBlock(Board.Chart(i), [&](TNassiBlock& block) {
+            const auto after = std::upper_bound(lines.begin(), lines.end(), block.LineBase());
+            if (after != lines.begin()) block.ShiftLine(sums[after - lines.begin() - 1]);
+        });
 }
 
 void TChartBuilder::DescribeNextChart(const std::string& text) {

@@ -6,6 +6,7 @@
 // out again when the parse ends.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineHost.h"
@@ -33,7 +34,16 @@ class TChartBuilder : public IChartSink {
     TChartBlockId Remember(TNassiBlock& block);
     TNassiBlock& MakeBlock(TChartBlockKind kind, TNassiBlock& parent);
 
+    // Applies the shifts recorded during the parse in one walk of the charts.
+    void ApplyPendingShifts();
+
     TChartBoard& Board;
     std::vector<TNassiBlock*> Blocks;  // by id
     std::size_t DescribedCharts = 0;
+    // The comment-block pass shifts the lines once per comment block it
+    // writes; during a parse the shifts are kept (first line, delta) and
+    // applied together when it ends, so that a unit of many routines is not
+    // walked once per routine.
+    bool Parsing = false;
+    std::vector<std::pair<int, int>> PendingShifts;
 };

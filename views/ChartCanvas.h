@@ -7,6 +7,11 @@
 
 #include <string>
 
+struct TTextSize {
+    int Width = 0;
+    int Height = 0;
+};
+
 class IChartCanvas {
   public:
     virtual ~IChartCanvas() = default;
@@ -14,8 +19,12 @@ class IChartCanvas {
     virtual int TextWidth(const std::string& text, bool bold) const = 0;
     // Height of one line of text (the height of "X").
     virtual int LineHeight() const = 0;
-    // Height of `text` in normal style, word-wrapped at `width` (a word wider
-    // than `width` stands on its own line); line breaks in the text start new
-    // lines. `text` is never empty.
-    virtual int WrappedTextHeight(const std::string& text, int width) const = 0;
+    // Size of `text` in normal style, word-wrapped at `width` (a word wider
+    // than `width` stands on its own line and makes the text wider than
+    // `width`); line breaks in the text start new lines. The width is that of
+    // the widest line. `text` is never empty.
+    virtual TTextSize WrappedTextSize(const std::string& text, int width) const = 0;
+    int WrappedTextHeight(const std::string& text, int width) const {
+        return WrappedTextSize(text, width).Height;
+    }
 };

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CaseBlock.h"
 #include "ChartTree.h"
@@ -139,21 +141,26 @@ void TChartPainter::PaintPlain(const TNassiBlock& block) {
                      kWrapped, ChartQString(shown.Text));
 }
 
+// The condition stands centred between the two lines at the depth its shape
+// was measured for, where they leave it its width plus clearance.
 void TChartPainter::PaintIf(const TNassiBlock& block) {
     const auto& ifBlock = static_cast<const TIfThenBlock&>(block);
     const int left = block.AbsLeft();
     const int top = block.AbsTop();
     const int right = left + block.Width();
-    const int header = block.HeaderHeight();
+    const int header = std::max(block.HeaderHeight(), 1);
     Frame(left, top, right, top + block.Height());
     Frame(left, top, right, top + header + 1);
-    const int apexX = left + (ifBlock.ThenPart() ? ifBlock.ThenPart()->Width() : block.Width() / 2);
-    Painter.setPen(QPen(kFrameColour, 0));
-    Painter.drawLine(left, top, apexX, top + header);
-    Painter.drawLine(apexX, top + header, right, top);
-    DrawText(
-        Area(left + kTextInset, top + kTextInset, right - kTextInset, top + header - kTextInset),
-        kCentred, ChartQString(ifBlock.Condition()), false);
+    const int span = block.Width() - 1;
+    const int apex = ifBlock.ThenPart() ? ifBlock.ThenPart()->Width() - 1 : block.Width() / 2;
+    SlopedLine(left, top, left + apex, top + header);
+    SlopedLine(left + apex, top + header, left + span, top);
+    const TIfThenBlock::TConditionShape shape = ifBlock.ConditionShape();
+    const double down = static_cast<double>(shape.Depth) / header;
+    const double centre = left + (apex * down + span - (span - apex) * down) / 2.0;
+    const int areaLeft = static_cast<int>(std::lround(centre - shape.WrapWidth / 2.0));
+    DrawText(QRect(areaLeft, top + kTextInset, shape.WrapWidth, shape.Text.Height + 1), kCentred,
+             ChartQString(ifBlock.Condition()), false);
 }
 
 void TChartPainter::PaintLoop(const TNassiBlock& block) {
@@ -195,8 +202,7 @@ void TChartPainter::PaintCase(const TNassiBlock& block) {
     const int right = left + block.Width();
     const int header = block.HeaderHeight();
     Frame(left, top, right, top + header + kCaseBand + 1);
-    Painter.setPen(QPen(kFrameColour, 0));
-    Painter.drawLine(left, top + header, right, top + header + kCaseBand);
+    SlopedLine(left, top + header, right - 1, top + header + kCaseBand);
     DrawText(Area(left + kTextInset, top + kTextInset, right, top + header), kOneLine,
              QStringLiteral("case"), true);
     const int selectorLeft = left + kTextInset + BoldWidth(QStringLiteral("case "));
@@ -209,8 +215,9 @@ void TChartPainter::PaintCase(const TNassiBlock& block) {
         const int cellLeft = left + branch.Left();
         const int cellRight = cellLeft + branch.Width();
         Frame(cellLeft, labelTop - 1, cellRight, labelBottom);
-        DrawText(Area(cellLeft, labelTop, cellRight, labelBottom), kCentred,
-                 ChartQString(caseBlock.Labels()[i]), false);
+        DrawText(QRect(cellLeft + kTextInset, labelTop + 1, caseBlock.LabelWrapWidth(i),
+                       block.LabelHeight()),
+                 kCentred, ChartQString(caseBlock.Labels()[i]), false);
     }
 }
 
@@ -219,6 +226,15 @@ void TChartPainter::Frame(int left, int top, int right, int bottom) {
     Painter.setPen(QPen(kFrameColour, 0));
     Painter.setBrush(Background);
     Painter.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+// Straight and smooth, from pixel centre to pixel centre, so that it ends in
+// the frame's corner pixels.
+void TChartPainter::SlopedLine(int x1, int y1, int x2, int y2) {
+    const TPainterState state(Painter);
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setPen(QPen(kFrameColour, 1));
+    Painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
 }
 
 void TChartPainter::DrawText(const QRect& area, int flags, const QString& text, bool bold) {

@@ -7,7 +7,9 @@
 //
 // The chart must have been measured with a canvas that uses the painter's
 // font on the painter's device (TQtChartCanvas). The painter's state is the
-// same after Paint as before, also when the branch lookup throws.
+// same after Paint as before, also when the branch lookup throws. The sloped
+// lines of if and case headers are drawn anti-aliased and end in the header's
+// corners; no text is crossed by them (the layout makes the room).
 
 #include <QColor>
 #include <QFont>
@@ -40,6 +42,8 @@ class TChartPainter {
 
     // The outline and fill of the rectangle left..right-1, top..bottom-1.
     void Frame(int left, int top, int right, int bottom);
+    // An anti-aliased line between the pixels (x1, y1) and (x2, y2).
+    void SlopedLine(int x1, int y1, int x2, int y2);
     void DrawText(const QRect& area, int flags, const QString& text, bool bold);
     int BoldWidth(const QString& text) const;
 

@@ -55,7 +55,7 @@ void TIfThenBlock::ApplyWidth(int value) {
     if (Then && Else)
         ShareWidthBetweenParts();
     else if (Then)
-        Then->SetWidth(Width() - kEmptyElseColumn);
+        Then->SetWidth(Width() - std::max(kEmptyElseColumn, MinBranchWidth()));
     UpdateLayout();
 }
 
@@ -63,8 +63,8 @@ void TIfThenBlock::ApplyWidth(int value) {
 // one part keeps its minimum when the other can still get the fallback
 // margin, else both get half.
 void TIfThenBlock::ShareWidthBetweenParts() {
-    const int thenWidth = Then->MinWidth();
-    const int elseWidth = Else->MinWidth();
+    const int thenWidth = PartMinWidth(Then);
+    const int elseWidth = PartMinWidth(Else);
     const int spare = (Width() - thenWidth - elseWidth) / 2;
     if (spare >= 0) {
         Else->SetWidth(spare + elseWidth);
@@ -105,8 +105,44 @@ void TIfThenBlock::ApplyHeight(int value) {
     if (Else) Else->SetHeight(Height() - HeaderHeight() - 1);
 }
 
+int TIfThenBlock::PartMinWidth(const TNassiBlock* part) const {
+    return std::max(part ? part->MinWidth() : kMinPlainWidth, MinBranchWidth());
+}
+
 int TIfThenBlock::MinWidth() const {
-    return (Then ? Then->MinWidth() : kMinPlainWidth) + (Else ? Else->MinWidth() : kMinPlainWidth);
+    return PartMinWidth(Then) + PartMinWidth(Else);
+}
+
+// The wrapping widths tried, in twelfths of the text area: one long line
+// needs a flat header in a wide block, several short lines a steeper one.
+TIfThenBlock::TConditionShape TIfThenBlock::ConditionShape() const {
+    const int span = std::max(Width() - 1, 1);  // from the left to the right frame line
+    const int area = std::max(Width() - 2 * kTextInset, 1);
+    const auto shapeAt = [this](int wrap) {
+        TConditionShape shape;
+        shape.WrapWidth = std::max(wrap, 1);
+        shape.Text = ConditionText.empty()
+                         ? TTextSize{0, Canvas().LineHeight()}
+                         : Canvas().WrappedTextSize(ConditionText, shape.WrapWidth);
+        shape.Depth = kTextInset + shape.Text.Height + kLineClearance;
+        shape.HeaderHeight = shape.Depth + kTextInset;
+        return shape;
+    };
+    TConditionShape best;
+    bool found = false;
+    for (const int twelfths : {12, 9, 6, 4}) {
+        TConditionShape shape = shapeAt(area * twelfths / 12);
+        const int free = span - shape.Text.Width - 2 * kLineClearance;
+        if (free <= 0) continue;
+        const long long needed = (static_cast<long long>(shape.Depth) * span + free - 1) / free;
+        shape.HeaderHeight = static_cast<int>(
+            std::min<long long>(std::max<long long>(needed, shape.HeaderHeight), 1 << 20));
+        if (!found || shape.HeaderHeight < best.HeaderHeight) best = shape;
+        found = true;
+    }
+    // A condition wider than the block leaves no room between the lines: it
+    // gets the height of its text.
+    return found ? best : shapeAt(area);
 }
 
 int TIfThenBlock::MinHeight() const {

@@ -1,5 +1,6 @@
 #include "NassiBlock.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ChartBoard.h"
@@ -59,6 +60,10 @@ void TNassiBlock::RecalcUpward() {
 
 int TNassiBlock::MinWidth() const {
     return Canvas().TextWidth(Text(), false) + kMinWidthMargin;
+}
+
+int TNassiBlock::MinBranchWidth() const {
+    return std::max(kMinPlainWidth, kReadableBranchLines * Canvas().LineHeight());
 }
 
 int TNassiBlock::MinHeight() const {

@@ -36,6 +36,11 @@ inline constexpr int kNarrowCaseColumn = 60;
 inline constexpr int kUnboundedColumn = 999999;
 inline constexpr int kMinWidthMargin = 20;
 inline constexpr int kMinHeightMargin = 10;
+// A branch of an if or case block is at least this many line heights wide,
+// so that even an empty branch reads as a column and not as a sliver.
+inline constexpr int kReadableBranchLines = 3;
+// Room kept between a text and a sloped line, across and down.
+inline constexpr int kLineClearance = 3;
 }  // namespace NassiLayout
 
 // The sizes of a block, saved and restored as a whole while a chart is drawn
@@ -90,6 +95,8 @@ class TNassiBlock {
     virtual void ReplaceChild(TNassiBlock* /*old*/, TNassiBlock* /*replacement*/) {}
     // Smallest size that shows the block.
     virtual int MinWidth() const;
+    // Narrowest width of a branch of an if or case block on this canvas.
+    int MinBranchWidth() const;
     virtual int MinHeight() const;
     // The child blocks in walk order (missing parts left out).
     virtual void AppendChildren(std::vector<TNassiBlock*>& /*out*/) const {}

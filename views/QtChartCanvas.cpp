@@ -23,21 +23,38 @@ QString ChartQString(const std::string& text) {
 }
 
 TQtChartCanvas::TQtChartCanvas(const QFont& font, QPaintDevice* device)
-    : NormalFont(font), Bold(font), PaintDevice(device) {
+    : NormalFont(font),
+      Bold(font),
+      PaintDevice(device),
+      LineHeightValue(Metrics(font, device).height()) {
     Bold.setBold(true);
 }
 
 int TQtChartCanvas::TextWidth(const std::string& text, bool bold) const {
-    return Metrics(bold ? Bold : NormalFont, PaintDevice).horizontalAdvance(ChartQString(text));
+    auto& known = bold ? BoldWidths : NormalWidths;
+    const auto found = known.find(text);
+    if (found != known.end()) return found->second;
+    const int width =
+        Metrics(bold ? Bold : NormalFont, PaintDevice).horizontalAdvance(ChartQString(text));
+    known.emplace(text, width);
+    return width;
 }
 
 int TQtChartCanvas::LineHeight() const {
-    return Metrics(NormalFont, PaintDevice).height();
+    return LineHeightValue;
 }
 
-int TQtChartCanvas::WrappedTextHeight(const std::string& text, int width) const {
-    const QRect area(0, 0, std::max(width, 1), NassiLayout::kMeasureBottom);
-    return Metrics(NormalFont, PaintDevice)
-        .boundingRect(area, Qt::TextWordWrap, ChartQString(text))
-        .height();
+TTextSize TQtChartCanvas::WrappedTextSize(const std::string& text, int width) const {
+    const int wrap = std::max(width, 1);
+    std::string key = std::to_string(wrap);
+    key += '\0';
+    key += text;
+    const auto found = WrappedSizes.find(key);
+    if (found != WrappedSizes.end()) return found->second;
+    const QRect area(0, 0, wrap, NassiLayout::kMeasureBottom);
+    const QRect bounds =
+        Metrics(NormalFont, PaintDevice).boundingRect(area, Qt::TextWordWrap, ChartQString(text));
+    const TTextSize size{bounds.width(), bounds.height()};
+    WrappedSizes.emplace(std::move(key), size);
+    return size;
 }

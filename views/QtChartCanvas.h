@@ -3,9 +3,16 @@
 // or a printer, whose resolution decides the units). The painter draws with
 // the same font and the same text conversion, so what it draws fits what was
 // measured.
+//
+// Shaping text is the costly part of a chart's layout, and a layout asks for
+// the same texts again and again (minimum widths, each width step): every
+// answer is kept, per text (and wrapping width), for the canvas's lifetime.
 
 #include <QFont>
 #include <QString>
+
+#include <string>
+#include <unordered_map>
 
 #include "ChartCanvas.h"
 
@@ -19,7 +26,7 @@ class TQtChartCanvas : public IChartCanvas {
 
     int TextWidth(const std::string& text, bool bold) const override;
     int LineHeight() const override;
-    int WrappedTextHeight(const std::string& text, int width) const override;
+    TTextSize WrappedTextSize(const std::string& text, int width) const override;
 
     const QFont& Font() const { return NormalFont; }
     const QFont& BoldFont() const { return Bold; }
@@ -29,6 +36,11 @@ class TQtChartCanvas : public IChartCanvas {
     QFont NormalFont;
     QFont Bold;
     QPaintDevice* PaintDevice;
+    int LineHeightValue;
+    mutable std::unordered_map<std::string, int> NormalWidths;
+    mutable std::unordered_map<std::string, int> BoldWidths;
+    // Keyed by the wrapping width, a NUL and the text.
+    mutable std::unordered_map<std::string, TTextSize> WrappedSizes;
 };
 
 // A chart text as Qt draws it: UTF-8, with CR LF and CR read as line breaks.

@@ -46,6 +46,8 @@ TUmlLoadResult TUmlChartDocument::Load(const std::string& fileName) {
     if (result.HasHeader) Header = result.Header;
     Model.TakeFrom(loaded);
     ChartFileName = fileName;
+    // A chart just read is the file's chart: closing it asks nothing.
+    Modified = false;
     return result.Status == TClgReadStatus::Read ? TUmlLoadResult::Loaded
                                                  : TUmlLoadResult::LoadedOtherVersion;
 }

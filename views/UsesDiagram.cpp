@@ -14,6 +14,7 @@ namespace {
 
 struct TUsesNode {
     TUsesRow Row;
+    std::string ScanName;  // as the uses clause gives it, for the scanner
     bool PointsElsewhere = false;
     std::vector<std::size_t> Children;
 };
@@ -22,6 +23,36 @@ std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool IsPascalFileName(const std::string& name) {
+    const std::string extension = LowerCase(std::filesystem::path(name).extension().string());
+    return extension == ".pas" || extension == ".pp" || extension == ".p";
+}
+
+// A uses entry with a file ("in 'x/Unit2.pas'") as its path; "" for a bare
+// name.
+std::string EntryPath(const std::string& folder, const std::string& entry) {
+    std::string name = Trimmed(entry);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.find('/') == std::string::npos && !IsPascalFileName(name)) return {};
+    const std::filesystem::path path(name);
+    std::string full = (path.is_absolute() ? path : std::filesystem::path(folder) / path)
+                           .lexically_normal()
+                           .string();
+    // The scanner gives the file without its extension.
+    if (!path.has_extension())
+        for (const char* extension : {".pas", ".pp", ".p"})
+            if (std::filesystem::exists(full + extension)) return full + extension;
+    return full;
+}
+
+// The unit a uses entry names: its file's unit name for a file entry.
+std::string EntryUnitName(const std::string& entry) {
+    std::string name = Trimmed(entry);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.find('/') == std::string::npos && !IsPascalFileName(name)) return name;
+    return std::filesystem::path(name).stem().string();
 }
 
 // The uses lists of one unit; empty when its file is not found or unreadable.
@@ -51,7 +82,10 @@ class TUsesTreeBuilder {
         std::string folder = project.parent_path().string();
         if (!folder.empty() && folder.back() != '/') folder += '/';
         Nodes.emplace_back().Row.Name = project.filename().string();
+        Nodes[0].ScanName = Nodes[0].Row.Name;
+        Nodes[0].Row.Path = projectFile;
         Seen.insert(LowerCase(Nodes[0].Row.Name));
+        Folder = folder;
         std::vector<std::size_t> level{0};
         for (int depth = 0; depth < UsesDiagramDeepestLevel && !level.empty(); ++depth) {
             std::vector<std::size_t> next;
@@ -73,7 +107,7 @@ class TUsesTreeBuilder {
     // from the last to the first, then the interface units likewise, each
     // checked against every row made before it.
     void Expand(std::size_t node, const std::string& folder, int childLevel) {
-        const TUsesScanner scanner = ScanUnit(folder, Nodes[node].Row.Name, Levels, Folders);
+        const TUsesScanner scanner = ScanUnit(folder, Nodes[node].ScanName, Levels, Folders);
         std::vector<std::size_t> added;
         for (auto it = scanner.ImplementationUnits.rbegin();
              it != scanner.ImplementationUnits.rend(); ++it)
@@ -83,12 +117,17 @@ class TUsesTreeBuilder {
         Nodes[node].Children.assign(added.rbegin(), added.rend());
     }
 
+    // A unit is known by its unit name, so that the same unit named by a
+    // file in one place and bare in another is expanded once.
     void Add(const std::string& name, bool italic, int level, std::vector<std::size_t>& added) {
-        const std::string key = LowerCase(Trimmed(name));
+        const std::string unit = EntryUnitName(name);
+        const std::string key = LowerCase(unit);
         if (Exclude.find(" " + key + " ") != std::string::npos) return;
         TUsesNode& node = Nodes.emplace_back();
+        node.ScanName = name;
         node.Row.Level = level;
-        node.Row.Name = name;
+        node.Row.Name = unit;
+        node.Row.Path = EntryPath(Folder, name);
         node.Row.Italic = italic;
         node.PointsElsewhere = !Seen.insert(key).second;
         added.push_back(Nodes.size() - 1);
@@ -133,6 +172,7 @@ class TUsesTreeBuilder {
     std::vector<TUsesNode> Nodes;
     std::vector<bool> Pointing;
     std::unordered_set<std::string> Seen;
+    std::string Folder;  // the project file's, with a trailing "/"
     // One listing per folder for the whole diagram: a project's units are
     // looked up in the same few folders thousands of times.
     TFolderCache Folders;

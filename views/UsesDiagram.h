@@ -17,7 +17,11 @@
 
 struct TUsesRow {
     int Level = 0;
+    // The unit's name: a uses entry that names a file ("in '...'") shows the
+    // file's unit name, not its path; row 0 is the project file's name.
     std::string Name;
+    // The file a uses entry names, with its folder (empty when it names none).
+    std::string Path = {};
     bool Italic = false;  // named in an implementation uses clause
     // The number printed beside this row (0: none) and, for a row that only
     // points to another one, that row's number (0: none).

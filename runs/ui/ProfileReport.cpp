@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 
+#include "MessageCatalogue.h"
 #include "ReportOutput.h"
 #include "Trace.h"
 
@@ -79,7 +80,11 @@ class TBarSlices : public IReportRowSource {
 
 }  // namespace
 
-TRProfileReport::TRProfileReport() : title_("Profiler Results:") {}
+TRProfileReport::TRProfileReport() = default;
+
+QString TRProfileReport::Title() const {
+    return title_.isEmpty() ? DMStrings().GetText("@profileresults") : title_;
+}
 
 void TRProfileReport::SetDataBase_to_Project(const std::string& projectFile) {
     NoteLastAction("TRProfileReport.SetDataBase_to_Project " + projectFile);
@@ -114,7 +119,7 @@ TReport TRProfileReport::MakeReport(const TDetailList& list) const {
     title.HeightMm = 16;
     TReportText text;
     text.Box = QRectF(0, 0, width, 12);
-    text.Text = title_;
+    text.Text = Title();
     text.Font = ReportFont(18, true);
     text.Font.setItalic(true);
     text.Color = QColor(0, 0, 128);

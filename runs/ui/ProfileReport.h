@@ -1,8 +1,9 @@
 #pragma once
 // `TRProfileReport`: the profile report: the percentages of the profile
 // window's detail list as horizontal bars, top-down in the list's order, with
-// the mean as a line, under the title "Profiler Results:" (after a project is
-// opened: "Project <name> - Profile") and with the project in every page's
+// the mean as a line, under the title "Profiler Results:" in the program's
+// language ("Profiler-Ergebnisse:"; after a project is opened: "Project
+// <name> - Profile") and with the project in every page's
 // footer. Letter paper, portrait. The bars are cut across pages where they do
 // not fit one. An empty list is not printed.
 
@@ -32,11 +33,11 @@ class TRProfileReport {
     TReport MakeReport(const TDetailList& list) const;
     static std::vector<TProfileBar> Bars(const TDetailList& list);
 
-    QString Title() const { return title_; }
+    QString Title() const;
     QString Footer() const { return footer_; }
 
   private:
-    QString title_;
+    QString title_;  // empty until a project names it
     QString footer_;
 };
 

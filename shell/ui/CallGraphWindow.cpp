@@ -268,6 +268,7 @@ TFrmCallGraph::TFrmCallGraph(QWidget* owner, const TCallGraph& graph)
 
 void TFrmCallGraph::Display(const std::string& name) {
     DisplayModel.Display(name);
+    ShowInFunctionBox(QString::fromStdString(name));
     PositionDisplayEntries();
     FillTree(TVCalled, DisplayModel.CalledTree());
     FillTree(TVCalledBy, DisplayModel.CallersTree());
@@ -336,8 +337,35 @@ void TFrmCallGraph::CBClassesChoose() {
     PopulateMemberfunctions();
 }
 
+// "(all)" lists every routine and stays; a chosen class stays when the
+// routine belongs to it, else the class box turns to the routine's class, or
+// to "(all)" for a routine of no listed class.
+void TFrmCallGraph::ShowInFunctionBox(const QString& name) {
+    const int dot = name.indexOf('.');
+    const QString owner = dot >= 0 ? name.left(dot) : QString();
+    const QString member = dot >= 0 ? name.mid(dot + 1) : name;
+    const QString chosen = CBClasses->currentText();
+    bool all = chosen.isEmpty() || chosen == kAll;
+    if (!all && chosen.compare(owner, Qt::CaseInsensitive) != 0) {
+        int item = owner.isEmpty() ? -1 : CBClasses->findText(owner, Qt::MatchFixedString);
+        if (item < 0) item = CBClasses->findText(kAll, Qt::MatchFixedString);
+        if (item < 0) return;
+        CBClasses->setCurrentIndex(item);
+        FillFunctionBox();
+        all = CBClasses->currentText() == kAll;
+    }
+    const QString shown = all && !owner.isEmpty() ? member + " [" + owner + ".]" : member;
+    const int item = CBFuncs->findText(shown, Qt::MatchFixedString);
+    if (item >= 0) CBFuncs->setCurrentIndex(item);
+}
+
 void TFrmCallGraph::PopulateMemberfunctions() {
     NoteLastAction("PopulateMemberfunctions");
+    FillFunctionBox();
+    CBFuncsChoose();
+}
+
+void TFrmCallGraph::FillFunctionBox() {
     CBFuncs->clear();
     const QString chosen = CBClasses->currentText();
     const bool all = chosen.isEmpty() || chosen == kAll;
@@ -354,7 +382,6 @@ void TFrmCallGraph::PopulateMemberfunctions() {
                                      : name.substr(dot + 1) + " [" + name.substr(0, dot) + ".]"));
     }
     if (CBFuncs->count() > 0) CBFuncs->setCurrentIndex(0);
-    CBFuncsChoose();
 }
 
 void TFrmCallGraph::CBFuncsChoose() {

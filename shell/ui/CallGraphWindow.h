@@ -65,6 +65,11 @@ class TFrmCallGraph : public TFrmChildWin {
     void Display(const std::string& name);
     void PositionDisplayEntries();
     void PopulateMemberfunctions();
+    // Fills the routine list for the chosen class, without showing a graph.
+    void FillFunctionBox();
+    // Selects the routine `name` ("Class.Routine" or "Routine") in the class
+    // and routine boxes, so that they name the graph shown.
+    void ShowInFunctionBox(const QString& name);
     // Empties the trees, the history and the routine box; the class box keeps "(all)".
     void ClearGraph();
     // Fills the class box with `classes` (then "(all)") and runs the class choice.

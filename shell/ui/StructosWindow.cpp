@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -144,9 +146,9 @@ TFrmStructos::TFrmStructos(QWidget* owner)
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName("ScrollBox1");
     ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PaintBox1 = new TChartPaintBox(*this);
     ScrollBox1->setWidget(PaintBox1);
+    ScrollBox1->viewport()->installEventFilter(this);
     layout->addWidget(ScrollBox1, 1);
 
     Canvas = std::make_unique<TQtChartCanvas>(ChartFont(), PaintBox1);
@@ -211,26 +213,44 @@ void TFrmStructos::ShowChartAt(int index, bool resizeBox) {
     Nav->ShowChart(index);
     if (TCompoundBlock* chart = Nav->Current()) {
         if (FontChanged) AttachCanvas(*chart);
-        if (resizeBox)
-            PaintBox1->resize(ScrollBox1->viewport()->width(),
-                              std::max(ScrollBox1->height() + 1, chart->Height()));
+        if (resizeBox) ScrollBox1->verticalScrollBar()->setValue(0);
         FitWidth();
     }
     PaintBox1->update();
 }
 
 void TFrmStructos::FitWidth() {
+    const QSize view = ScrollBox1->viewport()->size();
     TCompoundBlock* chart = Nav->Current();
-    if (!chart) return;
-    chart->SetWidth(ScrollBox1->viewport()->width());
-    PaintBox1->resize(ScrollBox1->viewport()->width(),
-                      std::max(PaintBox1->height(), chart->Height()));
+    if (!chart) {
+        PaintBox1->resize(view);
+        return;
+    }
+    chart->SetWidth(view.width());
+    // Blocks that cannot narrow further may reach beyond the chart's width.
+    int right = chart->Width();
+    ForEachBlock(*chart, [&right](const TNassiBlock& block) {
+        right = std::max(right, block.AbsLeft() + block.Width());
+    });
+    PaintBox1->resize(std::max(view.width(), right), std::max(view.height(), chart->Height() + 1));
 }
 
 void TFrmStructos::resizeEvent(QResizeEvent* event) {
     TFrmChildWin::resizeEvent(event);
     NoteLastAction("TFrmStructos.ScrollBox1Resize");
     FitWidth();
+}
+
+// The window also sees the application's events (as every tool window does),
+// some before its own widgets exist.
+bool TFrmStructos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && ScrollBox1 && PaintBox1 && Nav &&
+        watched == ScrollBox1->viewport() && !Fitting) {
+        Fitting = true;
+        FitWidth();
+        Fitting = false;
+    }
+    return TFrmChildWin::eventFilter(watched, event);
 }
 
 void TFrmStructos::Select(const QString& name) {
@@ -290,33 +310,48 @@ QImage TFrmStructos::CurrentImage() const {
     return RenderChartToImage(*Nav->Current(), Canvas->Font(), *Branches);
 }
 
-void TFrmStructos::PrintCurrent(QPrinter& printer) {
-    if (!Nav->Current()) return;
+bool TFrmStructos::PrintCurrent(QPrinter& printer) {
+    if (!Nav->Current()) return true;
     const QImage image = CurrentImage();
-    QPainter painter(&printer);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
     const QRect page = painter.viewport();
     const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
     painter.setViewport(page.x(), page.y(), size.width(), size.height());
     painter.setWindow(image.rect());
     painter.drawImage(0, 0, image);
+    return painter.end();
 }
 
 void TFrmStructos::tbPrint() {
     NoteLastAction("TFrmStructos.tbPrint");
     if (!Nav->Current()) return;
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // Without a printer the print dialog offers nothing to print on: the
+        // chart goes into a PDF file instead, as the report preview offers.
+        const QString folder = QFileInfo(QString::fromStdString(SourceFile)).absolutePath();
+        QString file = Dialogs().saveFile(this, Texts->GetText("@printpdf"), folder,
+                                          QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty()) return;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialog.exec() != QDialog::Accepted) return;
+    }
     const QString caption = windowTitle();
     setWindowTitle(Texts->GetText("@print"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    PrintCurrent(printer);
+    const bool printed = PrintCurrent(printer);
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     setWindowTitle(caption);
     update();
+    if (!printed) Dialogs().error(this, caption, Texts->GetText("@printfailed"));
 }
 
 void TFrmStructos::tbFont() {
@@ -363,11 +398,17 @@ void TFrmStructos::tbHTML() {
     NoteLastAction("TFrmStructos.tbHTML");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        OpenFileWithDesktop(QString::fromStdString(CreateHTMLReport()));
+        const QString page = QString::fromStdString(CreateHTMLReport());
+        const bool opened = OpenFileWithDesktop(page);
+        QApplication::restoreOverrideCursor();
+        if (!opened)
+            Dialogs().information(this, windowTitle(),
+                                  Texts->GetText("@nobrowser").replace("%s", page));
+        return;
     } catch (const std::exception& failure) {
+        QApplication::restoreOverrideCursor();
         Dialogs().error(this, windowTitle(), QString::fromStdString(failure.what()));
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TFrmStructos::tbQReport() {

@@ -65,8 +65,15 @@ class TFrmStructos : public TFrmChildWin {
     // Writes the HTML page of all charts, `parseErrors` above them; returns
     // its name. Throws std::runtime_error naming a file that cannot be written.
     std::string CreateHTMLReport(const std::vector<std::string>& parseErrors = {});
-    // Prints the shown chart on `printer` (one page).
-    void PrintCurrent(class QPrinter& printer);
+    // Prints the shown chart on `printer` (one page); false when the printer
+    // (or PDF file) could not be started.
+    bool PrintCurrent(class QPrinter& printer);
+    // The Print button: the print dialog, or on a machine without a printer
+    // a PDF file the user names; a failure is said in an error box.
+    void tbPrint();
+    // The HTML button: the page of all charts in the desktop's browser; when
+    // no browser can be started, a box names the page's path.
+    void tbHTML();
 
     // The chart report of all charts, saved as ".qrp" beside the source and
     // previewed (the Report button).
@@ -76,9 +83,9 @@ class TFrmStructos : public TFrmChildWin {
     void SetBranchInfo(const IBranchInfo* branches);
 
     TChartNavigation& Navigation() { return *Nav; }
-    QComboBox* CBFuncs;
-    QScrollArea* ScrollBox1;
-    TChartPaintBox* PaintBox1;
+    QComboBox* CBFuncs = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TChartPaintBox* PaintBox1 = nullptr;
 
     // The file the charts were made from and its date, set by the chart command.
     std::string SourceFile;
@@ -87,6 +94,8 @@ class TFrmStructos : public TFrmChildWin {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Follows the viewport's own size changes (a scroll bar coming or going).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool ownsKey(QKeyCombination key) const override;
     void handleKey(QKeyCombination key) override;
 
@@ -95,17 +104,19 @@ class TFrmStructos : public TFrmChildWin {
     void FillRoutineList();
     void CBFuncsChange(int item);
     void ShowChartAt(int index, bool resizeBox);
+    // The chart takes the viewport's width; the paint box is as large as the
+    // viewport and as the chart's drawn extent, so it fills the window and
+    // scrolls both ways.
     void FitWidth();
-    void tbPrint();
     void tbFont();
     void tbClpBrd();
-    void tbHTML();
     QImage CurrentImage() const;
     void CannotWrite(const QString& file);
 
     std::unique_ptr<TQtChartCanvas> Canvas;
     std::unique_ptr<TChartBoard> ChartBoard;
     std::unique_ptr<TChartBuilder> ChartBuilder;
+    bool Fitting = false;  // FitWidth runs; its own resizes are not followed again
     ISourceLineView NoSource;
     IBranchInfo NoBranches;
     std::unique_ptr<TChartNavigation> Nav;

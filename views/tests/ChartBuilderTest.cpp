@@ -89,31 +89,33 @@ std::vector<TNassiBlock*> WalkOrder(TNassiBlock& root) {
 // Every one-line text measures 10 + 2 * 4 = 18; the host is 400 wide and
 // the finished chart 402. Sequences are one unit shorter than their only
 // child (neighbours share a line), parts sit below 18-unit headers, loop and
-// try parts 20 to the right; the if block shares 402 by the parts' minimum
-// widths 25 and 25 (spare 176: else 201 at 201, then 202); the case block
-// gives its first branch 25 + 176 and the last the rest; its branch row
-// starts at 18 + 10 + 10 - 1 = 37.
+// try parts 20 to the right; the if header is 21 high (its condition stands
+// 4 + 10 + 3 deep above the lines, plus 4 below); the if block shares 402 by
+// the parts' minimum widths 30 and 30 (spare 171: else 201 at 201, then
+// 202); the case block gives its first branch 25 + 176 and the last the
+// rest; its label row is 10 + 3 high, so its branch row starts at
+// 18 + 10 + 13 - 1 = 40.
 const TExpectedBlock kDemoTree[] = {
-    {TNassiKind::Compound, "", 11, 0, 0, 402, 213},
+    {TNassiKind::Compound, "", 11, 0, 0, 402, 219},
     {TNassiKind::Plain, "a := 1", 12, 0, 0, 402, 18},
-    {TNassiKind::IfThen, "x", 13, 0, 17, 402, 36},
-    {TNassiKind::Compound, "", 13, 0, 35, 202, 17},
-    {TNassiKind::Plain, "b", 14, 0, 35, 202, 18},
-    {TNassiKind::Compound, "", 15, 201, 35, 201, 17},
-    {TNassiKind::Plain, "c", 16, 201, 35, 201, 18},
-    {TNassiKind::While, "y", 17, 0, 52, 402, 35},
-    {TNassiKind::Compound, "", 17, 20, 69, 382, 17},
-    {TNassiKind::Plain, "d", 18, 20, 69, 382, 18},
-    {TNassiKind::Case, "k", 19, 0, 86, 402, 55},
-    {TNassiKind::Compound, "", 20, 0, 123, 201, 17},
-    {TNassiKind::Plain, "e", 20, 0, 123, 201, 18},
-    {TNassiKind::Compound, "", 21, 200, 123, 202, 17},
-    {TNassiKind::Plain, "f", 21, 200, 123, 202, 18},
-    {TNassiKind::Try, "finally", 22, 0, 140, 402, 74},
-    {TNassiKind::Compound, "", 22, 20, 157, 382, 17},
-    {TNassiKind::Plain, "g", 23, 20, 157, 382, 18},
-    {TNassiKind::Compound, "", 24, 20, 191, 382, 17},
-    {TNassiKind::Plain, "h", 25, 20, 191, 382, 18},
+    {TNassiKind::IfThen, "x", 13, 0, 17, 402, 39},
+    {TNassiKind::Compound, "", 13, 0, 38, 202, 17},
+    {TNassiKind::Plain, "b", 14, 0, 38, 202, 18},
+    {TNassiKind::Compound, "", 15, 201, 38, 201, 17},
+    {TNassiKind::Plain, "c", 16, 201, 38, 201, 18},
+    {TNassiKind::While, "y", 17, 0, 55, 402, 35},
+    {TNassiKind::Compound, "", 17, 20, 72, 382, 17},
+    {TNassiKind::Plain, "d", 18, 20, 72, 382, 18},
+    {TNassiKind::Case, "k", 19, 0, 89, 402, 58},
+    {TNassiKind::Compound, "", 20, 0, 129, 201, 17},
+    {TNassiKind::Plain, "e", 20, 0, 129, 201, 18},
+    {TNassiKind::Compound, "", 21, 200, 129, 202, 17},
+    {TNassiKind::Plain, "f", 21, 200, 129, 202, 18},
+    {TNassiKind::Try, "finally", 22, 0, 146, 402, 74},
+    {TNassiKind::Compound, "", 22, 20, 163, 382, 17},
+    {TNassiKind::Plain, "g", 23, 20, 163, 382, 18},
+    {TNassiKind::Compound, "", 24, 20, 197, 382, 17},
+    {TNassiKind::Plain, "h", 25, 20, 197, 382, 18},
 };
 
 // The text a row of the table compares: a header block's header text.
@@ -169,7 +171,7 @@ TEST(ChartBuilder, BlockAtFindsTheInnermostBlockAndNothingOutside) {
     EXPECT_EQ(BlockAt(root, 5, 16), blocks[1]);
     EXPECT_EQ(BlockAt(root, 10, 80), blocks[7]);  // the while's indent column
     EXPECT_EQ(BlockAt(root, 402, 5), nullptr);
-    EXPECT_EQ(BlockAt(root, 5, 213), nullptr);
+    EXPECT_EQ(BlockAt(root, 5, 219), nullptr);
     EXPECT_EQ(BlockAt(root, -1, 5), nullptr);
 }
 

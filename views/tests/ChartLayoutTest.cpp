@@ -117,6 +117,7 @@ TEST(ChartLayout, IfBlockSharesItsWidthInFourWays) {
         ExpectIfWidths(c);
 }
 
+// The empty column is as wide as a readable branch: three line heights.
 TEST(ChartLayout, IfWithoutElseLeavesAnEmptyColumn) {
     LayoutHarness h(300);
     auto& block = h.Board.Create<TIfThenBlock>(&h.Root);
@@ -124,7 +125,7 @@ TEST(ChartLayout, IfWithoutElseLeavesAnEmptyColumn) {
     auto& thenPart = h.Board.Create<TCompoundBlock>(&block);
     block.SetThenPart(&thenPart);
     h.Statement(thenPart, "b");
-    EXPECT_EQ(thenPart.Width(), 300 - 20);
+    EXPECT_EQ(thenPart.Width(), 300 - 3 * TFakeChartCanvas::kLineHeight);
 }
 
 // Empty branches need 20 each: each gets 20 + (300 - 60) / 3, and the last

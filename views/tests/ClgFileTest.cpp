@@ -223,7 +223,7 @@ TEST(ClgFile, EveryTruncationAndImpossibleCountsFailWithoutTouchingTheChart) {
 
     EXPECT_EQ(document.Load(folder / "chart.clg"), TUmlLoadResult::Loaded);
     EXPECT_EQ(Describe(document.Model), Describe(saved.Model));
-    EXPECT_TRUE(document.Modified) << "loading boxes counts as a change";
+    EXPECT_FALSE(document.Modified) << "a chart just read is unchanged";
     EXPECT_EQ(document.ChartFileName, folder / "chart.clg");
 }
 

@@ -1,9 +1,11 @@
 #include "FakeChartCanvas.h"
 
+#include <algorithm>
 #include <sstream>
 
-int TFakeChartCanvas::WrappedTextHeight(const std::string& text, int width) const {
+TTextSize TFakeChartCanvas::WrappedTextSize(const std::string& text, int width) const {
     int lines = 0;
+    int widest = 0;
     std::istringstream paragraphs(text);
     std::string paragraph;
     while (std::getline(paragraphs, paragraph)) {
@@ -16,11 +18,13 @@ int TFakeChartCanvas::WrappedTextHeight(const std::string& text, int width) cons
             const int needed = used == 0 ? wordWidth : used + kCharWidth + wordWidth;
             if (used > 0 && needed > width) {
                 ++lines;
+                widest = std::max(widest, used);
                 used = wordWidth;
             } else {
                 used = needed;
             }
         }
+        widest = std::max(widest, used);
     }
-    return lines * kLineHeight;
+    return {widest, lines * kLineHeight};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A canvas with fixed text sizes, independent of fonts: every character is
 // 5 units wide (6 in bold), a line is 10 units high, and wrapping breaks
-// greedily at blanks.
+// greedily at blanks; a wrapped text is as wide as its widest line.
 
 #include <string>
 
@@ -17,5 +17,5 @@ class TFakeChartCanvas : public IChartCanvas {
         return static_cast<int>(text.size()) * (bold ? kBoldCharWidth : kCharWidth);
     }
     int LineHeight() const override { return kLineHeight; }
-    int WrappedTextHeight(const std::string& text, int width) const override;
+    TTextSize WrappedTextSize(const std::string& text, int width) const override;
 };

@@ -112,6 +112,36 @@ TEST_F(UsesDiagramTest, AnEntryWithInIsFoundWithBackslashesAsSlashes) {
     EXPECT_EQ(Diagram.Rows()[2].Name, "B");
 }
 
+// Entries that name files (relative, with backslashes, or by a full path as
+// a project moved into the results folder has them) show their unit names;
+// the row keeps the file's full path. A unit named once by a file and once
+// bare is the same unit, expanded once.
+TEST_F(UsesDiagramTest, FileEntriesShowTheirUnitNamesAndKeepThePath) {
+    Unit("sub/Deep", "B");
+    Unit("B", "Far");
+    TTempFolder elsewhere;
+    WriteTextFile(elsewhere / "Far.pas", UnitText("Far", ""));
+    const std::string farPath = elsewhere / "Far.pas";
+    ASSERT_TRUE(Diagram.Build(Project("Deep in 'sub\\Deep.pas', Far in '" + farPath + "'"), false));
+    struct TExpected {
+        std::string Name;
+        std::string Path;
+    };
+    const std::vector<TExpected> expected = {{"proj.dpr", Folder / "proj.dpr"},
+                                             {"Deep", Folder / "sub/Deep.pas"},
+                                             {"B", ""},
+                                             {"Far", ""},
+                                             {"Far", farPath}};
+    ASSERT_EQ(Diagram.Rows().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Diagram.Rows()[i].Name, expected[i].Name);
+        EXPECT_EQ(Diagram.Rows()[i].Path, expected[i].Path);
+    }
+    EXPECT_NE(Diagram.Rows()[4].Number, 0);
+    EXPECT_EQ(Diagram.Rows()[3].Target, Diagram.Rows()[4].Number) << "the same unit, once";
+}
+
 TEST_F(UsesDiagramTest, AGeneratedTreeOfMoreThan20001RowsKeepsEveryNumber) {
     constexpr int kUnits = 150;
     auto name = [](int index) { return std::string(1, 'U').append(std::to_string(index)); };

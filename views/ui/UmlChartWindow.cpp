@@ -144,6 +144,14 @@ void TFrmUMLGraph::showEvent(QShowEvent* event) {
 }
 
 void TFrmUMLGraph::BuildFromUnit(const std::string& symbolFile, const std::string& projectFile) {
+    if (!QFileInfo::exists(QString::fromStdString(symbolFile))) {
+        // The symbol file is written when the unit is formatted: say so
+        // instead of the bare "could not be opened" of the reader.
+        const QString unit = QFileInfo(QString::fromStdString(symbolFile)).completeBaseName();
+        Dialogs().information(this, windowTitle(),
+                              Texts->GetText("@nosymbols").replace("%s", unit));
+        return;
+    }
     Document.BuildFromUnit(symbolFile, projectFile, View->viewport()->width());
     chartChanged();
     showChartStart();

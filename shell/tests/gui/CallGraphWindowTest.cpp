@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -108,6 +110,43 @@ TEST_F(CallGraphWindowTest, ClassesFillTheRoutineBox) {
     window->ClearGraph();
     EXPECT_EQ(window->CBClasses->count(), 1);
     EXPECT_TRUE(window->Model().Boxes().empty());
+}
+
+// Following a link (Select on a box's popup, then Back) names the routine
+// shown in the class and routine boxes, also when the routine belongs to
+// another class than the one chosen.
+TEST_F(CallGraphWindowTest, FollowingALinkSelectsTheRoutineInTheFunctionBox) {
+    graph.AddCall("/p/k.pas", "TK.Run", "A");
+    window->SetClasses({"TK", "(all)"});
+    ASSERT_EQ(window->Model().History().front(), "TK.Run");
+    // Right-click on the box of A (a callee of TK.Run), then "Select A".
+    const TDisplayBox* box = nullptr;
+    for (const TDisplayBox& each : window->Model().Boxes())
+        if (each.Caption == "A") box = &each;
+    ASSERT_NE(box, nullptr);
+    const auto rightClick = [this](const TDisplayBox& on) {
+        const QPoint at(on.Left + 12, on.Top + 4);
+        QMouseEvent press(QEvent::MouseButtonPress, at, window->PaintBox1->mapToGlobal(at),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(window->PaintBox1, &press);
+    };
+    rightClick(*box);
+    window->findChild<QAction*>("Select1")->trigger();
+    QApplication::processEvents();
+    const auto shownInBoxes = [this] {
+        const QString classText = window->CBClasses->currentText();
+        const QString routine = window->CBFuncs->currentText();
+        if (const int at = routine.indexOf(" ["); at >= 0)
+            return (routine.mid(at + 2, routine.lastIndexOf(']') - at - 2) + routine.left(at))
+                .toStdString();
+        return (classText == "(all)" ? routine : classText + "." + routine).toStdString();
+    };
+    EXPECT_EQ(window->Model().History().front(), "A");
+    EXPECT_EQ(shownInBoxes(), "A");
+    rightClick(window->Model().Boxes().front());
+    window->findChild<QAction*>("Back1")->trigger();
+    EXPECT_EQ(window->Model().History().front(), "TK.Run");
+    EXPECT_EQ(shownInBoxes(), "TK.Run");
 }
 
 TEST_F(CallGraphWindowTest, GraphPrintsToPdf) {

@@ -17,15 +17,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "ChartBoard.h"
 #include "ChartBuilder.h"
 #include "ChartTree.h"
 #include "CompoundBlock.h"
+#include "Help.h"
 #include "NassiBlock.h"
 #include "NassiReport.h"
 #include "PasPPrint.h"
@@ -204,6 +209,76 @@ TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
     ASSERT_TRUE(info.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+// The canvas follows the window: after every resize the chart is as wide as
+// the viewport (never under the vertical scroll bar), the paint box covers
+// the whole viewport (no grey band), and a chart reaching beyond the window
+// scrolls both ways.
+TEST_F(StructosWindowTest, CanvasFillsTheWindowAndScrollsBothWays) {
+    std::string unit = "unit deep;\ninterface\nimplementation\nprocedure Deep;\nbegin\n";
+    for (int i = 0; i < 40; ++i)
+        unit += "  while Running" + std::to_string(i) + " do\n";
+    unit += "    Step;\n";
+    for (int i = 0; i < 60; ++i)
+        unit += "  Statement" + std::to_string(i) + ";\n";
+    std::ofstream(source) << unit + "end;\nend.\n";
+    Parse();
+    window->show();
+    window->Select("Deep");
+    TCompoundBlock* chart = window->Navigation().Current();
+    ASSERT_NE(chart, nullptr);
+    for (const QSize size : {QSize(420, 320), QSize(1100, 800), QSize(600, 2000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size);
+        QApplication::processEvents();
+        const QWidget* viewport = window->ScrollBox1->viewport();
+        EXPECT_EQ(chart->Width(), viewport->width());
+        int reach = 0;
+        ForEachBlock(*chart, [&reach](const TNassiBlock& block) {
+            reach = std::max(reach, block.AbsLeft() + block.Width());
+        });
+        EXPECT_GE(window->PaintBox1->width(), viewport->width());
+        EXPECT_GE(window->PaintBox1->height(), viewport->height());
+        EXPECT_GE(window->PaintBox1->height(), chart->Height());
+        const QScrollBar* across = window->ScrollBox1->horizontalScrollBar();
+        if (reach > viewport->width()) {
+            EXPECT_GE(across->maximum() + viewport->width(), reach);
+        }
+        if (chart->Height() > viewport->height()) {
+            EXPECT_GT(window->ScrollBox1->verticalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// Without a printer, Print offers a PDF file and writes the chart into it;
+// when no browser opens the HTML page, a box names the page.
+TEST_F(StructosWindowTest, PrintWithoutPrinterGivesAPdfAndHtmlSaysWhereThePageIs) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up";
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    Parse();
+    window->show();
+    window->Select("Zeta");
+    const QString pdf = folder.path() + "/printed";
+    dialogs.answerFile(pdf);
+    window->tbPrint();
+    QProcess info;
+    info.start(pdfinfo, {pdf + ".pdf"});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+1\\n")));
+
+    SetUrlOpener([](const QUrl&) { return false; });
+    window->tbHTML();
+    SetUrlOpener({});
+    ASSERT_FALSE(dialogs.shown().empty());
+    const QString said = dialogs.shown().back().text;
+    const QRegularExpressionMatch page = QRegularExpression("(/\\S+\\.html)").match(said);
+    ASSERT_TRUE(page.hasMatch()) << said.toStdString();
+    QFile written(page.captured(1));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << said.toStdString();
+    EXPECT_TRUE(written.readAll().contains("<b>Zeta</b>"));
 }
 
 }  // namespace

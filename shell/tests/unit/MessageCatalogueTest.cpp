@@ -13,7 +13,7 @@ class MessageCatalogue : public ::testing::Test {
 
 TEST_F(MessageCatalogue, HoldsEveryKeyOnceWithBothTexts) {
     const TDMStrings& catalogue = DMStrings();
-    EXPECT_EQ(catalogue.keys().size(), 59);
+    EXPECT_EQ(catalogue.keys().size(), 60);  // with the profile report's first title
     QSet<QString> folded;
     for (const QString& key : catalogue.keys()) {
         EXPECT_TRUE(key.startsWith(u'@')) << key.toStdString();

@@ -3,9 +3,13 @@
 // window (also as the tours drive it) and report, View > UML Charts,
 // Reports > Units and Close All.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -208,6 +212,120 @@ TEST_F(MainWindowViewsTest, UmlChartsBuildsTheChartOfTheActiveUnitsSymbolFile) {
 
     EXPECT_TRUE(main->CloseAll1Click());
     EXPECT_TRUE(chart.isNull()) << "Close All frees the chart window";
+}
+
+// A class with fields, functions of simple and class result types,
+// procedures and a property, written as the formatter writes them.
+const char* const kShapes =
+    "unit Shapes;\n\ninterface\n\ntype\n  TPen = class\n    Width: Integer;\n  end;\n\n"
+    "  TShape = class\n    FPen: TPen;\n    FCount: Integer;\n    FVisible: Boolean;\n"
+    "    function IsEmpty: Boolean;\n    function Area(Scale: Double): Double;\n"
+    "    function Clone: TShape;\n    function NewPen(Model: TPen): TPen;\n"
+    "    procedure Draw;\n    procedure SetPen(Value: TPen);\n"
+    "    property Pen: TPen read FPen write SetPen;\n  end;\n\n"
+    "implementation\n\nfunction TShape.IsEmpty: Boolean;\nbegin\n  Result := FCount = 0;\nend;\n\n"
+    "function TShape.Area(Scale: Double): Double;\nbegin\n  Result := Scale;\nend;\n\n"
+    "function TShape.Clone: TShape;\nbegin\n  Result := nil;\nend;\n\n"
+    "function TShape.NewPen(Model: TPen): TPen;\nbegin\n  Result := Model;\nend;\n\n"
+    "procedure TShape.Draw;\nbegin\nend;\n\nprocedure TShape.SetPen(Value: TPen);\nbegin\n"
+    "  FPen := Value;\nend;\n\nend.\n";
+
+// What the test reads itself from a class declaration: its routines (any
+// result type) and its fields with their types.
+struct TDeclaredClass {
+    std::vector<std::string> Methods;
+    std::vector<std::pair<std::string, std::string>> Fields;
+};
+
+TDeclaredClass ReadClass(const std::string& source, const std::string& name) {
+    TDeclaredClass declared;
+    const std::size_t start = source.find("  " + name + " = class");
+    const std::size_t end = source.find("\n  end;", start);
+    std::istringstream lines(source.substr(start, end - start));
+    const std::regex routine(R"(\s*(function|procedure|constructor|destructor)\s+(\w+).*)");
+    const std::regex field(R"(\s*(\w+)\s*:\s*(\w+);)");
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, match, routine))
+            declared.Methods.push_back(match[2]);
+        else if (std::regex_match(line, match, field))
+            declared.Fields.emplace_back(match[1], match[2]);
+    }
+    return declared;
+}
+
+// View > UML Charts on a formatted unit: every routine is listed as a method
+// (also a function returning a simple or a class type), every field above the
+// separator, and the only "HAS" lines are those of fields of a class type of
+// the unit; the chart, unchanged, closes without a question, also after it
+// was saved and loaded again.
+TEST_F(MainWindowViewsTest, UmlChartListsRoutinesAsMethodsAndHasLinesOnlyForFields) {
+    const std::string shapes = folder / "shapes.pas";
+    WriteTextFile(shapes, kShapes);
+    format(shapes);
+    main->Menu.item("UMLCharts1")->trigger();
+    QPointer<TFrmUMLGraph> chart = FrmUMLGraph();
+    const TUmlClass* shape = chart->Document.Model.Find("TShape");
+    ASSERT_NE(shape, nullptr);
+    const std::string source = ReadTextFile(shapes);
+    const TDeclaredClass declared = ReadClass(source, "TShape");
+    std::vector<std::string> expected;
+    for (const auto& [field, type] : declared.Fields)
+        expected.push_back(field + ":" + type);
+    const auto separator = std::find(shape->Members.begin(), shape->Members.end(), "-");
+    const std::vector<std::string> fields(shape->Members.begin(), separator);
+    // Fields first in their order; anything else above the separator (a
+    // property) comes after them.
+    ASSERT_GE(fields.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + expected.size()), expected);
+    for (const std::string& method : declared.Methods)
+        EXPECT_NE(std::find(separator, shape->Members.end(), method + "()"), shape->Members.end())
+            << method << " is listed as a method";
+    for (const std::string& member : fields)
+        for (const std::string& method : declared.Methods)
+            EXPECT_NE(member.rfind(method + ":", 0), 0u) << member << " is a routine, no field";
+
+    std::set<std::string> classesOfUnit;
+    const std::regex classHead(R"(\n  (\w+) = class)");
+    for (std::sregex_iterator it(source.begin(), source.end(), classHead), end; it != end; ++it)
+        classesOfUnit.insert((*it)[1]);
+    std::multiset<std::string> expectedHas;
+    for (const auto& [field, type] : declared.Fields)
+        if (classesOfUnit.count(type) && type != "TShape") expectedHas.insert(type);
+    std::multiset<std::string> has;
+    for (const auto& line : chart->Document.Model.Connections())
+        if (line->LineKind == TUmlLineKind::Has && line->FromClass->Name == "TShape")
+            has.insert(line->ToClass->Name);
+    EXPECT_EQ(has, expectedHas);
+    EXPECT_EQ(chart->Document.Model.Find("Boolean"), nullptr);
+    EXPECT_EQ(chart->Document.Model.Find("Double"), nullptr);
+
+    const auto questions = [this] {
+        return std::count_if(dialogs.shown().begin(), dialogs.shown().end(), [](const auto& box) {
+            return box.text.contains("save your modified UML chart");
+        });
+    };
+    EXPECT_TRUE(chart->close()) << "an unchanged chart closes";
+    EXPECT_EQ(questions(), 0) << "without a question";
+    const std::string saved = folder / "shapes-saved.clg";
+    dialogs.answerFile(QString::fromStdString(saved));
+    chart->show();
+    chart->tbSaveClick();
+    dialogs.answerFile(QString::fromStdString(saved));
+    chart->tbLoadClick();
+    EXPECT_NE(chart->Document.Model.Find("TShape"), nullptr) << "the saved chart is read";
+    EXPECT_TRUE(chart->close()) << "a chart just loaded closes";
+    EXPECT_EQ(questions(), 0) << "without a question";
+}
+
+TEST_F(MainWindowViewsTest, UmlChartOfAnUnformattedUnitSaysToFormatItFirst) {
+    main->LoadSourceFile(alpha);
+    main->Menu.item("UMLCharts1")->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    const QString said = dialogs.shown().back().text;
+    EXPECT_TRUE(said.contains("format", Qt::CaseInsensitive)) << said.toStdString();
+    EXPECT_TRUE(said.contains("Alpha", Qt::CaseInsensitive)) << said.toStdString();
+    EXPECT_TRUE(FrmUMLGraph()->Document.Model.Classes().empty());
 }
 
 TEST_F(MainWindowViewsTest, UmlChartsWithoutAnOpenFileOffersToLoadAChart) {

@@ -94,9 +94,16 @@ TEST_F(UmlChartWindowTest, NewKeepsCaptionAndFileSoSaveProposesTheSameName) {
     EXPECT_EQ(Dialogs.Proposed.back().toStdString(), Folder / "shapes.clg");
 }
 
-TEST_F(UmlChartWindowTest, ClosingRightAfterLoadAsksAndCancelKeepsTheWindow) {
+// A chart just loaded is unchanged and closes without a question; once a box
+// is changed, closing asks, and Cancel keeps the window.
+TEST_F(UmlChartWindowTest, ClosingAfterAChangeAsksAndCancelKeepsTheWindow) {
     Load(SavedChart(Folder));
-    EXPECT_TRUE(Window->Document.Modified) << "loading counts as a change";
+    EXPECT_FALSE(Window->Document.Modified) << "a chart just read is unchanged";
+    EXPECT_TRUE(Window->close());
+    Window->show();
+    Window->Document.Model.SelectAll();
+    Window->DefaultSizeClick();
+    EXPECT_TRUE(Window->Document.Modified);
     Dialogs.answerChoice(std::nullopt);
     EXPECT_FALSE(Window->close());
     EXPECT_TRUE(Window->isVisible());
@@ -271,6 +278,8 @@ TEST(UmlPropertiesDialog, ShowsTheHeader) {
 
 TEST_F(UmlChartWindowTest, AFailedSaveShowsItsMessageAndLeavesTheChartModified) {
     Load(SavedChart(Folder));
+    Window->Document.Model.SelectAll();
+    Window->DefaultSizeClick();
     const QString caption = Window->windowTitle();
     Dialogs.answerFile(QString::fromStdString(Folder / "no such folder/chart.clg"));
     Window->tbSaveClick();

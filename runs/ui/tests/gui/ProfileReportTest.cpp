@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
+#include "Language.h"
 #include "ProfileReport.h"
+#include "ReportGenerator.h"
 #include "ReportOutput.h"
+#include "WordTable.h"
 
 namespace {
 
@@ -37,6 +43,55 @@ TEST(ProfileReport, TitleFollowsTheProject) {
     report.SetDataBase_to_Project("/work/projects/demo.dpr");
     EXPECT_EQ(report.Title(), "Project demo.dpr - Profile");
     EXPECT_EQ(report.Footer(), "Project /work/projects/demo.dpr");
+}
+
+// The title before any project follows the program's language.
+TEST(ProfileReport, TheFirstTitleFollowsTheLanguage) {
+    const TRProfileReport report;
+    const int before = LanguageSwitch().current();
+    LanguageSwitch().setLanguage(kGerman);
+    const QString german = report.Title();
+    LanguageSwitch().setLanguage(kEnglish);
+    const QString english = report.Title();
+    LanguageSwitch().setLanguage(before);
+    EXPECT_EQ(german, "Profiler-Ergebnisse:");
+    EXPECT_EQ(english, "Profiler Results:");
+}
+
+// The bars carry the average as a line: where a bar of the mean percentage
+// would end, over the whole height of the bars.
+TEST(ProfileReport, TheBarsCarryTheAverageLine) {
+    const TDetailList list = UnitList(9);
+    double sum = 0;
+    int most = 1;
+    for (const TDetailRow& row : list.Rows) {
+        sum += row.Percent;
+        most = std::max(most, row.Percent);
+    }
+    const double mean = sum / static_cast<double>(list.Rows.size());
+    const TReportDocument document = TReportGenerator::Generate(RProfileReport().MakeReport(list));
+    ASSERT_FALSE(document.Pages.empty());
+    const TReportBand* bars = nullptr;
+    for (const TPlacedBand& placed : document.Pages[0].Bands)
+        for (const TReportItem& item : placed.Band->Items)
+            if (std::holds_alternative<TReportShape>(item)) bars = placed.Band.get();
+    ASSERT_NE(bars, nullptr);
+    double left = 1e9;
+    double widest = 0;
+    std::vector<double> lines;
+    for (const TReportItem& item : bars->Items) {
+        if (const auto* bar = std::get_if<TReportShape>(&item)) {
+            left = std::min(left, bar->Box.left());
+            widest = std::max(widest, bar->Box.width());
+        }
+        if (const auto* line = std::get_if<TReportLine>(&item)) {
+            if (line->From.x() == line->To.x() &&
+                line->To.y() - line->From.y() >= bars->HeightMm - 0.01)
+                lines.push_back(line->From.x());
+        }
+    }
+    ASSERT_EQ(lines.size(), 1u) << "one average line";
+    EXPECT_NEAR(lines[0], left + widest * mean / most, 0.01);
 }
 
 TEST(ProfileReport, BarsStandInTheListsOrderWithNamesAndPercentages) {
