@@ -10,7 +10,7 @@ enum class TStartOutcome : int {
     Done = 0,          // the instance answered and did what was asked
     StartFailed = 1,   // this start could not run (no display, runtime folder refused, ...)
     NoAnswer = 2,      // the running instance could not be reached or did not answer
-    FileMissing = 3,   // the file the command names does not exist or is no file to read
+    FileMissing = 3,   // the file the command names does not exist, or it names none
     NotFormatted = 4,  // the file was read but not formatted (syntax errors, read-only)
     Failed = 5,        // the command failed otherwise, or is not offered by that instance
 };
