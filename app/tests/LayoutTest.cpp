@@ -322,6 +322,15 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
     runTour(0);
     dialogs.answerQuestion(false);
     runTour(1);
+    // The tours put the user's project back; the profiled demo is opened again
+    // (and kept in the project database) and its results imported, as a user
+    // looks at them later.
+    const QFileInfoList tours =
+        QDir(temp.filePath("tours")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    ASSERT_FALSE(tours.isEmpty());
+    dialogs.answerQuestion(true);
+    program->main->LoadSourceFile(tours.first().filePath().toStdString() + "/demo.dpr");
+    program->main->Menu.item("ImportResults1")->trigger();
     okay.stop();
     // A unit of the tours' project in the source viewer.
     program->main->LoadSourceFile(program->project->Manager.Rows.at(1).Module.ModuleFile);

@@ -138,12 +138,9 @@ TEST(HostileFiles, CompanionsThatAreLinksLeaveWhatTheyNameByteForByte) {
     EXPECT_EQ(contentOf(backup.filePath()), kUnformatted);
     EXPECT_NE(contentOf(good), kUnformatted);
     EXPECT_EQ(contentOf(broken), brokenText);
-    // The first pass of the broken unit was kept under one of its two names.
-    const bool firstPassKept = (!QFileInfo(work + "/broken.pp").isSymLink() &&
-                                !contentOf(work + "/broken.pp").isEmpty()) ||
-                               (!QFileInfo(work + "/broken.pas.pp").isSymLink() &&
-                                !contentOf(work + "/broken.pas.pp").isEmpty());
-    EXPECT_TRUE(firstPassKept);
+    // A failed parse writes nothing: the links on its first-pass names stay links.
+    EXPECT_TRUE(QFileInfo(work + "/broken.pp").isSymLink());
+    EXPECT_TRUE(QFileInfo(work + "/broken.pas.pp").isSymLink());
     EXPECT_EQ(closeServer(server), 0);
 }
 
@@ -272,7 +269,8 @@ TEST(KilledServer, TheSourceIsWholeAndTheNextRunLeavesNothingBehind) {
     EXPECT_EQ(contentOf(source), formatted);
     EXPECT_EQ(temporariesIn(sandbox.workFolder()), QStringList());
     const QString live = QString(".%1-").arg(server.pid());
-    for (const QString& name : QDir(sandbox.root() + "/run").entryList(QDir::Files | QDir::System)) {
+    for (const QString& name :
+         QDir(sandbox.root() + "/run").entryList(QDir::Files | QDir::System)) {
         if (name == "UniqueWickam") continue;
         EXPECT_TRUE(name.contains(live)) << name.toStdString() << " belongs to no live instance";
     }

@@ -186,7 +186,8 @@ TEST_F(TourTest, TheProfileTourInstrumentsTwelveBranchesRunsAndImports) {
     const TProjectRow& row = project->Manager.Rows.at(1);
     EXPECT_EQ(row.Module.LastBranch - row.Module.FirstBranch + 1, 12) << row.BranchesText();
     EXPECT_EQ(results.ImportedFrom.size(), 1);
-    EXPECT_EQ(profileWindow.width(), 400);
+    EXPECT_EQ(profileWindow.frameGeometry().width(), 400)
+        << "the tour places it 400 wide, frame included";
     finish(window);
 }
 
