@@ -91,7 +91,11 @@ std::optional<std::string> Printed(const std::string& executable, const std::str
     fs::remove_all(runFolder, error);
     fs::create_directories(runFolder);
     fs::create_directories(folder + "/bin");
-    fs::copy_file(executable, program, fs::copy_options::overwrite_existing, error);
+    // A link, not a copy: a file this process had open for writing could still
+    // be open in a child another thread forks meanwhile, and running it would
+    // then fail with "Text file busy".
+    fs::remove(program, error);
+    fs::create_hard_link(executable, program, error);
     if (error) return std::nullopt;
     const std::string output = folder + "/printed.txt";
     const int status = std::system(("cd " + Quoted(runFolder) +
