@@ -6,7 +6,7 @@
 // fpc, a project of one's own whose unit lies far from it, a compile with
 // errors), and then every window is opened through its menu command. Each is
 // looked at in English, again after the switch to German while it is open,
-// and opened anew in German; LayoutInspector says what a person would see
+// and opened anew in German; LayoutFindings says what a person would see
 // cut, hidden or off the screen. A screenshot of each goes to
 // "<build>/layout-shots/<screen>/".
 
@@ -36,7 +36,7 @@
 #include "FilterManager.h"
 #include "IdentifierDictionary.h"
 #include "Language.h"
-#include "LayoutInspector.h"
+#include "LayoutFindings.h"
 #include "MainWindow.h"
 #include "MainWindowAdapters.h"
 #include "MonitorWindow.h"

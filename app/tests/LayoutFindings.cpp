@@ -1,4 +1,4 @@
-#include "LayoutInspector.h"
+#include "LayoutFindings.h"
 
 #include <QAbstractButton>
 #include <QAction>
