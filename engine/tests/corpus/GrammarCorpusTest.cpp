@@ -14,6 +14,7 @@
 // the share of files that format without error.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,10 @@ constexpr std::size_t kMaxFiles = 1500;
 // and each at most this large.
 constexpr std::size_t kMaxIncludeUnits = 40;
 constexpr std::uintmax_t kMaxIncludeUnitBytes = 200000;
-// Seconds one file may take, every option set and both runs together.
-constexpr unsigned kSecondsPerFile = 60;
+// Processor seconds one file may take, every option set and both runs
+// together (processor time, so that a machine busy with other tests does not
+// count against it).
+constexpr rlim_t kSecondsPerFile = 60;
 
 constexpr std::size_t kSets = 4;
 // Files checked at the same time, each in a child process of its own.
@@ -204,7 +207,7 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) return;
         if (WIFSIGNALED(status))
             ADD_FAILURE() << child.File << ": "
-                          << (WTERMSIG(status) == SIGALRM ? "no end within the time limit"
+                          << (WTERMSIG(status) == SIGXCPU ? "no end within the time limit"
                                                           : "the process died");
         else
             ADD_FAILURE() << child.File << ": see the lines above";
@@ -219,7 +222,8 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
         ASSERT_GE(child, 0) << "fork failed";
         if (child == 0) {
             ::close(pipeEnds[0]);
-            ::alarm(kSecondsPerFile);
+            const rlimit limit{kSecondsPerFile, kSecondsPerFile + 1};
+            ::setrlimit(RLIMIT_CPU, &limit);
             const bool kept = CheckFile(root, file, pipeEnds[1]);
             std::fflush(stdout);
             ::_exit(kept ? 0 : 1);

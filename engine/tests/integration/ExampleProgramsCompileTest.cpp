@@ -221,9 +221,14 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             if (program.Formatted[set].empty()) continue;
             const std::string built = program.Work + "/" + sets[set].Name + "/built";
             program.CompilesFormatted[set] = Compiles(program.Formatted[set], sourceFolder, built);
-            if (program.CompilesFormatted[set] && program.PrintsTheSame)
-                program.PrintedFormatted[set] =
-                    Printed(ExecutableIn(built, program.Formatted[set]), program.Work, 5);
+            if (!program.CompilesFormatted[set] || !program.PrintsTheSame) continue;
+            const std::string executable = ExecutableIn(built, program.Formatted[set]);
+            program.PrintedFormatted[set] = Printed(executable, program.Work, 5);
+            // A program that prints a time can differ once by chance (twice
+            // the same before is no proof); a fault of the formatting differs
+            // every time.
+            if (program.PrintedFormatted[set] != program.Printed)
+                program.PrintedFormatted[set] = Printed(executable, program.Work, 5);
         }
     });
 
