@@ -3,13 +3,16 @@
 // started here, beside the Free Pascal formatter "ptop" on the same file, one
 // process each, interleaved, medians of the wall-clock times and their ratio.
 // Then 200 files, one request each, against ptop one process each; then a
-// request that does nothing (a missing file).
+// request that does nothing (a missing file). Beside the wall-clock times, the
+// processor time of each side (ours: the forwarding starts and the server's
+// share; ptop: its processes), which a loaded machine disturbs far less.
 // Usage: handover [rounds]   (the Free Pascal sources: WK_FPC_SOURCE, else
 // Debian's fpc-source; everything is formatted in a temporary folder)
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +73,28 @@ double Timed(const std::vector<std::string>& command) {
     const auto start = std::chrono::steady_clock::now();
     Run(command);
     return Seconds(start);
+}
+
+// Processor time of the children waited for so far.
+double ChildrenProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of the running process `pid` so far (its user and system
+// ticks in /proc).
+double ProcessorSecondsOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which sits in parentheses and may hold blanks.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+        if (number >= 14) ticks += std::stod(field);
+    return ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
 std::string SourceFolder() {
@@ -159,22 +186,31 @@ int main(int argc, char** argv) {
     std::vector<std::string> copies;
     for (std::size_t i = 0; i < kFiles; ++i)
         copies.push_back((work / ("many" + std::to_string(i) + ".pas")).string());
-    std::vector<double> manyOurs, manyPtop;
+    std::vector<double> manyOurs, manyPtop, processorOurs, processorPtop;
     for (int round = 0; round < 3; ++round) {
         for (const std::string& copy : copies)
             Fresh(unit, copy);
         auto start = std::chrono::steady_clock::now();
+        double children = ChildrenProcessorSeconds();
+        const double serverBefore = ProcessorSecondsOf(server);
         for (const std::string& copy : copies)
             Run({WK_WICKAM_BINARY, "-srv", copy, "-f"});
         manyOurs.push_back(Seconds(start));
+        processorOurs.push_back(ChildrenProcessorSeconds() - children + ProcessorSecondsOf(server) -
+                                serverBefore);
         start = std::chrono::steady_clock::now();
+        children = ChildrenProcessorSeconds();
         for (const std::string& copy : copies)
             Run({"ptop", unit, copy + ".ptop"});
         manyPtop.push_back(Seconds(start));
+        processorPtop.push_back(ChildrenProcessorSeconds() - children);
     }
     std::printf("%zu files, one request or process each, medians of 3 rounds:\n", kFiles);
-    std::printf("  wickam: %.2f s\n  ptop:   %.2f s\n  ratio:  %.2f (goal: below 1)\n",
+    std::printf("  wall clock: wickam %.2f s, ptop %.2f s, ratio %.2f (goal: below 1)\n",
                 Median(manyOurs), Median(manyPtop), Median(manyOurs) / Median(manyPtop));
+    std::printf("  processor:  wickam %.2f s (starts and server), ptop %.2f s, ratio %.2f\n",
+                Median(processorOurs), Median(processorPtop),
+                Median(processorOurs) / Median(processorPtop));
 
     Run({WK_WICKAM_BINARY, "-srv", "-zz"});
     ::kill(server, SIGTERM);

@@ -58,13 +58,20 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     return text;
 }
 
+// Below this much text, giving freed pages back is not worth its cost: the
+// next format of a running server touches them again, and handing them back
+// flushes every processor's page tables (it was a third of a small format).
+constexpr std::size_t kTextWorthReleasing = 1 << 20;
+
 // Hands the pages of freed memory back to the system. The grammar's scopes
 // and the source text are freed before the second pass, but their pages lie
-// between blocks still in use; given back, a format holds the memory of one
-// stage at a time.
-void ReleaseFreedMemory() {
+// between blocks still in use; given back, a large format holds the memory of
+// one stage at a time.
+void ReleaseFreedMemory(std::size_t textSize) {
 #if defined(__GLIBC__)
-    ::malloc_trim(0);
+    if (textSize >= kTextWorthReleasing) ::malloc_trim(0);
+#else
+    (void)textSize;
 #endif
 }
 
@@ -212,7 +219,7 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    ReleaseFreedMemory();
+    ReleaseFreedMemory(FirstPass->Size());
     std::string firstPassText = FirstPass->TakeText();
     std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->KeptSpans());
     FirstPass.reset();

@@ -324,7 +324,7 @@ void TPascalScanner::Open() {
     std::shared_ptr<const TSourceText> source = LoadSourceText(D->MainFile);
     Symbols.Reset();
     D->SwitchesAtOpen = CurrentSwitchValues();
-    Folders.Clear();
+    Folders.NewRound();
     D->Peeking = false;
     D->Cache.Valid = false;
     D->RawCache.Valid = false;
