@@ -8,8 +8,12 @@
 #include "StartOutcome.h"
 #include "WindowScan.h"
 
+bool IsServerStart(const std::vector<std::string>& arguments) {
+    return !arguments.empty() && arguments[0] == "-srv";
+}
+
 std::string MainWindowClassFor(const std::vector<std::string>& arguments) {
-    return !arguments.empty() && arguments[0] == "-srv" ? "TFrmMainWickam" : "TFrmMainWickamNormal";
+    return IsServerStart(arguments) ? "TFrmMainWickam" : "TFrmMainWickamNormal";
 }
 
 bool IsUpdateStart(const std::vector<std::string>& arguments) {
@@ -26,7 +30,7 @@ std::optional<int> TryHandOver(const THandOverStart& start) {
     if (!window || window->title.empty()) return std::nullopt;
 
     // The server's main window is never shown: only a normal instance comes forward.
-    if (MainWindowClassFor(start.arguments) == "TFrmMainWickamNormal")
+    if (!IsServerStart(start.arguments))
         SendHandOverRequest(window->socketPath, frame_layout::Kind::Show, 0, {});
     const THandOverReply reply = SendHandOverRequest(
         window->socketPath, frame_layout::Kind::Arguments,

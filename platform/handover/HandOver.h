@@ -20,8 +20,10 @@ struct THandOverStart {
     std::string workingFolder;           // absolute
 };
 
+// "-srv" first: the start is (or forwards to) the hidden server instance.
+bool IsServerStart(const std::vector<std::string>& arguments);
 // The protocol class of the main window that a start of these arguments
-// forwards to: "TFrmMainWickam" for "-srv" first, else "TFrmMainWickamNormal".
+// forwards to: "TFrmMainWickam" for a server start, else "TFrmMainWickamNormal".
 std::string MainWindowClassFor(const std::vector<std::string>& arguments);
 // "-update" second: the start waits for the guard instead of forwarding.
 bool IsUpdateStart(const std::vector<std::string>& arguments);

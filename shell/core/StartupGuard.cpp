@@ -23,7 +23,7 @@ std::vector<std::string> standardStrings(const QStringList& texts) {
 
 TStartMode TStartMode::Of(const QStringList& arguments) {
     const std::vector<std::string> strings = standardStrings(arguments);
-    return {MainWindowClassFor(strings) == "TFrmMainWickam", IsUpdateStart(strings)};
+    return {IsServerStart(strings), IsUpdateStart(strings)};
 }
 
 QString TStartMode::LockName() const {
