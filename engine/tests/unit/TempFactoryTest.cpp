@@ -141,9 +141,12 @@ TEST_F(TempFactoryTest, APrivateFolderTakesTheFilesAndAnythingElseThereSendsThem
         const std::string name = Factory.TempFile(".txt");
         ExpectNamedAs(name, c.private_ ? tmp : Folder);
         ExpectPrivateEmptyFile(name);
-        if (c.private_)
+        if (c.private_) {
             EXPECT_EQ(fs::symlink_status(tmp).permissions() & fs::perms::all, fs::perms::owner_all);
-        if (c.found == Found::LinkToOurFolder) EXPECT_TRUE(fs::is_empty(parent / "elsewhere"));
+        }
+        if (c.found == Found::LinkToOurFolder) {
+            EXPECT_TRUE(fs::is_empty(parent / "elsewhere"));
+        }
     }
 }
 
