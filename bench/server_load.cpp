@@ -5,11 +5,16 @@
 // the server's resident memory after each 500 requests (goal: flat within
 // 2 MB after the first 500).
 //
-//   server_load [wickam program]   (default: the one built beside this bench)
+//   server_load [requests [wickam program]]   (default: 2,000 and the program
+//                                               built beside this bench)
+//
+// A longer run (10,000 requests) shows whether the memory stays flat.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -32,7 +37,7 @@
 namespace {
 
 constexpr int kClients = 16;
-constexpr int kRequests = 2000;
+constexpr int kDefaultRequests = 2000;
 constexpr int kReportEvery = 500;
 
 const QString kServer = "TFrmMainWickam";
@@ -77,7 +82,8 @@ bool rightAnswer(int kind, const QString& answer) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : WK_WICKAM_BINARY;
+    const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRequests;
+    const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : WK_WICKAM_BINARY;
     QTemporaryDir root;
     qputenv("WK_RUNTIME_DIR", (root.path() + "/run").toLocal8Bit());
     qputenv("WK_DATA_DIR", (root.path() + "/data").toLocal8Bit());
@@ -124,7 +130,7 @@ int main(int argc, char** argv) {
     for (int client = 0; client < kClients; ++client) {
         clients.emplace_back(QThread::create([&, client] {
             const QString good = work + QString("/good%1.pas").arg(client);
-            for (int request = next++; request < kRequests; request = next++) {
+            for (int request = next++; request < requests; request = next++) {
                 const int kind = request % 3;
                 const QString file = kind == 0   ? good
                                      : kind == 1 ? work + "/missing.pas"
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
                 qint64 seen = longestMs;
                 while (ms > seen && !longestMs.compare_exchange_weak(seen, ms)) {
                 }
-                if (outcome.delivery != TDelivery::Answered || !rightAnswer(kind, outcome.reply.text))
+                if (outcome.delivery != TDelivery::Answered ||
+                    !rightAnswer(kind, outcome.reply.text))
                     ++lost;
                 if (++completed % kReportEvery == 0) {
                     const std::lock_guard lock(reportLock);
@@ -152,7 +159,7 @@ int main(int argc, char** argv) {
         client->wait();
     const qint64 seconds = wall.elapsed() / 1000;
 
-    std::printf("requests: %d from %d clients in %lld s\n", kRequests, kClients,
+    std::printf("requests: %d from %d clients in %lld s\n", requests, kClients,
                 static_cast<long long>(seconds));
     std::printf("answers lost: %d (goal 0)\n", lost.load());
     std::printf("longest wait: %lld ms\n", static_cast<long long>(longestMs.load()));

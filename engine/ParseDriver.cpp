@@ -263,10 +263,12 @@ void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const 
     IncludeOutputs.push_back({std::move(output), target});
 }
 
-// Each include is replaced like the main output; its backup appends ".bak" to
-// the whole name, so that "defs.inc" and a unit "defs.pas" keep separate backups.
+// Each include is replaced like the main output (and what a killed run left
+// in its folder goes first); its backup appends ".bak" to the whole name, so
+// that "defs.inc" and a unit "defs.pas" keep separate backups.
 void TPasPPrint::CommitIncludes() {
     for (const TIncludeOutput& include : IncludeOutputs) {
+        RemoveStaleTemporaryFiles(fs::path(include.Target).parent_path().string());
         TMyStream& output = *include.Output;
         const std::string bytes =
             OutputBytes(output.TakeText(), output.LineBreakStyle, output.HasBom);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -24,15 +25,16 @@ namespace {
 // Files older than this (in days) are deleted by CleanUp.
 constexpr double kCleanUpAgeDays = 0.04;
 
-std::string TempFolder() {
-    if (CgiMode) {
-        const fs::path folder = fs::path(ProgramFolder()) / "www" / "tmp";
-        fs::create_directories(folder);
-        return folder.string() + "/";
-    }
-    std::string folder = fs::temp_directory_path().lexically_normal().string();
-    if (!folder.ends_with('/')) folder += '/';
-    return folder;
+// Whether `folder` is ours alone: created here with mode 0700, or found as a
+// real folder (not a link) of this user that nobody else may enter.
+bool PrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        // The umask may have taken bits away, never added; 0700 exactly.
+        return ::chmod(folder.c_str(), 0700) == 0;
+    if (errno != EEXIST) return false;
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
 std::uint64_t UnforeseeableNumber() {
@@ -58,7 +60,7 @@ TTempFactory::~TTempFactory() {
 
 std::string TTempFactory::TempFile(const std::string& extension) {
     NoteLastAction("TTempFactory.TempFile " + extension);
-    const std::string folder = TempFolder();
+    const std::string folder = Folder();
     for (;;) {
         // A number nobody can foresee: a name guessed in a shared folder could
         // be taken first, or be a link laid out to catch what we write.
@@ -98,6 +100,23 @@ void TTempFactory::CleanUp() {
         fs::remove(Listed.front(), error);
         Listed.pop_front();
     }
+}
+
+std::string TTempFactory::Folder() const {
+    if (CgiMode) {
+        const fs::path folder = fs::path(ProgramFolder()) / "www" / "tmp";
+        fs::create_directories(folder);
+        return folder.string() + "/";
+    }
+    if (!PrivateParent.empty()) {
+        // Looked at anew each time: the session's runtime folder may have been
+        // emptied while the program ran.
+        const std::string folder = PrivateParent + "/tmp";
+        if (PrivateFolder(folder)) return folder + "/";
+    }
+    std::string folder = fs::temp_directory_path().lexically_normal().string();
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
 }
 
 void TTempFactory::DeleteListedFiles() {

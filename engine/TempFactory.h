@@ -6,12 +6,13 @@
 #include <string>
 
 // Owns the list of the temporary files it handed out, oldest first. Every
-// operation notes itself in the last-actions trace first. A name is made in the
-// temporary folder (in CGI mode: the program's folder + "www/tmp/") as "wkh",
-// a random number and the extension; the file is created empty and exclusively
-// (never through a link), so no two callers (nor two processes) ever get the
-// same name and nobody can lay out a name in advance. Deleting never reports
-// an error.
+// operation notes itself in the last-actions trace first. A name is made as
+// "wkh", a random number and the extension in the private folder "tmp" of the
+// folder given to UsePrivateFolderIn (the user's runtime folder), else in the
+// temporary folder (TMPDIR); in CGI mode in the program's folder + "www/tmp/".
+// The file is created empty and exclusively (never through a link), so no two
+// callers (nor two processes) ever get the same name and nobody can lay out a
+// name in advance. Deleting never reports an error.
 class TTempFactory {
   public:
     TTempFactory() = default;
@@ -33,13 +34,21 @@ class TTempFactory {
     // is dropped and the clean-up goes on.
     void CleanUp();
 
+    // From now on files go into "<parent>/tmp", created with mode 0700 when
+    // missing; `parent` must be private to this user. A "tmp" found there
+    // that is not a folder of ours closed to others (a link, another user's,
+    // open to others) is never used: the files then go to TMPDIR.
+    void UsePrivateFolderIn(const std::string& parent) { PrivateParent = parent; }
+
     // The listed files, oldest first.
     const std::deque<std::string>& Files() const { return Listed; }
 
   private:
     void DeleteListedFiles();
+    std::string Folder() const;
 
     std::deque<std::string> Listed;
+    std::string PrivateParent;
 };
 
 // The factory of the whole program.

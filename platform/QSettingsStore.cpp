@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include "IniLineValue.h"
+
 namespace {
 
 QString groupPrefix(const QString& group) {
@@ -47,12 +49,19 @@ std::optional<std::int64_t> TQSettingsStore::ReadInteger(const std::string& name
 std::optional<std::string> TQSettingsStore::ReadString(const std::string& name) const {
     const QVariant value = settings_->value(key(name));
     // Written by this program a text is stored in Qt's "@ByteArray(...)" form;
-    // written by hand it is plain text, which is read as the same text.
+    // written by hand it is plain text, which is read as the same text. A
+    // plain text holding a comma comes as a list: the user meant the line.
     switch (value.typeId()) {
         case QMetaType::QByteArray:
             return value.toByteArray().toStdString();
         case QMetaType::QString:
             return value.toString().toStdString();
+        case QMetaType::QStringList:
+            // A list that no line of the user's file sets came from the
+            // system's settings beside it; its commas are all that is left.
+            return IniLineValue(settings_->fileName(), key(name))
+                .value_or(value.toStringList().join(','))
+                .toStdString();
         default:
             return std::nullopt;
     }

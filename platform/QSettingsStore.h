@@ -5,7 +5,8 @@
 //
 // Values keep their type as the registry did: an integer is written as a number,
 // a string as QSettings' byte-array form ("@ByteArray(...)"), so that a number
-// held as a string is not taken for an integer nor the reverse. A value of the
+// held as a string is not taken for an integer nor the reverse. A text written
+// by hand is plain text, read as written, also when it holds a comma. A value of the
 // other type, or a number that does not parse whole, reads as missing; nothing
 // about it is fatal and other values are unaffected.
 //

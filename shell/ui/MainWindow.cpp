@@ -253,6 +253,9 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
         return Texts->GetText("@missing").arg(text(fileName)).toStdString();
     }
     PasPPrint1.SetFileName(fileName);
+    // The list shows this request's lines only: a server that kept the lines
+    // of every request would grow for as long as it runs.
+    FrmErrors()->clear();
     TFirstWarningLine warnings(FrmErrors()->warningList());
     const TScopedValue<IWarningList*> list(PasPPrint1.WarningListbox, &warnings);
     PasPPrint1.InstrumentAction = tia_nothing;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QDir>
+#include <QFile>
 
 #include "AboutBox.h"
 #include "AppPaths.h"
@@ -28,6 +29,7 @@
 #include "RequestQueue.h"
 #include "SetupDialog.h"
 #include "StartupGuard.h"
+#include "TempFactory.h"
 #include "ToolWindow.h"
 #include "Tours.h"
 #include "Trace.h"
@@ -171,9 +173,10 @@ int RunWickam(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     // Every instance meets its kind in the runtime folder; one that is not
-    // ours, or open to others, ends the start before anything else.
+    // ours, or open to others, ends the start before anything else. Being
+    // private, it also keeps the temporary files.
     try {
-        AppPaths::runtimeDir();
+        TempFactory.UsePrivateFolderIn(QFile::encodeName(AppPaths::runtimeDir()).toStdString());
     } catch (const TPlatformError& error) {
         printLine(stderr, QStringLiteral("wickam: ") + error.what());
         return EXIT_FAILURE;

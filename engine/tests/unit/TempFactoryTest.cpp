@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -98,6 +99,55 @@ TEST_F(TempFactoryTest, TempFileInCgiModeUsesTheProgramsWwwTmpFolder) {
     const std::string name = Factory.TempFile(".txt");
     ExpectNamedAs(name, Folder / "bin" / "www" / "tmp");
     ExpectPrivateEmptyFile(name);
+}
+
+TEST_F(TempFactoryTest, APrivateFolderTakesTheFilesAndAnythingElseThereSendsThemToTmpdir) {
+    // How "tmp" is found in the runtime folder, and where the files must go.
+    enum class Found { Nothing, OurFolder, OpenFolder, LinkToOurFolder, File, NoParent };
+    const struct {
+        Found found;
+        bool private_;
+    } cases[] = {{Found::Nothing, true},     {Found::OurFolder, true},
+                 {Found::OpenFolder, false}, {Found::LinkToOurFolder, false},
+                 {Found::File, false},       {Found::NoParent, false}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.found));
+        const fs::path parent = Folder / ("run" + std::to_string(++number));
+        const fs::path tmp = parent / "tmp";
+        if (c.found != Found::NoParent) fs::create_directory(parent);
+        switch (c.found) {
+            case Found::OurFolder:
+                fs::create_directory(tmp);
+                fs::permissions(tmp, fs::perms::owner_all);
+                break;
+            case Found::OpenFolder:
+                fs::create_directory(tmp);
+                fs::permissions(tmp, fs::perms::owner_all | fs::perms::others_all);
+                break;
+            case Found::LinkToOurFolder:
+                fs::create_directory(parent / "elsewhere");
+                fs::permissions(parent / "elsewhere", fs::perms::owner_all);
+                fs::create_directory_symlink(parent / "elsewhere", tmp);
+                break;
+            case Found::File:
+                std::ofstream(tmp).put('x');
+                break;
+            case Found::Nothing:
+            case Found::NoParent:
+                break;
+        }
+        Factory.UsePrivateFolderIn(parent.string());
+        const std::string name = Factory.TempFile(".txt");
+        ExpectNamedAs(name, c.private_ ? tmp : Folder);
+        ExpectPrivateEmptyFile(name);
+        if (c.private_) {
+            EXPECT_EQ(fs::symlink_status(tmp).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
+        if (c.found == Found::LinkToOurFolder) {
+            EXPECT_TRUE(fs::is_empty(parent / "elsewhere"));
+        }
+    }
 }
 
 TEST_F(TempFactoryTest, QuickSuccessiveNamesAreAllDifferent) {

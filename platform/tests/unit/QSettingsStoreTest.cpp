@@ -101,6 +101,45 @@ TEST(QSettingsStore, CorruptedValuesReadAsMissingAndSpoilNothingElse) {
     EXPECT_EQ(store.ReadString("Language"), "German");
 }
 
+TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
+    struct TCase {
+        const char* group;  // the store's group
+        const char* name;
+        const char* written;  // the text after "=" as the user typed it
+    };
+    const TCase cases[] = {
+        {"", "Path", "/home/me/a,b/unit.pas"},
+        {"", "List", "one, two,  three"},
+        {"", "Trailing", "a,"},
+        {"RunParms", "Params", "-x, -y"},
+        {"TFrmProfile/Placement", "Title", "Left, right"},
+    };
+    TTempFolders folders;
+    const QString ini = folders.root() + "/wickam.ini";
+    // Each group as a user writes it: the first level as a section, deeper
+    // ones with backslashes; a blank around "=" is the user's habit.
+    QByteArray text = "Other=x, y\n[General]\n";
+    for (const TCase& c : cases)
+        if (QByteArray(c.group).isEmpty()) text += QByteArray(c.name) + " = " + c.written + "\n";
+    for (const TCase& c : cases) {
+        const QByteArray group = c.group;
+        if (group.isEmpty()) continue;
+        const QList<QByteArray> levels = group.split('/');
+        text += "[" + levels.front() + "]\n";
+        for (const QByteArray& level : levels.mid(1))
+            text += level + "\\";
+        text += QByteArray(c.name) + "=" + c.written + "\n";
+    }
+    writeFile(ini, text);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TQSettingsStore store(ini, c.group);
+        EXPECT_EQ(store.ReadString(c.name), std::string(c.written));
+        EXPECT_EQ(store.ReadInteger(c.name), std::nullopt);
+    }
+    EXPECT_EQ(TQSettingsStore(ini, {}).ReadString("Other"), "x, y");
+}
+
 TEST(QSettingsStore, GroupsKeepTheirValuesApart) {
     TTempFolders folders;
     const QString ini = folders.root() + "/wickam.ini";

@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "ErrorList.h"
 #include "Language.h"
 #include "MainWindow.h"
 #include "MessageEndpoint.h"
@@ -211,6 +213,31 @@ TEST_F(MainWindowTest, FormattingInPlaceLeavesTheUsersOutputSettingAlone) {
     }
     EXPECT_FALSE(window.PasPPrint1.Options.OverwritePAS);
     EXPECT_EQ(window.FormatFileInPlace(""), "Nothing formatted: the command names no file.");
+}
+
+// A server formats file after file in place: the error list holds the lines
+// of the last request, as many as the first request of the same file gave.
+TEST_F(MainWindowTest, EachFormatInPlaceListsOnlyItsOwnErrors) {
+    TFrmMainWickamNormal window;
+    const QString broken = writeFile("broken.pas",
+                                     "unit broken; interface procedure P; implementation\n"
+                                     "procedure P; begin if then ; end; end.");
+    const auto errorLines = [] {
+        QStringList lines;
+        for (int row = 0; row < FrmErrors()->LBErrors->count(); ++row)
+            lines << FrmErrors()->LBErrors->item(row)->text();
+        return lines;
+    };
+    FrmErrors()->addLine("a line of an earlier command");
+    const std::string answer = window.FormatFileInPlace(broken.toStdString());
+    EXPECT_TRUE(answer.find("was not formatted") != std::string::npos) << answer;
+    const QStringList first = errorLines();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_FALSE(first.contains("a line of an earlier command"));
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(window.FormatFileInPlace(broken.toStdString()), answer);
+        EXPECT_EQ(errorLines(), first) << "request " << again + 2;
+    }
 }
 
 }  // namespace

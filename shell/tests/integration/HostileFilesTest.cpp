@@ -2,8 +2,10 @@
 // runtime folder: special files named as the source are refused at once and
 // cost no memory, companions that are links leave what they name alone, a
 // source that is a link is formatted through to its target, a runtime folder
-// that is not ours ends the start with its reason, and a server killed during
-// formats leaves the source whole and nothing behind after the next run.
+// that is not ours ends the start with its reason, temporary files stay in
+// the private runtime folder, a hand-written setting with commas is taken as
+// written, and a server killed during formats leaves the source whole and
+// nothing behind after the next run, beside the source or an include.
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -205,6 +208,112 @@ TEST(HostileFiles, ARuntimeFolderThatIsNotOursEndsTheStartWithItsReason) {
         }
     }
     EXPECT_EQ(contentOf(file), kUnformatted) << "nothing was formatted";
+}
+
+// The scope-check page a server hands out (its answer names the file) lies in
+// the runtime folder's private "tmp"; where something else holds that name,
+// in TMPDIR, and nothing goes where that something leads.
+TEST(HostileFiles, TemporaryFilesGoToThePrivateRuntimeFolderUnlessItsTmpIsNotOurs) {
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "tmp is a link" : "no tmp yet");
+        TWickamSandbox sandbox;
+        const QString shared = sandbox.root() + "/shared";
+        const QString trap = sandbox.root() + "/trap";
+        ASSERT_TRUE(QDir().mkpath(shared) && QDir().mkpath(trap));
+        const QString run = sandbox.root() + "/run";
+        ASSERT_TRUE(QDir().mkpath(run));
+        ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0700), 0);
+        if (planted) {
+            ASSERT_TRUE(QFile::link(trap, run + "/tmp"));
+        }
+        const TEnvironmentValue tmpdir("TMPDIR", shared);
+        const QString unit = sandbox.writeFile("unit.pas", kUnformatted);
+        TWickamProcess server({"-srv"});
+        ASSERT_TRUE(server.waitForWindow(kServer));
+
+        const TSendOutcome outcome =
+            sendTo(kServer, TMessageKind::Arguments, "wickam -srv \"" + unit + "\" -kh",
+                   QDeadlineTimer(10000));
+        ASSERT_EQ(outcome.delivery, TDelivery::Answered);
+        const QFileInfo page(outcome.reply.text);
+        EXPECT_TRUE(contentOf(page.filePath()).contains("Scope Check"))
+            << page.filePath().toStdString();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(page.filePath()).constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        if (planted) {
+            EXPECT_EQ(page.absolutePath(), shared);
+            EXPECT_TRUE(QFileInfo(run + "/tmp").isSymLink());
+        } else {
+            EXPECT_EQ(page.absolutePath(), run + "/tmp");
+            ASSERT_EQ(::lstat(QFile::encodeName(run + "/tmp").constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_uid, ::geteuid());
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            // Qt keeps folders of its own there; no file of the factory's.
+            EXPECT_EQ(QDir(shared).entryList({"wkh*"}, QDir::AllEntries | QDir::Hidden),
+                      QStringList());
+        }
+        EXPECT_EQ(QDir(trap).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(closeServer(server), 0);
+    }
+}
+
+// A unit in one folder includes a file of another; a killed run left its
+// temporary files beside the include. Formatting the unit removes the one
+// whose process has ended and keeps the one of a process that still runs.
+TEST(KilledServer, LeftoversBesideAnIncludeInAnotherFolderGoWithTheNextFormat) {
+    TWickamSandbox sandbox;
+    const QString includes = sandbox.root() + "/inc";
+    ASSERT_TRUE(QDir().mkpath(includes));
+    const QByteArray included = "procedure Q; begin if true then Q; end;\n";
+    writeBytes(includes + "/part.inc", included);
+    const QString unit =
+        sandbox.writeFile("unit.pas",
+                          "unit Parts; interface procedure P; procedure Q; implementation\n"
+                          "{$I ../inc/part.inc}\n"
+                          "procedure P; begin if true then P; end; end.\n");
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForStarted(10000));
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const QString endedLeftover = QString(".part.inc.wk%1-00112233aabbccdd.tmp").arg(endedPid);
+    const QString liveLeftover = QString(".part.inc.wk%1-44556677eeff0011.tmp").arg(::getpid());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : {endedLeftover, liveLeftover}) {
+        QFile file(includes + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half an output");
+        ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(temporariesIn(includes).size(), 2);
+
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    EXPECT_EQ(format(unit), "");
+    EXPECT_NE(contentOf(includes + "/part.inc"), included) << "the include was formatted";
+    EXPECT_EQ(temporariesIn(includes), QStringList{liveLeftover});
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// A text with commas that the user wrote into the settings file by hand is
+// the text the formatted unit's header carries.
+TEST(HostileFiles, AHandWrittenSettingWithCommasIsTakenAsWritten) {
+    TWickamSandbox sandbox;
+    const QByteArray copyright = "(c) 2026 Quorvan, Inc.,  all rights reserved";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(sandbox.settingsFile()).absolutePath()));
+    writeBytes(sandbox.settingsFile(),
+               "[General]\nHeader=1\nCopyright=1\nCopyrightText=" + copyright + "\n");
+    const QString unit = sandbox.writeFile("unit.pas", kUnformatted);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    EXPECT_EQ(format(unit), "");
+    const QByteArray formatted = contentOf(unit);
+    EXPECT_TRUE(formatted.contains(copyright)) << formatted.toStdString();
+    EXPECT_EQ(closeServer(server), 0);
 }
 
 // A unit big enough that formatting it takes a while, so that a kill can
