@@ -1,7 +1,6 @@
 // ParserExecute: one parse of one file, from choosing the output file to
 // putting the result in place.
 
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -56,16 +55,6 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     NormalizeLineBreaks(text, style);
     if (bom) text.insert(0, Utf8Bom);
     return text;
-}
-
-// Hands the pages of freed memory back to the system. The grammar's scopes
-// and the source text are freed before the second pass, but their pages lie
-// between blocks still in use; given back, a format holds the memory of one
-// stage at a time.
-void ReleaseFreedMemory() {
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
 }
 
 }  // namespace
@@ -212,14 +201,20 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    ReleaseFreedMemory();
-    std::string firstPassText = FirstPass->TakeText();
-    std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->KeptSpans());
-    FirstPass.reset();
-    const std::string bytes = OutputBytes(std::move(text), OutputLineBreaks, OutputHasBom);
+    // The place is claimed first: the output's folder in the results folder
+    // may only come with the claim. A claim whose file never comes holds no
+    // place.
     if (!SourceFolder.empty()) ResultsFileOf(FileName(), true);
-    SafeWriteFile(OutFile, bytes,
-                  CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
+    // The final text goes into the file as the second pass makes it.
+    TSafeFileWriter output(OutFile);
+    if (OutputHasBom) output.Write(Utf8Bom);
+    TLineBreakWriter lines(OutputLineBreaks,
+                           [&output](std::string_view piece) { output.Write(piece); });
+    CommentHeaderPass(*this, FirstPass->TakeText(), FirstPass->KeptSpans(),
+                      [&lines](std::string_view piece) { lines.Write(piece); });
+    lines.Finish();
+    FirstPass.reset();
+    output.Commit(CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
     UpdateProject();
     CopyFileDate(OutFile, WithExtension(OutFile, ".wks"));
     CommitIncludes();
