@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "LargePages.h"
 #include "Utilities.h"
 
 const char* const CommentNameLabel = "  Name:       ";
@@ -93,6 +94,7 @@ std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_vie
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 32 + 1);
+    PreferLargePages(lines.data(), lines.capacity() * sizeof(std::string_view));
     // Over pointers, with the C library's searches, fast over long stretches:
     // the next LF (searched again only once passed, so that a text of CR line
     // ends is not searched to its end for every line), and a CR before it,

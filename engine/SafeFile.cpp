@@ -17,6 +17,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "LargePages.h"
+
 namespace fs = std::filesystem;
 
 // A temporary file that is closed and removed unless it was renamed into place.
@@ -243,7 +245,10 @@ std::string ReadWholeFile(const std::string& path) {
     if (size > MaxReadFileSize)
         throw std::runtime_error("Cannot read the file " + path + ": it is larger than " +
                                  std::to_string(MaxReadFileSize / (1024 * 1024)) + " MB");
-    std::string content(static_cast<std::size_t>(size) + kGrowthMargin, '\0');
+    std::string content;
+    content.reserve(static_cast<std::size_t>(size) + kGrowthMargin);
+    PreferLargePages(content.data(), content.capacity());
+    content.resize(static_cast<std::size_t>(size) + kGrowthMargin);
     std::size_t length = 0;
     while (length < content.size()) {
         const ssize_t got = ::read(file.Value, content.data() + length, content.size() - length);
