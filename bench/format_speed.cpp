@@ -17,7 +17,9 @@
 //
 // Usage: format_speed [Free Pascal source folder]
 //   (default: WK_FPC_SOURCE, else Debian's fpc-source copy)
-// The bench starts itself as "format_speed --one FILE DATAFOLDER" to format one file.
+// The bench starts itself as "format_speed --one FILE DATAFOLDER" to format one file,
+// and every measured process through "format_speed --launch COMMAND...", which
+// measures it and reports on descriptor 3.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -61,31 +63,73 @@ struct TRun {
     bool Succeeded = false;
 };
 
-TRun RunChild(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+// The measuring launcher's report reaches the bench on this descriptor.
+constexpr int kReportDescriptor = 3;
+
+// Runs `arguments` as a child of this process and measures it. Started fresh
+// by RunChild, before it has allocated anything: the kernel counts what a
+// child held between fork and exec (a copy of its parent) as its peak memory,
+// so a child of the bench itself would inherit the bench's own memory as a
+// floor.
+int Launch(char** arguments) {
     std::fflush(stdout);
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        ::execvp(argv[0], argv.data());
+        ::close(kReportDescriptor);
+        ::execvp(arguments[0], arguments);
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    TRun run;
-    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const auto seconds = [](const timeval& t) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto processor = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    run.Processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    char report[128];
+    const int length =
+        std::snprintf(report, sizeof report, "%.6f %.6f %ld %d", seconds,
+                      processor(usage.ru_utime) + processor(usage.ru_stime), usage.ru_maxrss,
+                      WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0);
+    return ::write(kReportDescriptor, report, static_cast<std::size_t>(length)) == length ? 0 : 1;
+}
+
+// Runs `arguments` through a fresh launcher (`self` --launch ...), its output
+// thrown away.
+TRun RunChild(const std::string& self, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(self.c_str()), const_cast<char*>("--launch")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe(report) != 0) return {};
+    std::fflush(stdout);
+    const pid_t launcher = ::fork();
+    if (launcher == 0) {
+        ::close(report[0]);
+        ::dup2(report[1], kReportDescriptor);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[128];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(report[0]);
+    ::waitpid(launcher, nullptr, 0);
+    TRun run;
+    long peakKb = 0;
+    int succeeded = 0;
+    if (std::sscanf(text.c_str(), "%lf %lf %ld %d", &run.Seconds, &run.Processor, &peakKb,
+                    &succeeded) != 4)
+        return {};
+    run.PeakMB = static_cast<double>(peakKb) / 1024.0;
+    run.Succeeded = succeeded == 1;
     return run;
 }
 
@@ -124,8 +168,10 @@ class TBench {
   public:
     TBench(std::string self, std::string work) : Self(std::move(self)), Work(std::move(work)) {}
 
-    TRun Ours(const std::string& file) { return RunChild({Self, "--one", file, Work + "data"}); }
-    TRun Ptop(const std::string& file) { return RunChild({"ptop", file, Work + "ptop.out"}); }
+    TRun Ours(const std::string& file) {
+        return RunChild(Self, {Self, "--one", file, Work + "data"});
+    }
+    TRun Ptop(const std::string& file) { return RunChild(Self, {"ptop", file, Work + "ptop.out"}); }
 
     // kRounds turns of every case, each turn both sides of every case.
     void Measure(std::vector<TCase>& cases) {
@@ -312,6 +358,7 @@ int FormatOne(const std::string& file, const std::string& dataFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--launch") return Launch(argv + 2);
     if (argc == 4 && std::string(argv[1]) == "--one") return FormatOne(argv[2], argv[3]);
     const std::string root = argc > 1 ? argv[1] : FpcSourceRoot();
     const std::string work =

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "LargePages.h"
 #include "Utilities.h"
 
 const char* const CommentNameLabel = "  Name:       ";
@@ -93,6 +94,7 @@ std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_vie
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 32 + 1);
+    PreferLargePages(lines.data(), lines.capacity() * sizeof(std::string_view));
     // Over pointers, with the C library's searches, fast over long stretches:
     // the next LF (searched again only once passed, so that a text of CR line
     // ends is not searched to its end for every line), and a CR before it,
@@ -114,19 +116,40 @@ std::vector<std::string_view> SplitLineViews(std::string_view text) {
     }
 }
 
+void TJoinedLines::HandOnInPieces(TPieceWriter write, std::size_t pieceSize) {
+    Write = std::move(write);
+    PieceSize = pieceSize;
+    Text.reserve(pieceSize + pieceSize / 4);
+}
+
+void TJoinedLines::HandOn() {
+    Write(Text);
+    Text.clear();
+}
+
+void TJoinedLines::Finish() {
+    if (Write && !Text.empty()) HandOn();
+}
+
 void TJoinedLines::AddAll(const std::string_view* first, const std::string_view* last) {
-    if (first == last) return;
-    std::size_t length = 0;
-    for (const std::string_view* line = first; line != last; ++line)
-        length += line->size() + 1;
-    if (Count == 0) --length;  // the first line of the text has no LF before it
-    std::size_t at = Text.size();
-    Text.resize(at + length);
-    char* const data = Text.data();
-    for (const std::string_view* line = first; line != last; ++line) {
-        if (Count++ > 0) data[at++] = '\n';
-        std::memcpy(data + at, line->data(), line->size());
-        at += line->size();
+    while (first != last) {
+        if (Count > 0 && Text.size() >= PieceSize) HandOn();
+        // The lines that fill the current piece, at least one.
+        const std::string_view* end = first;
+        std::size_t length = 0;
+        do {
+            length += end->size() + 1;
+            ++end;
+        } while (end != last && Text.size() + length < PieceSize);
+        if (Count == 0) --length;  // the first line of the text has no LF before it
+        std::size_t at = Text.size();
+        Text.resize(at + length);
+        char* const data = Text.data();
+        for (; first != end; ++first) {
+            if (Count++ > 0) data[at++] = '\n';
+            std::memcpy(data + at, first->data(), first->size());
+            at += first->size();
+        }
     }
 }
 

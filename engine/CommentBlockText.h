@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,22 +79,43 @@ void AppendCommentSafe(std::string& text, std::string_view part);
 
 // Text made line by line: the lines joined by LF, and how many there are.
 // The blocks are written straight into the text of the pass, so that no line
-// is built on its own first.
+// is built on its own first. A text handed on in pieces (HandOnInPieces) holds
+// only the piece being made: a pass over a large unit never holds its whole
+// output, which may be several times the unit's size.
 class TJoinedLines {
   public:
+    using TPieceWriter = std::function<void(std::string_view)>;
+
+    // From now on, whenever the text holds `pieceSize` bytes or more at the
+    // start of a line, it goes to `write` and the text starts empty again.
+    // Each piece ends at the end of a line; the LF between two lines begins
+    // the next piece.
+    void HandOnInPieces(TPieceWriter write, std::size_t pieceSize);
+    // Hands what is left to the writer (when there is one).
+    void Finish();
+
     // Starts a line and returns the text, to append the line's content to.
     std::string& NewLine() {
-        if (Count++ > 0) Text += '\n';
+        if (Count++ > 0) {
+            if (Text.size() >= PieceSize) HandOn();
+            Text += '\n';
+        }
         return Text;
     }
     void Add(std::string_view line) { NewLine() += line; }
-    // Adds the lines [first, last) at once: the text grows once and each line
-    // is one copy, which matters for the long stretches a pass keeps as they
-    // are.
+    // Adds the lines [first, last): the text grows once per piece and each
+    // line is one copy, which matters for the long stretches a pass keeps as
+    // they are.
     void AddAll(const std::string_view* first, const std::string_view* last);
 
-    std::string Text;
+    std::string Text;  // the text made so far, or the piece not yet handed on
     std::size_t Count = 0;
+
+  private:
+    TPieceWriter Write;
+    std::size_t PieceSize = static_cast<std::size_t>(-1);
+
+    void HandOn();
 };
 
 // The clock of the comment blocks (dates of history lines and of the

@@ -55,26 +55,25 @@ struct TBlockPlace {
     std::string_view Before;
 };
 
-// Room for one generated block in the final text (a block with a few
-// parameters takes about 600 bytes). A text that grows beyond its room is
-// moved, and the old and the new copy are held at once; room never written
-// costs no memory.
-constexpr std::size_t kBlockRoom = 2048;
+// The final text goes on in pieces of about this size: small enough to stay in
+// the processor's cache and to cost no memory worth naming, large enough that
+// each piece is one write of many lines.
+constexpr std::size_t kPieceSize = 256 * 1024;
 
-// Works on views of the first-pass text and appends the final text to one
-// buffer, so that the lines it leaves as they are are copied once.
+// Works on views of the first-pass text and hands the final text on in
+// pieces, so that the lines it leaves as they are are copied once and the
+// whole final text is never held.
 class TCommentHeaderPass {
   public:
     TCommentHeaderPass(TPasPPrint& engine, std::string_view text,
-                       const std::vector<TTextSpan>& kept)
+                       const std::vector<TTextSpan>& kept, const TFinalTextWriter& write)
         : Engine(engine),
           Lines(SplitLineViews(text)),
           Alignable(AlignableLines(engine, text, Lines, kept)) {
-        Out.Text.reserve(text.size() + text.size() / 4 +
-                         (engine.FunctionDefinitions.size() + 1) * kBlockRoom);
+        Out.HandOnInPieces(write, kPieceSize);
     }
 
-    std::string Run(bool blocksApply);
+    void Run(bool blocksApply);
 
   private:
     std::size_t SkipOldHeader();
@@ -94,11 +93,11 @@ class TCommentHeaderPass {
     std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
     std::vector<TBlockPlace> Places;      // per routine of FunctionDefinitions
     std::string Aligned;                  // the line being aligned
-    TJoinedLines Out;                     // the final text so far
+    TJoinedLines Out;                     // the final text not yet handed on
     int Percent = -1;
 };
 
-std::string TCommentHeaderPass::Run(bool blocksApply) {
+void TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
     if (blocksApply && Engine.Options.Header) {
         Write(FileHeaderLines(Engine));
@@ -135,7 +134,7 @@ std::string TCommentHeaderPass::Run(bool blocksApply) {
         Out.AddAll(Lines.data() + line, Lines.data() + end);
         line = end;
     }
-    return std::move(Out.Text);
+    Out.Finish();
 }
 
 void TCommentHeaderPass::Write(const std::vector<std::string>& lines) {
@@ -260,19 +259,19 @@ void TCommentHeaderPass::ShowProgress(std::size_t line) {
 
 }  // namespace
 
-std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
-                              const std::vector<TTextSpan>& kept) {
+void CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
+                       const std::vector<TTextSpan>& kept, const TFinalTextWriter& write) {
     const bool blocksApply =
         engine.InstrumentAction == tia_nothing || engine.InstrumentAction == tia_structo;
     if (!blocksApply || !engine.Options.FHeader) engine.FunctionDefinitions.clear();
     const bool aligns = engine.Options.ArrangeDecls && engine.DefinitionBlocks.Count() > 0;
     const bool headerWork =
         blocksApply && (engine.Options.Header || firstPassText.starts_with(CommentBlockStart));
-    std::string text = std::move(firstPassText);
     if (engine.InstrumentAction != tia_scramble &&
         (headerWork || aligns || !engine.FunctionDefinitions.empty()))
-        text = TCommentHeaderPass(engine, text, kept).Run(blocksApply);
+        TCommentHeaderPass(engine, firstPassText, kept, write).Run(blocksApply);
+    else
+        write(firstPassText);
     engine.FunctionDefinitions.clear();
     engine.DefinitionBlocks.Clear();
-    return text;
 }

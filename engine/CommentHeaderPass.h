@@ -12,19 +12,27 @@
 // (FunctionDefinitions, DefinitionBlocks, SummaryLines, ComplexityWarnings);
 // FunctionDefinitions and DefinitionBlocks are empty afterwards.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MyStream.h"
 
 class TPasPPrint;
 
-// The final text made from the first-pass text of the parse that just ended
-// (which has no byte-order mark). Line breaks come in any convention, as the
-// first pass wrote them (raw copies of the source keep the source's); the
-// caller writes them in the output's convention. Takes the text over, so that
-// a text that needs no change is never copied. Lines that begin in the `kept`
-// stretches of the first-pass text (copied as they stood, or inside a comment
-// of several lines) are never aligned.
-std::string CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
-                              const std::vector<TTextSpan>& kept);
+// Takes the final text piece after piece, in order.
+using TFinalTextWriter = std::function<void(std::string_view)>;
+
+// Makes the final text from the first-pass text of the parse that just ended
+// (which has no byte-order mark) and hands it to `write` in pieces, so that
+// the whole final text, which the generated blocks may make several times the
+// unit's size, is never held. Line breaks come in any convention, as the first
+// pass wrote them (raw copies of the source keep the source's), and a CR LF
+// may be split between two pieces; the writer writes them in the output's
+// convention. Takes the first-pass text over and frees it before it returns;
+// a text that needs no change goes to `write` whole, without a copy. Lines
+// that begin in the `kept` stretches of the first-pass text (copied as they
+// stood, or inside a comment of several lines) are never aligned.
+void CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
+                       const std::vector<TTextSpan>& kept, const TFinalTextWriter& write);

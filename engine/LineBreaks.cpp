@@ -100,6 +100,18 @@ void ToCrLfBreaks(std::string& text) {
     }
 }
 
+// Appends `text` to `result` with every line break written in `style`.
+void AppendConverted(std::string& result, std::string_view text, TLineBreakStyle style) {
+    const std::string_view lineBreak = LineBreakText(style);
+    std::size_t copied = 0;
+    ForEachLineBreak(text, [&](std::size_t at, std::size_t length) {
+        result.append(text.substr(copied, at - copied));
+        result.append(lineBreak);
+        copied = at + length;
+    });
+    result.append(text.substr(copied));
+}
+
 }  // namespace
 
 std::size_t FindLineBreak(std::string_view text, std::size_t from) {
@@ -139,17 +151,47 @@ int CountLineBreaks(std::string_view text) {
 }
 
 std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style) {
-    const std::string_view lineBreak = LineBreakText(style);
     std::string result;
     result.reserve(text.size() + text.size() / 32);
-    std::size_t copied = 0;
-    ForEachLineBreak(text, [&](std::size_t at, std::size_t length) {
-        result.append(text.substr(copied, at - copied));
-        result.append(lineBreak);
-        copied = at + length;
-    });
-    result.append(text.substr(copied));
+    AppendConverted(result, text, style);
     return result;
+}
+
+void TLineBreakWriter::Write(std::string_view piece) {
+    // A long text goes on in pieces of this size, so that the converted copy
+    // stays small.
+    constexpr std::size_t kLargest = 1 << 20;
+    while (!piece.empty()) {
+        const std::size_t length = std::min(piece.size(), kLargest);
+        WriteConverted(piece.substr(0, length));
+        piece.remove_prefix(length);
+    }
+}
+
+void TLineBreakWriter::WriteConverted(std::string_view text) {
+    Converted.clear();
+    if (CrWaits) {
+        // The CR of the piece before and an LF here are one line break.
+        CrWaits = false;
+        Converted += LineBreakText(Style);
+        if (text.starts_with('\n')) text.remove_prefix(1);
+    }
+    if (text.ends_with('\r')) {
+        CrWaits = true;
+        text.remove_suffix(1);
+    }
+    if (Converted.empty() && !HasForeignBreak(text, Style)) {
+        if (!text.empty()) Out(text);
+        return;
+    }
+    AppendConverted(Converted, text, Style);
+    Out(Converted);
+}
+
+void TLineBreakWriter::Finish() {
+    if (!CrWaits) return;
+    CrWaits = false;
+    Out(LineBreakText(Style));
 }
 
 void NormalizeLineBreaks(std::string& text, TLineBreakStyle style) {

@@ -4,6 +4,7 @@
 // in the convention of its source.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,27 @@ std::string ConvertLineBreaks(std::string_view text, TLineBreakStyle style);
 // Converts `text` in place; a text whose line breaks are all written in
 // `style` already is left as it is, without a copy.
 void NormalizeLineBreaks(std::string& text, TLineBreakStyle style);
+
+// Writes a text that comes in pieces with every line break in `style`, each
+// piece converted on its own, so that a whole output is never held twice. A CR
+// that ends a piece waits for the next one, which may begin with its LF.
+class TLineBreakWriter {
+  public:
+    using TWrite = std::function<void(std::string_view)>;
+    TLineBreakWriter(TLineBreakStyle style, TWrite write) : Style(style), Out(std::move(write)) {}
+
+    void Write(std::string_view piece);
+    // Writes the CR that waits, if any.
+    void Finish();
+
+  private:
+    TLineBreakStyle Style;
+    TWrite Out;
+    std::string Converted;  // of the current piece, kept for its room
+    bool CrWaits = false;
+
+    void WriteConverted(std::string_view text);
+};
 
 // The characters of one line break in `style`.
 std::string_view LineBreakText(TLineBreakStyle style);

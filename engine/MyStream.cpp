@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "LargePages.h"
 #include "SafeFile.h"
 
 void TMyStream::WriteLn(std::string_view text) {
     Buffer.append(text);
     Buffer.append("\r\n");
+}
+
+void TMyStream::Reserve(std::size_t bytes) {
+    Buffer.reserve(bytes);
+    PreferLargePages(Buffer.data(), Buffer.capacity());
 }
 
 std::string TMyStream::TakeText() {

@@ -30,7 +30,7 @@ class TMyStream {
 
     // Room for `bytes` of text, so that a text that stays within it is never
     // moved while it grows (room never written costs no memory).
-    void Reserve(std::size_t bytes) { Buffer.reserve(bytes); }
+    void Reserve(std::size_t bytes);
     void Write(std::string_view text) { Buffer.append(text); }
     // One character, as after every token: cheaper than a text of one.
     void Write(char c) { Buffer.push_back(c); }

@@ -1,7 +1,6 @@
 // ParserExecute: one parse of one file, from choosing the output file to
 // putting the result in place.
 
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -56,23 +55,6 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     NormalizeLineBreaks(text, style);
     if (bom) text.insert(0, Utf8Bom);
     return text;
-}
-
-// Below this much text, giving freed pages back is not worth its cost: the
-// next format of a running server touches them again, and handing them back
-// flushes every processor's page tables (it was a third of a small format).
-constexpr std::size_t kTextWorthReleasing = 1 << 20;
-
-// Hands the pages of freed memory back to the system. The grammar's scopes
-// and the source text are freed before the second pass, but their pages lie
-// between blocks still in use; given back, a large format holds the memory of
-// one stage at a time.
-void ReleaseFreedMemory(std::size_t textSize) {
-#if defined(__GLIBC__)
-    if (textSize >= kTextWorthReleasing) ::malloc_trim(0);
-#else
-    (void)textSize;
-#endif
 }
 
 }  // namespace
@@ -219,14 +201,20 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    ReleaseFreedMemory(FirstPass->Size());
-    std::string firstPassText = FirstPass->TakeText();
-    std::string text = CommentHeaderPass(*this, std::move(firstPassText), FirstPass->KeptSpans());
-    FirstPass.reset();
-    const std::string bytes = OutputBytes(std::move(text), OutputLineBreaks, OutputHasBom);
+    // The place is claimed first: the output's folder in the results folder
+    // may only come with the claim. A claim whose file never comes holds no
+    // place.
     if (!SourceFolder.empty()) ResultsFileOf(FileName(), true);
-    SafeWriteFile(OutFile, bytes,
-                  CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
+    // The final text goes into the file as the second pass makes it.
+    TSafeFileWriter output(OutFile);
+    if (OutputHasBom) output.Write(Utf8Bom);
+    TLineBreakWriter lines(OutputLineBreaks,
+                           [&output](std::string_view piece) { output.Write(piece); });
+    CommentHeaderPass(*this, FirstPass->TakeText(), FirstPass->KeptSpans(),
+                      [&lines](std::string_view piece) { lines.Write(piece); });
+    lines.Finish();
+    FirstPass.reset();
+    output.Commit(CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
     UpdateProject();
     CopyFileDate(OutFile, WithExtension(OutFile, ".wks"));
     CommitIncludes();

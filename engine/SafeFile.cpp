@@ -17,7 +17,23 @@
 #include <set>
 #include <stdexcept>
 
+#include "LargePages.h"
+
 namespace fs = std::filesystem;
+
+// A temporary file that is closed and removed unless it was renamed into place.
+struct TTemporaryFile {
+    std::string Name;
+    int Descriptor = -1;
+
+    TTemporaryFile() = default;
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    ~TTemporaryFile() {
+        if (Descriptor >= 0) ::close(Descriptor);
+        if (!Name.empty()) ::unlink(Name.c_str());
+    }
+};
 
 namespace {
 
@@ -33,20 +49,6 @@ struct TDescriptor {
     TDescriptor& operator=(const TDescriptor&) = delete;
     ~TDescriptor() {
         if (Value >= 0) ::close(Value);
-    }
-};
-
-// A temporary file that is closed and removed unless it was renamed into place.
-struct TTemporaryFile {
-    std::string Name;
-    int Descriptor = -1;
-
-    TTemporaryFile() = default;
-    TTemporaryFile(const TTemporaryFile&) = delete;
-    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-    ~TTemporaryFile() {
-        if (Descriptor >= 0) ::close(Descriptor);
-        if (!Name.empty()) ::unlink(Name.c_str());
     }
 };
 
@@ -108,12 +110,11 @@ std::optional<pid_t> TemporaryFileProcess(std::string_view name) {
     const std::size_t dash = name.rfind('-');
     if (dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
     const std::string_view random = name.substr(dash + 1);
-    if (random.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-        return std::nullopt;
+    if (random.find_first_not_of("0123456789abcdef") != std::string_view::npos) return std::nullopt;
     const std::size_t mark = name.rfind(kTemporaryMark, dash);
     if (mark == std::string_view::npos || mark == 0) return std::nullopt;
-    const std::string_view digits = name.substr(mark + kTemporaryMark.size(),
-                                                dash - mark - kTemporaryMark.size());
+    const std::string_view digits =
+        name.substr(mark + kTemporaryMark.size(), dash - mark - kTemporaryMark.size());
     if (digits.empty() || digits.size() > 9 ||
         digits.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
@@ -135,17 +136,29 @@ void WriteAll(int descriptor, std::string_view bytes, const std::string& target)
     }
 }
 
-// Writes `bytes` into a new temporary file beside `target`. `mode` gives the
+// Creates a new temporary file beside `target` to write it. `mode` gives the
 // permissions; without one the process's defaults (0666 less the umask) apply.
-void WriteBeside(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode,
-                 TTemporaryFile& temporary) {
+void OpenBeside(const fs::path& target, std::optional<mode_t> mode, TTemporaryFile& temporary) {
     CreateBeside(target, temporary);
     if (mode && ::fchmod(temporary.Descriptor, *mode) != 0)
         Fail("Cannot set the permissions of", target.string(), errno);
-    WriteAll(temporary.Descriptor, bytes, target.string());
+}
+
+// Closes the temporary file written for `target`; a failure (a full disk may
+// show only here) is a failure to write it.
+void CloseWritten(const fs::path& target, TTemporaryFile& temporary) {
     const int descriptor = temporary.Descriptor;
     temporary.Descriptor = -1;
     if (::close(descriptor) != 0) Fail("Cannot write", target.string(), errno);
+}
+
+// Writes `bytes` into a new temporary file beside `target`, with `mode` as in
+// OpenBeside.
+void WriteBeside(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode,
+                 TTemporaryFile& temporary) {
+    OpenBeside(target, mode, temporary);
+    WriteAll(temporary.Descriptor, bytes, target.string());
+    CloseWritten(target, temporary);
 }
 
 void RenameOver(TTemporaryFile& temporary, const fs::path& target) {
@@ -232,7 +245,10 @@ std::string ReadWholeFile(const std::string& path) {
     if (size > MaxReadFileSize)
         throw std::runtime_error("Cannot read the file " + path + ": it is larger than " +
                                  std::to_string(MaxReadFileSize / (1024 * 1024)) + " MB");
-    std::string content(static_cast<std::size_t>(size) + kGrowthMargin, '\0');
+    std::string content;
+    content.reserve(static_cast<std::size_t>(size) + kGrowthMargin);
+    PreferLargePages(content.data(), content.capacity());
+    content.resize(static_cast<std::size_t>(size) + kGrowthMargin);
     std::size_t length = 0;
     while (length < content.size()) {
         const ssize_t got = ::read(file.Value, content.data() + length, content.size() - length);
@@ -242,8 +258,10 @@ std::string ReadWholeFile(const std::string& path) {
     }
     // Still more after the margin: the file is being written meanwhile.
     if (length == content.size()) fail();
+    // The unused margin is given back only where it is large beside the text:
+    // giving it back copies the text.
     content.resize(length);
-    content.shrink_to_fit();
+    if (kGrowthMargin > length / 16) content.shrink_to_fit();
     return content;
 }
 
@@ -268,13 +286,31 @@ bool FileHolds(const std::string& path, std::string_view bytes) {
 }
 
 void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {
-    const TWrittenFile written = WrittenFile(target);
+    TSafeFileWriter writer(target);
+    writer.Write(bytes);
+    writer.Commit(backup);
+}
+
+TSafeFileWriter::TSafeFileWriter(const std::string& target)
+    : Temporary(std::make_unique<TTemporaryFile>()) {
+    TWrittenFile written = WrittenFile(target);
+    Path = written.Path.string();
+    Mode = written.Mode;
+    OpenBeside(Path, Mode, *Temporary);
+}
+
+TSafeFileWriter::~TSafeFileWriter() = default;
+
+void TSafeFileWriter::Write(std::string_view bytes) {
+    WriteAll(Temporary->Descriptor, bytes, Path);
+}
+
+void TSafeFileWriter::Commit(const std::string& backup) {
     // The new text is complete under its temporary name before anything else
     // changes; the old text keeps a name (target or backup) until the rename.
-    TTemporaryFile temporary;
-    WriteBeside(written.Path, bytes, written.Mode, temporary);
-    if (written.Mode && !backup.empty()) KeepAsBackup(written.Path, backup, written.Mode);
-    RenameOver(temporary, written.Path);
+    CloseWritten(Path, *Temporary);
+    if (Mode && !backup.empty()) KeepAsBackup(Path, backup, Mode);
+    RenameOver(*Temporary, Path);
 }
 
 void SafeWriteCompanion(const std::string& target, std::string_view bytes) {
@@ -307,7 +343,8 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
         struct stat info {};
         if (::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec) >=
+            std::chrono::seconds(info.st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(info.st_mtim.tv_nsec) >=
                 started)
             continue;
         ::unlinkat(descriptor, entry->d_name, 0);

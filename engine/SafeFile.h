@@ -21,7 +21,11 @@
 // random part cannot be foreseen, and the pattern lets a later run recognise
 // what a killed one left behind (RemoveStaleTemporaryFiles).
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +55,29 @@ bool FileHolds(const std::string& path, std::string_view bytes);
 // does not exist yet is simply created.
 void SafeWriteFile(const std::string& target, std::string_view bytes,
                    const std::string& backup = {});
+
+// A file of the user's written piece by piece, with the promise of
+// SafeWriteFile: the pieces go into a new temporary file beside the target
+// (through a symbolic link, as SafeWriteFile writes), and Commit puts it in
+// place, the old content becoming `backup` when one is named. A writer that
+// ends without Commit (a failure on the way) removes its temporary file; the
+// target stays as it was. So a text made in pieces is never held whole.
+struct TTemporaryFile;
+class TSafeFileWriter {
+  public:
+    explicit TSafeFileWriter(const std::string& target);
+    ~TSafeFileWriter();
+    TSafeFileWriter(const TSafeFileWriter&) = delete;
+    TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit(const std::string& backup = {});
+
+  private:
+    std::string Path;  // the file really written (a link followed)
+    std::optional<mode_t> Mode;
+    std::unique_ptr<TTemporaryFile> Temporary;
+};
 
 // Makes `bytes` the content of the derived file `target`. A symbolic link in
 // its place is replaced by the file (the file the link names stays as it was).

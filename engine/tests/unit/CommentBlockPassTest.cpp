@@ -144,6 +144,64 @@ TEST(CommentBlockText, LinesEndAtCrLfLfOrCrAndTheRestIsALine) {
     }
 }
 
+// Lines joined in small pieces come out as the same lines joined whole,
+// each piece ending where a line ends.
+TEST(CommentBlockText, LinesHandedOnInPiecesAreTheLinesJoined) {
+    const std::vector<std::string> lines = {"unit u;", "", "a long line of the unit",
+                                            "x",       "", "the end"};
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += (&line == &lines.front() ? "" : "\n") + line;
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    for (std::size_t pieceSize = 1; pieceSize <= joined.size() + 1; ++pieceSize)
+        for (std::size_t split = 0; split <= lines.size(); ++split) {
+            std::string written;
+            TJoinedLines out;
+            out.HandOnInPieces(
+                [&](std::string_view piece) {
+                    EXPECT_TRUE(written.empty() || piece.starts_with('\n')) << pieceSize;
+                    written += piece;
+                },
+                pieceSize);
+            out.AddAll(views.data(), views.data() + split);
+            for (std::size_t line = split; line < lines.size(); ++line)
+                out.Add(lines[line]);
+            out.Finish();
+            EXPECT_EQ(written, joined) << pieceSize << " " << split;
+            EXPECT_EQ(out.Count, lines.size());
+        }
+}
+
+// A unit whose output is many pieces long comes out in the line breaks and
+// with the byte-order mark of its source: the same text, whatever the
+// convention, as the test's own conversion of the output of its LF copy.
+TEST_F(CommentBlockPass, ALargeOutputKeepsItsSourcesLineBreaksAndMark) {
+    constexpr int kRoutines = 1200;
+    std::string unit = "unit big;\ninterface\nimplementation\n\n";
+    for (int routine = 0; routine < kRoutines; ++routine)
+        unit += "function F" + std::to_string(routine) +
+                "(x, y: Integer): Integer;\nbegin\n  Result := x + y;\nend;\n\n";
+    unit += "end.\n";
+    const TFormatRun lf = Format(unit);
+    ASSERT_TRUE(lf.Result) << lf.Warnings.AllText();
+    ASSERT_GT(lf.Output.size(), 512u * 1024);
+    EXPECT_EQ(Count(lf.Output, kStart), kRoutines + 1);
+    EXPECT_EQ(lf.Output.find('\r'), std::string::npos);
+    const auto withBreaks = [](const std::string& text, const std::string& lineBreak) {
+        std::string result;
+        for (const char c : text)
+            result += c == '\n' ? lineBreak : std::string(1, c);
+        return result;
+    };
+    for (const std::string lineBreak : {"\r\n", "\r"})
+        for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+            const TFormatRun run = Format(mark + withBreaks(unit, lineBreak));
+            ASSERT_TRUE(run.Result) << run.Warnings.AllText();
+            EXPECT_TRUE(run.Output == mark + withBreaks(lf.Output, lineBreak))
+                << lineBreak.size() << " " << mark.size();
+        }
+}
+
 TEST_F(CommentBlockPass, HeaderAndRoutineBlocksWithEveryItem) {
     const std::string project = Folder / "proj/app.dpr";
     WriteTextFile(Folder / "proj/app.dof", "[Version Info Keys]\nFileVersion=1.2.0.7\nBuild=7\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LineBreaks.h"
 
@@ -101,6 +102,44 @@ TEST(LineBreaks, NormalizingInPlaceAgreesWithConverting) {
             EXPECT_EQ(normalized, ConvertLineBreaks(text, style))
                 << static_cast<int>(style) << " " << text.size();
         }
+}
+
+// The test's own reading of line breaks: each CR LF, lone CR and lone LF
+// written as `lineBreak`.
+std::string WithBreaks(const std::string& text, const std::string& lineBreak) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        result += text[i] == '\r' || text[i] == '\n' ? lineBreak : std::string(1, text[i]);
+    }
+    return result;
+}
+
+// A text handed over in pieces comes out as the whole text converted at once,
+// wherever the pieces are cut (between the CR and the LF of a pair too).
+TEST(LineBreaks, AWriterOfPiecesConvertsAsTheWholeText) {
+    const std::string texts[] = {"a\r\nb\r\n", "\r\r\n\n\r", "x\ry\nz\r\n",
+                                 "\r",         "no break",   "\n\r\n\r\n\r"};
+    for (const TLineBreakStyle style :
+         {TLineBreakStyle::CrLf, TLineBreakStyle::Lf, TLineBreakStyle::Cr})
+        for (const std::string& text : texts)
+            for (std::size_t first = 0; first <= text.size(); ++first)
+                for (std::size_t second = first; second <= text.size(); ++second) {
+                    std::string written;
+                    std::vector<std::string> pieces;
+                    TLineBreakWriter writer(style, [&](std::string_view piece) {
+                        pieces.emplace_back(piece);
+                        written += piece;
+                    });
+                    writer.Write(text.substr(0, first));
+                    writer.Write(text.substr(first, second - first));
+                    writer.Write(text.substr(second));
+                    writer.Finish();
+                    EXPECT_EQ(written, WithBreaks(text, std::string(LineBreakText(style))))
+                        << static_cast<int>(style) << " " << first << " " << second;
+                    for (const std::string& piece : pieces)
+                        EXPECT_FALSE(piece.empty());
+                }
 }
 
 }  // namespace

@@ -136,6 +136,39 @@ TEST(SafeFile, ABackupThatIsTheSourceItselfLeavesNoTemporaryFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"unit.bak", "unit.pas"}));
 }
 
+// A file written in pieces: until Commit the target holds its old text and
+// the pieces lie under a temporary name; a writer dropped before Commit
+// leaves the folder as it was, a committed one the pieces and the backup.
+TEST(SafeFile, AFileWrittenInPiecesReplacesItsTargetOnlyWhenCommitted) {
+    const TTempFolder folder;
+    const std::string target = folder / "unit.pas";
+    const std::string backup = folder / "unit.bak";
+    WriteTextFile(target, "old");
+    const auto names = [&folder] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const bool commit : {false, true}) {
+        {
+            TSafeFileWriter writer(target);
+            writer.Write("first ");
+            writer.Write("second");
+            EXPECT_EQ(ReadTextFile(target), "old");
+            EXPECT_EQ(names().size(), 2u);  // the target and the temporary file
+            if (commit) writer.Commit(backup);
+        }
+        EXPECT_EQ(ReadTextFile(target), commit ? "first second" : "old");
+        const std::vector<std::string> expected =
+            commit ? std::vector<std::string>{"unit.bak", "unit.pas"}
+                   : std::vector<std::string>{"unit.pas"};
+        EXPECT_EQ(names(), expected);
+    }
+    EXPECT_EQ(ReadTextFile(backup), "old");
+}
+
 // A process that has certainly ended: a child that exited and was reaped.
 pid_t EndedProcess() {
     const pid_t child = ::fork();
@@ -159,11 +192,11 @@ TEST(SafeFile, StaleTemporaryFilesOfEndedRunsAreRemovedAndNothingElse) {
     const std::string stale = file(".unit1.pas.wk" + ended + "-0123456789abcdef.tmp", true);
     const std::string staleOldStyle = file(".unit1.pas.wk" + ended + "-17.tmp", true);
     const std::vector<std::string> kept = {
-        file(".unit1.pas.wk" + live + "-0123456789abcdef.tmp", true),   // its process runs
+        file(".unit1.pas.wk" + live + "-0123456789abcdef.tmp", true),       // its process runs
         file(".unit1.pas.wk" + ended + "-0123456789abcdef.tmp.pas", true),  // not our pattern
-        file("unit1.pas.wk" + ended + "-0123456789abcdef.tmp", true),   // not hidden
-        file(".unit1.pas.wk" + ended + "-xyz.tmp", true),               // not our pattern
-        file(".unit2.pas.wk" + ended + "-0123456789abcdef.tmp", false),  // newer than us
+        file("unit1.pas.wk" + ended + "-0123456789abcdef.tmp", true),       // not hidden
+        file(".unit1.pas.wk" + ended + "-xyz.tmp", true),                   // not our pattern
+        file(".unit2.pas.wk" + ended + "-0123456789abcdef.tmp", false),     // newer than us
     };
     RemoveStaleTemporaryFiles(folder.Path());
     EXPECT_FALSE(FileExists(stale));
