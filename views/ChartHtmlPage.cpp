@@ -18,10 +18,25 @@ std::string ImageReference(const std::string& file, bool cgiMode) {
     return QUrl::fromLocalFile(QString::fromStdString(file)).toEncoded().toStdString();
 }
 
+// A grey copy of a chart picture by the plain luminance of each pixel. Qt's
+// own conversion runs every pixel through a colour-space transform, which
+// took longer than drawing and encoding the picture together.
+QImage GreyCopy(const QImage& picture) {
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage grey(source.size(), QImage::Format_Grayscale8);
+    const int width = source.width();
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = static_cast<uchar>(qGray(in[x]));
+    }
+    return grey;
+}
+
 std::string SaveJpeg(TTempFactory& temps, const QImage& image) {
     const std::string file = temps.TempFile(".jpg");
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    if (!grey.save(QString::fromStdString(file), "JPG", 80))
+    if (!GreyCopy(image).save(QString::fromStdString(file), "JPG", 80))
         throw std::runtime_error("Cannot write the image " + file);
     return file;
 }
