@@ -34,9 +34,15 @@ QImage GreyCopy(const QImage& picture) {
     return grey;
 }
 
-std::string SaveJpeg(TTempFactory& temps, const QImage& image) {
-    const std::string file = temps.TempFile(".jpg");
-    if (!GreyCopy(image).save(QString::fromStdString(file), "JPG", 80))
+// JPEG holds at most this many pixels a side.
+constexpr int kJpegLongestSide = 65500;
+
+// As a JPEG; a chart too tall for one (a routine of thousands of statements)
+// as a PNG, which has no such limit, so that the page still shows it.
+std::string SavePicture(TTempFactory& temps, const QImage& image) {
+    const bool jpeg = image.width() <= kJpegLongestSide && image.height() <= kJpegLongestSide;
+    const std::string file = temps.TempFile(jpeg ? ".jpg" : ".png");
+    if (!GreyCopy(image).save(QString::fromStdString(file), jpeg ? "JPG" : "PNG", jpeg ? 80 : -1))
         throw std::runtime_error("Cannot write the image " + file);
     return file;
 }
@@ -61,7 +67,7 @@ std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<T
         lines.push_back("<hr>");
     }
     for (const THtmlChart& chart : charts) {
-        const std::string image = SaveJpeg(temps, chart.Render());
+        const std::string image = SavePicture(temps, chart.Render());
         lines.push_back("<b>" + HtmlEscape(chart.Name) + "</b><br>");
         lines.push_back(HtmlEscape(chart.Description) + "<br>");
         lines.push_back("<img src=\"" + ImageReference(image, cgiMode) + "\"><hr>");
