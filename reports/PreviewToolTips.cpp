@@ -62,5 +62,8 @@ void ShowReportToolTips(QPrintPreviewWidget& preview, const TReportToolTips& tip
                         double dotsPerMm) {
     auto* view = preview.findChild<QGraphicsView*>();
     if (!view) return;
+    // A tool tip follows a rest of the pointer, which a widget only learns
+    // of when it tracks the mouse without a button pressed.
+    view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(new TPreviewToolTipFilter(*view, tips, dotsPerMm));
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -392,11 +391,12 @@ TEST_F(MainWindowViewsTest, UsesDiagramRowsShowTheirFilesAsToolTipsInThePreview)
                   "  Beta in 'lib/beta.pas';\n\nbegin\nend.\n");
     main->LoadSourceFile(dpr);
     // Top to bottom: the project, its two file entries, then Beta's bare
-    // "Alpha", which names no file.
-    const QStringList expected = {QString::fromStdString(dpr),
-                                  QString::fromStdString(folder / "lib/alpha.pas"),
-                                  QString::fromStdString(folder / "lib/beta.pas")};
-    std::map<QString, QRect> zones;  // tool tip -> the hover points that show it
+    // "Alpha", the same file as the first.
+    const QString alphaFile = QString::fromStdString(folder / "lib/alpha.pas");
+    const QStringList expected = {QString::fromStdString(dpr), alphaFile,
+                                  QString::fromStdString(folder / "lib/beta.pas"), alphaFile};
+    // Each tool tip with the hover points that show it, one area per box.
+    std::vector<std::pair<QString, QRect>> zones;
     QImage shown;
     const auto hover = [&](QPrintPreviewDialog& preview) {
         preview.resize(900, 900);
@@ -408,19 +408,23 @@ TEST_F(MainWindowViewsTest, UsesDiagramRowsShowTheirFilesAsToolTipsInThePreview)
         for (int y = 0; y < viewport.height(); y += 2)
             for (int x = 0; x < viewport.width(); x += 2) {
                 const QString tip = ToolTipAt(viewport, {x, y});
-                if (!tip.isEmpty()) zones[tip] |= QRect(x, y, 1, 1);
+                if (tip.isEmpty()) continue;
+                const QRect point(x, y, 1, 1);
+                const auto near = std::find_if(zones.begin(), zones.end(), [&](const auto& zone) {
+                    return zone.first == tip && zone.second.adjusted(-3, -3, 3, 3).contains(point);
+                });
+                if (near == zones.end())
+                    zones.emplace_back(tip, point);
+                else
+                    near->second |= point;
             }
     };
     CatchPreviews([this] { main->Menu.item("ReportUnits1")->trigger(); },
                   [this](int) { return folder / "units.pdf"; }, hover);
 
-    std::vector<std::pair<int, QString>> byTop;
-    for (const auto& [tip, zone] : zones)
-        byTop.emplace_back(zone.top(), tip);
-    std::sort(byTop.begin(), byTop.end());
-    QStringList tips;
-    for (const auto& entry : byTop)
-        tips << entry.second;
+    QStringList tips;  // the scan meets the areas from the top down
+    for (const auto& zone : zones)
+        tips << zone.first;
     EXPECT_EQ(tips, expected);
     // Each tip's hover area lies in its drawn box: the box's top, bottom and
     // right edges are dark lines within a sampling step of the area's edges.
