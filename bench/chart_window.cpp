@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFont>
@@ -43,6 +45,15 @@ double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+// Processor time of the whole process (user and system), in ms: on a busy
+// machine the wall-clock time is partly waiting.
+double ProcessorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Starts a new peak of the resident memory (Linux: writing 5 to clear_refs).
 void ResetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -59,16 +70,20 @@ double PeakMemoryMb() {
 // Times of one unit by step, for the ratios.
 using TStepTimes = std::map<std::string, double>;
 
-// Runs `step`, prints its time and peak memory under `name` and records the time.
+// Runs `step`, prints its wall-clock and processor time and peak memory
+// under `name` and records the processor time, which the ratios compare.
 template <class Step>
 void Timed(TStepTimes& times, const std::string& name, Step step) {
     ResetPeakMemory();
     const auto start = Clock::now();
+    const double processorStart = ProcessorMs();
     const std::string detail = step();
     const double ms = Ms(start);
-    times[name] = ms;
-    std::printf("  %-22s %9.0f ms  peak %6.0f MB  %s\n", name.c_str(), ms, PeakMemoryMb(),
-                detail.c_str());
+    const double processorMs = ProcessorMs() - processorStart;
+    times[name] = processorMs;
+    std::printf("  %-22s %9.0f ms (processor %7.0f ms)  peak %6.0f MB  %s\n", name.c_str(), ms,
+                processorMs, PeakMemoryMb(), detail.c_str());
+    std::fflush(stdout);
 }
 
 // One routine of about 25 lines with every statement kind and deep nesting.
@@ -177,7 +192,7 @@ int main(int argc, char** argv) {
         std::ofstream(file) << UnitText(lines);
         generated.push_back(Measure(file, "generated unit, " + std::to_string(lines) + " lines"));
     }
-    std::printf("time ratios (linear growth: the ratio of the lines)\n");
+    std::printf("processor-time ratios (linear growth: the ratio of the lines)\n");
     for (std::size_t i = 1; i < generated.size(); ++i) {
         std::printf("  %d / %d lines (%.1f):", sizes[i], sizes[i - 1],
                     static_cast<double>(sizes[i]) / sizes[i - 1]);

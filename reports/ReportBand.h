@@ -26,6 +26,9 @@ struct TReportText {
     QColor Color = Qt::black;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool WordWrap = false;
+    // Shown by the print preview while the pointer rests on the box (empty:
+    // none); paper has no use for it.
+    QString ToolTip = {};
 };
 
 struct TReportLine {

@@ -9,7 +9,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include "PreviewToolTips.h"
 #include "ReportRenderer.h"
+#include "ReportToolTips.h"
 
 namespace {
 
@@ -29,9 +31,10 @@ void PaintPages(const TReportDocument& document, QPainter& painter, QPagedPaintD
 
 // Generates the report page by page and paints each page as it is complete,
 // so that no more than one page's bands are held at a time. The page set-up
-// and title are known before the first page.
+// and title are known before the first page. `alsoSee`, when given, is shown
+// each page after it is painted.
 TReportOutcome StreamPages(const TReport& report, QPainter& painter, QPagedPaintDevice& device,
-                           const std::function<bool()>& begin) {
+                           const std::function<bool()>& begin, const TPageSink& alsoSee = {}) {
     if (report.Rows) {
         report.Rows->Reset();
         if (report.Rows->IsEmpty()) return TReportOutcome::Empty;
@@ -41,6 +44,7 @@ TReportOutcome StreamPages(const TReport& report, QPainter& painter, QPagedPaint
     TReportGenerator::Stream(report, [&](const TReportDocument& document, int index) {
         if (index > 0) device.newPage();
         renderer.PaintPage(document, index);
+        if (alsoSee) alsoSee(document, index);
     });
     return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
 }
@@ -64,14 +68,25 @@ TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer)
     return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
 }
 
-TReportOutcome PrintReport(const TReport& report, QPrinter& printer) {
+namespace {
+
+TReportOutcome PrintPages(const TReport& report, QPrinter& printer, const TPageSink& alsoSee) {
     QPainter painter;
-    return StreamPages(report, painter, printer, [&] {
-        printer.setFullPage(true);
-        printer.setPageLayout(PageLayoutOf(report.Page));
-        printer.setDocName(report.Title);
-        return painter.begin(&printer);
-    });
+    return StreamPages(
+        report, painter, printer,
+        [&] {
+            printer.setFullPage(true);
+            printer.setPageLayout(PageLayoutOf(report.Page));
+            printer.setDocName(report.Title);
+            return painter.begin(&printer);
+        },
+        alsoSee);
+}
+
+}  // namespace
+
+TReportOutcome PrintReport(const TReport& report, QPrinter& printer) {
+    return PrintPages(report, printer, {});
 }
 
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName) {
@@ -121,10 +136,18 @@ TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
         QPageLayout(QPageSize(report.Page.Paper), QPageLayout::Portrait, QMarginsF()));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.Title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { PrintReport(report, *target); });
-    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+    TReportToolTips tips;
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report, &tips](QPrinter* target) {
+            tips.Clear();
+            PrintPages(report, *target, [&tips](const TReportDocument& document, int index) {
+                tips.Collect(document, index);
+            });
+        });
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
         preview->setZoomFactor(report.Page.Zoom / 100.0);
+        ShowReportToolTips(*preview, tips, printer.resolution() / 25.4);
+    }
     dialog.exec();
     return TReportOutcome::Done;
 }

@@ -40,5 +40,6 @@ std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch)
 int ForEachReportPage(const TReport& report, double dotsPerInch,
                       const std::function<void(const QImage&)>& take);
 // The print preview, modal, from which the user may print. The preview
-// generates the report anew each time it repaints or prints.
+// generates the report anew each time it repaints or prints, and shows a
+// text's tool tip (TReportText::ToolTip) while the pointer rests on it.
 TReportOutcome PreviewReport(const TReport& report, QWidget* parent);

@@ -18,10 +18,31 @@ std::string ImageReference(const std::string& file, bool cgiMode) {
     return QUrl::fromLocalFile(QString::fromStdString(file)).toEncoded().toStdString();
 }
 
-std::string SaveJpeg(TTempFactory& temps, const QImage& image) {
-    const std::string file = temps.TempFile(".jpg");
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    if (!grey.save(QString::fromStdString(file), "JPG", 80))
+// A grey copy of a chart picture by the plain luminance of each pixel. Qt's
+// own conversion runs every pixel through a colour-space transform, which
+// took longer than drawing and encoding the picture together.
+QImage GreyCopy(const QImage& picture) {
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage grey(source.size(), QImage::Format_Grayscale8);
+    const int width = source.width();
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = static_cast<uchar>(qGray(in[x]));
+    }
+    return grey;
+}
+
+// JPEG holds at most this many pixels a side.
+constexpr int kJpegLongestSide = 65500;
+
+// As a JPEG; a chart too tall for one (a routine of thousands of statements)
+// as a PNG, which has no such limit, so that the page still shows it.
+std::string SavePicture(TTempFactory& temps, const QImage& image) {
+    const bool jpeg = image.width() <= kJpegLongestSide && image.height() <= kJpegLongestSide;
+    const std::string file = temps.TempFile(jpeg ? ".jpg" : ".png");
+    if (!GreyCopy(image).save(QString::fromStdString(file), jpeg ? "JPG" : "PNG", jpeg ? 80 : -1))
         throw std::runtime_error("Cannot write the image " + file);
     return file;
 }
@@ -46,7 +67,7 @@ std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<T
         lines.push_back("<hr>");
     }
     for (const THtmlChart& chart : charts) {
-        const std::string image = SaveJpeg(temps, chart.Render());
+        const std::string image = SavePicture(temps, chart.Render());
         lines.push_back("<b>" + HtmlEscape(chart.Name) + "</b><br>");
         lines.push_back(HtmlEscape(chart.Description) + "<br>");
         lines.push_back("<img src=\"" + ImageReference(image, cgiMode) + "\"><hr>");

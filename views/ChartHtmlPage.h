@@ -1,7 +1,8 @@
 #pragma once
 // The HTML page of all charts of a file: two heading lines, then per chart its
 // name, its description and its image as a JPEG (quality 80, from a grey copy
-// of the rendering). Names and descriptions are the user's text and are
+// of the rendering; a picture longer than JPEG allows, 65,500 pixels, as a
+// PNG). Names and descriptions are the user's text and are
 // escaped (&, <, >, "); the page keeps its open end (no closing tags).
 // When the parse met syntax errors, the page says so under its heading and
 // lists the errors (escaped) before the charts that were still built, so a

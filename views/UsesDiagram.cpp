@@ -108,6 +108,11 @@ class TUsesTreeBuilder {
     // checked against every row made before it.
     void Expand(std::size_t node, const std::string& folder, int childLevel) {
         const TUsesScanner scanner = ScanUnit(folder, Nodes[node].ScanName, Levels, Folders);
+        // The file read is the unit's file, also for a bare name (the
+        // project's row keeps the project file as given).
+        if (node != 0 && std::filesystem::is_regular_file(scanner.FileName))
+            Nodes[node].Row.Path =
+                std::filesystem::absolute(scanner.FileName).lexically_normal().string();
         std::vector<std::size_t> added;
         for (auto it = scanner.ImplementationUnits.rbegin();
              it != scanner.ImplementationUnits.rend(); ++it)
@@ -163,8 +168,12 @@ class TUsesTreeBuilder {
         int next = 1;
         for (std::size_t index = 0; index < rows.size(); ++index)
             if (pointedTo[index]) rows[index].Number = next++;
-        for (std::size_t index = 0; index < rows.size(); ++index)
-            if (targetOf[index] < rows.size()) rows[index].Target = rows[targetOf[index]].Number;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (targetOf[index] >= rows.size()) continue;
+            rows[index].Target = rows[targetOf[index]].Number;
+            // A row that only points to its unit names the same file.
+            if (rows[index].Path.empty()) rows[index].Path = rows[targetOf[index]].Path;
+        }
     }
 
     const std::string& Exclude;

@@ -20,7 +20,9 @@ struct TUsesRow {
     // The unit's name: a uses entry that names a file ("in '...'") shows the
     // file's unit name, not its path; row 0 is the project file's name.
     std::string Name;
-    // The file a uses entry names, with its folder (empty when it names none).
+    // The unit's file with its folder: the file its expansion read, else the
+    // file its uses entry names, else (a row pointing elsewhere) the file of
+    // the row it points to; empty when none is known.
     std::string Path = {};
     bool Italic = false;  // named in an implementation uses clause
     // The number printed beside this row (0: none) and, for a row that only

@@ -91,4 +91,31 @@ TEST(ChartHtmlPage, TwoChartsGiveTwoImagesAndEscapedText) {
     }
 }
 
+// JPEG stops at 65,500 pixels a side: a taller picture is written whole in
+// another format, read back at its own size.
+TEST(ChartHtmlPage, APictureTooTallForJpegIsWrittenWhole) {
+    struct TCase {
+        int Height;
+        const char* Extension;
+    };
+    for (const TCase& c : {TCase{65500, ".jpg"}, TCase{70000, ".png"}}) {
+        QImage tall(3, c.Height, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        tall.setPixel(1, c.Height - 1, qRgb(0, 0, 0));
+        TTempFactory temps;
+        const auto lines = PageLines(WriteChartHtmlPage(
+            temps, {{"Tall", "", [&tall] { return tall; }}}, QDateTime::currentDateTime(), false));
+        ASSERT_EQ(lines.size(), 5u);
+        std::smatch match;
+        ASSERT_TRUE(
+            std::regex_match(lines[4], match, std::regex(R"re(<img src="(file:///[^"]+)"><hr>)re")))
+            << lines[4];
+        const QString file = QUrl(QString::fromStdString(match[1])).toLocalFile();
+        EXPECT_TRUE(file.endsWith(c.Extension)) << file.toStdString();
+        const QImage back(file);
+        ASSERT_EQ(back.size(), tall.size()) << c.Height;
+        EXPECT_LT(qGray(back.pixel(1, c.Height - 1)), 64) << "the bottom row is kept";
+    }
+}
+
 }  // namespace

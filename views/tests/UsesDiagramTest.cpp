@@ -114,7 +114,8 @@ TEST_F(UsesDiagramTest, AnEntryWithInIsFoundWithBackslashesAsSlashes) {
 
 // Entries that name files (relative, with backslashes, or by a full path as
 // a project moved into the results folder has them) show their unit names;
-// the row keeps the file's full path. A unit named once by a file and once
+// the row keeps the file's full path, as does a bare name whose file is
+// found, and a row pointing to its unit. A unit named once by a file and once
 // bare is the same unit, expanded once.
 TEST_F(UsesDiagramTest, FileEntriesShowTheirUnitNamesAndKeepThePath) {
     Unit("sub/Deep", "B");
@@ -129,8 +130,8 @@ TEST_F(UsesDiagramTest, FileEntriesShowTheirUnitNamesAndKeepThePath) {
     };
     const std::vector<TExpected> expected = {{"proj.dpr", Folder / "proj.dpr"},
                                              {"Deep", Folder / "sub/Deep.pas"},
-                                             {"B", ""},
-                                             {"Far", ""},
+                                             {"B", Folder / "B.pas"},
+                                             {"Far", farPath},
                                              {"Far", farPath}};
     ASSERT_EQ(Diagram.Rows().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -51,8 +51,12 @@ TReportBand RowBand(const TUsesRow& row, const TUsesBandLayout& layout) {
                           QRectF(layout.BoxLeft * kMm, boxTop * kMm, layout.BoxWidth * kMm,
                                  TUsesBandLayout::BoxHeight * kMm),
                           Qt::black, QColor(), 0.3});
-    band.AddText(layout.NameLeft * kMm, boxTop * kMm, (layout.BoxWidth - 10) * kMm,
-                 TUsesBandLayout::BoxHeight * kMm, name, NameFont(row.Italic));
+    // The name is the unit's; the preview names its file when the pointer
+    // rests on the box.
+    band.Add(TReportText{QRectF(layout.NameLeft * kMm, boxTop * kMm, (layout.BoxWidth - 10) * kMm,
+                                TUsesBandLayout::BoxHeight * kMm),
+                         name, NameFont(row.Italic), Qt::black, Qt::AlignLeft | Qt::AlignVCenter,
+                         false, QString::fromStdString(row.Path)});
     for (int column = 0; column < TUsesBandLayout::Columns; ++column) {
         if (layout.ColumnHeight[column] <= 0) continue;
         const double x = layout.ColumnLeft[column] * kMm;

@@ -1,6 +1,7 @@
 #pragma once
 // The uses diagram printed as the "Unit Overview" report: one band per row
-// with the unit's box (italic for an implementation unit), the vertical
+// with the unit's box (italic for an implementation unit; in the preview the
+// file a uses entry names is the box's tool tip), the vertical
 // lines of the tree, the connector from the left, the row's number above
 // its connector, and for a row that only points elsewhere an arrow to a
 // circle with the number of the row where the unit is expanded.

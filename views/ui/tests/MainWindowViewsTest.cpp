@@ -15,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGraphicsView>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "EngineTestKit.h"
 #include "MainWindow.h"
@@ -55,6 +59,35 @@ int LineOf(const std::string& file, const std::string& text) {
     const std::size_t at = content.find(text);
     if (at == std::string::npos) return 0;
     return 1 + static_cast<int>(std::count(content.begin(), content.begin() + at, '\n'));
+}
+
+// The tool tip that resting the pointer at `pos` of `viewport` brings up;
+// empty when none. A marker tip stands there first: a hover over nothing
+// leaves it (hiding a tip takes a while), a hover over a row replaces it.
+QString ToolTipAt(QWidget& viewport, QPoint pos) {
+    static const QString marker = QStringLiteral("(no tip)");
+    const QPoint global = viewport.mapToGlobal(pos);
+    QToolTip::showText(global, marker, &viewport);
+    QHelpEvent event(QEvent::ToolTip, pos, global);
+    QApplication::sendEvent(&viewport, &event);
+    const QString text = QToolTip::text();
+    return text == marker ? QString() : text;
+}
+
+// True when a dark line runs along `length` pixels from `from` in steps of
+// `step` (most of its pixels darker than the paper), at one of the offsets
+// `shifts` across it.
+bool DarkLineNear(const QImage& image, QPoint from, QPoint step, int length, QPoint across,
+                  int shiftFrom, int shiftTo) {
+    for (int shift = shiftFrom; shift <= shiftTo; ++shift) {
+        int dark = 0;
+        for (int i = 0; i < length; ++i) {
+            const QPoint at = from + step * i + across * shift;
+            if (image.rect().contains(at) && qGray(image.pixel(at)) < 170) ++dark;
+        }
+        if (dark * 10 >= length * 8) return true;
+    }
+    return false;
 }
 
 class MainWindowViewsTest : public ::testing::Test {
@@ -345,6 +378,63 @@ TEST_F(MainWindowViewsTest, ReportsUnitsPrintsTheUsesDiagramOfTheProject) {
     if (!text) GTEST_SKIP() << "pdftotext is missing";
     for (const char* name : {"Unit Overview:", "gamma.dpr", "Alpha", "Beta"})
         EXPECT_TRUE(text->contains(name)) << name << "\n" << text->toStdString();
+}
+
+// The rows name units; a unit that the project names by its file shows that
+// file's full path while the pointer rests on its box in the preview.
+TEST_F(MainWindowViewsTest, UsesDiagramRowsShowTheirFilesAsToolTipsInThePreview) {
+    const std::string dpr = folder / "gamma.dpr";
+    WriteTextFile(folder / "lib/alpha.pas", kAlpha);
+    WriteTextFile(folder / "lib/beta.pas", kBeta);
+    WriteTextFile(dpr,
+                  "program Gamma;\n\nuses\n  Alpha in 'lib/alpha.pas',\n"
+                  "  Beta in 'lib/beta.pas';\n\nbegin\nend.\n");
+    main->LoadSourceFile(dpr);
+    // Top to bottom: the project, its two file entries, then Beta's bare
+    // "Alpha", the same file as the first.
+    const QString alphaFile = QString::fromStdString(folder / "lib/alpha.pas");
+    const QStringList expected = {QString::fromStdString(dpr), alphaFile,
+                                  QString::fromStdString(folder / "lib/beta.pas"), alphaFile};
+    // Each tool tip with the hover points that show it, one area per box.
+    std::vector<std::pair<QString, QRect>> zones;
+    QImage shown;
+    const auto hover = [&](QPrintPreviewDialog& preview) {
+        preview.resize(900, 900);
+        QApplication::processEvents();
+        auto* view = preview.findChild<QPrintPreviewWidget*>()->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        QWidget& viewport = *view->viewport();
+        shown = viewport.grab().toImage();
+        for (int y = 0; y < viewport.height(); y += 2)
+            for (int x = 0; x < viewport.width(); x += 2) {
+                const QString tip = ToolTipAt(viewport, {x, y});
+                if (tip.isEmpty()) continue;
+                const QRect point(x, y, 1, 1);
+                const auto near = std::find_if(zones.begin(), zones.end(), [&](const auto& zone) {
+                    return zone.first == tip && zone.second.adjusted(-3, -3, 3, 3).contains(point);
+                });
+                if (near == zones.end())
+                    zones.emplace_back(tip, point);
+                else
+                    near->second |= point;
+            }
+    };
+    CatchPreviews([this] { main->Menu.item("ReportUnits1")->trigger(); },
+                  [this](int) { return folder / "units.pdf"; }, hover);
+
+    QStringList tips;  // the scan meets the areas from the top down
+    for (const auto& zone : zones)
+        tips << zone.first;
+    EXPECT_EQ(tips, expected);
+    // Each tip's hover area lies in its drawn box: the box's top, bottom and
+    // right edges are dark lines within a sampling step of the area's edges.
+    for (const auto& [tip, zone] : zones) {
+        SCOPED_TRACE(tip.toStdString());
+        EXPECT_GE(zone.width(), 20);
+        EXPECT_TRUE(DarkLineNear(shown, zone.topLeft(), {1, 0}, zone.width(), {0, 1}, -4, 0));
+        EXPECT_TRUE(DarkLineNear(shown, zone.bottomLeft(), {1, 0}, zone.width(), {0, 1}, 0, 4));
+        EXPECT_TRUE(DarkLineNear(shown, zone.topRight(), {0, 1}, zone.height(), {1, 0}, 0, 4));
+    }
 }
 
 TEST_F(MainWindowViewsTest, CloseAllClosesTheResultsAndDisablesTheirItems) {
