@@ -45,6 +45,8 @@ constexpr std::uintmax_t kMaxProgramBytes = 30000;
 // Programs tried, taken evenly from the sorted list of candidates.
 constexpr std::size_t kMaxCandidates = 500;
 constexpr std::size_t kOptionSets = 3;  // defaults, be_add, be_remove
+// How often a program whose formatted copy printed otherwise runs again.
+constexpr int kRetriesOfADifference = 3;
 
 // Runs `work(i)` for every i below `count` on one thread per processor.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
@@ -217,6 +219,7 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             program.PrintsTheSame =
                 Printed(ExecutableIn(built, program.Source), program.Work, 5) == program.Printed;
         }
+        const std::string original = ExecutableIn(program.Work + "/original", program.Source);
         for (std::size_t set = 0; set < kOptionSets; ++set) {
             if (program.Formatted[set].empty()) continue;
             const std::string built = program.Work + "/" + sets[set].Name + "/built";
@@ -224,11 +227,19 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             if (!program.CompilesFormatted[set] || !program.PrintsTheSame) continue;
             const std::string executable = ExecutableIn(built, program.Formatted[set]);
             program.PrintedFormatted[set] = Printed(executable, program.Work, 5);
-            // A program that prints a time can differ once by chance (twice
-            // the same before is no proof); a fault of the formatting differs
-            // every time.
-            if (program.PrintedFormatted[set] != program.Printed)
+            // A program that prints a time can print the same twice by chance
+            // and then differ: a difference counts only while the original,
+            // run beside it again, still prints what it printed first. A fault
+            // of the formatting differs every time.
+            for (int retry = 0;
+                 retry < kRetriesOfADifference && program.PrintedFormatted[set] != program.Printed;
+                 ++retry) {
+                if (Printed(original, program.Work, 5) != program.Printed) {
+                    program.PrintsTheSame = false;
+                    break;
+                }
                 program.PrintedFormatted[set] = Printed(executable, program.Work, 5);
+            }
         }
     });
 
