@@ -28,11 +28,9 @@ std::optional<TFolderCache::TFolderStamp> TFolderCache::StampOf(const std::strin
                         std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec)};
 }
 
-TFolderCache::TListing TFolderCache::List(const std::string& folder) {
+TFolderCache::TListing TFolderCache::List(const std::string& folder,
+                                          const std::optional<TFolderStamp>& stamp) {
     TListing listing;
-    // Stamped before reading: a change while the entries are read moves the
-    // folder's time past the stamp, and the next round lists it again.
-    const std::optional<TFolderStamp> stamp = StampOf(folder);
     const std::unique_ptr<DIR, int (*)(DIR*)> directory(
         ::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!directory) return listing;
@@ -58,7 +56,10 @@ const TFolderCache::TListing& TFolderCache::ListingOf(const std::string& folder)
     const auto [entry, isNew] = Folders.try_emplace(folder);
     TListing& listing = entry->second;
     if (!isNew && listing.CheckedInRound == Round) return listing;
-    if (isNew || !listing.Lasting || StampOf(folder) != listing.Stamp) listing = List(folder);
+    // Stamped before reading: a change while the entries are read moves the
+    // folder's time past the stamp, and the next round lists it again.
+    const std::optional<TFolderStamp> stamp = StampOf(folder);
+    if (isNew || !listing.Lasting || stamp != listing.Stamp) listing = List(folder, stamp);
     listing.CheckedInRound = Round;
     return listing;
 }

@@ -52,7 +52,8 @@ class TFolderCache {
         std::unordered_map<std::string, TCaseGroup> ByLowerCase;
     };
     const TListing& ListingOf(const std::string& folder);
-    static TListing List(const std::string& folder);
+    // The entries of `folder`, with its `stamp` taken before they are read.
+    static TListing List(const std::string& folder, const std::optional<TFolderStamp>& stamp);
     // The folder's stamp now; none when it is no folder (or cannot be seen).
     static std::optional<TFolderStamp> StampOf(const std::string& folder);
 

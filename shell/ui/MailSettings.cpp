@@ -1,31 +1,32 @@
 #include "MailSettings.h"
 
-#include <QSettings>
+#include <QString>
 
 namespace {
 
-// A text value in either form; nullopt when missing or blank.
-std::optional<std::string> Text(const QSettings& settings, const char* name) {
-    const QVariant value = settings.value(name);
-    QString text;
-    if (value.typeId() == QMetaType::QByteArray)
-        text = QString::fromUtf8(value.toByteArray());
-    else if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int ||
-             value.typeId() == QMetaType::LongLong)
-        text = value.toString();
-    text = text.trimmed();
+// A text value, trimmed; nullopt when missing or blank.
+std::optional<std::string> Text(const ISettingsStore& settings, const char* name) {
+    const QString text = QString::fromStdString(settings.ReadString(name).value_or("")).trimmed();
     if (text.isEmpty()) return std::nullopt;
     return text.toStdString();
 }
 
+// A number written as a number or as a text.
+std::optional<std::int64_t> Number(const ISettingsStore& settings, const char* name) {
+    if (const std::optional<std::int64_t> number = settings.ReadInteger(name)) return number;
+    bool ok = false;
+    const qlonglong number =
+        QString::fromStdString(Text(settings, name).value_or("")).toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(number) : std::nullopt;
+}
+
 }  // namespace
 
-TMailSettings ReadMailSettings(const QSettings& settings) {
+TMailSettings ReadMailSettings(const ISettingsStore& settings) {
     TMailSettings mail;
     mail.Server.Host = Text(settings, "SmtpHost").value_or(mail.Server.Host);
-    bool ok = false;
-    const int port = QString::fromStdString(Text(settings, "SmtpPort").value_or("")).toInt(&ok);
-    if (ok && port >= 1 && port <= 65535) mail.Server.Port = port;
+    const std::optional<std::int64_t> port = Number(settings, "SmtpPort");
+    if (port && *port >= 1 && *port <= 65535) mail.Server.Port = int(*port);
     mail.Sender = Text(settings, "BugSender");
     mail.Recipient = Text(settings, "BugRecipient").value_or("");
     return mail;

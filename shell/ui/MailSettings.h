@@ -1,16 +1,15 @@
 #pragma once
 // The bug mail's settings, as a person writes them into the settings file
 // (plain `SmtpHost=mail.example.org`) or as Qt writes them
-// (`@ByteArray(...)`): "SmtpHost" (default "localhost"), "SmtpPort" (1 to
-// 65535, default 25), "BugSender" (the address proposed in the window, none
-// by default) and "BugRecipient" (none by default: nothing is sent).
+// (`@ByteArray(...)`), read through the settings store: "SmtpHost" (default "localhost"),
+// "SmtpPort" (1 to 65535, default 25), "BugSender" (the address proposed in the window, none by
+// default) and "BugRecipient" (none by default: nothing is sent).
 
 #include <optional>
 #include <string>
 
 #include "BugMail.h"
-
-class QSettings;
+#include "SettingsStore.h"
 
 struct TMailSettings {
     TMailServer Server;
@@ -18,4 +17,4 @@ struct TMailSettings {
     std::string Recipient;
 };
 
-TMailSettings ReadMailSettings(const QSettings& settings);
+TMailSettings ReadMailSettings(const ISettingsStore& settings);

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -33,6 +32,7 @@
 #include "MonitorWindow.h"
 #include "ProjectSession.h"
 #include "ProjectWindow.h"
+#include "QSettingsStore.h"
 #include "StatusDump.h"
 #include "TableUsageWindow.h"
 #include "ToolWindow.h"
@@ -270,7 +270,7 @@ void TProjectDatabase::ShowProjectsOverview() {
 
 TBugMailHost TProjectDatabase::BugMailHost() const {
     TFrmMainWickamNormal& main = *main_;
-    const TMailSettings mail = ReadMailSettings(QSettings("quorvan", "wickam"));
+    const TMailSettings mail = ReadMailSettings(TQSettingsStore());
     TBugMailHost host;
     host.Server = mail.Server;
     host.Recipient = mail.Recipient;

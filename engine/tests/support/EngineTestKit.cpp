@@ -58,6 +58,14 @@ TFixedCommentClock::~TFixedCommentClock() {
     ::tzset();
 }
 
+void UsePairsAdded(TPasPPrint& engine) {
+    engine.Options.BeginEnd_Style = be_add;
+}
+
+void UsePairsRemoved(TPasPPrint& engine) {
+    engine.Options.BeginEnd_Style = be_remove;
+}
+
 void UseCommentBlocks(TPasPPrint& engine) {
     engine.Options.Header = true;
     engine.Options.FHeader = true;

@@ -124,6 +124,9 @@ class TFixedCommentClock {
 // Generated comment blocks on: the file header (without the copyright text)
 // and a block in front of every routine, in the default order of items.
 void UseCommentBlocks(TPasPPrint& engine);
+// Begin/end pairs added around single statements, or removed where they hold one.
+void UsePairsAdded(TPasPPrint& engine);
+void UsePairsRemoved(TPasPPrint& engine);
 
 // `text` with LF line breaks, without the blanks that end lines and without
 // the end-of-file mark after "end.".

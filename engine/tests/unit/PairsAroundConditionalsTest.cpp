@@ -11,13 +11,6 @@
 
 namespace {
 
-void UseAdd(TPasPPrint& e) {
-    e.Options.BeginEnd_Style = be_add;
-}
-void UseRemove(TPasPPrint& e) {
-    e.Options.BeginEnd_Style = be_remove;
-}
-
 TEST(PairsAroundConditionals, AddedPairs) {
     const TLayoutCase cases[] = {
         {"a region in each branch after else",
@@ -42,7 +35,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "{$endif}\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"the same with the first branch compiled",
          "begin\n"
          "if a then writeln(1) else\n"
@@ -65,7 +58,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "{$endif}\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region in each branch after then",
          "begin\n"
          "if a then\n"
@@ -86,7 +79,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  d\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region in each branch after do",
          "begin\n"
          "while a do\n"
@@ -107,7 +100,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  d\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region around the whole statement",
          "begin\n"
          "if a then\n"
@@ -130,7 +123,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  d\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region inside the statement",
          "begin\n"
          "if a then b(1 {$ifdef x}, 2 {$endif});\n"
@@ -143,7 +136,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  end\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region that continues the statement",
          "begin\n"
          "if a then x := 1 {$ifdef x} + 2 {$endif};\n"
@@ -163,7 +156,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  end\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region around else",
          "begin\n"
          "if a then b\n"
@@ -191,7 +184,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  ;\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"a region between then and its statement",
          "begin\n"
          "if a then\n"
@@ -218,7 +211,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "      c\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"an inner if whose else is in a region",
          "begin\n"
          "if a then if b then c\n"
@@ -248,7 +241,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  ;\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
         {"regions in case branches",
          "begin\n"
          "case i of\n"
@@ -279,7 +272,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  end;\n"
          "end.\n"
          "\x1A",
-         UseAdd},
+         UsePairsAdded},
     };
     ExpectGrammarFormats(cases);
 }
@@ -319,7 +312,7 @@ TEST(PairsAroundConditionals, RemovedPairs) {
          "  ;\n"
          "end.\n"
          "\x1A",
-         UseRemove},
+         UsePairsRemoved},
         {"a region in each branch inside the pair",
          "begin\n"
          "if a then begin\n"
@@ -354,7 +347,7 @@ TEST(PairsAroundConditionals, RemovedPairs) {
          "  end;\n"
          "end.\n"
          "\x1A",
-         UseRemove},
+         UsePairsRemoved},
     };
     ExpectGrammarFormats(cases);
 }

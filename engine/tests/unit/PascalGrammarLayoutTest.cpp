@@ -315,8 +315,7 @@ TEST(PascalGrammarLayout, NoBlankEndsALine) {
 TEST(PascalGrammarLayout, BeginEndStyles) {
     const TLayoutCase cases[] = {
         {"begin end removed", "begin if A then begin B end; while C do begin D end end.\n",
-         "begin\n  if A then\n    B;\n  while C do\n    D\nend.\n\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         "begin\n  if A then\n    B;\n  while C do\n    D\nend.\n\x1A", UsePairsRemoved},
         {"dangling else keeps its pair",
          "begin if A then begin if B then C end else D; if E then begin while F do if G then H end "
          "else I end.\n",
@@ -338,7 +337,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    I\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"begin end added", "begin if A then B else C; while D do E end.\n",
          "begin\n"
          "  if A then\n"
@@ -428,7 +427,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  y := 2\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a removed pair leaves no separator before the end",
          "begin\nwhile a do begin x := 1; end;\nend.\n",
          "begin\n"
@@ -436,7 +435,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    x := 1\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a removed pair around an if in an else part",
          "begin\n  if a then begin\n    if b then\n      c\n    else\n      d;\n  end else begin\n"
          "    if e then\n      f\n    else\n      g;\n  end;\nend.\n",
@@ -455,7 +454,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    g\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a removed pair before else leaves no separator",
          "begin\n  if a then\n  begin\n    case b of\n      1: c;\n    end;\n  end\n  else\n    "
          "d;\n"
@@ -470,7 +469,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    d\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a with after a with whose pair was removed",
          "begin\n    T:=A;\n      with T.D do\n        begin\n          AddUnit(1);\n        end;\n"
          "    T:=B;\n      with T.D do\n        begin\n          X(1);\n          Y(2);\n"
@@ -488,7 +487,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  T := C\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a removed pair around a with after do",
          "begin\n  for I := 0 to C do\n  begin\n    with T(I) do\n    begin\n      if N = 1 then\n"
          "      begin\n        P := 1;\n        Q := 2;\n      end;\n    end;\n  end;\nend.\n",
@@ -502,7 +501,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    end\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a removed pair around a wrapped statement",
          "begin\n  if assigned(x) then\n    begin\n      procname:=1;\n      if isenum then\n"
          "        begin\n          "
@@ -524,7 +523,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  end;\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"comments before a removed begin stand in the statement's column",
          "begin\nif a then\n{ c }\nbegin\nx := 1;\nend;\nwhile b do\n// one\n{ two\n  lines }\n"
          "(* three *)\nbegin\ny := 2;\nend;\nif c then\nz := 3\nelse\n{ e }\nbegin\nw := 4;\n"
@@ -546,7 +545,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    w := 4\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"comments at a removed pair's begin and end",
          "begin\nif a then { t } begin\nx := 1;\nend { e };\nif b then\nbegin { b }\ny := 2;\n"
          "end;\nif c then\nbegin\nz := 3;\nend\n{ before else }\nelse\nw := 4;\n"
@@ -570,7 +569,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  u := 6\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"comments before a removed begin around a with",
          "begin\nif a then\n{ c }\nbegin\nwith K do\nx := 1;\nend;\nend.\n",
          "begin\n"
@@ -594,7 +593,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  end;\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"a comment before a removed begin under fs_np",
          "begin\nif a then\n{ c }\nbegin\nx := 1;\nend;\nend.\n",
          "begin\n"
@@ -625,7 +624,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  {.wk on}\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"the formatting-on marker before a removed begin stays as written",
          "begin\n{.wk off}\nif a then\n   {.wk on}\n  begin\n x := 1;\n  end;\nend.\n",
          "begin\n"
@@ -635,7 +634,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "    x := 1\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
         {"comments before a removed begin and excluded code",
          "begin\nif a then\n{$IFDEF X}\nfoo\n{$ENDIF}\n{ c }\nbegin\nx := 1;\nend;\nif b then\n{ d "
          "}\n"
@@ -657,7 +656,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  end;\n"
          "end.\n"
          "\x1A",
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+         UsePairsRemoved},
     };
     ExpectGrammarFormats(cases);
 }
@@ -679,8 +678,7 @@ TEST(PascalGrammarLayout, DeeplyNestedRemovedPairs) {
     input += " end.\n";
     expected += "end.\n\x1A";
     const TLayoutCase cases[] = {
-        {"thirty removed pairs", input.c_str(), expected.c_str(),
-         [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_remove; }},
+        {"thirty removed pairs", input.c_str(), expected.c_str(), UsePairsRemoved},
     };
     ExpectGrammarFormats(cases);
 }

@@ -89,7 +89,6 @@ TEST(PascalGrammar, AnUnknownConstructIsAnErrorAndTheSourceStaysUntouched) {
         const char* Message;
         TEngineSetup Setup = {};
     };
-    const auto addPairs = [](TPasPPrint& e) { e.Options.BeginEnd_Style = be_add; };
     const TRefusal refusals[] = {
         {"generic type", "type TList<T> = class end;\nbegin end.\n", "expected"},
         {"until without repeat", "begin until A end.\n", "Illegal Identifier: until"},
@@ -105,7 +104,7 @@ TEST(PascalGrammar, AnUnknownConstructIsAnErrorAndTheSourceStaysUntouched) {
         {"statements without a separator", "begin if A then B C; end.\n",
          "\";\" instead of \"c\" expected."},
         {"statements without a separator, pairs added", "begin if A then B C; end.\n",
-         "\";\" instead of \"c\" expected.", addPairs},
+         "\";\" instead of \"c\" expected.", UsePairsAdded},
         {"statements without a separator in repeat", "begin repeat A B until C end.\n",
          "\";\" instead of \"b\" expected."},
     };
