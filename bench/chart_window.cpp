@@ -1,6 +1,8 @@
 // Chart-window figures: generated units (about 25 lines a routine, every
 // statement kind, deep nesting, continuation charts) of 5 000, 20 000 and
-// 50 000 lines in one run, and optionally units named on the command line.
+// 50 000 lines in one run, one routine of 2 000, 8 000 and 32 000 statements
+// (its chart parse only: a single chart that long is built in one sequence),
+// and optionally units named on the command line.
 // Per unit: the chart parse, the first chart painted, all charts selected and
 // painted, the HTML page and the chart report saved as PDF (the report's pages
 // also as images, one at a time), each with the peak memory it reached; then
@@ -111,27 +113,47 @@ std::string UnitText(int lines) {
     return text + "end.\n";
 }
 
-TStepTimes Measure(const std::string& file, const std::string& label) {
+// One routine of `statements` plain statements with an if every tenth.
+std::string LongRoutineUnitText(int statements) {
+    std::string text = "unit Long;\n\ninterface\n\nimplementation\n\nprocedure Big;\nbegin\n";
+    for (int n = 0; n < statements; ++n) {
+        const std::string id = std::to_string(n);
+        text += n % 10 == 0 ? "  if i > " + id + " then Up(i) else Down(i);\n"
+                            : "  i := i + " + id + ";\n";
+    }
+    return text + "end;\n\nend.\n";
+}
+
+QFont ChartFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
-    QImage surface(1000, 800, QImage::Format_RGB32);
-    TQtChartCanvas canvas(font, &surface);
-    TChartBoard board(canvas, 1000);
+    return font;
+}
+
+// The charts of `file` on `board` as the chart window builds them, timed.
+void TimedChartParse(TStepTimes& times, const std::string& file, TChartBoard& board) {
     TChartBuilder builder(board);
     TPasPPrint engine;
     engine.Options.OverwritePAS = true;
     engine.InstrumentAction = tia_structo;
     engine.Charts = &builder;
     engine.SetFileName(file);
+    Timed(times, "chart parse", [&] {
+        const bool parsed = engine.ParserExecute();
+        return std::to_string(board.ChartCount()) + " charts" + (parsed ? "" : " (parse failed)");
+    });
+}
+
+TStepTimes Measure(const std::string& file, const std::string& label) {
+    const QFont font = ChartFont();
+    QImage surface(1000, 800, QImage::Format_RGB32);
+    TQtChartCanvas canvas(font, &surface);
+    TChartBoard board(canvas, 1000);
     const IBranchInfo noFigures;
     TStepTimes times;
 
     std::printf("%s\n", label.c_str());
-    bool parsed = false;
-    Timed(times, "chart parse", [&] {
-        parsed = engine.ParserExecute();
-        return std::to_string(board.ChartCount()) + " charts" + (parsed ? "" : " (parse failed)");
-    });
+    TimedChartParse(times, file, board);
     if (board.ChartCount() == 0) return times;
     Timed(times, "first chart painted", [&] {
         RenderChartToImage(board.Chart(0), font, noFigures);
@@ -178,6 +200,32 @@ TStepTimes Measure(const std::string& file, const std::string& label) {
     return times;
 }
 
+TStepTimes MeasureLongRoutine(const std::string& file, const std::string& label) {
+    const QFont font = ChartFont();
+    QImage surface(1000, 800, QImage::Format_RGB32);
+    TQtChartCanvas canvas(font, &surface);
+    TChartBoard board(canvas, 1000);
+    TStepTimes times;
+    std::printf("%s\n", label.c_str());
+    TimedChartParse(times, file, board);
+    return times;
+}
+
+// The processor-time ratios of each size's steps to the size before.
+void PrintRatios(const int* sizes, const std::vector<TStepTimes>& measured, const char* unit) {
+    std::printf("processor-time ratios (linear growth: the ratio of the %s)\n", unit);
+    for (std::size_t i = 1; i < measured.size(); ++i) {
+        std::printf("  %d / %d %s (%.1f):", sizes[i], sizes[i - 1], unit,
+                    static_cast<double>(sizes[i]) / sizes[i - 1]);
+        for (const auto& [step, ms] : measured[i]) {
+            const auto before = measured[i - 1].find(step);
+            if (before != measured[i - 1].end() && before->second > 0)
+                std::printf("  %s %.1f", step.c_str(), ms / before->second);
+        }
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,17 +240,17 @@ int main(int argc, char** argv) {
         std::ofstream(file) << UnitText(lines);
         generated.push_back(Measure(file, "generated unit, " + std::to_string(lines) + " lines"));
     }
-    std::printf("processor-time ratios (linear growth: the ratio of the lines)\n");
-    for (std::size_t i = 1; i < generated.size(); ++i) {
-        std::printf("  %d / %d lines (%.1f):", sizes[i], sizes[i - 1],
-                    static_cast<double>(sizes[i]) / sizes[i - 1]);
-        for (const auto& [step, ms] : generated[i]) {
-            const auto before = generated[i - 1].find(step);
-            if (before != generated[i - 1].end() && before->second > 0)
-                std::printf("  %s %.1f", step.c_str(), ms / before->second);
-        }
-        std::printf("\n");
+    PrintRatios(sizes, generated, "lines");
+    const int statementCounts[] = {2000, 8000, 32000};
+    std::vector<TStepTimes> longRoutines;
+    for (const int statements : statementCounts) {
+        const std::string file =
+            folder.path().toStdString() + "/long" + std::to_string(statements) + ".pas";
+        std::ofstream(file) << LongRoutineUnitText(statements);
+        longRoutines.push_back(MeasureLongRoutine(
+            file, "one routine of " + std::to_string(statements) + " statements"));
     }
+    PrintRatios(statementCounts, longRoutines, "statements");
     for (int i = 1; i < argc; ++i) {
         // A copy: the chart parse writes its file in place.
         const std::string copy =

@@ -50,6 +50,13 @@ int TCaseBlock::BranchMinWidth(std::size_t index) const {
                     WidestLine(Canvas(), LabelTexts[index]) + 2 * kTextInset + 2);
 }
 
+int TCaseBlock::ColumnShortfall() const {
+    int shortest = 0;
+    for (std::size_t i = 0; i < Branches.size(); ++i)
+        shortest = std::max(shortest, BranchMinWidth(i) - Branches[i]->Width());
+    return shortest * static_cast<int>(Branches.size());
+}
+
 int TCaseBlock::MeasureLabelRow() const {
     int tallest = Canvas().LineHeight();
     for (std::size_t i = 0; i < LabelTexts.size(); ++i)

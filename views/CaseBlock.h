@@ -28,6 +28,10 @@ class TCaseBlock : public TNassiBlock {
     int BranchRowTop() const;
     // Width at which label `index` is wrapped in its cell.
     int LabelWrapWidth(std::size_t index) const;
+    // How much wider the block must grow before every column shows its label
+    // and its branch whole: the largest shortage of a column times the number
+    // of columns, as the columns share the width (0 when nothing is short).
+    int ColumnShortfall() const;
 
     void UpdateHeader() override;
     void ReplaceChild(TNassiBlock* old, TNassiBlock* replacement) override;

@@ -13,6 +13,7 @@
 
 class TCompoundBlock;
 
-// An image of Width x (Height + 1) pixels with the chart on white.
+// An image of the chart on white, as large as the chart measured with `font`
+// (wider where its case columns need it) and one row taller.
 QImage RenderChartToImage(TCompoundBlock& root, const QFont& font, const IBranchInfo& branches,
                           const TProfileTexts& texts = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CaseBlock.h"
 #include "ChartBoard.h"
 #include "CompoundBlock.h"
 
@@ -78,6 +79,26 @@ void FinishCharts(TChartBoard& board) {
         TCompoundBlock& root = board.Chart(i);
         FinishChart(root);
         root.SetWidth(-root.Width());
+        WidenForCaseColumns(root);
+    }
+}
+
+namespace {
+// A case nested in if parts gets only a share of each widening step.
+constexpr int kWideningSteps = 8;
+// Wider charts are left as they are: no picture format takes them whole.
+constexpr int kWidestChart = 30000;
+}  // namespace
+
+void WidenForCaseColumns(TCompoundBlock& root) {
+    for (int step = 0; step < kWideningSteps; ++step) {
+        int shortfall = 0;
+        ForEachBlock(root, [&shortfall](TNassiBlock& block) {
+            if (block.Kind() == TNassiKind::Case)
+                shortfall = std::max(shortfall, static_cast<TCaseBlock&>(block).ColumnShortfall());
+        });
+        if (shortfall <= 0 || root.Width() + shortfall > kWidestChart) return;
+        root.SetWidth(root.Width() + shortfall);
     }
 }
 

@@ -45,8 +45,13 @@ void InheritOwnerNames(TNassiBlock& root);
 // to their minimum heights.
 void FinishChart(TCompoundBlock& root);
 // After a parse: finishes every chart of the board in order (also the
-// continuation charts that finishing adds) and lays each out again at its width.
+// continuation charts that finishing adds), lays each out again at its width
+// and widens it where its case columns need it.
 void FinishCharts(TChartBoard& board);
+// Widens the chart, in a few steps at most, until no case column is too
+// narrow for its label or its branch (a column squeezed below that cuts its
+// texts); a chart wider than its window scrolls.
+void WidenForCaseColumns(TCompoundBlock& root);
 
 // Gives the chart `canvas` (each block below the root takes its container's)
 // and re-measures every header.

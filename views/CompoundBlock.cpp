@@ -18,7 +18,23 @@ void TCompoundBlock::AddBlock(TNassiBlock& block) {
 }
 
 void TCompoundBlock::ReplaceChild(TNassiBlock* old, TNassiBlock* replacement) {
-    std::replace(Items.begin(), Items.end(), old, replacement);
+    const auto found = std::find(Items.begin(), Items.end(), old);
+    if (found == Items.end()) return;
+    Unsettle(static_cast<std::size_t>(found - Items.begin()));
+    std::replace(found, Items.end(), old, replacement);
+}
+
+// The child that grows while a chart is built is the last one: found at once.
+void TCompoundBlock::ChildResized(const TNassiBlock& child) {
+    const auto found = std::find(Items.rbegin(), Items.rend(), &child);
+    Unsettle(found == Items.rend() ? 0 : static_cast<std::size_t>(Items.rend() - found - 1));
+}
+
+// Restored sizes may come from another layout than the one the settled
+// children belong to.
+void TCompoundBlock::RestoreGeometry(const TBlockGeometry& geometry) {
+    TNassiBlock::RestoreGeometry(geometry);
+    SettledItems = 0;
 }
 
 int TCompoundBlock::MinWidth() const {
@@ -40,14 +56,26 @@ void TCompoundBlock::AppendChildren(std::vector<TNassiBlock*>& out) const {
 }
 
 // Children are read by index on every step: a child's width step may replace
-// it by a reference block.
+// it by a reference block. A child's step may also size or lay out this
+// sequence anew (a nested layout); the loop then goes on as it always did, but
+// trusts nothing it places after that point.
 void TCompoundBlock::Layout() {
-    int y = 0;
-    for (std::size_t i = 0; i < Items.size(); ++i) {
+    const unsigned run = ++LayoutRuns;
+    std::size_t i = std::min(SettledItems, Items.size());
+    int y = i == 0 ? 0 : Items[i - 1]->Top() + Items[i - 1]->Height() - 1;
+    SettledItems = i;
+    std::size_t firstUntrusted = Items.size();
+    for (; i < Items.size(); ++i) {
         Items[i]->SetWidth(Width());
         Items[i]->SetTop(y);
         y += Items[i]->Height() - 1;
+        if (LayoutRuns != run) firstUntrusted = std::min(firstUntrusted, i);
+        // A child that kept another width (too narrow for it, or a step cut
+        // off by the depth guard) is tried again by every layout.
+        else if (SettledItems == i && Items[i]->Width() == Width())
+            SettledItems = i + 1;
     }
+    Unsettle(firstUntrusted);
     SetHeight(y);
 }
 
@@ -63,8 +91,12 @@ void TCompoundBlock::ApplyWidth(int value) {
     int width = std::abs(value);
     if (MovesAt(width)) width = MoveToContinuationChart(width);
     Geo.Width = width;
+    ++LayoutRuns;
+    SettledItems = 0;
     for (std::size_t i = 0; i < Items.size(); ++i)
         Items[i]->SetWidth(width);
+    // A nested step may have sized the sequence otherwise meanwhile.
+    SettledItems = 0;
     LayoutContainer();
     UpdateLayout();
 }
@@ -100,6 +132,7 @@ int TCompoundBlock::MoveToContinuationChart(int width) {
     header.SetWidth(fullWidth);
     header.AddText(OwnedByText(OwnerName()));
     Items.insert(Items.begin(), &header);
+    SettledItems = 0;
 
     SetOwnerName(name);
     InheritOwnerNames(*this);

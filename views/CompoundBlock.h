@@ -7,7 +7,13 @@
 // widest text moves, once, into a continuation chart of its own on the board:
 // a reference block with a "** see: " link takes its place, and the moved
 // sequence starts with an "** owned by: " link to the chart it came from.
+//
+// A layout places the children again only from the first one that may have
+// moved: while a chart is built, each new statement is laid out once instead
+// of its whole sequence, which made a long routine's chart quadratic.
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "NassiBlock.h"
@@ -30,17 +36,29 @@ class TCompoundBlock : public TNassiBlock {
     int MinWidth() const override;
     int MinHeight() const override;
     void AppendChildren(std::vector<TNassiBlock*>& out) const override;
+    void RestoreGeometry(const TBlockGeometry& geometry) override;
 
   protected:
     void ApplyWidth(int value) override;
     void ApplyHeight(int value) override;
     void Layout() override;
+    void ChildResized(const TNassiBlock& child) override;
 
   private:
+    // The children from `index` on may no longer lie where the last layout put them.
+    void Unsettle(std::size_t index) { SettledItems = std::min(SettledItems, index); }
+
     bool MovesAt(int width) const;
     // Moves the sequence into a continuation chart; returns its new width.
     int MoveToContinuationChart(int width);
 
     std::vector<TNassiBlock*> Items;
+    // The leading children that have this sequence's width and lie at the
+    // tops a layout gives them, with the heights they had there: laying them
+    // out again would change nothing.
+    std::size_t SettledItems = 0;
+    // Counts the layouts and width steps of this sequence, so that a layout
+    // can tell that another one ran inside it.
+    unsigned LayoutRuns = 0;
     TCompoundBlock* Moved = nullptr;
 };

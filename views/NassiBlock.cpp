@@ -101,5 +101,7 @@ int TNassiBlock::MeasureText(const std::string& title, const std::string& text) 
 }
 
 void TNassiBlock::LayoutContainer() {
-    if (Outer) Outer->UpdateLayout();
+    if (!Outer) return;
+    Outer->ChildResized(*this);
+    Outer->UpdateLayout();
 }

@@ -102,7 +102,7 @@ class TNassiBlock {
     virtual void AppendChildren(std::vector<TNassiBlock*>& /*out*/) const {}
 
     TBlockGeometry Geometry() const { return Geo; }
-    void RestoreGeometry(const TBlockGeometry& geometry) { Geo = geometry; }
+    virtual void RestoreGeometry(const TBlockGeometry& geometry) { Geo = geometry; }
     // Stores a height without any layout (a container shrinking its parts).
     void StoreHeight(int value) { Geo.Height = value; }
 
@@ -142,8 +142,11 @@ class TNassiBlock {
     // Height of `text` word-wrapped in the text area behind the bold `title`,
     // plus the insets. An empty text counts as one line.
     int MeasureText(const std::string& title, const std::string& text) const;
-    // The container's layout, when the container is a block.
+    // Tells the container that this block changed size, then lays the
+    // container out, when the container is a block.
     void LayoutContainer();
+    // A child of this block changed size (before the layout that follows).
+    virtual void ChildResized(const TNassiBlock& /*child*/) {}
 
     TBlockGeometry Geo;
 

@@ -110,13 +110,16 @@ class TNassiRowSource : public IReportRowSource {
     }
 
   private:
-    // The chart at the band's width, then back at its own.
+    // The chart at the band's width, then back at its own. A chart that had
+    // to grow wider for its case columns is scaled down to the band.
     QImage Render(double widthMm) {
         TCompoundBlock& chart = Board.Chart(ChartIndex);
         const int former = chart.Width();
-        chart.SetWidth(ToPixels(widthMm));
+        const int band = ToPixels(widthMm);
+        chart.SetWidth(band);
         QImage image = RenderChartToImage(chart, Font, Branches);
         chart.SetWidth(former);
+        if (image.width() > band) image = image.scaledToWidth(band, Qt::SmoothTransformation);
         return image;
     }
 

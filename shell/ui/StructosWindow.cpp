@@ -227,6 +227,7 @@ void TFrmStructos::FitWidth() {
         return;
     }
     chart->SetWidth(view.width());
+    WidenForCaseColumns(*chart);
     // Blocks that cannot narrow further may reach beyond the chart's width.
     int right = chart->Width();
     ForEachBlock(*chart, [&right](const TNassiBlock& block) {

@@ -104,7 +104,8 @@ class TFrmStructos : public TFrmChildWin {
     void FillRoutineList();
     void CBFuncsChange(int item);
     void ShowChartAt(int index, bool resizeBox);
-    // The chart takes the viewport's width; the paint box is as large as the
+    // The chart takes the viewport's width (more where its case columns need
+    // it); the paint box is as large as the
     // viewport and as the chart's drawn extent, so it fills the window and
     // scrolls both ways.
     void FitWidth();

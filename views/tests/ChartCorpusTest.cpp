@@ -1,6 +1,7 @@
 // Builds the structure charts of a few real units of the Free Pascal sources
 // with the real engine (action tia_structo) and checks that every chart is
-// laid out: each block has a width, its children lie inside it, and the hit
+// laid out: each block has a width, its children lie inside it (a sequence's
+// stacked one below the other at its width), and the hit
 // test finds each plain statement. Units that the grammar refuses are
 // skipped, counted and printed.
 
@@ -29,6 +30,17 @@ const char* const kUnits[] = {
     "packages/fcl-base/src/maskutils.pp", "packages/fcl-base/src/csvreadwrite.pp",
 };
 
+// The children of a sequence stand on each other, one shared border line
+// apart, each as wide as the sequence.
+void ExpectStacked(const TCompoundBlock& sequence, const std::string& where) {
+    int top = 0;
+    for (const TNassiBlock* child : sequence.Children()) {
+        EXPECT_EQ(child->Top(), top) << where << " line " << child->LineNumber();
+        EXPECT_EQ(child->Width(), sequence.Width()) << where << " line " << child->LineNumber();
+        top += child->Height() - 1;
+    }
+}
+
 // Every block below a container starts inside it and has a width; a plain
 // statement is what the hit test finds at its own top-left corner or below it.
 void ExpectLaidOut(TCompoundBlock& root, const std::string& where) {
@@ -38,6 +50,9 @@ void ExpectLaidOut(TCompoundBlock& root, const std::string& where) {
         if (container) {
             EXPECT_GE(block.Left(), 0) << where << " line " << block.LineNumber();
             EXPECT_LT(block.Left(), container->Width()) << where << " line " << block.LineNumber();
+        }
+        if (const auto* sequence = dynamic_cast<const TCompoundBlock*>(&block)) {
+            ExpectStacked(*sequence, where);
         }
         if (block.Kind() == TNassiKind::Plain && block.AbsTop() < root.Height() &&
             block.AbsLeft() < root.Width()) {

@@ -85,8 +85,8 @@ TEST(ChartHtmlPage, TwoChartsGiveTwoImagesAndEscapedText) {
             if (cgi) continue;
             const QImage jpeg(QUrl(QString::fromStdString(match[1])).toLocalFile());
             const TCompoundBlock& root = h.Board.Chart(at == 4 ? 0 : 1);
-            EXPECT_EQ(jpeg.width(), root.Width());
-            EXPECT_EQ(jpeg.height(), root.Height() + 1);
+            EXPECT_GE(jpeg.width(), root.Width());
+            EXPECT_TRUE(FrameReachesTheImageEdges(jpeg));
         }
     }
 }

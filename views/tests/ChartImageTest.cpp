@@ -119,14 +119,16 @@ void SaveShot(const QImage& image, const char* name) {
 
 }  // namespace
 
-TEST(ChartImage, ImageIsOneRowTallerAndTheChartKeepsItsGeometry) {
+// The chart was laid out on another canvas: the image takes the size the
+// chart has when measured with the image's font.
+TEST(ChartImage, ImageHoldsTheWholeChartAndTheChartKeepsItsGeometry) {
     TChartHarness h(std::make_unique<TFakeChartCanvas>(), 500);
     BuildEveryKind(h);
     TCompoundBlock& root = h.Board.Chart(0);
     const auto before = GeometryOf(root);
     const QImage image = RenderChartToImage(root, ChartFont(), SampleBranchInfo());
-    EXPECT_EQ(image.width(), root.Width());
-    EXPECT_EQ(image.height(), root.Height() + 1);
+    EXPECT_GE(image.width(), root.Width());
+    EXPECT_TRUE(FrameReachesTheImageEdges(image));
     EXPECT_EQ(GeometryOf(root), before);
     EXPECT_TRUE(AllOnCanvas(root, *h.Canvas));
     EXPECT_EQ(h.Board.ChartCount(), 1u);

@@ -207,3 +207,41 @@ TEST(ChartLayout, FinishingAChartWithoutReferencesOnlyWidensIt) {
     for (const TNassiBlock* child : h.Root.Children())
         EXPECT_EQ(child->Width(), 302);
 }
+
+// Children of a sequence stand on each other, one shared border line apart,
+// each as wide as the sequence, and the last one reaches its bottom.
+void ExpectStacked(const TCompoundBlock& sequence) {
+    int top = 0;
+    for (const TNassiBlock* child : sequence.Children()) {
+        EXPECT_EQ(child->Top(), top);
+        EXPECT_EQ(child->Width(), sequence.Width());
+        top += child->Height() - 1;
+    }
+    EXPECT_EQ(sequence.Height(), top);
+}
+
+// Whichever child grows, shrinks or the sequence narrows, the children below
+// move with it: a layout may skip only the children nothing has moved.
+TEST(ChartLayout, ASequenceRestacksFromTheChildThatChanged) {
+    const std::string twoLines = std::string(50, 'x') + " " + std::string(50, 'y');
+    for (const std::size_t changed : {std::size_t{0}, std::size_t{2}, std::size_t{5}}) {
+        SCOPED_TRACE("child " + std::to_string(changed));
+        LayoutHarness h(300);
+        for (int i = 0; i < 6; ++i)
+            h.Statement(h.Root, std::to_string(i));
+        const int oneLine = h.Root.Children()[0]->Height();
+        TNassiBlock& child = *h.Root.Children()[changed];
+
+        child.AddText(" " + twoLines);
+        EXPECT_GT(child.Height(), oneLine);
+        ExpectStacked(h.Root);
+
+        child.ReplaceText("s");
+        child.UpdateLayout();
+        ExpectStacked(h.Root);
+
+        h.Root.SetWidth(200);
+        EXPECT_EQ(h.Root.Width(), 200);
+        ExpectStacked(h.Root);
+    }
+}

@@ -401,6 +401,12 @@ const TShapeCase kShapes[] = {
     {"try blocks",
      "try\n    Save;\n  except\n    Recover;\n  end;\n"
      "  try\n    Load;\n  finally\n    Release;\n  end;"},
+    {"case with more branches than the width holds",
+     "case Command of\n    cmOpen: OpenTheFile;\n    cmSave: SaveTheFile;\n"
+     "    cmSaveAs: SaveTheFileUnderANewName;\n    cmClose: CloseTheFile;\n"
+     "    cmPrint: PrintTheFile;\n    cmCut: Cut;\n    cmCopy: Copy;\n    cmPaste: Paste;\n"
+     "    cmFind: FindText;\n    cmReplace: ReplaceText;\n    cmHelpContents: ShowHelp;\n"
+     "    cmAbout: ShowAboutBox;\n  else\n    Beep;\n  end;"},
 };
 
 // Builds the charts of a unit with one routine per shape at `width` with the

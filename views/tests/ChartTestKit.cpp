@@ -1,5 +1,7 @@
 #include "ChartTestKit.h"
 
+#include <QColor>
+
 TChartHarness::TChartHarness(std::unique_ptr<IChartCanvas> canvas, int clientWidth)
     : Canvas(std::move(canvas)), Board(*Canvas, clientWidth), Builder(Board) {
     Builder.parseStarted(&Line);
@@ -24,4 +26,15 @@ TChartBlockId TChartHarness::Part(TChartBlockId owner, int line, TChartPart part
                                   const std::string& label) {
     Line = line;
     return Builder.AddPart(owner, part, label);
+}
+
+bool FrameReachesTheImageEdges(const QImage& image) {
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int row = 0;
+    for (int x = 0; x < image.width(); ++x)
+        row += dark(x, image.height() - 1);
+    int column = 0;
+    for (int y = 0; y < image.height(); ++y)
+        column += dark(image.width() - 1, y);
+    return row * 4 >= image.width() * 3 && column * 4 >= image.height() * 3;
 }

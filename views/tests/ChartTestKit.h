@@ -2,6 +2,8 @@
 // Drives a chart builder the way the engine's grammar does, on a board of its
 // own: the test names the output line of every call.
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 
@@ -27,3 +29,8 @@ class TChartHarness {
     TChartBuilder Builder;
     int Line = 0;
 };
+
+// True when the chart's outer frame lies on the image's last row and last
+// column (at least three quarters of each dark): the whole chart is in the
+// picture, none of it cut off and no margin left.
+bool FrameReachesTheImageEdges(const QImage& image);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "CaseBlock.h"
 #include "ChartBoard.h"
 #include "ChartBuilder.h"
 #include "ChartTree.h"
@@ -249,6 +251,48 @@ TEST_F(StructosWindowTest, CanvasFillsTheWindowAndScrollsBothWays) {
             EXPECT_GT(window->ScrollBox1->verticalScrollBar()->maximum(), 0);
         }
     }
+}
+
+// A case of more branches than the window holds side by side makes its chart
+// wider: every column shows its label and its branch's text (a "** see:"
+// link) on one line, measured here with the window's own font, and the
+// window scrolls across to them.
+TEST_F(StructosWindowTest, AWideCaseWidensItsChartAndScrollsAcross) {
+    std::string unit =
+        "unit wide;\ninterface\nimplementation\nprocedure Dispatch;\nbegin\n"
+        "  case Command of\n";
+    for (int i = 0; i < 14; ++i)
+        unit += "    cmCommandNumber" + std::to_string(i) + ": RunTheCommand" + std::to_string(i) +
+                "(FirstArgument);\n";
+    std::ofstream(source) << unit + "  end;\nend;\nend.\n";
+    Parse();
+    window->show();
+    window->resize(600, 400);
+    window->Select("Dispatch");
+    QApplication::processEvents();
+    TCompoundBlock* chart = window->Navigation().Current();
+    ASSERT_NE(chart, nullptr);
+    const QWidget* viewport = window->ScrollBox1->viewport();
+    const QFontMetrics metrics(window->PaintBox1->font(), window->PaintBox1);
+    int branches = 0;
+    ForEachBlock(*chart, [&](const TNassiBlock& block) {
+        if (block.Kind() != TNassiKind::Case) return;
+        const auto& caseBlock = static_cast<const TCaseBlock&>(block);
+        for (std::size_t i = 0; i < caseBlock.Cases().size(); ++i) {
+            const TNassiBlock& branch = *caseBlock.Cases()[i];
+            const QString label = QString::fromStdString(caseBlock.Labels()[i]);
+            EXPECT_GT(branch.Width(), metrics.horizontalAdvance(label)) << label.toStdString();
+            for (const TNassiBlock* child : static_cast<const TCompoundBlock&>(branch).Children())
+                EXPECT_GT(branch.Width(),
+                          metrics.horizontalAdvance(QString::fromStdString(child->Text())))
+                    << child->Text();
+            ++branches;
+        }
+    });
+    EXPECT_EQ(branches, 14);
+    EXPECT_GT(chart->Width(), viewport->width());
+    EXPECT_GE(window->ScrollBox1->horizontalScrollBar()->maximum() + viewport->width(),
+              chart->Width());
 }
 
 // Without a printer, Print offers a PDF file and writes the chart into it;
