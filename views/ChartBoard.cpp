@@ -23,6 +23,14 @@ void TChartBoard::AppendChart(TCompoundBlock& root, const std::string& name) {
     FirstOfName.emplace(LowerCase(name), static_cast<int>(Names.size()) - 1);
 }
 
+void TChartBoard::RenameCharts(std::vector<std::string> names) {
+    if (names.size() != Roots.size()) return;
+    Names = std::move(names);
+    FirstOfName.clear();
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        FirstOfName.emplace(LowerCase(Names[i]), static_cast<int>(i));
+}
+
 void TChartBoard::ClearCharts() {
     Roots.clear();
     Names.clear();

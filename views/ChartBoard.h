@@ -59,6 +59,8 @@ class TChartBoard {
     int IndexOfName(const std::string& name) const;
     // Index of the chart whose root is `root`; -1 when it is no chart.
     int IndexOfChart(const TCompoundBlock* root) const;
+    // Gives the charts `names` (one per chart, in chart order).
+    void RenameCharts(std::vector<std::string> names);
 
     // --- Continuation charts ------------------------------------------------
     bool ContinuationsAllowed() const { return ContinuationPauses == 0; }

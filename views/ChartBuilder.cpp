@@ -137,6 +137,7 @@ void TChartBuilder::ShiftLines(int fromLine, int delta) {
     }
     for (std::size_t i = 0; i < Board.ChartCount(); ++i)
         ShiftLineNumbers(Board.Chart(i), fromLine, delta);
+    RenameContinuationCharts(Board);
 }
 
 // A block gets the sum of the deltas of every shift from its line or above.
@@ -156,6 +157,7 @@ void TChartBuilder::ApplyPendingShifts() {
             const auto after = std::upper_bound(lines.begin(), lines.end(), block.LineBase());
             if (after != lines.begin()) block.ShiftLine(sums[after - lines.begin() - 1]);
         });
+    RenameContinuationCharts(Board);
 }
 
 void TChartBuilder::DescribeNextChart(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "ChartTree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "CaseBlock.h"
 #include "ChartBoard.h"
@@ -62,6 +63,33 @@ void InheritOwnerNames(TNassiBlock& root) {
         const auto& moved = reference->ContinuationOf()->Children();
         if (!moved.empty()) moved.front()->ReplaceText(OwnedByText(block.OwnerName()));
     });
+}
+
+void RenameContinuationCharts(TChartBoard& board) {
+    std::unordered_map<const TCompoundBlock*, std::size_t> indexOf;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < board.ChartCount(); ++i) {
+        indexOf.emplace(&board.Chart(i), i);
+        names.push_back(board.ChartName(i));
+    }
+    bool renamed = false;
+    for (std::size_t i = 0; i < board.ChartCount(); ++i)
+        ForEachBlock(board.Chart(i), [&](TNassiBlock& block) {
+            auto* reference = dynamic_cast<TCompoundBlock*>(&block);
+            if (!reference || !reference->ContinuationOf()) return;
+            TCompoundBlock& moved = *reference->ContinuationOf();
+            const auto found = indexOf.find(&moved);
+            const std::string name = ContinuationName(moved);
+            if (found == indexOf.end() || names[found->second] == name) return;
+            names[found->second] = name;
+            moved.SetOwnerName(name);
+            reference->RelabelLink(name);
+            renamed = true;
+        });
+    if (!renamed) return;
+    board.RenameCharts(std::move(names));
+    for (std::size_t i = 0; i < board.ChartCount(); ++i)
+        InheritOwnerNames(board.Chart(i));
 }
 
 void FinishChart(TCompoundBlock& root) {

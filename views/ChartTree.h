@@ -41,6 +41,12 @@ std::string OwnedByText(const std::string& ownerName);
 // "** owned by: " links of continuation charts made from inside it.
 void InheritOwnerNames(TNassiBlock& root);
 
+// Continuation charts made while a parse ran are named after output lines
+// counted before the lines that were added above them (comment blocks): once
+// the lines are shifted, each takes the line its sequence now stands on, in
+// its "** see: " and "** owned by: " links too.
+void RenameContinuationCharts(TChartBoard& board);
+
 // Widens the chart by 2 and shrinks the sequences around its reference blocks
 // to their minimum heights.
 void FinishChart(TCompoundBlock& root);

@@ -24,6 +24,12 @@ void TCompoundBlock::ReplaceChild(TNassiBlock* old, TNassiBlock* replacement) {
     std::replace(found, Items.end(), old, replacement);
 }
 
+void TCompoundBlock::RelabelLink(const std::string& name) {
+    if (!Moved || Items.empty()) return;
+    Items.front()->ReplaceText(kSeePrefix + name);
+    Items.front()->UpdateLayout();
+}
+
 // The child that grows while a chart is built is the last one: found at once.
 void TCompoundBlock::ChildResized(const TNassiBlock& child) {
     const auto found = std::find(Items.rbegin(), Items.rend(), &child);

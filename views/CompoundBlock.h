@@ -30,6 +30,8 @@ class TCompoundBlock : public TNassiBlock {
     const std::vector<TNassiBlock*>& Children() const { return Items; }
     // On a reference block: the sequence it stands for; null otherwise.
     TCompoundBlock* ContinuationOf() const { return Moved; }
+    // On a reference block: links to the continuation chart under `name`.
+    void RelabelLink(const std::string& name);
 
     void UpdateHeader() override {}
     void ReplaceChild(TNassiBlock* old, TNassiBlock* replacement) override;

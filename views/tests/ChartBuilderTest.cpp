@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +279,45 @@ TEST(ChartBuilder, NestedContinuationNamesTheChartItCameFrom) {
     ASSERT_GE(outerIndex, 0);
     ASSERT_GE(innerIndex, 0);
     EXPECT_EQ(h.Board.Chart(innerIndex).Children()[0]->Text(), "** owned by: Line 13");
+}
+
+// Lines added above a sequence while the parse runs (comment blocks) move it
+// down: its continuation chart is named after the line it stands on in the
+// end, in both links, and no later chart is kept from moving by the old name.
+TEST(ChartBuilder, ContinuationChartsTakeTheirLinesAfterTheShifts) {
+    BuilderHarness h(200);
+    h.Line = 11;
+    const TChartBlockId root = h.Builder.AddChart("Demo");
+    const TChartBlockId outer = h.Block(root, 12, TChartBlockKind::Case, "k");
+    const TChartBlockId first = h.Part(outer, 13, TChartPart::Case, "1");
+    h.Statement(first, 13, std::string(45, 'v'));
+    const TChartBlockId inner = h.Block(first, 14, TChartBlockKind::Case, "j");
+    h.Statement(h.Part(inner, 15, TChartPart::Case, "1"), 15, std::string(50, 'w'));
+    h.Statement(h.Part(inner, 16, TChartPart::Case, "2"), 16, "a");
+    h.Statement(h.Part(outer, 17, TChartPart::Case, "2"), 17, "b");
+    h.Builder.ShiftLines(10, 5);
+    h.Builder.ShiftLines(15, 2);
+    h.Builder.parseEnded();
+
+    EXPECT_EQ(h.Board.IndexOfName("Line 13"), -1);
+    EXPECT_EQ(h.Board.IndexOfName("Line 15"), -1);
+    const int outerIndex = h.Board.IndexOfName("Line 18");
+    const int innerIndex = h.Board.IndexOfName("Line 22");
+    ASSERT_GE(outerIndex, 0);
+    ASSERT_GE(innerIndex, 0);
+    TCompoundBlock& outerChart = h.Board.Chart(static_cast<std::size_t>(outerIndex));
+    TCompoundBlock& innerChart = h.Board.Chart(static_cast<std::size_t>(innerIndex));
+    EXPECT_EQ(outerChart.Children()[0]->Text(), "** owned by: Demo");
+    EXPECT_EQ(innerChart.Children()[0]->Text(), "** owned by: Line 18");
+    EXPECT_EQ(innerChart.Children()[1]->OwnerName(), "Line 22");
+    std::vector<std::string> links;
+    for (std::size_t i = 0; i < h.Board.ChartCount(); ++i)
+        ForEachBlock(h.Board.Chart(i), [&links](TNassiBlock& block) {
+            if (block.IsReference())
+                links.push_back(static_cast<TCompoundBlock&>(block).Children()[0]->Text());
+        });
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(links, (std::vector<std::string>{"** see: Line 18", "** see: Line 22"}));
 }
 
 // Hundreds of nested statements, each a while loop around an if: building,

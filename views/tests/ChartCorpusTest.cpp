@@ -1,16 +1,21 @@
 // Builds the structure charts of a few real units of the Free Pascal sources
 // with the real engine (action tia_structo) and checks that every chart is
 // laid out: each block has a width, its children lie inside it (a sequence's
-// stacked one below the other at its width), and the hit
-// test finds each plain statement. Units that the grammar refuses are
+// stacked one below the other at its width), the hit test finds each plain
+// statement, and each continuation chart names the line of the formatted
+// file where its sequence starts. Units that the grammar refuses are
 // skipped, counted and printed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChartBoard.h"
 #include "ChartBuilder.h"
@@ -38,6 +43,69 @@ void ExpectStacked(const TCompoundBlock& sequence, const std::string& where) {
         EXPECT_EQ(child->Top(), top) << where << " line " << child->LineNumber();
         EXPECT_EQ(child->Width(), sequence.Width()) << where << " line " << child->LineNumber();
         top += child->Height() - 1;
+    }
+}
+
+// The first word of a text, in lower case.
+std::string FirstWord(const std::string& text) {
+    std::string word;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (!word.empty())
+            break;
+    }
+    return word;
+}
+
+// The word a statement's text starts with in the source.
+std::string OpeningWord(const TNassiBlock& block) {
+    switch (block.Kind()) {
+        case TNassiKind::IfThen:
+            return "if";
+        case TNassiKind::While:
+            return "while";
+        case TNassiKind::For:
+            return "for";
+        case TNassiKind::Repeat:
+            return "repeat";
+        case TNassiKind::With:
+            return "with";
+        case TNassiKind::Try:
+            return "try";
+        case TNassiKind::Case:
+            return "case";
+        default:
+            return FirstWord(block.Text());
+    }
+}
+
+// A continuation chart "Line N" names the output line its sequence starts
+// on: the first statement of the chart stands on that line or a few below it
+// (after its label, "begin" and comments) in the formatted file. A name
+// counted before the comment blocks were added lies tens of lines above.
+constexpr std::size_t kStartLines = 12;
+void ExpectContinuationsNameTheirLines(TChartBoard& board, const std::string& output,
+                                       const std::string& unit) {
+    std::vector<std::string> lines;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::transform(line.begin(), line.end(), line.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        lines.push_back(line);
+    }
+    for (std::size_t i = 0; i < board.ChartCount(); ++i) {
+        const std::string& name = board.ChartName(i);
+        if (name.rfind("Line ", 0) != 0) continue;
+        const auto& children = board.Chart(i).Children();
+        if (children.size() < 2) continue;  // the "** owned by: " link, then the sequence
+        const std::string word = OpeningWord(*children[1]);
+        if (word.empty()) continue;
+        const std::size_t line = std::stoul(name.substr(5));
+        bool found = false;
+        for (std::size_t at = line; at < line + kStartLines && at <= lines.size() && !found; ++at)
+            found = lines[at - 1].find(word) != std::string::npos;
+        EXPECT_TRUE(found) << unit << ": chart " << name << " should start with " << word;
     }
 }
 
@@ -89,6 +157,7 @@ TEST(ChartCorpus, ChartsOfRealUnitsBuildAndLayOut) {
             continue;
         }
         ++checked;
+        ExpectContinuationsNameTheirLines(board, engine.OutputFileNow(), unit);
         EXPECT_GT(board.ChartCount(), 0u) << unit;
         for (std::size_t i = 0; i < board.ChartCount(); ++i)
             ExpectLaidOut(board.Chart(i), std::string(unit) + " " + board.ChartName(i));

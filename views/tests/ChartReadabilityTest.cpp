@@ -393,6 +393,12 @@ const TShapeCase kShapes[] = {
     {"case with a long selector",
      "case ComputeTheSelectorFromManyValues(FirstValue, SecondValue, ThirdValue) of\n"
      "    1: One;\n    2: Two;\n  end;"},
+    {"case with more branches than the width holds",
+     "case Command of\n    cmOpen: OpenTheFile;\n    cmSave: SaveTheFile;\n"
+     "    cmSaveAs: SaveTheFileUnderANewName;\n    cmClose: CloseTheFile;\n"
+     "    cmPrint: PrintTheFile;\n    cmCut: Cut;\n    cmCopy: Copy;\n    cmPaste: Paste;\n"
+     "    cmFind: FindText;\n    cmReplace: ReplaceText;\n    cmHelpContents: ShowHelp;\n"
+     "    cmAbout: ShowAboutBox;\n  else\n    Beep;\n  end;"},
     {"loops",
      "while (Position < Length(Text)) and (Text[Position] <> ' ') do Inc(Position);\n"
      "  for Index := FirstIndexOfTheList to LastIndexOfTheList do Process(Index);\n"
@@ -401,12 +407,6 @@ const TShapeCase kShapes[] = {
     {"try blocks",
      "try\n    Save;\n  except\n    Recover;\n  end;\n"
      "  try\n    Load;\n  finally\n    Release;\n  end;"},
-    {"case with more branches than the width holds",
-     "case Command of\n    cmOpen: OpenTheFile;\n    cmSave: SaveTheFile;\n"
-     "    cmSaveAs: SaveTheFileUnderANewName;\n    cmClose: CloseTheFile;\n"
-     "    cmPrint: PrintTheFile;\n    cmCut: Cut;\n    cmCopy: Copy;\n    cmPaste: Paste;\n"
-     "    cmFind: FindText;\n    cmReplace: ReplaceText;\n    cmHelpContents: ShowHelp;\n"
-     "    cmAbout: ShowAboutBox;\n  else\n    Beep;\n  end;"},
 };
 
 // Builds the charts of a unit with one routine per shape at `width` with the
