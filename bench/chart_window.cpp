@@ -232,24 +232,23 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
+    const auto writeUnit = [&folder](const std::string& name, const std::string& text) {
+        const std::string file = folder.path().toStdString() + "/" + name + ".pas";
+        std::ofstream(file) << text;
+        return file;
+    };
     const int sizes[] = {5000, 20000, 50000};
     std::vector<TStepTimes> generated;
-    for (const int lines : sizes) {
-        const std::string file =
-            folder.path().toStdString() + "/gen" + std::to_string(lines) + ".pas";
-        std::ofstream(file) << UnitText(lines);
-        generated.push_back(Measure(file, "generated unit, " + std::to_string(lines) + " lines"));
-    }
+    for (const int lines : sizes)
+        generated.push_back(Measure(writeUnit("gen" + std::to_string(lines), UnitText(lines)),
+                                    "generated unit, " + std::to_string(lines) + " lines"));
     PrintRatios(sizes, generated, "lines");
     const int statementCounts[] = {2000, 8000, 32000};
     std::vector<TStepTimes> longRoutines;
-    for (const int statements : statementCounts) {
-        const std::string file =
-            folder.path().toStdString() + "/long" + std::to_string(statements) + ".pas";
-        std::ofstream(file) << LongRoutineUnitText(statements);
+    for (const int statements : statementCounts)
         longRoutines.push_back(MeasureLongRoutine(
-            file, "one routine of " + std::to_string(statements) + " statements"));
-    }
+            writeUnit("long" + std::to_string(statements), LongRoutineUnitText(statements)),
+            "one routine of " + std::to_string(statements) + " statements"));
     PrintRatios(statementCounts, longRoutines, "statements");
     for (int i = 1; i < argc; ++i) {
         // A copy: the chart parse writes its file in place.

@@ -260,9 +260,12 @@ TEST(ChartBuilder, TooNarrowSequenceMovesIntoAContinuationChartOnce) {
     EXPECT_FALSE(branches[1]->IsReference());
 }
 
-// A continuation chart made inside another one names its new owner.
-TEST(ChartBuilder, NestedContinuationNamesTheChartItCameFrom) {
-    BuilderHarness h(200);
+namespace {
+
+// A case in chart "Demo" whose first branch (line 13) is too narrow for its
+// text and holds another case whose first branch (line 15) is too narrow
+// again: two continuation charts, one made inside the other.
+void BuildNestedContinuations(BuilderHarness& h) {
     h.Line = 11;
     const TChartBlockId root = h.Builder.AddChart("Demo");
     const TChartBlockId outer = h.Block(root, 12, TChartBlockKind::Case, "k");
@@ -272,6 +275,14 @@ TEST(ChartBuilder, NestedContinuationNamesTheChartItCameFrom) {
     h.Statement(h.Part(inner, 15, TChartPart::Case, "1"), 15, std::string(50, 'w'));
     h.Statement(h.Part(inner, 16, TChartPart::Case, "2"), 16, "a");
     h.Statement(h.Part(outer, 17, TChartPart::Case, "2"), 17, "b");
+}
+
+}  // namespace
+
+// A continuation chart made inside another one names its new owner.
+TEST(ChartBuilder, NestedContinuationNamesTheChartItCameFrom) {
+    BuilderHarness h(200);
+    BuildNestedContinuations(h);
     h.Builder.parseEnded();
 
     const int outerIndex = h.Board.IndexOfName("Line 13");
@@ -286,15 +297,7 @@ TEST(ChartBuilder, NestedContinuationNamesTheChartItCameFrom) {
 // end, in both links, and no later chart is kept from moving by the old name.
 TEST(ChartBuilder, ContinuationChartsTakeTheirLinesAfterTheShifts) {
     BuilderHarness h(200);
-    h.Line = 11;
-    const TChartBlockId root = h.Builder.AddChart("Demo");
-    const TChartBlockId outer = h.Block(root, 12, TChartBlockKind::Case, "k");
-    const TChartBlockId first = h.Part(outer, 13, TChartPart::Case, "1");
-    h.Statement(first, 13, std::string(45, 'v'));
-    const TChartBlockId inner = h.Block(first, 14, TChartBlockKind::Case, "j");
-    h.Statement(h.Part(inner, 15, TChartPart::Case, "1"), 15, std::string(50, 'w'));
-    h.Statement(h.Part(inner, 16, TChartPart::Case, "2"), 16, "a");
-    h.Statement(h.Part(outer, 17, TChartPart::Case, "2"), 17, "b");
+    BuildNestedContinuations(h);
     h.Builder.ShiftLines(10, 5);
     h.Builder.ShiftLines(15, 2);
     h.Builder.parseEnded();
