@@ -26,7 +26,7 @@ bool IsNamed(const TIdentifier& identifier, const TLookupName& name) {
 TLookupName::TLookupName(std::string_view text) : Text(text), Hash(NameHash(text)) {}
 
 std::size_t TIdentifierList::SlotOf(const TLookupName& name) const {
-    const std::size_t mask = Slots.size() - 1;
+    const std::size_t mask = SlotCount - 1;
     std::size_t at = name.Hash & mask;
     while (Slots[at] != 0 && !IsNamed(Items[Slots[at] - 1], name))
         at = (at + 1) & mask;
@@ -43,7 +43,8 @@ void TIdentifierList::Index(std::size_t position) {
 // Fills a table of `slots` (a power of two) in list order, so that the
 // first identifier of each name is the one found.
 void TIdentifierList::Reindex(std::size_t slots) {
-    Slots.assign(slots, 0);
+    Slots = std::make_unique<std::uint32_t[]>(slots);
+    SlotCount = static_cast<std::uint32_t>(slots);
     for (std::size_t position = 0; position < Items.size(); ++position)
         Index(position);
 }
@@ -55,8 +56,8 @@ TIdentifier& TIdentifierList::Add(std::string_view name, std::string_view typeNa
     identifier.Name = texts.Keep(name);
     identifier.TypeName = texts.Keep(typeName);
     identifier.Line = line;
-    if (Items.size() * 2 > Slots.size()) {
-        if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, Slots.size() * 2));
+    if (Items.size() * 2 > SlotCount) {
+        if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, SlotCount * 2));
     } else {
         Index(Items.size() - 1);
     }
@@ -83,7 +84,8 @@ void TIdentifierList::Clear() {
     CopiedCount = 0;
     Copies.reset();
     Items.clear();
-    Slots.clear();
+    Slots.reset();
+    SlotCount = 0;
 }
 
 TIdentifier& TIdentifierList::At(std::size_t index) const {
@@ -124,7 +126,7 @@ std::size_t TIdentifierList::IndexOf(const TLookupName& name) const {
 }
 
 std::size_t TIdentifierList::PositionOf(const TLookupName& name) const {
-    if (Slots.empty()) return PositionInOrder(name);
+    if (SlotCount == 0) return PositionInOrder(name);
     const std::uint32_t slot = Slots[SlotOf(name)];
     return slot == 0 ? kNowhere : slot - 1;
 }

@@ -110,14 +110,15 @@ class TIdentifierList {
     // in front of its own Items.
     const TIdentifierList* CopiedFrom = nullptr;
     std::uint32_t CopiedCount = 0;
+    std::uint32_t SlotCount = 0;  // of Slots
     // The copies, all made at once when the first is reached; null until then.
     mutable std::unique_ptr<TIdentifier[]> Copies;
     // A look-up through a const block marks what it finds (Level).
     mutable TStableList<TIdentifier> Items;
     // An open table of positions in Items plus one (0: empty), placed by a
     // hash that ignores letter case; only the first identifier of a name is
-    // in it. Empty while the list is short enough to search in order.
-    std::vector<std::uint32_t> Slots;
+    // in it. None while the list is short enough to search in order.
+    std::unique_ptr<std::uint32_t[]> Slots;
 };
 
 class TSymbolBlock {
