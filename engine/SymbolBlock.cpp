@@ -1,7 +1,6 @@
 #include "SymbolBlock.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Utilities.h"
 
