@@ -8,33 +8,29 @@
 #include <cstddef>
 #include <memory>
 #include <utility>
-#include <vector>
 
 // The chunks double in size (2, 4, 8, ... elements): the many short lists (a
 // routine heading's one or two parameters) take room for two, and a long list
-// still needs only a few allocations.
+// still needs only a few allocations. The first chunk is held in the list
+// itself, so a short list costs one allocation; the table of the later
+// chunks grows by one entry per chunk (a few dozen at most).
 template <typename T>
 class TStableList {
   public:
     std::size_t size() const { return Size; }
     bool empty() const { return Size == 0; }
-    T& operator[](std::size_t index) {
-        const auto [chunk, offset] = Place(index);
-        return Chunks[chunk][offset];
-    }
-    const T& operator[](std::size_t index) const {
-        const auto [chunk, offset] = Place(index);
-        return Chunks[chunk][offset];
-    }
+    T& operator[](std::size_t index) { return Element(index); }
+    const T& operator[](std::size_t index) const { return Element(index); }
     // A default element appended to the list.
     T& emplace_back() {
         const auto [chunk, offset] = Place(Size);
-        if (offset == 0) Chunks.push_back(std::make_unique<T[]>(kFirstChunk << chunk));
+        if (offset == 0) AddChunk(chunk);
         ++Size;
-        return Chunks[chunk][offset];
+        return Chunk(chunk)[offset];
     }
     void clear() {
-        Chunks.clear();
+        First.reset();
+        Later.reset();
         Size = 0;
     }
 
@@ -48,6 +44,25 @@ class TStableList {
         return {chunk, index - kFirstChunk * ((std::size_t{1} << chunk) - 1)};
     }
 
-    std::vector<std::unique_ptr<T[]>> Chunks;
+    T* Chunk(std::size_t chunk) const { return chunk == 0 ? First.get() : Later[chunk - 1].get(); }
+    T& Element(std::size_t index) const {
+        const auto [chunk, offset] = Place(index);
+        return Chunk(chunk)[offset];
+    }
+    void AddChunk(std::size_t chunk) {
+        auto elements = std::make_unique<T[]>(kFirstChunk << chunk);
+        if (chunk == 0) {
+            First = std::move(elements);
+            return;
+        }
+        auto later = std::make_unique<std::unique_ptr<T[]>[]>(chunk);
+        for (std::size_t each = 0; each + 1 < chunk; ++each)
+            later[each] = std::move(Later[each]);
+        later[chunk - 1] = std::move(elements);
+        Later = std::move(later);
+    }
+
+    std::unique_ptr<T[]> First;
+    std::unique_ptr<std::unique_ptr<T[]>[]> Later;  // chunks 1, 2, ...
     std::size_t Size = 0;
 };

@@ -1,7 +1,6 @@
 #include "SymbolBlock.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Utilities.h"
 
@@ -17,24 +16,8 @@ namespace {
 // Below this many identifiers a search in order is cheaper than the index.
 constexpr std::size_t kIndexedFrom = 8;
 
-// Eight bytes at a time: setting bit 5 of every byte turns an upper-case
-// letter into its lower case, so names that differ in letter case only hash
-// alike (other bytes may meet by it too, which costs one comparison more).
-std::uint32_t NameHash(std::string_view name) {
-    constexpr std::uint64_t kLowerCaseBits = 0x2020202020202020ull;
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    std::uint64_t hash = name.size();
-    for (std::size_t at = 0; at < name.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
-        hash = (hash ^ (word | kLowerCaseBits)) * kMultiplier;
-    }
-    // The product's high bits depend on all of its input, its low bits do not.
-    return static_cast<std::uint32_t>(hash >> 32);
-}
-
 bool IsNamed(const TIdentifier& identifier, const TLookupName& name) {
-    return identifier.Hash == name.Hash && SameText(identifier.Name, name.Text);
+    return identifier.Name.Hash() == name.Hash && SameText(identifier.Name, name.Text);
 }
 
 }  // namespace
@@ -42,7 +25,7 @@ bool IsNamed(const TIdentifier& identifier, const TLookupName& name) {
 TLookupName::TLookupName(std::string_view text) : Text(text), Hash(NameHash(text)) {}
 
 std::size_t TIdentifierList::SlotOf(const TLookupName& name) const {
-    const std::size_t mask = Slots.size() - 1;
+    const std::size_t mask = SlotCount - 1;
     std::size_t at = name.Hash & mask;
     while (Slots[at] != 0 && !IsNamed(Items[Slots[at] - 1], name))
         at = (at + 1) & mask;
@@ -51,7 +34,7 @@ std::size_t TIdentifierList::SlotOf(const TLookupName& name) const {
 
 void TIdentifierList::Index(std::size_t position) {
     const TIdentifier& identifier = Items[position];
-    const TLookupName name(identifier.Name, identifier.Hash);
+    const TLookupName name(identifier.Name, identifier.Name.Hash());
     std::uint32_t& slot = Slots[SlotOf(name)];
     if (slot == 0) slot = static_cast<std::uint32_t>(position + 1);
 }
@@ -59,20 +42,21 @@ void TIdentifierList::Index(std::size_t position) {
 // Fills a table of `slots` (a power of two) in list order, so that the
 // first identifier of each name is the one found.
 void TIdentifierList::Reindex(std::size_t slots) {
-    Slots.assign(slots, 0);
+    Slots = std::make_unique<std::uint32_t[]>(slots);
+    SlotCount = static_cast<std::uint32_t>(slots);
     for (std::size_t position = 0; position < Items.size(); ++position)
         Index(position);
 }
 
 TIdentifier& TIdentifierList::Add(std::string_view name, std::string_view typeName,
                                   std::int32_t line) {
+    TSymbolTextStore& texts = TextStore();
     TIdentifier& identifier = Items.emplace_back();
-    identifier.Name = name;
-    identifier.TypeName = typeName;
+    identifier.Name = texts.Keep(name);
+    identifier.TypeName = texts.Keep(typeName);
     identifier.Line = line;
-    identifier.Hash = NameHash(identifier.Name);
-    if (Items.size() * 2 > Slots.size()) {
-        if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, Slots.size() * 2));
+    if (Items.size() * 2 > SlotCount) {
+        if (Items.size() >= kIndexedFrom) Reindex(std::max<std::size_t>(32, SlotCount * 2));
     } else {
         Index(Items.size() - 1);
     }
@@ -83,7 +67,7 @@ void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
     if (source.Count() == 0) return;
     if (Count() == 0) {
         CopiedFrom = &source;
-        CopiedCount = source.Count();
+        CopiedCount = static_cast<std::uint32_t>(source.Count());
         return;
     }
     // Counted first: a list copied into itself would otherwise grow while read.
@@ -97,21 +81,27 @@ void TIdentifierList::AddCopiesOf(const TIdentifierList& source) {
 void TIdentifierList::Clear() {
     CopiedFrom = nullptr;
     CopiedCount = 0;
-    Copies.clear();
+    Copies.reset();
     Items.clear();
-    Slots.clear();
+    Slots.reset();
+    SlotCount = 0;
 }
 
 TIdentifier& TIdentifierList::At(std::size_t index) const {
     if (index >= CopiedCount) return Items[index - CopiedCount];
-    if (Copies.empty()) Copies.resize(CopiedCount);
-    std::unique_ptr<TIdentifier>& copy = Copies[index];
-    if (!copy) {
-        const TIdentifier& original = (*CopiedFrom)[index];
-        copy = std::make_unique<TIdentifier>(original);
-        copy->Level = 0;
+    if (!Copies) {
+        Copies = std::make_unique<TIdentifier[]>(CopiedCount);
+        for (std::size_t each = 0; each < CopiedCount; ++each) {
+            Copies[each] = (*CopiedFrom)[each];
+            Copies[each].Level = 0;
+        }
     }
-    return *copy;
+    return Copies[index];
+}
+
+const std::shared_ptr<TSymbolTextStore>& TIdentifierList::SharedTextStore() {
+    if (!Texts) Texts = std::make_shared<TSymbolTextStore>();
+    return Texts;
 }
 
 TIdentifier* TIdentifierList::Find(std::string_view name) const {
@@ -135,7 +125,7 @@ std::size_t TIdentifierList::IndexOf(const TLookupName& name) const {
 }
 
 std::size_t TIdentifierList::PositionOf(const TLookupName& name) const {
-    if (Slots.empty()) return PositionInOrder(name);
+    if (SlotCount == 0) return PositionInOrder(name);
     const std::uint32_t slot = Slots[SlotOf(name)];
     return slot == 0 ? kNowhere : slot - 1;
 }
@@ -146,20 +136,24 @@ std::size_t TIdentifierList::PositionInOrder(const TLookupName& name) const {
     return kNowhere;
 }
 
-TSymbolBlock::TSymbolBlock(TSymbolBlock* parent, TSymbolBlockKind kind, std::string fileName,
-                           std::string name)
-    : Parent(parent), Kind(kind), Name(std::move(name)), FileName(std::move(fileName)) {}
-
-std::unique_ptr<TSymbolBlock> TSymbolBlock::CreateRoot(TSymbolBlockKind kind, std::string fileName,
-                                                       std::string name) {
-    return std::unique_ptr<TSymbolBlock>(
-        new TSymbolBlock(nullptr, kind, std::move(fileName), std::move(name)));
+TSymbolBlock::TSymbolBlock(TSymbolBlock* parent, std::shared_ptr<TSymbolTextStore> texts,
+                           TSymbolBlockKind kind, std::string_view fileName, std::string_view name)
+    : Parent(parent), Kind(kind), Identifiers(std::move(texts)) {
+    Name = Keep(name);
+    FileName = Keep(fileName);
 }
 
-TSymbolBlock& TSymbolBlock::AddChild(TSymbolBlockKind kind, std::string fileName,
-                                     std::string name) {
+std::unique_ptr<TSymbolBlock> TSymbolBlock::CreateRoot(TSymbolBlockKind kind,
+                                                       std::string_view fileName,
+                                                       std::string_view name) {
+    return std::unique_ptr<TSymbolBlock>(
+        new TSymbolBlock(nullptr, std::make_shared<TSymbolTextStore>(), kind, fileName, name));
+}
+
+TSymbolBlock& TSymbolBlock::AddChild(TSymbolBlockKind kind, std::string_view fileName,
+                                     std::string_view name) {
     Children.push_back(std::unique_ptr<TSymbolBlock>(
-        new TSymbolBlock(this, kind, std::move(fileName), std::move(name))));
+        new TSymbolBlock(this, Identifiers.SharedTextStore(), kind, fileName, name)));
     return *Children.back();
 }
 
@@ -176,13 +170,14 @@ std::unique_ptr<TSymbolBlock> TSymbolBlock::RemoveChild(const TSymbolBlock& chil
     return removed;
 }
 
-TSymbolBlock& TSymbolBlock::InsertParent(TSymbolBlockKind kind, std::string name) {
+TSymbolBlock& TSymbolBlock::InsertParent(TSymbolBlockKind kind, std::string_view name) {
     TSymbolBlock& oldParent = *Parent;
     const auto found = std::find_if(oldParent.Children.rbegin(), oldParent.Children.rend(),
                                     [this](const auto& each) { return each.get() == this; });
     const auto slot = std::next(found).base();
     std::unique_ptr<TSymbolBlock> self = std::move(*slot);
-    *slot = std::unique_ptr<TSymbolBlock>(new TSymbolBlock(&oldParent, kind, {}, std::move(name)));
+    *slot = std::unique_ptr<TSymbolBlock>(
+        new TSymbolBlock(&oldParent, Identifiers.SharedTextStore(), kind, {}, name));
     TSymbolBlock& newParent = **slot;
     if (oldParent.ChildIndex)
         oldParent.ChildIndex->Replaced(*self, newParent,
@@ -192,9 +187,9 @@ TSymbolBlock& TSymbolBlock::InsertParent(TSymbolBlockKind kind, std::string name
     return newParent;
 }
 
-void TSymbolBlock::AddAncestor(const std::string& name) {
-    if (!Ancestors.empty()) Ancestors += ",";
-    Ancestors += name;
+void TSymbolBlock::AddAncestor(std::string_view name) {
+    Ancestors =
+        Keep(Ancestors.empty() ? std::string(name) : Ancestors.String() + "," + std::string(name));
 }
 
 void TSymbolBlock::AddIdentifier(std::string_view name, std::string_view typeName,

@@ -15,6 +15,7 @@
 
 #include "StableList.h"
 #include "SymbolChildIndex.h"
+#include "SymbolText.h"
 
 // Stored as one byte in the symbol file; KindName gives the display names.
 enum class TSymbolBlockKind : std::uint8_t {
@@ -32,16 +33,14 @@ constexpr std::uint8_t kLastSymbolBlockKind = 7;
 // "unit", "class", "type", "var", "const", "proc", "with", "unknown".
 const char* KindName(TSymbolBlockKind kind);
 
-// One declared identifier.
+// One declared identifier; its texts are kept by the tree's text store.
 struct TIdentifier {
+    TSymbolText Name;       // as written
+    TSymbolText TypeName;   // the declared type text; "procedure" for routines
+    std::int32_t Line = 0;  // from 1
     // 0 never referenced, 1 referenced only from other scopes than the
     // declaring one, 2 referenced from the declaring scope itself. Only grows.
     std::uint8_t Level = 0;
-    std::string Name;       // as written
-    std::string TypeName;   // the declared type text; "procedure" for routines
-    std::int32_t Line = 0;  // from 1
-    // Of Name, letter case ignored; set by the list that holds the identifier.
-    std::uint32_t Hash = 0;
 
     void SetLevel(std::uint8_t level) {
         if (level > Level) Level = level;
@@ -64,9 +63,15 @@ struct TLookupName {
 //
 // The copies that AddCopiesOf puts into an empty list are made only when a
 // look-up or a reader reaches them: a class's members are copied into the
-// scope of each of its method bodies, which looks at few of them.
+// scope of each of its method bodies, which most often looks at none of them.
+//
+// The texts go to `texts`, shared with the other lists of the same tree; a
+// list made without one makes its own when it first needs it.
 class TIdentifierList {
   public:
+    TIdentifierList() = default;
+    explicit TIdentifierList(std::shared_ptr<TSymbolTextStore> texts) : Texts(std::move(texts)) {}
+
     TIdentifier& Add(std::string_view name, std::string_view typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `source`, which may be
     // this list. Into an empty list the copies refer to `source`, which must
@@ -76,6 +81,9 @@ class TIdentifierList {
     TIdentifier* Find(std::string_view name) const;
     TIdentifier* Find(const TLookupName& name) const;
     void Clear();
+    // The store this list keeps its texts in (made when none was given).
+    TSymbolTextStore& TextStore() { return *SharedTextStore(); }
+    const std::shared_ptr<TSymbolTextStore>& SharedTextStore();
 
     std::size_t Count() const { return CopiedCount + Items.size(); }
     const TIdentifier& operator[](std::size_t index) const { return At(index); }
@@ -91,23 +99,26 @@ class TIdentifierList {
     // The position in Items of the first identifier named `name`, else kNowhere.
     std::size_t PositionOf(const TLookupName& name) const;
     std::size_t PositionInOrder(const TLookupName& name) const;
-    // The identifier at `index` in list order, a copy made when first reached.
+    // The identifier at `index` in list order; the copies are made when the
+    // first of them is reached.
     TIdentifier& At(std::size_t index) const;
     void Index(std::size_t position);
     void Reindex(std::size_t slots);
 
+    std::shared_ptr<TSymbolTextStore> Texts;
     // The list whose first CopiedCount identifiers this list holds copies of,
     // in front of its own Items.
     const TIdentifierList* CopiedFrom = nullptr;
-    std::size_t CopiedCount = 0;
-    // The copies made so far, by position; empty until the first is made.
-    mutable std::vector<std::unique_ptr<TIdentifier>> Copies;
+    std::uint32_t CopiedCount = 0;
+    std::uint32_t SlotCount = 0;  // of Slots
+    // The copies, all made at once when the first is reached; null until then.
+    mutable std::unique_ptr<TIdentifier[]> Copies;
     // A look-up through a const block marks what it finds (Level).
     mutable TStableList<TIdentifier> Items;
     // An open table of positions in Items plus one (0: empty), placed by a
     // hash that ignores letter case; only the first identifier of a name is
-    // in it. Empty while the list is short enough to search in order.
-    std::vector<std::uint32_t> Slots;
+    // in it. None while the list is short enough to search in order.
+    std::unique_ptr<std::uint32_t[]> Slots;
 };
 
 class TSymbolBlock {
@@ -115,20 +126,23 @@ class TSymbolBlock {
     TSymbolBlock(const TSymbolBlock&) = delete;
     TSymbolBlock& operator=(const TSymbolBlock&) = delete;
 
-    static std::unique_ptr<TSymbolBlock> CreateRoot(TSymbolBlockKind kind, std::string fileName,
-                                                    std::string name);
-    // A new block appended to Children.
-    TSymbolBlock& AddChild(TSymbolBlockKind kind, std::string fileName, std::string name);
+    static std::unique_ptr<TSymbolBlock> CreateRoot(TSymbolBlockKind kind,
+                                                    std::string_view fileName,
+                                                    std::string_view name);
+    // A new block appended to Children; it keeps its texts in this block's store.
+    TSymbolBlock& AddChild(TSymbolBlockKind kind, std::string_view fileName, std::string_view name);
     // Takes `child` out of Children and hands it to the caller; null when it
     // is no child of this block.
     std::unique_ptr<TSymbolBlock> RemoveChild(const TSymbolBlock& child);
     // Puts a new block in this block's place in its parent's Children and
     // makes this block the new block's only child; returns the new block.
     // The block must have a parent.
-    TSymbolBlock& InsertParent(TSymbolBlockKind kind, std::string name);
+    TSymbolBlock& InsertParent(TSymbolBlockKind kind, std::string_view name);
 
+    // `text` kept in the store of this block's tree, for Name and Ancestors.
+    TSymbolText Keep(std::string_view text) { return Identifiers.TextStore().Keep(text); }
     // Ancestors := name, or Ancestors + "," + name.
-    void AddAncestor(const std::string& name);
+    void AddAncestor(std::string_view name);
     // Appends an identifier of level 0; an empty type is stored as "(untyped)".
     void AddIdentifier(std::string_view name, std::string_view typeName, std::int32_t line);
     // Appends a copy (level 0) of every identifier of `typeBlock` and links to it.
@@ -150,9 +164,9 @@ class TSymbolBlock {
     TSymbolBlock* Parent = nullptr;
     std::vector<std::unique_ptr<TSymbolBlock>> Children;
     TSymbolBlockKind Kind = TSymbolBlockKind::Unknown;
-    std::string Ancestors;  // comma list without blanks
-    std::string Name;
-    std::string FileName;  // set on unit blocks only
+    TSymbolText Ancestors;  // comma list without blanks
+    TSymbolText Name;
+    TSymbolText FileName;  // set on unit blocks only
     TIdentifierList Identifiers;
     const TSymbolBlock* Link = nullptr;  // the type block copied by LinkTo
 
@@ -163,6 +177,6 @@ class TSymbolBlock {
     mutable std::unique_ptr<TSymbolChildIndex> ChildIndex;
     TSymbolChildIndex& UpdatedIndex() const;
 
-    TSymbolBlock(TSymbolBlock* parent, TSymbolBlockKind kind, std::string fileName,
-                 std::string name);
+    TSymbolBlock(TSymbolBlock* parent, std::shared_ptr<TSymbolTextStore> texts,
+                 TSymbolBlockKind kind, std::string_view fileName, std::string_view name);
 };

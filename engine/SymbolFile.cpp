@@ -46,7 +46,7 @@ class TSymbolWriter {
         Integer(static_cast<std::uint32_t>(count), 2);
         return true;
     }
-    bool String(const std::string& text) {
+    bool String(std::string_view text) {
         if (!Count(text.size())) return false;
         Bytes += text;
         return true;
@@ -70,8 +70,8 @@ class TSymbolReader {
         const std::uint8_t kind = Byte();
         if (kind > kLastSymbolBlockKind) throw TDamagedSymbolFile();
         block.Kind = static_cast<TSymbolBlockKind>(kind);
-        block.Name = String();
-        block.Ancestors = String();
+        block.Name = block.Keep(String());
+        block.Ancestors = block.Keep(String());
         const std::size_t identifiers = Count();
         block.Identifiers.Clear();
         for (std::size_t index = 0; index < identifiers; ++index) {

@@ -89,13 +89,13 @@ TVisibleIdentifier FindVisibleIdentifier(const TSymbolBlock& scope, const TLooku
 
 std::vector<TDefinition> FindDefinitions(const TSymbolBlock& scope, std::string_view name) {
     std::vector<TDefinition> result;
-    WalkDeclarations(
-        scope, TLookupName(name),
-        [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
-            result.push_back({&holder, identifier.Name + " : " + identifier.TypeName + " in line " +
-                                           std::to_string(identifier.Line)});
-            return true;
-        });
+    WalkDeclarations(scope, TLookupName(name),
+                     [&](const TSymbolBlock& holder, TIdentifier& identifier, std::uint8_t) {
+                         result.push_back({&holder, identifier.Name.String() + " : " +
+                                                        identifier.TypeName.String() + " in line " +
+                                                        std::to_string(identifier.Line)});
+                         return true;
+                     });
     return result;
 }
 

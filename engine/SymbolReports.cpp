@@ -25,7 +25,7 @@ bool IsExcludedUnit(const std::string& entry) {
 }  // namespace
 
 void ReportScopeIdentifiers(const TSymbolBlock& block, std::vector<std::string>& results) {
-    const std::string title = std::string(KindName(block.Kind)) + " " + block.Name;
+    const std::string title = std::string(KindName(block.Kind)) + " " + block.Name.String();
     const std::string file = block.UnitFileName();
     const std::size_t groupStart = results.size();
     for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
@@ -33,9 +33,10 @@ void ReportScopeIdentifiers(const TSymbolBlock& block, std::vector<std::string>&
         if (identifier.Level != 1) continue;
         if (SameText(identifier.Name, "sender") && SameText(identifier.TypeName, "tobject"))
             continue;
-        results.push_back(Quoted(identifier.Name) + " used locally only.");
-        results.push_back("  " + identifier.Name + " : " + identifier.TypeName + " in line " +
-                          std::to_string(identifier.Line) + ", " + title + " (file " + file + ")");
+        results.push_back(Quoted(identifier.Name.String()) + " used locally only.");
+        results.push_back("  " + identifier.Name.String() + " : " + identifier.TypeName.String() +
+                          " in line " + std::to_string(identifier.Line) + ", " + title + " (file " +
+                          file + ")");
     }
     if (results.size() > groupStart)
         results.insert(results.begin() + static_cast<std::ptrdiff_t>(groupStart), std::string());
@@ -71,7 +72,7 @@ void ReportMultipleDefinitions(const TSymbolBlock& scope, const std::string& nam
     for (const TDefinition& definition : definitions) {
         const TSymbolBlock& holder = *definition.Holder;
         std::string text = "  " + definition.Line + ",  " + KindName(holder.Kind) + "  " +
-                           holder.Name + " (file " + holder.UnitFileName() + ")";
+                           holder.Name.String() + " (file " + holder.UnitFileName() + ")";
         if (std::find(results.begin(), results.end(), text) == results.end())
             results.push_back(std::move(text));
     }

@@ -86,10 +86,11 @@ std::string TSymbolTree::OpenMemberScope(const std::string& identifier) {
     if (!found) return {};
     const TSymbolBlock* type = FindTypeBlock(*CurrentBlock, found->TypeName, ReferencedFiles);
     if (!type) return {};
+    const std::string typeName = found->TypeName.String();
     CurrentBlock =
-        &CurrentBlock->AddChild(TSymbolBlockKind::With, {}, found->Name + ":" + found->TypeName);
+        &CurrentBlock->AddChild(TSymbolBlockKind::With, {}, found->Name.String() + ":" + typeName);
     CurrentBlock->LinkTo(*type);
-    return found->TypeName;
+    return typeName;
 }
 
 bool TSymbolTree::ConstantValue(const std::string& identifier, std::string& value) {
@@ -97,8 +98,8 @@ bool TSymbolTree::ConstantValue(const std::string& identifier, std::string& valu
     const TLookupName name(identifier);
     if (!ConstantNames.MayHold(name)) return false;
     const TIdentifier* found = FindVisibleIdentifier(*CurrentBlock, name).Identifier;
-    if (!found || !found->TypeName.starts_with("=")) return false;
-    value = found->TypeName.substr(1);
+    if (!found || !found->TypeName.View().starts_with("=")) return false;
+    value = found->TypeName.View().substr(1);
     return true;
 }
 
@@ -108,7 +109,8 @@ std::string TSymbolTree::OwnerTypeOf(const std::string& identifier) {
     if (!holder ||
         (holder->Kind != TSymbolBlockKind::Class && holder->Kind != TSymbolBlockKind::With))
         return {};
-    return holder->Name.substr(holder->Name.find(':') + 1);
+    const std::string_view name = holder->Name;
+    return std::string(name.substr(name.find(':') + 1));
 }
 
 void TSymbolTree::MarkUsed(const std::string& identifier) {

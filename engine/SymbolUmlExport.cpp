@@ -27,19 +27,19 @@ std::set<std::string> RoutineNames(const TSymbolBlock& block) {
 
 void ExportClass(const TSymbolBlock& block, IUmlChart& chart) {
     const std::string unitFile = block.UnitFileName();
-    const TUmlClassId box = chart.FindOrCreateClass(block.Name, unitFile);
+    const TUmlClassId box = chart.FindOrCreateClass(block.Name.String(), unitFile);
     if (!block.Ancestors.empty())
-        chart.AddAncestor(box, chart.FindOrCreateClass(block.Ancestors, unitFile));
+        chart.AddAncestor(box, chart.FindOrCreateClass(block.Ancestors.String(), unitFile));
     const std::set<std::string> routines = RoutineNames(block);
     for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
         const TIdentifier& identifier = block.Identifiers[index];
         if (identifier.TypeName == "procedure" || routines.count(LowerCase(identifier.Name))) {
-            chart.AddMethod(box, identifier.Name);
+            chart.AddMethod(box, identifier.Name.String());
             continue;
         }
-        chart.AddField(box, identifier.Name + ":" + identifier.TypeName);
+        chart.AddField(box, identifier.Name.String() + ":" + identifier.TypeName.String());
         if (!IsWordIn(LowerCase(identifier.TypeName), kPlainTypes))
-            chart.AddHasRelation(box, identifier.TypeName);
+            chart.AddHasRelation(box, identifier.TypeName.String());
     }
 }
 

@@ -55,12 +55,13 @@ std::string SampleBytes() {
 
 // The stored fields of a tree, one block per line, for comparing trees.
 std::string Describe(const TSymbolBlock& block, int depth = 0) {
-    std::string text = std::string(static_cast<std::size_t>(depth) * 2, ' ') +
-                       KindName(block.Kind) + " " + block.Name + " (" + block.Ancestors + ")";
+    std::string text(static_cast<std::size_t>(depth) * 2, ' ');
+    text.append(KindName(block.Kind)).append(" ").append(block.Name).append(" (");
+    text.append(block.Ancestors).append(")");
     for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
         const TIdentifier& identifier = block.Identifiers[index];
-        text += " " + identifier.Name + ":" + identifier.TypeName + "@" +
-                std::to_string(identifier.Line);
+        text.append(" ").append(identifier.Name).append(":").append(identifier.TypeName);
+        text.append("@").append(std::to_string(identifier.Line));
     }
     text += "\n";
     for (const auto& child : block.Children)

@@ -198,7 +198,8 @@ const TSymbolBlock* TypeByWalk(const TSymbolBlock& scope, const std::string& nam
     const auto lastType = [&](const TSymbolBlock& block) -> const TSymbolBlock* {
         const TSymbolBlock* found = nullptr;
         for (const auto& child : block.Children)
-            if (child->Kind == K::Type && lower(child->Name) == lower(name)) found = child.get();
+            if (child->Kind == K::Type && lower(child->Name.String()) == lower(name))
+                found = child.get();
         return found;
     };
     for (const TSymbolBlock* block = &scope; block; block = block->Parent) {
