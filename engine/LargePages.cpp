@@ -14,15 +14,22 @@
 
 namespace {
 constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-}  // namespace
 
-void PreferLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+// Gives `advice` for the whole large pages inside [data, data + bytes).
+void AdviseWholeLargePages(const void* data, std::size_t bytes, int advice) {
     if (bytes < 2 * kLargePage) return;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (begin + bytes) & ~(kLargePage - 1);
-    if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+#endif
+}  // namespace
+
+void PreferLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    AdviseWholeLargePages(data, bytes, MADV_HUGEPAGE);
 #endif
 }
 
@@ -64,11 +71,18 @@ THeapInLargePages::THeapInLargePages(std::size_t expectedBytes) {
     for (int i = 0; i < taken; ++i)
         std::free(probes[i]);
     char* const after = static_cast<char*>(::sbrk(0));
-    if (after > before) PreferLargePages(before, static_cast<std::size_t>(after - before));
+    if (after <= before) return;
+    Grown = before;
+    GrownBytes = static_cast<std::size_t>(after - before);
+    PreferLargePages(Grown, GrownBytes);
 }
 
 THeapInLargePages::~THeapInLargePages() {
     if (!Growing) return;
+    // What the heap keeps after the parse goes back to small pages: the
+    // system would otherwise fill its sparse parts into whole large pages
+    // over time.
+    if (Grown) AdviseWholeLargePages(Grown, GrownBytes, MADV_NOHUGEPAGE);
     ::mallopt(M_TOP_PAD, kUsualGrowthStep);
     ::mallopt(M_MMAP_THRESHOLD, kUsualMappedRequest);
 }

@@ -29,4 +29,7 @@ class THeapInLargePages {
 
   private:
     bool Growing = false;
+    // The heap's step hinted for large pages.
+    void* Grown = nullptr;
+    std::size_t GrownBytes = 0;
 };

@@ -38,6 +38,20 @@ long AnonymousLargePagesKb() {
     return -1;
 }
 
+// Whether the kernel holds any part of the program's heap hinted for large
+// pages (the flag "hg" among the mapping's flags).
+bool HeapHintedForLargePages() {
+    std::ifstream file("/proc/self/smaps");
+    bool inHeap = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos)
+            inHeap = line.ends_with("[heap]");
+        else if (inHeap && line.starts_with("VmFlags:") && line.find(" hg") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 TEST(LargePages, AHintedBufferIsHeldInLargePagesOnceWritten) {
     const std::string setting = LargePageSetting();
     if (setting != "madvise" && setting != "always")
@@ -71,9 +85,12 @@ TEST(LargePages, ManySmallRecordsOfALargeParseAreHeldInLargePages) {
             records.back()->fill(static_cast<char>(i));
         }
         during = AnonymousLargePagesKb();
+        EXPECT_TRUE(HeapHintedForLargePages());
     }
     // About 20 MB of small records: several whole large pages among them.
     EXPECT_GE(during - before, 4 * 2048);
+    // Afterwards what the heap keeps is in small pages again.
+    EXPECT_FALSE(HeapHintedForLargePages());
     for (std::size_t i = 0; i < kRecords; i += 997)
         EXPECT_EQ((*records[i])[199], static_cast<char>(i));
 }
