@@ -2,7 +2,7 @@
 // as a user or an editor starts it, side by side with the Free Pascal
 // formatter "ptop" (also one process per file), the runs of both taking turns.
 // Prints the median wall-clock time and the median peak memory of each side:
-//   1. the three largest units of the Free Pascal sources that ptop also
+//   1. the five largest units of the Free Pascal sources that ptop also
 //      formats, and the ratio of the two times;
 //   2. generated units of 1,000 to 16,000 small classes and a real unit
 //      repeated 1 to 64 times: each size, the ratio of its time and memory to
@@ -216,7 +216,7 @@ void LargestUnits(TBench& bench, const std::string& root) {
               [](const auto& a, const auto& b) { return fs::file_size(a) > fs::file_size(b); });
     std::vector<TCase> cases;
     for (const std::string& unit : units) {
-        if (cases.size() == 3) break;
+        if (cases.size() == 5) break;
         const std::string copy = bench.Copy(unit);
         if (!bench.Ptop(copy).Succeeded || !bench.Ours(copy).Succeeded) continue;
         cases.push_back({fs::path(unit).filename().string(), copy, {}, {}});

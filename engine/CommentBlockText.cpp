@@ -93,7 +93,14 @@ std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_vie
 
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 32 + 1);
+    // Room for every line of a text of one style of line breaks (a text of
+    // mixed styles may grow beyond it): a guess from the text's size grew the
+    // vector of a large text of short lines, which cost the copy and the
+    // memory of the smaller vector.
+    const auto breaks = [text](char c) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+    };
+    lines.reserve(std::max(breaks('\n'), breaks('\r')) + 1);
     PreferLargePages(lines.data(), lines.capacity() * sizeof(std::string_view));
     // Over pointers, with the C library's searches, fast over long stretches:
     // the next LF (searched again only once passed, so that a text of CR line

@@ -11,3 +11,25 @@
 // pages cover, before the buffer is first written. A small buffer, a system
 // without large pages or a refusal leaves everything as it was: it is a hint.
 void PreferLargePages(const void* data, std::size_t bytes);
+
+// The many small records a parse of a large unit keeps (identifiers, symbol
+// blocks, routine records) come from the heap, which grows in small steps and
+// faults in each small page on first touch. While this object lives, the
+// process's main heap grows in one step of `expectedBytes` hinted for large
+// pages (and in steps as large after that), and the large buffers come from
+// it as well; on its end the heap grows in its usual steps again. Below a few
+// megabytes, outside the program's main thread, or where the C library or the
+// system cannot do it, it does nothing: it is a hint.
+class THeapInLargePages {
+  public:
+    explicit THeapInLargePages(std::size_t expectedBytes);
+    ~THeapInLargePages();
+    THeapInLargePages(const THeapInLargePages&) = delete;
+    THeapInLargePages& operator=(const THeapInLargePages&) = delete;
+
+  private:
+    bool Growing = false;
+    // The heap's step hinted for large pages.
+    void* Grown = nullptr;
+    std::size_t GrownBytes = 0;
+};

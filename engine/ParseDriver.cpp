@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "CommentHeaderPass.h"
+#include "LargePages.h"
 #include "PasPPrint.h"
 #include "ResultsPlace.h"
 #include "SafeFile.h"
@@ -57,6 +58,20 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     return text;
 }
 
+// Below this size a unit's heap stays in small pages: a large page counts
+// whole once any of it is written, which costs a smaller unit more memory
+// beside its size than it saves time.
+constexpr std::uintmax_t kLargeHeapSource = 2 * 1024 * 1024;
+
+// The heap a parse may come to hold: its buffers and records take several
+// times its source's size. A step too large costs only address space, as
+// pages count once they are written.
+std::size_t HeapEstimate(const std::string& source) {
+    std::error_code unknown;
+    const std::uintmax_t size = fs::file_size(source, unknown);
+    return unknown || size < kLargeHeapSource ? 0 : static_cast<std::size_t>(size) * 10;
+}
+
 }  // namespace
 
 bool TPasPPrint::ParserExecute() {
@@ -64,6 +79,7 @@ bool TPasPPrint::ParserExecute() {
     NoteLastAction("ParserExecute (start)");
     if (WarningListbox) WarningListbox->setEnabled(false);
     bool written = false;
+    const THeapInLargePages heap(HeapEstimate(FileName()));
     try {
         ResetParseState();
         ChooseOutputFile();

@@ -144,6 +144,22 @@ TEST(CommentBlockText, LinesEndAtCrLfLfOrCrAndTheRestIsALine) {
     }
 }
 
+// A large text of short lines, in each style of line breaks: the views of
+// its lines hold no room beyond them (the vector was never grown).
+TEST(CommentBlockText, TheLinesOfALargeTextOfOneStyleTakeNoRoomBeyondThem) {
+    constexpr int kLines = 100'000;
+    for (const std::string_view lineBreak : {"\n", "\r\n", "\r"}) {
+        std::string text;
+        for (int i = 0; i < kLines; ++i)
+            text.append(std::to_string(i)).append(lineBreak);
+        const std::vector<std::string_view> lines = SplitLineViews(text);
+        ASSERT_EQ(lines.size(), std::size_t{kLines} + 1);
+        EXPECT_EQ(lines.capacity(), lines.size());
+        EXPECT_EQ(lines[54321], "54321");
+        EXPECT_EQ(lines.back(), "");
+    }
+}
+
 // Lines joined in small pieces come out as the same lines joined whole,
 // each piece ending where a line ends.
 TEST(CommentBlockText, LinesHandedOnInPiecesAreTheLinesJoined) {

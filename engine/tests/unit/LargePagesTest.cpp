@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "LargePages.h"
 
@@ -35,6 +38,20 @@ long AnonymousLargePagesKb() {
     return -1;
 }
 
+// Whether the kernel holds any part of the program's heap hinted for large
+// pages (the flag "hg" among the mapping's flags).
+bool HeapHintedForLargePages() {
+    std::ifstream file("/proc/self/smaps");
+    bool inHeap = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos)
+            inHeap = line.ends_with("[heap]");
+        else if (inHeap && line.starts_with("VmFlags:") && line.find(" hg") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 TEST(LargePages, AHintedBufferIsHeldInLargePagesOnceWritten) {
     const std::string setting = LargePageSetting();
     if (setting != "madvise" && setting != "always")
@@ -50,6 +67,32 @@ TEST(LargePages, AHintedBufferIsHeldInLargePagesOnceWritten) {
     // all of it).
     EXPECT_GE(AnonymousLargePagesKb() - before, 2048) << setting;
     EXPECT_EQ(buffer.find_first_not_of('x'), std::string::npos);
+}
+
+TEST(LargePages, ManySmallRecordsOfALargeParseAreHeldInLargePages) {
+    if (LargePageSetting() != "madvise")
+        GTEST_SKIP() << "large pages only on request tell a hinted heap apart";
+    const long before = AnonymousLargePagesKb();
+    ASSERT_GE(before, 0);
+    constexpr std::size_t kRecords = 100'000;
+    std::vector<std::unique_ptr<std::array<char, 200>>> records;
+    long during = 0;
+    {
+        const THeapInLargePages heap(64 * 1024 * 1024);
+        records.reserve(kRecords);
+        for (std::size_t i = 0; i < kRecords; ++i) {
+            records.push_back(std::make_unique<std::array<char, 200>>());
+            records.back()->fill(static_cast<char>(i));
+        }
+        during = AnonymousLargePagesKb();
+        EXPECT_TRUE(HeapHintedForLargePages());
+    }
+    // About 20 MB of small records: several whole large pages among them.
+    EXPECT_GE(during - before, 4 * 2048);
+    // Afterwards what the heap keeps is in small pages again.
+    EXPECT_FALSE(HeapHintedForLargePages());
+    for (std::size_t i = 0; i < kRecords; i += 997)
+        EXPECT_EQ((*records[i])[199], static_cast<char>(i));
 }
 
 }  // namespace
