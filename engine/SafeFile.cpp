@@ -81,16 +81,22 @@ std::string RandomPart() {
 // Creates a new file beside `target` that no other writer can have opened:
 // O_EXCL fails for any existing name (a link included), so a clash only costs
 // another name.
-void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
+// A name beside `target` for a temporary file of ours that nobody can foresee.
+std::string TemporaryNameBeside(const fs::path& target) {
     // Asked once: a forked child keeps the parent's number, and the clash
     // that may cause only costs another name too.
     static const pid_t process = ::getpid();
     std::string stem = ".";
     stem += target.filename().string();
     stem += std::string(kTemporaryMark) + std::to_string(process) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            (target.parent_path() / (stem + RandomPart() + std::string(kTemporaryEnd))).string();
+    return (target.parent_path() / (stem + RandomPart() + std::string(kTemporaryEnd))).string();
+}
+
+constexpr int kNameAttempts = 100;
+
+void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = TemporaryNameBeside(target);
         const int descriptor =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
@@ -101,6 +107,21 @@ void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
         if (errno != EEXIST) Fail("Cannot create a temporary file for", target.string(), errno);
     }
     Fail("Cannot create a temporary file for", target.string(), EEXIST);
+}
+
+// Links `file` under a temporary name beside `target`; false where the file
+// system cannot link. A name that exists (a link planted there included) is
+// never touched: link() fails on it and another name is tried.
+bool LinkBeside(const fs::path& file, const fs::path& target, TTemporaryFile& temporary) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = TemporaryNameBeside(target);
+        if (::link(file.c_str(), name.c_str()) == 0) {
+            temporary.Name = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 // The process number in a temporary file's name of our pattern, or nothing.
@@ -183,14 +204,8 @@ void KeepAsBackup(const fs::path& file, const fs::path& backup, std::optional<mo
         kept.st_dev == current.st_dev && kept.st_ino == current.st_ino)
         return;
     TTemporaryFile temporary;
-    CreateBeside(backup, temporary);
-    ::close(temporary.Descriptor);
-    temporary.Descriptor = -1;
-    ::unlink(temporary.Name.c_str());
-    if (::link(file.c_str(), temporary.Name.c_str()) != 0) {
-        temporary.Name.clear();
+    if (!LinkBeside(file, backup, temporary))
         WriteBeside(backup, ReadWholeFile(file.string()), mode, temporary);
-    }
     RenameOver(temporary, backup);
 }
 
