@@ -51,10 +51,10 @@ int TCaseBlock::BranchMinWidth(std::size_t index) const {
 }
 
 int TCaseBlock::ColumnShortfall() const {
-    int shortest = 0;
+    int largest = 0;
     for (std::size_t i = 0; i < Branches.size(); ++i)
-        shortest = std::max(shortest, BranchMinWidth(i) - Branches[i]->Width());
-    return shortest * static_cast<int>(Branches.size());
+        largest = std::max(largest, BranchMinWidth(i) - Branches[i]->Width());
+    return largest * static_cast<int>(Branches.size());
 }
 
 int TCaseBlock::MeasureLabelRow() const {
