@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "HandOver.h"
-#include "StartOutcome.h"
+#include "platform/handover/HandOver.h"
+#include "platform/handover/StartOutcome.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "CallGraph.h"
-#include "CallGraphDisplay.h"
-#include "CallGraphFile.h"
-#include "CallGraphSink.h"
-#include "PasPPrint.h"
-#include "ProjectManager.h"
-#include "SafeFile.h"
+#include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
+#include "runs/ProjectManager.h"
+#include "views/CallGraph.h"
+#include "views/CallGraphDisplay.h"
+#include "views/CallGraphFile.h"
+#include "views/CallGraphSink.h"
 
 namespace {
 

@@ -27,17 +27,17 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "BranchInfo.h"
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartHtmlPage.h"
-#include "ChartImage.h"
-#include "CompoundBlock.h"
-#include "NassiReport.h"
-#include "PasPPrint.h"
-#include "QtChartCanvas.h"
-#include "ReportOutput.h"
-#include "TempFactory.h"
+#include "engine/PasPPrint.h"
+#include "engine/TempFactory.h"
+#include "reports/ReportOutput.h"
+#include "ui/views/NassiReport.h"
+#include "views/BranchInfo.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartHtmlPage.h"
+#include "views/ChartImage.h"
+#include "views/CompoundBlock.h"
+#include "views/QtChartCanvas.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "ErrorList.h"
-#include "MainWindow.h"
-#include "RunProcess.h"
+#include "runs/RunProcess.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "SafeFile.h"
-#include "ScannerCorpus.h"
-#include "TernaryTree.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/TernaryTree.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
 
 namespace fs = std::filesystem;
 

@@ -19,13 +19,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "FindProgram.h"
-#include "ProfileFiles.h"
-#include "ProfileResultFile.h"
-#include "RunProcess.h"
-#include "RuntimeUnit.h"
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "runs/FindProgram.h"
+#include "runs/ProfileFiles.h"
+#include "runs/ProfileResultFile.h"
+#include "runs/RunProcess.h"
+#include "runs/RuntimeUnit.h"
 
 namespace {
 

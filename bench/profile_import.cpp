@@ -14,11 +14,11 @@
 
 #include <QCoreApplication>
 
-#include "Coverage.h"
-#include "ProfileDetail.h"
-#include "ProfileFiles.h"
-#include "ProfileTree.h"
-#include "RunsTestSupport.h"
+#include "runs/Coverage.h"
+#include "runs/ProfileDetail.h"
+#include "runs/ProfileFiles.h"
+#include "runs/ProfileTree.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "ReportGenerator.h"
-#include "ReportOutput.h"
+#include "reports/ReportGenerator.h"
+#include "reports/ReportOutput.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "PascalScanner.h"
-#include "ScannerCorpus.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
 
 int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : FpcSourceRoot();

@@ -31,8 +31,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "MessageClient.h"
-#include "WindowRegistry.h"
+#include "platform/MessageClient.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

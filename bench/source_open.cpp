@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "SourceEditor.h"
-#include "SourceWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/SourceWindow.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "EngineOptions.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "UmlChartScene.h"
-#include "UmlChartWindow.h"
+#include "engine/EngineOptions.h"
+#include "engine/PasPPrint.h"
+#include "engine/scanner/PascalScanner.h"
+#include "ui/views/UmlChartScene.h"
+#include "ui/views/UmlChartWindow.h"
 
 namespace {
 

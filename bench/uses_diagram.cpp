@@ -18,9 +18,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "ReportGenerator.h"
-#include "ScannerCorpus.h"
-#include "UsesDiagramReport.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "reports/ReportGenerator.h"
+#include "ui/views/UsesDiagramReport.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "BugEditor.h"
+#include "database/BugEditor.h"
 
 #include <algorithm>
 #include <array>
 
-#include "BugsTable.h"
-#include "LookupValues.h"
-#include "WK_Data.h"
+#include "database/BugsTable.h"
+#include "database/LookupValues.h"
+#include "database/WK_Data.h"
 
 namespace {
 // The bug columns whose typed values become pick-list values.

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "BugList.h"
+#include "database/BugList.h"
 
 class TWK_Data;
 

@@ -1,4 +1,4 @@
-#include "BugFilter.h"
+#include "database/BugFilter.h"
 
 #include <QString>
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "Record.h"
-#include "TableDefinitions.h"
+#include "database/Record.h"
+#include "database/TableDefinitions.h"
 
 // Thrown for a filter text that does not parse; the message says where.
 class TFilterError : public std::runtime_error {

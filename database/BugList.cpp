@@ -1,11 +1,11 @@
-#include "BugList.h"
+#include "database/BugList.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <array>
 
-#include "WK_Data.h"
+#include "database/WK_Data.h"
 
 namespace {
 std::string DefaultFilter(std::int32_t projectID) {

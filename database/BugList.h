@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "BugFilter.h"
-#include "TableAccess.h"
+#include "database/BugFilter.h"
+#include "database/TableAccess.h"
 
 class TWK_Data;
 

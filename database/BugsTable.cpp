@@ -1,9 +1,9 @@
-#include "BugsTable.h"
+#include "database/BugsTable.h"
 
-#include "LookupValues.h"
-#include "TableAccess.h"
-#include "Trace.h"
-#include "WK_Data.h"
+#include "database/LookupValues.h"
+#include "database/TableAccess.h"
+#include "database/WK_Data.h"
+#include "engine/Trace.h"
 
 TRecord TBugsTable::NewBugRow(std::int32_t projectID, std::int32_t currentProject) {
     NoteLastAction("TWK_Data.CDBugsNewRecord");

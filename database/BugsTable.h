@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Record.h"
+#include "database/Record.h"
 
 class TWK_Data;
 

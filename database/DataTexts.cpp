@@ -1,4 +1,4 @@
-#include "DataTexts.h"
+#include "database/DataTexts.h"
 
 std::string TDataTexts::label(const std::string& column) const {
     const auto found = Labels.find(column);

@@ -1,6 +1,6 @@
-#include "EngineMetricsStore.h"
+#include "database/EngineMetricsStore.h"
 
-#include "Record.h"
+#include "database/Record.h"
 
 TEngineMetricsStore::TEngineMetricsStore(TWK_Data& data, TCurrentProject currentProject,
                                          TReport report)

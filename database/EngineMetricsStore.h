@@ -13,8 +13,8 @@
 #include <functional>
 #include <vector>
 
-#include "EngineHost.h"
-#include "MetricsRecorder.h"
+#include "database/MetricsRecorder.h"
+#include "engine/EngineHost.h"
 
 class TEngineMetricsStore : public IMetricsStore {
   public:

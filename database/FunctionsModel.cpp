@@ -1,6 +1,6 @@
-#include "FunctionsModel.h"
+#include "database/FunctionsModel.h"
 
-#include "WK_Data.h"
+#include "database/WK_Data.h"
 
 TFunctionsModel::TFunctionsModel(const TDataTexts& texts, QObject* parent)
     : TRecordTableModel({"Module", "FuncName", "FuncDate", "FuncCRC", "Programmer", "Cyclomatic",

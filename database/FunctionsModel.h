@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "RecordTableModel.h"
+#include "database/RecordTableModel.h"
 
 class TWK_Data;
 

@@ -1,10 +1,10 @@
-#include "LookupValues.h"
+#include "database/LookupValues.h"
 
 #include <algorithm>
 
-#include "SqliteConnection.h"
-#include "TableAccess.h"
-#include "WK_Data.h"
+#include "database/SqliteConnection.h"
+#include "database/TableAccess.h"
+#include "database/WK_Data.h"
 
 namespace {
 

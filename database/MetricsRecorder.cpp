@@ -1,11 +1,11 @@
-#include "MetricsRecorder.h"
+#include "database/MetricsRecorder.h"
 
 #include <exception>
 
-#include "DataError.h"
-#include "SqliteConnection.h"
-#include "TableAccess.h"
-#include "WK_Data.h"
+#include "database/DataError.h"
+#include "database/SqliteConnection.h"
+#include "database/TableAccess.h"
+#include "database/WK_Data.h"
 
 namespace {
 

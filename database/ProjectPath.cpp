@@ -1,8 +1,8 @@
-#include "ProjectPath.h"
+#include "database/ProjectPath.h"
 
 #include <filesystem>
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 std::string CanonicalProjectPath(const std::string& path) {
     if (path.empty()) return path;

@@ -1,11 +1,11 @@
-#include "ProjectRowEdit.h"
+#include "database/ProjectRowEdit.h"
 
 #include <charconv>
 
-#include "DataError.h"
-#include "ProjectPath.h"
-#include "TableDefinitions.h"
-#include "WK_Data.h"
+#include "database/DataError.h"
+#include "database/ProjectPath.h"
+#include "database/TableDefinitions.h"
+#include "database/WK_Data.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Record.h"
+#include "database/Record.h"
 
 class TWK_Data;
 

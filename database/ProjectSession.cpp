@@ -1,11 +1,11 @@
-#include "ProjectSession.h"
+#include "database/ProjectSession.h"
 
 #include <filesystem>
 
-#include "DataError.h"
-#include "ProjectPath.h"
-#include "TableDefinitions.h"
-#include "Trace.h"
+#include "database/DataError.h"
+#include "database/ProjectPath.h"
+#include "database/TableDefinitions.h"
+#include "engine/Trace.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
-#include "ProjectSettings.h"
-#include "WK_Data.h"
+#include "database/ProjectSettings.h"
+#include "database/WK_Data.h"
 
 // The questions and messages of the projects window, scripted in tests.
 class IProjectDialogs {

@@ -1,10 +1,10 @@
-#include "ProjectSettings.h"
+#include "database/ProjectSettings.h"
 
 #include <functional>
 #include <vector>
 
-#include "CompilerSymbols.h"
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
+#include "engine/scanner/CompilerSymbols.h"
 
 namespace {
 

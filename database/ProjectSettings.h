@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "EngineOptions.h"
-#include "Record.h"
+#include "database/Record.h"
+#include "engine/EngineOptions.h"
 
 class TPasPPrint;
 

@@ -1,14 +1,14 @@
-#include "ProjectStatistics.h"
+#include "database/ProjectStatistics.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "DataError.h"
-#include "SqliteConnection.h"
-#include "TableAccess.h"
-#include "Trace.h"
+#include "database/DataError.h"
+#include "database/SqliteConnection.h"
+#include "database/TableAccess.h"
+#include "engine/Trace.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "Record.h"
-#include "TableDefinitions.h"
+#include "database/Record.h"
+#include "database/TableDefinitions.h"
 
 // The columns of the statistics file, in stored order, and its index "IUnit".
 const TTableDef& ProjectStatisticsTableDef();

@@ -1,6 +1,6 @@
-#include "ProjectsModel.h"
+#include "database/ProjectsModel.h"
 
-#include "WK_Data.h"
+#include "database/WK_Data.h"
 
 TProjectsModel::TProjectsModel(const TDataTexts& texts, QObject* parent)
     : TRecordTableModel({"Project", "ProjectFile", "Creator", "Created"}, texts, parent) {}

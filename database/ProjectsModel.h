@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "RecordTableModel.h"
+#include "database/RecordTableModel.h"
 
 class TWK_Data;
 

@@ -1,4 +1,4 @@
-#include "Record.h"
+#include "database/Record.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "RecordTableModel.h"
+#include "database/RecordTableModel.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DataTexts.h"
-#include "Record.h"
+#include "database/DataTexts.h"
+#include "database/Record.h"
 
 class TRecordTableModel : public QAbstractTableModel {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "RoutineLocation.h"
+#include "database/RoutineLocation.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "SavedFilters.h"
+#include "database/SavedFilters.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "BugFilter.h"
-#include "SafeFile.h"
+#include "database/BugFilter.h"
+#include "engine/SafeFile.h"
 
 namespace {
 constexpr const char* Delimiter = "///";

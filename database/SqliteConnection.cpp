@@ -1,8 +1,8 @@
-#include "SqliteConnection.h"
+#include "database/SqliteConnection.h"
 
 #include <sqlite3.h>
 
-#include "DataError.h"
+#include "database/DataError.h"
 
 TSqliteStatement::TSqliteStatement(sqlite3* db, const std::string& sql) : db_(db) {
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) !=

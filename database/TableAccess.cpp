@@ -1,4 +1,4 @@
-#include "TableAccess.h"
+#include "database/TableAccess.h"
 
 #include <sqlite3.h>
 

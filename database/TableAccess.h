@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Record.h"
-#include "SqliteConnection.h"
-#include "TableDefinitions.h"
+#include "database/Record.h"
+#include "database/SqliteConnection.h"
+#include "database/TableDefinitions.h"
 
 using TParams = std::vector<TFieldValue>;
 

@@ -1,9 +1,9 @@
-#include "TableDefinitions.h"
+#include "database/TableDefinitions.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "DataError.h"
+#include "database/DataError.h"
 
 namespace {
 

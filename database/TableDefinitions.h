@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Record.h"
+#include "database/Record.h"
 
 enum class TColumnType { Text, Int32, Int16, Boolean, Date, DateTime, Memo };
 

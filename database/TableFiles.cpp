@@ -1,4 +1,4 @@
-#include "TableFiles.h"
+#include "database/TableFiles.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "DataError.h"
-#include "SqliteConnection.h"
+#include "database/DataError.h"
+#include "database/SqliteConnection.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "TableDefinitions.h"
+#include "database/TableDefinitions.h"
 
 class TTableFiles {
   public:

@@ -1,11 +1,11 @@
-#include "TableUsageEntry.h"
+#include "database/TableUsageEntry.h"
 
 #include <QString>
 
 #include <charconv>
 #include <filesystem>
 
-#include "FormFile.h"
+#include "engine/analyses/FormFile.h"
 
 TTableUsageEntry ParseTableUsageEntry(const std::string& entry) {
     const auto first = entry.find(',');

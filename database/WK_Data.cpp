@@ -1,10 +1,10 @@
-#include "WK_Data.h"
+#include "database/WK_Data.h"
 
 #include <stdexcept>
 
-#include "LookupValues.h"
-#include "TableAccess.h"
-#include "Trace.h"
+#include "database/LookupValues.h"
+#include "database/TableAccess.h"
+#include "engine/Trace.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "DataTexts.h"
-#include "Record.h"
-#include "SqliteConnection.h"
-#include "TableFiles.h"
+#include "database/DataTexts.h"
+#include "database/Record.h"
+#include "database/SqliteConnection.h"
+#include "database/TableFiles.h"
 
 struct TDataSetup {
     std::string DataDir;                 // the folder of the table files

@@ -1,4 +1,4 @@
-#include "EngineOptions.h"
+#include "engine/EngineOptions.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "EngineTypes.h"
-#include "SettingsStore.h"
+#include "engine/EngineTypes.h"
+#include "engine/SettingsStore.h"
 
 struct TEngineOptions {
     bool ArrangeDecls = true;

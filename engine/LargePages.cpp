@@ -1,4 +1,4 @@
-#include "LargePages.h"
+#include "engine/LargePages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "LineBreaks.h"
+#include "engine/LineBreaks.h"
 
 #include <algorithm>
 #include <cstring>

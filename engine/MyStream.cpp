@@ -1,10 +1,10 @@
-#include "MyStream.h"
+#include "engine/MyStream.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "LargePages.h"
-#include "SafeFile.h"
+#include "engine/LargePages.h"
+#include "engine/SafeFile.h"
 
 void TMyStream::WriteLn(std::string_view text) {
     Buffer.append(text);

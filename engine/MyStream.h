@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LineBreaks.h"
+#include "engine/LineBreaks.h"
 
 // A stretch [Begin, End) of an output text.
 struct TTextSpan {

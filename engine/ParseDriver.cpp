@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "CommentHeaderPass.h"
-#include "LargePages.h"
-#include "PasPPrint.h"
-#include "ResultsPlace.h"
-#include "SafeFile.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/LargePages.h"
+#include "engine/PasPPrint.h"
+#include "engine/ResultsPlace.h"
+#include "engine/SafeFile.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/blocks/CommentHeaderPass.h"
 
 namespace fs = std::filesystem;
 

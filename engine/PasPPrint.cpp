@@ -1,10 +1,10 @@
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
 
 #include <exception>
 
-#include "PascalGrammar.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/PascalGrammar.h"
 
 TPasPPrint::TPasPPrint()
     : Writer(*this),

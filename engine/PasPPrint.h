@@ -40,21 +40,21 @@
 #include <utility>
 #include <vector>
 
-#include "CodePatterns.h"
-#include "EngineHost.h"
-#include "EngineOptions.h"
-#include "EngineTypes.h"
-#include "FunctionDefinitionBlock.h"
-#include "Instrumentation.h"
-#include "OutputWriter.h"
-#include "PackageSections.h"
-#include "PascalScanner.h"
-#include "SettingsStore.h"
-#include "StringExtraction.h"
-#include "SymbolDefinitionBlocks.h"
-#include "SymbolTree.h"
-#include "TableUsageScanner.h"
-#include "Utilities.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineOptions.h"
+#include "engine/EngineTypes.h"
+#include "engine/SettingsStore.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/analyses/StringExtraction.h"
+#include "engine/analyses/TableUsageScanner.h"
+#include "engine/grammar/FunctionDefinitionBlock.h"
+#include "engine/grammar/Instrumentation.h"
+#include "engine/grammar/PackageSections.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/symbols/SymbolDefinitionBlocks.h"
+#include "engine/symbols/SymbolTree.h"
+#include "engine/writer/OutputWriter.h"
 
 // Orders names as Pascal compares them: the case of the letters A to Z does not
 // count (as in SameText). The summary lines compared here share long prefixes

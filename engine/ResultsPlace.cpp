@@ -1,13 +1,13 @@
-#include "ResultsPlace.h"
+#include "engine/ResultsPlace.h"
 
 #include <filesystem>
 #include <sstream>
 #include <utility>
 #include <vector>
 
-#include "PascalScanner.h"
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace fs = std::filesystem;
 

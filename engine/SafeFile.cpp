@@ -1,4 +1,4 @@
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "LargePages.h"
+#include "engine/LargePages.h"
 
 namespace fs = std::filesystem;
 

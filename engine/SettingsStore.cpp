@@ -1,4 +1,4 @@
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
 
 namespace {
 

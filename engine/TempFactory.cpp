@@ -1,4 +1,4 @@
-#include "TempFactory.h"
+#include "engine/TempFactory.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -13,8 +13,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
-#include "TextLines.h"
+#include "engine/TextLines.h"
 
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
     const std::string text = ReadWholeFile(path);

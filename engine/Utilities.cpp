@@ -1,4 +1,4 @@
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 namespace fs = std::filesystem;
 

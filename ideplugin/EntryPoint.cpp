@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "IdeServices.h"
-#include "WickamExpert.h"
+#include "ideplugin/IdeServices.h"
+#include "ideplugin/WickamExpert.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "HandOver.h"
+#include "ideplugin/HandOver.h"
 
 #include <exception>
 #include <optional>
 
 #include <QFileInfo>
 
-#include "MessageClient.h"
-#include "PluginTexts.h"
-#include "WaitCursor.h"
-#include "WindowRegistry.h"
+#include "ideplugin/PluginTexts.h"
+#include "ideplugin/WaitCursor.h"
+#include "platform/MessageClient.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

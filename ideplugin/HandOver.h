@@ -12,8 +12,8 @@
 
 #include <QString>
 
-#include "IdeServices.h"
-#include "ServerProgram.h"
+#include "ideplugin/IdeServices.h"
+#include "ideplugin/ServerProgram.h"
 
 class TWaitCursor;
 

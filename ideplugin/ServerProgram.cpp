@@ -1,11 +1,11 @@
-#include "ServerProgram.h"
+#include "ideplugin/ServerProgram.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 
 TServerProgram TServerProgram::FromSettings() {
     const std::optional<std::string> installed = TQSettingsStore().ReadString("Installed");

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "WindowRegistry.h"
+#include "platform/WindowRegistry.h"
 
 inline const QString kServerWindowClass = "TFrmMainWickam";
 inline const QString kMonitorWindowClass = "TFrmMonitorBrindlewick";

@@ -1,4 +1,4 @@
-#include "WaitCursor.h"
+#include "ideplugin/WaitCursor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // for the server. The plug-in opens no window of its own, so the cursor goes
 // through the IDE's tool services.
 
-#include "IdeServices.h"
+#include "ideplugin/IdeServices.h"
 
 inline constexpr int kWaitCursorIndex = 1;
 

@@ -1,11 +1,11 @@
-#include "WickamExpert.h"
+#include "ideplugin/WickamExpert.h"
 
 #include <exception>
 #include <optional>
 
-#include "MessageClient.h"
-#include "PluginTexts.h"
-#include "WindowRegistry.h"
+#include "ideplugin/PluginTexts.h"
+#include "platform/MessageClient.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

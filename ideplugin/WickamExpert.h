@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "HandOver.h"
-#include "IdeServices.h"
+#include "ideplugin/HandOver.h"
+#include "ideplugin/IdeServices.h"
 
 class TWickamExpert : public TIExpert {
   public:

@@ -1,4 +1,4 @@
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "PlatformError.h"
-#include "RuntimeFolder.h"
+#include "platform/PlatformError.h"
+#include "platform/handover/RuntimeFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FrameDecoder.h"
+#include "platform/FrameDecoder.h"
 
 #include <string_view>
 

@@ -11,7 +11,7 @@
 
 #include <QByteArray>
 
-#include "MessageFrame.h"
+#include "platform/MessageFrame.h"
 
 class TFrameDecoder {
   public:

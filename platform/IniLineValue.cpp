@@ -1,4 +1,4 @@
-#include "IniLineValue.h"
+#include "platform/IniLineValue.h"
 
 #include <QFile>
 

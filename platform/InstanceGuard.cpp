@@ -1,4 +1,4 @@
-#include "InstanceGuard.h"
+#include "platform/InstanceGuard.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,8 +11,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
-#include "AppPaths.h"
-#include "PlatformError.h"
+#include "platform/AppPaths.h"
+#include "platform/PlatformError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "MessageClient.h"
+#include "platform/MessageClient.h"
 
 #include <QLocalSocket>
 
-#include "FrameDecoder.h"
+#include "platform/FrameDecoder.h"
 
 namespace {
 

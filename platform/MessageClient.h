@@ -12,9 +12,9 @@
 #include <QDeadlineTimer>
 #include <QString>
 
-#include "MessageFrame.h"
-#include "MessageReceiver.h"
-#include "WindowRegistry.h"
+#include "platform/MessageFrame.h"
+#include "platform/MessageReceiver.h"
+#include "platform/WindowRegistry.h"
 
 enum class TDelivery {
     Answered,  // the receiver carried the request out; reply holds its answer

@@ -1,4 +1,4 @@
-#include "MessageEndpoint.h"
+#include "platform/MessageEndpoint.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "FrameDecoder.h"
-#include "PlatformError.h"
-#include "RequestQueue.h"
+#include "platform/FrameDecoder.h"
+#include "platform/PlatformError.h"
+#include "platform/RequestQueue.h"
 
 namespace {
 
@@ -107,23 +107,22 @@ void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection)
         std::optional<TMessageFrame> frame = decoder.next();
         buffered_ -= held - decoder.buffered();
         if (!frame) break;
-        if (frame->kind == TMessageKind::Reply ||
-            connection.Waiting >= kMaxWaitingPerConnection)
+        if (frame->kind == TMessageKind::Reply || connection.Waiting >= kMaxWaitingPerConnection)
             return refuse(socket, connection);
         ++connection.Waiting;
         // The job holds the connection's record, so its count stays valid
         // after the socket is gone; the request counts as waiting until its
         // answer is sent (a long command pumps events, and the idle check may
         // come meanwhile).
-        queue_.enqueue(&server_, [this, socket = QPointer<QLocalSocket>(socket),
-                                  request = std::move(*frame),
-                                  record = connection.shared_from_this()] {
-            const struct TDone {
-                TConnection& Connection;
-                ~TDone() { --Connection.Waiting; }
-            } done{*record};
-            carryOut(socket, request);
-        });
+        queue_.enqueue(&server_,
+                       [this, socket = QPointer<QLocalSocket>(socket), request = std::move(*frame),
+                        record = connection.shared_from_this()] {
+                           const struct TDone {
+                               TConnection& Connection;
+                               ~TDone() { --Connection.Waiting; }
+                           } done{*record};
+                           carryOut(socket, request);
+                       });
     }
     if (decoder.failed()) refuse(socket, connection);
 }

@@ -33,9 +33,9 @@
 #include <QPointer>
 #include <QString>
 
-#include "MessageFrame.h"
-#include "MessageReceiver.h"
-#include "WindowEntry.h"
+#include "platform/MessageFrame.h"
+#include "platform/MessageReceiver.h"
+#include "platform/WindowEntry.h"
 
 class QLocalSocket;
 class TFrameDecoder;

@@ -1,4 +1,4 @@
-#include "MessageFrame.h"
+#include "platform/MessageFrame.h"
 
 QByteArray encodeFrame(const TMessageFrame& frame) {
     Q_ASSERT(frame.payload.size() <= kMaxPayload);

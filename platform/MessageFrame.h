@@ -9,7 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "FrameLayout.h"
+#include "platform/handover/FrameLayout.h"
 
 enum class TMessageKind : quint16 {
     Arguments = 1,    // "WM_ARGUMENTS": a command line to carry out; the reply holds the result

@@ -1,10 +1,10 @@
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 
 #include <QByteArray>
 #include <QSettings>
 #include <QVariant>
 
-#include "IniLineValue.h"
+#include "platform/IniLineValue.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include <QString>
 
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
 
 class QSettings;
 

@@ -1,4 +1,4 @@
-#include "RequestQueue.h"
+#include "platform/RequestQueue.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "WindowEntry.h"
+#include "platform/WindowEntry.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,9 +9,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-#include "AppPaths.h"
-#include "PlatformError.h"
-#include "WindowRegistry.h"
+#include "platform/AppPaths.h"
+#include "platform/PlatformError.h"
+#include "platform/WindowRegistry.h"
 
 TWindowEntry::TWindowEntry(const QString& className, const QString& title) {
     // What killed instances left in the runtime folder goes before a new
@@ -53,7 +53,8 @@ QString TWindowEntry::socketPath() const {
 }
 
 QString TWindowEntry::lockPath() const {
-    return base_ + (published_ ? TWindowRegistry::kLockSuffix : TWindowRegistry::kUnpublishedSuffix);
+    return base_ +
+           (published_ ? TWindowRegistry::kLockSuffix : TWindowRegistry::kUnpublishedSuffix);
 }
 
 void TWindowEntry::publish() {

@@ -1,11 +1,11 @@
-#include "WindowRegistry.h"
+#include "platform/WindowRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "AppPaths.h"
-#include "WindowScan.h"
+#include "platform/AppPaths.h"
+#include "platform/handover/WindowScan.h"
 
 std::optional<TWindowInfo> TWindowRegistry::findWindow(const QString& className) {
     const std::optional<TPublishedWindow> window = FindPublishedWindow(

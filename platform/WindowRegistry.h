@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "WindowScan.h"
+#include "platform/handover/WindowScan.h"
 
 struct TWindowInfo {
     QString className;

@@ -1,4 +1,4 @@
-#include "PreviewToolTips.h"
+#include "reports/PreviewToolTips.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QToolTip>
 
-#include "ReportToolTips.h"
+#include "reports/ReportToolTips.h"
 
 namespace {
 

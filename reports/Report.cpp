@@ -1,4 +1,4 @@
-#include "Report.h"
+#include "reports/Report.h"
 
 double TReport::PrintableWidthMm() const {
     const QSizeF paper = QPageSize(Page.Paper).size(QPageSize::Millimeter);

@@ -17,7 +17,7 @@
 #include <QPageSize>
 #include <QString>
 
-#include "ReportBand.h"
+#include "reports/ReportBand.h"
 
 struct TReportPageSetup {
     QPageSize::PageSizeId Paper = QPageSize::Letter;

@@ -1,4 +1,4 @@
-#include "ReportBand.h"
+#include "reports/ReportBand.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ReportGenerator.h"
+#include "reports/ReportGenerator.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "Report.h"
+#include "reports/Report.h"
 
 struct TPlacedBand {
     std::shared_ptr<const TReportBand> Band;

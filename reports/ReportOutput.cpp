@@ -1,4 +1,4 @@
-#include "ReportOutput.h"
+#include "reports/ReportOutput.h"
 
 #include <functional>
 
@@ -9,9 +9,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "PreviewToolTips.h"
-#include "ReportRenderer.h"
-#include "ReportToolTips.h"
+#include "reports/PreviewToolTips.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportToolTips.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QString>
 
-#include "ReportGenerator.h"
+#include "reports/ReportGenerator.h"
 
 class QPrinter;
 class QWidget;

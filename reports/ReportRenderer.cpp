@@ -1,4 +1,4 @@
-#include "ReportRenderer.h"
+#include "reports/ReportRenderer.h"
 
 #include <type_traits>
 

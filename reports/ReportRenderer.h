@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-#include "ReportGenerator.h"
+#include "reports/ReportGenerator.h"
 
 class TReportRenderer {
   public:

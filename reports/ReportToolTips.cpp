@@ -1,4 +1,4 @@
-#include "ReportToolTips.h"
+#include "reports/ReportToolTips.h"
 
 #include <variant>
 

@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "ReportGenerator.h"
+#include "reports/ReportGenerator.h"
 
 class TReportToolTips {
   public:

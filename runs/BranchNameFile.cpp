@@ -1,9 +1,9 @@
-#include "BranchNameFile.h"
+#include "runs/BranchNameFile.h"
 
 #include <stdexcept>
 
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
 
 bool TBranchNameFile::Open(const std::string& path) {
     bytes_.clear();

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "runs/ChildProcess.h"
 
 std::unique_ptr<QProcess> NewChild(const QString& program, const QStringList& arguments,
                                    const QString& workingFolder) {

@@ -1,9 +1,9 @@
-#include "Coverage.h"
+#include "runs/Coverage.h"
 
 #include <cstdio>
 
-#include "BranchNameFile.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "runs/BranchNameFile.h"
 
 void TCoverage::Clear() {
     NoteLastAction("TFrmCover.Clear");

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileData.h"
+#include "runs/ProfileData.h"
 
 struct TCoverRow {
     std::int32_t Branch = 0;  // 0 for the error row

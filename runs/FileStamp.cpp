@@ -1,4 +1,4 @@
-#include "FileStamp.h"
+#include "runs/FileStamp.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
-#include "FindProgram.h"
+#include "runs/FindProgram.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

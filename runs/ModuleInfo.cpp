@@ -1,11 +1,11 @@
-#include "ModuleInfo.h"
+#include "runs/ModuleInfo.h"
 
 #include <charconv>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 TModuleInfo::TModuleInfo(const std::string& moduleFile)
     : ModuleFile(std::filesystem::absolute(moduleFile).lexically_normal().string()) {}

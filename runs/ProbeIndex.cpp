@@ -1,4 +1,4 @@
-#include "ProbeIndex.h"
+#include "runs/ProbeIndex.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "ProfileData.h"
+#include "runs/ProfileData.h"
 
 #include <memory>
 
-#include "BranchNameFile.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "runs/BranchNameFile.h"
 
 namespace {
 

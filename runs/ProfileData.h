@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ProfileResultFile.h"
+#include "runs/ProfileResultFile.h"
 
 class TBranchNameFile;
 

@@ -1,10 +1,10 @@
-#include "ProfileDetail.h"
+#include "runs/ProfileDetail.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "ProfileTree.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "runs/ProfileTree.h"
 
 namespace {
 

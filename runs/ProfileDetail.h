@@ -18,7 +18,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ProfileData.h"
+#include "runs/ProfileData.h"
 
 struct TDetailQuery {
     int Level = 0;

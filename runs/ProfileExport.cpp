@@ -1,4 +1,4 @@
-#include "ProfileExport.h"
+#include "runs/ProfileExport.h"
 
 #include <functional>
 

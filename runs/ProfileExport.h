@@ -11,7 +11,7 @@
 
 #include <QLocale>
 
-#include "ProfileTree.h"
+#include "runs/ProfileTree.h"
 
 std::string ProfileTreeText(const TProfileTree& tree);
 std::string ProfileTreeCsv(const TProfileTree& tree, char separator);

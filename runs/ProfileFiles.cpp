@@ -1,4 +1,4 @@
-#include "ProfileFiles.h"
+#include "runs/ProfileFiles.h"
 
 #include <filesystem>
 

@@ -1,13 +1,13 @@
-#include "ProfileList.h"
+#include "runs/ProfileList.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <QFileInfo>
 
-#include "ProfileFiles.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "runs/ProfileFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
-#include "ProfileResultFile.h"
+#include "runs/ProfileResultFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 namespace {
 

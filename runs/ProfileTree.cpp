@@ -1,4 +1,4 @@
-#include "ProfileTree.h"
+#include "runs/ProfileTree.h"
 
 #include <algorithm>
 #include <filesystem>

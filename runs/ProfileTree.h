@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileData.h"
+#include "runs/ProfileData.h"
 
 struct TProfileNode {
     std::string Text;

@@ -1,4 +1,4 @@
-#include "ProjectFiles.h"
+#include "runs/ProjectFiles.h"
 
 #include <array>
 #include <filesystem>
@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 

@@ -1,18 +1,18 @@
-#include "ProjectManager.h"
+#include "runs/ProjectManager.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
 
-#include "CodePatterns.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "ProfileFiles.h"
-#include "RuntimeUnit.h"
-#include "SafeFile.h"
-#include "UsesScanner.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/analyses/UsesScanner.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/ProfileFiles.h"
+#include "runs/RuntimeUnit.h"
 
 namespace fs = std::filesystem;
 

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "CallGraphUnits.h"
-#include "EngineHost.h"
-#include "EngineTypes.h"
-#include "ModuleInfo.h"
-#include "ProfileData.h"
-#include "UnitMetricsCache.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineTypes.h"
+#include "runs/CallGraphUnits.h"
+#include "runs/ModuleInfo.h"
+#include "runs/ProfileData.h"
+#include "runs/UnitMetricsCache.h"
 
 class TPasPPrint;
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "PasPPrint.h"
-#include "ProjectManager.h"
-#include "SafeFile.h"
-#include "UnitCombiner.h"
-#include "UsesScanner.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/UsesScanner.h"
+#include "runs/ProjectManager.h"
+#include "runs/UnitCombiner.h"
 
 namespace fs = std::filesystem;
 

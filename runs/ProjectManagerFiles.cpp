@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "PasPPrint.h"
-#include "ProjectFiles.h"
-#include "ProjectManager.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "runs/ProjectFiles.h"
+#include "runs/ProjectManager.h"
 
 namespace fs = std::filesystem;
 

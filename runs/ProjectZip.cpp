@@ -1,4 +1,4 @@
-#include "ProjectZip.h"
+#include "runs/ProjectZip.h"
 
 #include <zip.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 namespace fs = std::filesystem;
 

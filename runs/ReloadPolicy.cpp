@@ -1,4 +1,4 @@
-#include "ReloadPolicy.h"
+#include "runs/ReloadPolicy.h"
 
 std::uint8_t ReloadSettingAfter(TReloadAnswer answer) {
     switch (answer) {

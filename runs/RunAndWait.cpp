@@ -1,7 +1,7 @@
-#include "RunAndWait.h"
+#include "runs/RunAndWait.h"
 
-#include "ChildProcess.h"
-#include "FindProgram.h"
+#include "runs/ChildProcess.h"
+#include "runs/FindProgram.h"
 
 std::uint32_t RunAndWait(const QString& program, const QStringList& arguments, int timeoutMs,
                          const QString& workingFolder) {

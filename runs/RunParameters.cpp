@@ -1,8 +1,8 @@
-#include "RunParameters.h"
+#include "runs/RunParameters.h"
 
 #include <algorithm>
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 std::string RunParameters;
 

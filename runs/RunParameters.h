@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 
 // The current run parameters; empty until loaded.
 extern std::string RunParameters;

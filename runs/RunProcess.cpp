@@ -1,7 +1,7 @@
-#include "RunProcess.h"
+#include "runs/RunProcess.h"
 
-#include "ChildProcess.h"
-#include "FindProgram.h"
+#include "runs/ChildProcess.h"
+#include "runs/FindProgram.h"
 
 namespace {
 

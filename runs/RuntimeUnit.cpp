@@ -1,4 +1,4 @@
-#include "RuntimeUnit.h"
+#include "runs/RuntimeUnit.h"
 
 #include <array>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "SourceTabNames.h"
+#include "runs/SourceTabNames.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "SourceText.h"
+#include "runs/SourceText.h"
 
 #include <QStringDecoder>
 

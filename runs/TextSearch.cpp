@@ -1,4 +1,4 @@
-#include "TextSearch.h"
+#include "runs/TextSearch.h"
 
 std::optional<TTextPlace> FindText(const TTextLines& lines, const QString& text, bool ignoreCase,
                                    bool fromTop, TTextPlace from) {

@@ -1,4 +1,4 @@
-#include "TimeScale.h"
+#include "runs/TimeScale.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ProfileData.h"
+#include "runs/ProfileData.h"
 
 struct TTimeScale {
     std::int64_t First = 0;

@@ -1,11 +1,11 @@
-#include "UnitCombiner.h"
+#include "runs/UnitCombiner.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 

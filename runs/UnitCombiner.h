@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageSections.h"
+#include "engine/grammar/PackageSections.h"
 
 struct TCombineOrder {
     std::vector<int> Order;  // indexes into the file list, in combining order

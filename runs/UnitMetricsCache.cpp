@@ -1,12 +1,12 @@
-#include "UnitMetricsCache.h"
+#include "runs/UnitMetricsCache.h"
 
 #include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
 
-#include "DataError.h"
-#include "ProjectManager.h"
+#include "database/DataError.h"
+#include "runs/ProjectManager.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ProjectStatistics.h"
+#include "database/ProjectStatistics.h"
 
 struct TProjectRow;
 

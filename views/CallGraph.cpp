@@ -1,12 +1,12 @@
-#include "CallGraph.h"
+#include "views/CallGraph.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "PascalScanner.h"
-#include "ResultsPlace.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/ResultsPlace.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "CallGraphUnits.h"
+#include "runs/CallGraphUnits.h"
 
 // Shifts and xors the bytes of caller, then callee (32 bits, wrapping).
 std::int32_t CallHash(const std::string& caller, const std::string& callee);

@@ -1,10 +1,10 @@
-#include "CallGraphDisplay.h"
+#include "views/CallGraphDisplay.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "CallGraph.h"
+#include "views/CallGraph.h"
 
 struct TDisplayBox {
     int Id = 0;

@@ -1,11 +1,11 @@
-#include "CallGraphFile.h"
+#include "views/CallGraphFile.h"
 
 #include <cstdint>
 #include <filesystem>
 
-#include "ChartFileBytes.h"
-#include "FormFile.h"
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
+#include "engine/analyses/FormFile.h"
+#include "views/ChartFileBytes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "CallGraph.h"
+#include "views/CallGraph.h"
 
 // The project file's name with its extension replaced by ".cg".
 std::string CallGraphFileOf(const std::string& projectFile);

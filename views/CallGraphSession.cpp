@@ -1,13 +1,13 @@
-#include "CallGraphSession.h"
+#include "views/CallGraphSession.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "CallGraphFile.h"
-#include "PasPPrint.h"
-#include "ProjectManager.h"
-#include "SafeFile.h"
-#include "Trace.h"
+#include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
+#include "engine/Trace.h"
+#include "runs/ProjectManager.h"
+#include "views/CallGraphFile.h"
 
 void TCallGraphSession::Warn(const std::string& text) {
     if (Engine.WarningListbox) Engine.WarningListbox->addLine(text, 0);

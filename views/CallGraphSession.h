@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "CallGraph.h"
+#include "views/CallGraph.h"
 
 class TPasPPrint;
 class TProjectManager;

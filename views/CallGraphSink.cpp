@@ -1,6 +1,6 @@
-#include "CallGraphSink.h"
+#include "views/CallGraphSink.h"
 
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
 
 bool TCallGraphSink::Recording() const {
     return Engine.InstrumentAction == tia_callgraph;

@@ -5,8 +5,8 @@
 // unit must add nothing to the graph. Only calls made inside a routine body
 // (a named caller) are calls.
 
-#include "CallGraph.h"
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
+#include "views/CallGraph.h"
 
 class TPasPPrint;
 

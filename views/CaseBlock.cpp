@@ -1,9 +1,9 @@
-#include "CaseBlock.h"
+#include "views/CaseBlock.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "ChartCanvas.h"
+#include "views/ChartCanvas.h"
 
 using namespace NassiLayout;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 class TCaseBlock : public TNassiBlock {
   public:

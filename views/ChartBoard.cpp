@@ -1,9 +1,9 @@
-#include "ChartBoard.h"
+#include "views/ChartBoard.h"
 
 #include <algorithm>
 
-#include "CompoundBlock.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "views/CompoundBlock.h"
 
 TChartBoard::TChartBoard(IChartCanvas& canvas, int clientWidth)
     : Surface(&canvas), ClientWidthValue(clientWidth) {}

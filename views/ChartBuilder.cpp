@@ -1,14 +1,14 @@
-#include "ChartBuilder.h"
+#include "views/ChartBuilder.h"
 
 #include <algorithm>
 
-#include "CaseBlock.h"
-#include "ChartBoard.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "IfThenBlock.h"
-#include "TryBlock.h"
-#include "WhileBlock.h"
+#include "views/CaseBlock.h"
+#include "views/ChartBoard.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/IfThenBlock.h"
+#include "views/TryBlock.h"
+#include "views/WhileBlock.h"
 
 void TChartBuilder::parseStarted(const int* outputLine) {
     Board.ClearCharts();

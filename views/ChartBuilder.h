@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
 
 class TChartBoard;
 class TNassiBlock;

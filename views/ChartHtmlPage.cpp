@@ -1,4 +1,4 @@
-#include "ChartHtmlPage.h"
+#include "views/ChartHtmlPage.h"
 
 #include <stdexcept>
 
@@ -6,9 +6,9 @@
 #include <QLocale>
 #include <QUrl>
 
-#include "SafeFile.h"
-#include "TempFactory.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/TempFactory.h"
+#include "engine/Utilities.h"
 
 namespace {
 

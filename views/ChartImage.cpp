@@ -1,14 +1,14 @@
-#include "ChartImage.h"
+#include "views/ChartImage.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
-#include "ChartBoard.h"
-#include "ChartPainter.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "QtChartCanvas.h"
+#include "views/ChartBoard.h"
+#include "views/ChartPainter.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/QtChartCanvas.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QFont>
 #include <QImage>
 
-#include "BranchInfo.h"
-#include "ProfileAnnotation.h"
+#include "views/BranchInfo.h"
+#include "views/ProfileAnnotation.h"
 
 class TCompoundBlock;
 

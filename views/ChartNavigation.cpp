@@ -1,12 +1,12 @@
-#include "ChartNavigation.h"
+#include "views/ChartNavigation.h"
 
 #include <algorithm>
 
-#include "ChartBoard.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "NassiBlock.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "views/ChartBoard.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/NassiBlock.h"
 
 namespace {
 const std::string kSeeLine = "** see: Line ";

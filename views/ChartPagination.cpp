@@ -1,4 +1,4 @@
-#include "ChartPagination.h"
+#include "views/ChartPagination.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ChartPainter.h"
+#include "views/ChartPainter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CaseBlock.h"
-#include "ChartTree.h"
-#include "IfThenBlock.h"
-#include "QtChartCanvas.h"
-#include "TryBlock.h"
-#include "WhileBlock.h"
+#include "views/CaseBlock.h"
+#include "views/ChartTree.h"
+#include "views/IfThenBlock.h"
+#include "views/QtChartCanvas.h"
+#include "views/TryBlock.h"
+#include "views/WhileBlock.h"
 
 using namespace NassiLayout;
 

@@ -14,8 +14,8 @@
 #include <QColor>
 #include <QFont>
 
-#include "BranchInfo.h"
-#include "ProfileAnnotation.h"
+#include "views/BranchInfo.h"
+#include "views/ProfileAnnotation.h"
 
 class QPainter;
 class QRect;

@@ -1,11 +1,11 @@
-#include "ChartTree.h"
+#include "views/ChartTree.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "CaseBlock.h"
-#include "ChartBoard.h"
-#include "CompoundBlock.h"
+#include "views/CaseBlock.h"
+#include "views/ChartBoard.h"
+#include "views/CompoundBlock.h"
 
 void ForEachBlock(TNassiBlock& root, const std::function<void(TNassiBlock&)>& visit) {
     std::vector<TNassiBlock*> pending{&root};

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 class IChartCanvas;
 class TChartBoard;

@@ -1,4 +1,4 @@
-#include "ClgFile.h"
+#include "views/ClgFile.h"
 
 #include <cstring>
 #include <optional>
@@ -8,8 +8,8 @@
 #include <QStringDecoder>
 #include <QTimeZone>
 
-#include "ChartFileBytes.h"
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
+#include "views/ChartFileBytes.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <QDateTime>
 
-#include "UmlChartModel.h"
+#include "views/UmlChartModel.h"
 
 constexpr int ClgHeaderSize = 108;
 constexpr const char* ClgVersion = "2.99.20";

@@ -1,10 +1,10 @@
-#include "CompoundBlock.h"
+#include "views/CompoundBlock.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "ChartBoard.h"
-#include "ChartTree.h"
+#include "views/ChartBoard.h"
+#include "views/ChartTree.h"
 
 using namespace NassiLayout;
 

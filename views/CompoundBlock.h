@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 class TCompoundBlock : public TNassiBlock {
   public:

@@ -1,4 +1,4 @@
-#include "IfThenBlock.h"
+#include "views/IfThenBlock.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,8 +13,8 @@
 
 #include <string>
 
-#include "ChartCanvas.h"
-#include "NassiBlock.h"
+#include "views/ChartCanvas.h"
+#include "views/NassiBlock.h"
 
 class TIfThenBlock : public TNassiBlock {
   public:

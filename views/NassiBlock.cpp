@@ -1,10 +1,10 @@
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "ChartBoard.h"
-#include "ChartCanvas.h"
+#include "views/ChartBoard.h"
+#include "views/ChartCanvas.h"
 
 using namespace NassiLayout;
 

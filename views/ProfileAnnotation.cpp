@@ -1,4 +1,4 @@
-#include "ProfileAnnotation.h"
+#include "views/ProfileAnnotation.h"
 
 #include <charconv>
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "BranchInfo.h"
+#include "views/BranchInfo.h"
 
 // Texts of the profile annotation ("@profileinfo", "@noprofileinfo"), each
 // "%d" replaced by the next number in turn. English by default; the window

@@ -1,11 +1,11 @@
-#include "QtChartCanvas.h"
+#include "views/QtChartCanvas.h"
 
 #include <QFontMetrics>
 #include <QRect>
 
 #include <algorithm>
 
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ChartCanvas.h"
+#include "views/ChartCanvas.h"
 
 class QPaintDevice;
 

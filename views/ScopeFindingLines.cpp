@@ -1,8 +1,8 @@
-#include "ScopeFindingLines.h"
+#include "views/ScopeFindingLines.h"
 
 #include <charconv>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TryBlock.h"
+#include "views/TryBlock.h"
 
 #include <algorithm>
 #include <cstdlib>

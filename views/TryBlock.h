@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 class TTryBlock : public TNassiBlock {
   public:

@@ -1,8 +1,8 @@
-#include "UmlChartDocument.h"
+#include "views/UmlChartDocument.h"
 
 #include <filesystem>
 
-#include "UserNames.h"
+#include "engine/blocks/UserNames.h"
 
 TUmlChartDocument::TUmlChartDocument(std::string untitledName)
     : ChartFileName(untitledName), Untitled(std::move(untitledName)) {

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "ClgFile.h"
-#include "UmlChartModel.h"
+#include "views/ClgFile.h"
+#include "views/UmlChartModel.h"
 
 enum class TUmlLoadResult { Loaded, LoadedOtherVersion, Failed };
 

@@ -1,10 +1,10 @@
-#include "UmlChartModel.h"
+#include "views/UmlChartModel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "SymbolUmlExport.h"
+#include "engine/symbols/SymbolUmlExport.h"
 
 constexpr int UmlDefaultBoxSize = 150;
 

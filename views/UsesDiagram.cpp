@@ -1,4 +1,4 @@
-#include "UsesDiagram.h"
+#include "views/UsesDiagram.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "FolderCache.h"
-#include "UsesScanner.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/UsesScanner.h"
+#include "engine/scanner/FolderCache.h"
 
 namespace {
 

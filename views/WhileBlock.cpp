@@ -1,4 +1,4 @@
-#include "WhileBlock.h"
+#include "views/WhileBlock.h"
 
 #include <cstdlib>
 

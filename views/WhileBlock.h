@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "NassiBlock.h"
+#include "views/NassiBlock.h"
 
 class TWhileBlock : public TNassiBlock {
   public:

@@ -1,4 +1,4 @@
-#include "LayoutFindings.h"
+#include "app/tests/LayoutFindings.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "BugMail.h"
+#include "database/mail/BugMail.h"
 
 #include <curl/curl.h>
 #include <zip.h>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <set>
 
-#include "MailAddress.h"
-#include "MailHeaders.h"
+#include "database/mail/MailAddress.h"
+#include "database/mail/MailHeaders.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "SysInfo.h"
+#include "database/mail/SysInfo.h"
 
 struct TBugMailContent {
     std::vector<std::string> Notes, History, Errors, Status;

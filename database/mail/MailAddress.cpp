@@ -1,4 +1,4 @@
-#include "MailAddress.h"
+#include "database/mail/MailAddress.h"
 
 #include <algorithm>
 

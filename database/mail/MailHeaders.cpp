@@ -1,4 +1,4 @@
-#include "MailHeaders.h"
+#include "database/mail/MailHeaders.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "StatusDump.h"
+#include "database/mail/StatusDump.h"
 
 #include <array>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineOptions.h"
-#include "EngineTypes.h"
+#include "engine/EngineOptions.h"
+#include "engine/EngineTypes.h"
 
 struct TStatusInputs {
     std::string CommandLine;

@@ -1,4 +1,4 @@
-#include "SysInfo.h"
+#include "database/mail/SysInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DatabaseReports.h"
+#include "database/reports/DatabaseReports.h"
 
 #include <QFile>
 #include <QFileInfo>

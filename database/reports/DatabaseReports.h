@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Record.h"
-#include "Report.h"
+#include "database/Record.h"
+#include "reports/Report.h"
 
 enum class TReportLanguage { English, German };
 

@@ -1,7 +1,7 @@
-#include "CodePatternRules.h"
+#include "engine/analyses/CodePatternRules.h"
 
-#include "CodePatterns.h"
-#include "TextLines.h"
+#include "engine/TextLines.h"
+#include "engine/analyses/CodePatterns.h"
 
 const std::vector<std::string>& BuiltInRules() {
     static const std::vector<std::string> rules = {

@@ -1,12 +1,12 @@
-#include "CodePatterns.h"
-#include "PatternTokenLines.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/writer/PatternTokenLines.h"
 
 #include <cctype>
 #include <cstdio>
 #include <map>
 
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 std::vector<std::string> AllRules;
 std::vector<std::string> EnabledRules;

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
 
 // Every rule text, in the user's order.
 extern std::vector<std::string> AllRules;

@@ -1,12 +1,12 @@
-#include "FormFile.h"
+#include "engine/analyses/FormFile.h"
 
 #include <cstdint>
 #include <filesystem>
 
-#include "FormFileBinary.h"
-#include "FormFileText.h"
-#include "PascalScanner.h"
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
+#include "engine/analyses/FormFileBinary.h"
+#include "engine/analyses/FormFileText.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "FormFileBinary.h"
+#include "engine/analyses/FormFileBinary.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "FormFile.h"
+#include "engine/analyses/FormFile.h"
 
 // The bytes begin like a resource-form file (the resource header or "TPF0").
 bool IsResourceForm(std::string_view bytes);

@@ -1,4 +1,4 @@
-#include "FormFileText.h"
+#include "engine/analyses/FormFileText.h"
 
 #include <array>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

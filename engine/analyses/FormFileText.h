@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "FormFile.h"
+#include "engine/analyses/FormFile.h"
 
 TFormObject ReadFormText(std::string_view text);
 std::string WriteFormText(const TFormObject& root);

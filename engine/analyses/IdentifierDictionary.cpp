@@ -1,11 +1,11 @@
-#include "IdentifierDictionary.h"
+#include "engine/analyses/IdentifierDictionary.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
-#include "TextLines.h"
-#include "Utilities.h"
+#include "engine/TextLines.h"
+#include "engine/Utilities.h"
 
 namespace {
 const char* const DictionaryFileName = "Symbols.txt";

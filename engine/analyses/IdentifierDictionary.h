@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "TernaryTree.h"
+#include "engine/analyses/TernaryTree.h"
 
 // The dictionary that IdentifierDictionary points at unless a test or a
 // benchmark attaches its own.

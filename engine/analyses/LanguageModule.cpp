@@ -1,14 +1,14 @@
-#include "LanguageModule.h"
+#include "engine/analyses/LanguageModule.h"
 
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
 
-#include "FormFile.h"
-#include "FormFileBinary.h"
-#include "FormFileText.h"
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/FormFile.h"
+#include "engine/analyses/FormFileBinary.h"
+#include "engine/analyses/FormFileText.h"
 
 namespace fs = std::filesystem;
 

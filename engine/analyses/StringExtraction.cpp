@@ -1,14 +1,14 @@
-#include "StringExtraction.h"
+#include "engine/analyses/StringExtraction.h"
 
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <utility>
 
-#include "FormFile.h"
-#include "FormFileText.h"
-#include "PasPPrint.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/FormFile.h"
+#include "engine/analyses/FormFileText.h"
 
 namespace fs = std::filesystem;
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineHost.h"
-#include "LanguageModule.h"
+#include "engine/EngineHost.h"
+#include "engine/analyses/LanguageModule.h"
 
 class TPasPPrint;
 

@@ -1,21 +1,21 @@
-#include "TableUsageScanner.h"
+#include "engine/analyses/TableUsageScanner.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
 
-#include "FormFile.h"
-#include "PasPPrint.h"
-#include "TempFactory.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/TempFactory.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/FormFile.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
 
 class TPasPPrint;
 

@@ -1,11 +1,11 @@
-#include "TernaryTree.h"
+#include "engine/analyses/TernaryTree.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SpellingDictionary.h"
+#include "engine/writer/SpellingDictionary.h"
 
 class TTernaryTree : public ISpellingDictionary {
   public:

@@ -1,10 +1,10 @@
-#include "UsesScanner.h"
+#include "engine/analyses/UsesScanner.h"
 
 #include <filesystem>
 
-#include "PascalScanner.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CommentBlockAlign.h"
+#include "engine/blocks/CommentBlockAlign.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SymbolDefinitionBlocks.h"
+#include "engine/symbols/SymbolDefinitionBlocks.h"
 
 // Aligns `line` (one line of the first-pass text, `lineNumber` in it) within
 // `runs`: drops the runs that end before the line and works on the run that

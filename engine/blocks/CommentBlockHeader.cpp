@@ -1,12 +1,12 @@
-#include "CommentBlockHeader.h"
+#include "engine/blocks/CommentBlockHeader.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "CommentBlockText.h"
-#include "PasPPrint.h"
-#include "UserNames.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/blocks/UserNames.h"
 
 namespace {
 

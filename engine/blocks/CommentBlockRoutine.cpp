@@ -1,12 +1,12 @@
-#include "CommentBlockRoutine.h"
+#include "engine/blocks/CommentBlockRoutine.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
 
-#include "CommentBlockText.h"
-#include "UserNames.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/blocks/UserNames.h"
 
 namespace {
 

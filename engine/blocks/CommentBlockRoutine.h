@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "CommentBlockText.h"
-#include "EngineTypes.h"
-#include "FunctionDefinitionBlock.h"
+#include "engine/EngineTypes.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/grammar/FunctionDefinitionBlock.h"
 
 // What the user wrote into an old block.
 struct TUserBlockTexts {

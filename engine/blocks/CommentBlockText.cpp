@@ -1,11 +1,11 @@
-#include "CommentBlockText.h"
+#include "engine/blocks/CommentBlockText.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "LargePages.h"
-#include "Utilities.h"
+#include "engine/LargePages.h"
+#include "engine/Utilities.h"
 
 const char* const CommentNameLabel = "  Name:       ";
 

@@ -1,13 +1,13 @@
-#include "CommentHeaderPass.h"
+#include "engine/blocks/CommentHeaderPass.h"
 
 #include <deque>
 
-#include "CommentBlockAlign.h"
-#include "CommentBlockHeader.h"
-#include "CommentBlockRoutine.h"
-#include "CommentBlockText.h"
-#include "PasPPrint.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/blocks/CommentBlockAlign.h"
+#include "engine/blocks/CommentBlockHeader.h"
+#include "engine/blocks/CommentBlockRoutine.h"
+#include "engine/blocks/CommentBlockText.h"
 
 namespace {
 

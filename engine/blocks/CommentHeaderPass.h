@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MyStream.h"
+#include "engine/MyStream.h"
 
 class TPasPPrint;
 

@@ -1,4 +1,4 @@
-#include "UserNames.h"
+#include "engine/blocks/UserNames.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FormFileRoundTrip.h"
+#include "engine/fuzz/FormFileRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string fault =

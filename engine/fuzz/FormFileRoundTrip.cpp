@@ -1,10 +1,10 @@
-#include "FormFileRoundTrip.h"
+#include "engine/fuzz/FormFileRoundTrip.h"
 
 #include <functional>
 
-#include "FormFile.h"
-#include "FormFileBinary.h"
-#include "FormFileText.h"
+#include "engine/analyses/FormFile.h"
+#include "engine/analyses/FormFileBinary.h"
+#include "engine/analyses/FormFileText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FormatFuzzInput.h"
+#include "engine/fuzz/FormatFuzzInput.h"
 
 #include <stdlib.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "FormatOracle.h"
+#include "engine/fuzz/FormatOracle.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FormatFuzzInput.h"
+#include "engine/fuzz/FormatFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> faults =

@@ -1,4 +1,4 @@
-#include "FormatOracle.h"
+#include "engine/fuzz/FormatOracle.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,12 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "CommentBlockText.h"
-#include "OracleTokenizer.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "SpellingDictionary.h"
-#include "TernaryTree.h"
+#include "engine/PasPPrint.h"
+#include "engine/analyses/TernaryTree.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/fuzz/OracleTokenizer.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/writer/SpellingDictionary.h"
 
 namespace fs = std::filesystem;
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineOptions.h"
+#include "engine/EngineOptions.h"
 
 // A named set of options: the engine's defaults (generated comment blocks
 // included) changed by Apply.

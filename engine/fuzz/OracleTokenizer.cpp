@@ -1,4 +1,4 @@
-#include "OracleTokenizer.h"
+#include "engine/fuzz/OracleTokenizer.h"
 
 namespace {
 

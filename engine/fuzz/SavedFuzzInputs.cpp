@@ -1,4 +1,4 @@
-#include "SavedFuzzInputs.h"
+#include "engine/fuzz/SavedFuzzInputs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "StoredFileOracles.h"
+#include "engine/fuzz/StoredFileOracles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string fault = StoredFileFault(

@@ -1,4 +1,4 @@
-#include "StoredFileOracles.h"
+#include "engine/fuzz/StoredFileOracles.h"
 
 #include <stdlib.h>
 
@@ -7,18 +7,18 @@
 #include <memory>
 #include <stdexcept>
 
-#include "BranchNameFile.h"
-#include "CallGraphFile.h"
-#include "CodePatternRules.h"
-#include "DofFile.h"
-#include "EngineHost.h"
-#include "PasPPrint.h"
-#include "ProfileResultFile.h"
-#include "ProjectZip.h"
-#include "SymbolBlock.h"
-#include "SymbolFile.h"
-#include "TableUsageScanner.h"
-#include "Utilities.h"
+#include "engine/EngineHost.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "engine/analyses/TableUsageScanner.h"
+#include "engine/symbols/SymbolBlock.h"
+#include "engine/symbols/SymbolFile.h"
+#include "runs/BranchNameFile.h"
+#include "runs/ProfileResultFile.h"
+#include "runs/ProjectZip.h"
+#include "shell/core/DofFile.h"
+#include "views/CallGraphFile.h"
 
 namespace fs = std::filesystem;
 
@@ -157,7 +157,8 @@ std::string FormTablesFault(std::string_view bytes) {
     for (const std::string& line : warnings.Lines)
         if (!line.starts_with(form + ", ")) return "a warning that does not name the file: " + line;
     for (const std::string& entry : engine.TableUsage)
-        if (entry.find(form) == std::string::npos) return "a table entry without its file: " + entry;
+        if (entry.find(form) == std::string::npos)
+            return "a table entry without its file: " + entry;
     return {};
 }
 
@@ -179,10 +180,14 @@ using TOracle = std::string (*)(std::string_view);
 
 const std::vector<std::pair<std::string, TOracle>>& Oracles() {
     static const std::vector<std::pair<std::string, TOracle>> oracles = {
-        {"symbolfile", SymbolFileFault}, {"callgraph", CallGraphFault},
-        {"resultfile", ResultFileFault}, {"branchnames", BranchNamesFault},
-        {"dof", DofFault},               {"rules", RulesFault},
-        {"formtables", FormTablesFault}, {"zipname", ZipNameFault},
+        {"symbolfile", SymbolFileFault},
+        {"callgraph", CallGraphFault},
+        {"resultfile", ResultFileFault},
+        {"branchnames", BranchNamesFault},
+        {"dof", DofFault},
+        {"rules", RulesFault},
+        {"formtables", FormTablesFault},
+        {"zipname", ZipNameFault},
     };
     return oracles;
 }

@@ -1,8 +1,8 @@
-#include "DeclarationGrammar.h"
+#include "engine/grammar/DeclarationGrammar.h"
 
-#include "PasPPrint.h"
-#include "PascalGrammar.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/PascalGrammar.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "GrammarStage.h"
+#include "engine/grammar/GrammarStage.h"
 
 class TSymbolDefinitionBlock;
 

@@ -1,11 +1,11 @@
-#include "ExpressionGrammar.h"
+#include "engine/grammar/ExpressionGrammar.h"
 
 #include <cstdio>
 
-#include "Instrumentation.h"
-#include "PasPPrint.h"
-#include "PascalGrammar.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/Instrumentation.h"
+#include "engine/grammar/PascalGrammar.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "GrammarStage.h"
+#include "engine/grammar/GrammarStage.h"
 
 // Words that never name anything: reading one where a name is expected is an
 // error, so that a construct the grammar does not know is never accepted.

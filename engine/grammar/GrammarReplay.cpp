@@ -1,6 +1,6 @@
-#include "GrammarReplay.h"
+#include "engine/grammar/GrammarReplay.h"
 
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
 
 TGrammarReplay::TGrammarReplay(TPasPPrint& engine, TGrammarState& state)
     : Engine(engine),

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "EngineHost.h"
-#include "GrammarState.h"
-#include "OutputWriter.h"
-#include "PascalScanner.h"
+#include "engine/EngineHost.h"
+#include "engine/grammar/GrammarState.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/writer/OutputWriter.h"
 
 class TPasPPrint;
 

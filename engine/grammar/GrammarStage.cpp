@@ -1,10 +1,10 @@
-#include "GrammarStage.h"
+#include "engine/grammar/GrammarStage.h"
 
 #include <algorithm>
 
-#include "PasPPrint.h"
-#include "PascalGrammar.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/PascalGrammar.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "EngineHost.h"
-#include "EngineTypes.h"
-#include "GrammarState.h"
-#include "GrammarWordSet.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "Utilities.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineTypes.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/GrammarState.h"
+#include "engine/grammar/GrammarWordSet.h"
+#include "engine/scanner/PascalScanner.h"
 
 class TPascalGrammar;
 

@@ -1,10 +1,10 @@
-#include "Instrumentation.h"
+#include "engine/grammar/Instrumentation.h"
 
 #include <stdexcept>
 
-#include "GrammarStage.h"
-#include "PasPPrint.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/GrammarStage.h"
 
 namespace {
 

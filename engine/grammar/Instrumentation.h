@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
-#include "EngineHost.h"
-#include "EngineTypes.h"
-#include "Utilities.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineTypes.h"
+#include "engine/Utilities.h"
 
 // A call that an earlier run of `action`'s kind wrote and this run removes
 // (`name` is the designator's first identifier, in any letter case). Asked

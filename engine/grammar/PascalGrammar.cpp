@@ -1,6 +1,6 @@
-#include "PascalGrammar.h"
+#include "engine/grammar/PascalGrammar.h"
 
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
 
 TPascalGrammar::TPascalGrammar(TPasPPrint& engine) : Engine(engine) {}
 

@@ -4,12 +4,12 @@
 // TPasPPrint attaches PascalGrammar as its grammar; one TPascalGrammar lives
 // for one parse.
 
-#include "DeclarationGrammar.h"
-#include "ExpressionGrammar.h"
-#include "GrammarState.h"
-#include "RoutineGrammar.h"
-#include "StatementGrammar.h"
-#include "UnitGrammar.h"
+#include "engine/grammar/DeclarationGrammar.h"
+#include "engine/grammar/ExpressionGrammar.h"
+#include "engine/grammar/GrammarState.h"
+#include "engine/grammar/RoutineGrammar.h"
+#include "engine/grammar/StatementGrammar.h"
+#include "engine/grammar/UnitGrammar.h"
 
 class TPasPPrint;
 

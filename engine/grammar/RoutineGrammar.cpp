@@ -1,14 +1,14 @@
-#include "RoutineGrammar.h"
+#include "engine/grammar/RoutineGrammar.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 
-#include "Instrumentation.h"
-#include "PasPPrint.h"
-#include "PascalGrammar.h"
-#include "SymbolFile.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/Instrumentation.h"
+#include "engine/grammar/PascalGrammar.h"
+#include "engine/symbols/SymbolFile.h"
 
 namespace fs = std::filesystem;
 

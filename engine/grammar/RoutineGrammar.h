@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GrammarStage.h"
+#include "engine/grammar/GrammarStage.h"
 
 class TFunctionDefinitionBlock;
 

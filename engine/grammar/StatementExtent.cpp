@@ -1,14 +1,14 @@
-#include "StatementExtent.h"
+#include "engine/grammar/StatementExtent.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "CompilerSymbols.h"
-#include "GrammarWordSet.h"
-#include "ScannerComments.h"
-#include "ScannerLexer.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/GrammarWordSet.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/ScannerComments.h"
+#include "engine/scanner/ScannerLexer.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "StatementGrammar.h"
+#include "engine/grammar/StatementGrammar.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "GrammarReplay.h"
-#include "Instrumentation.h"
-#include "PasPPrint.h"
-#include "PascalGrammar.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/GrammarReplay.h"
+#include "engine/grammar/Instrumentation.h"
+#include "engine/grammar/PascalGrammar.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "GrammarStage.h"
-#include "StatementExtent.h"
+#include "engine/grammar/GrammarStage.h"
+#include "engine/grammar/StatementExtent.h"
 
 class TStatementGrammar : public TGrammarStage {
   public:

@@ -1,11 +1,11 @@
-#include "UnitGrammar.h"
+#include "engine/grammar/UnitGrammar.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "PasPPrint.h"
-#include "PascalGrammar.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/PascalGrammar.h"
 
 namespace {
 

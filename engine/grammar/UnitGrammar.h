@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "GrammarStage.h"
+#include "engine/grammar/GrammarStage.h"
 
 class TUnitGrammar : public TGrammarStage {
   public:

@@ -1,9 +1,9 @@
-#include "CompilerSymbols.h"
+#include "engine/scanner/CompilerSymbols.h"
 
 #include <cctype>
 
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 std::array<TCompilerOption, 20> CompilerOptions = {{
     {'O', "OPTIMIZATION", true, false},   {'A', "ALIGN", true, false},

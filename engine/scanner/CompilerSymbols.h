@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 // One of the 20 compiler switches.
 struct TCompilerOption {

@@ -1,4 +1,4 @@
-#include "FolderCache.h"
+#include "engine/scanner/FolderCache.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

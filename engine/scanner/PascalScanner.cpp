@@ -1,15 +1,15 @@
-#include "PascalScanner.h"
+#include "engine/scanner/PascalScanner.h"
 
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
 
-#include "EngineHost.h"
-#include "ScannerComments.h"
-#include "ScannerLexer.h"
-#include "ScannerSource.h"
-#include "ScannerState.h"
-#include "Utilities.h"
+#include "engine/EngineHost.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/ScannerComments.h"
+#include "engine/scanner/ScannerLexer.h"
+#include "engine/scanner/ScannerSource.h"
+#include "engine/scanner/ScannerState.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CompilerSymbols.h"
-#include "FolderCache.h"
-#include "LineBreaks.h"
-#include "MyStream.h"
+#include "engine/LineBreaks.h"
+#include "engine/MyStream.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/FolderCache.h"
 
 // The engine side of a scanner: its output stream, output line counter, error
 // routine and the queue of finished include outputs.

@@ -1,10 +1,10 @@
-#include "ScannerComments.h"
+#include "engine/scanner/ScannerComments.h"
 
 #include <algorithm>
 #include <array>
 
-#include "PascalScanner.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ScannerCorpus.h"
+#include "engine/scanner/ScannerCorpus.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 

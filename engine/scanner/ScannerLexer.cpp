@@ -1,4 +1,4 @@
-#include "ScannerLexer.h"
+#include "engine/scanner/ScannerLexer.h"
 
 namespace {
 

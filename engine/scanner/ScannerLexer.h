@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "PascalScanner.h"
+#include "engine/scanner/PascalScanner.h"
 
 enum TCharClass : std::uint8_t {
     cc_word,      // letters, "_", "$", "&", every byte above 127 and control characters

@@ -2,11 +2,11 @@
 // Impl::LookAhead, which puts the whole scanner back afterwards.
 #include <optional>
 
-#include "PascalScanner.h"
-#include "ScannerComments.h"
-#include "ScannerLexer.h"
-#include "ScannerState.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerComments.h"
+#include "engine/scanner/ScannerLexer.h"
+#include "engine/scanner/ScannerState.h"
 
 void TPascalScanner::PeekNextCode(std::string& s) {
     if (!IsActive) {

@@ -1,16 +1,16 @@
 // Loading source files, and the finding of include and unit files that
 // PascalScanner.h declares (with ResultsDir and LibPath).
-#include "ScannerSource.h"
+#include "engine/scanner/ScannerSource.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "FolderCache.h"
-#include "PascalScanner.h"
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/FolderCache.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace fs = std::filesystem;
 

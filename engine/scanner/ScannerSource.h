@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "LineBreaks.h"
+#include "engine/LineBreaks.h"
 
 struct TSourceText {
     std::string Name;       // the file name as it was found

@@ -12,9 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "PascalScanner.h"
-#include "ScannerLexer.h"
-#include "ScannerSource.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerLexer.h"
+#include "engine/scanner/ScannerSource.h"
 
 struct TPascalScanner::TReadingState {
     std::vector<std::pair<std::size_t, int>> Levels;  // position and lines per level

@@ -1,8 +1,8 @@
-#include "SymbolBlock.h"
+#include "engine/symbols/SymbolBlock.h"
 
 #include <algorithm>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 const char* KindName(TSymbolBlockKind kind) {
     static const char* const kNames[] = {"unit",  "class", "type", "var",

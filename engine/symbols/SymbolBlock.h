@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "StableList.h"
-#include "SymbolChildIndex.h"
-#include "SymbolText.h"
+#include "engine/StableList.h"
+#include "engine/symbols/SymbolChildIndex.h"
+#include "engine/symbols/SymbolText.h"
 
 // Stored as one byte in the symbol file; KindName gives the display names.
 enum class TSymbolBlockKind : std::uint8_t {

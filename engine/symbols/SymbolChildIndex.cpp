@@ -1,7 +1,7 @@
-#include "SymbolChildIndex.h"
+#include "engine/symbols/SymbolChildIndex.h"
 
-#include "SymbolBlock.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/symbols/SymbolBlock.h"
 
 namespace {
 

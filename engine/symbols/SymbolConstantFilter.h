@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "SymbolBlock.h"
+#include "engine/symbols/SymbolBlock.h"
 
 class TSymbolConstantFilter {
   public:

@@ -1,4 +1,4 @@
-#include "SymbolDefinitionBlocks.h"
+#include "engine/symbols/SymbolDefinitionBlocks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SymbolFile.h"
+#include "engine/symbols/SymbolFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "EngineHost.h"
-#include "PascalScanner.h"
-#include "ResultsPlace.h"
-#include "SafeFile.h"
+#include "engine/EngineHost.h"
+#include "engine/ResultsPlace.h"
+#include "engine/SafeFile.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "SymbolBlock.h"
+#include "engine/symbols/SymbolBlock.h"
 
 // Blocks deeper than this in a file count as damage (Pascal scopes never nest
 // so deep; the limit keeps a crafted file from exhausting the stack).

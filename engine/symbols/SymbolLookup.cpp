@@ -1,6 +1,6 @@
-#include "SymbolLookup.h"
+#include "engine/symbols/SymbolLookup.h"
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

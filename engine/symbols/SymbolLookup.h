@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SymbolBlock.h"
+#include "engine/symbols/SymbolBlock.h"
 
 // File names (without folder) of the units whose declarations a parse
 // referenced; letter case does not count.

@@ -1,9 +1,9 @@
-#include "SymbolReports.h"
+#include "engine/symbols/SymbolReports.h"
 
 #include <algorithm>
 
-#include "SymbolFile.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/symbols/SymbolFile.h"
 
 namespace {
 

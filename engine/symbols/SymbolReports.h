@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "SymbolBlock.h"
-#include "SymbolLookup.h"
+#include "engine/symbols/SymbolBlock.h"
+#include "engine/symbols/SymbolLookup.h"
 
 // The identifiers of `block` referenced only from inner scopes (level 1):
 // per identifier the name in quotes with " used locally only." and its

@@ -1,4 +1,4 @@
-#include "SymbolText.h"
+#include "engine/symbols/SymbolText.h"
 
 #include <algorithm>
 #include <ostream>

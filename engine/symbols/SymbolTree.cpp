@@ -1,11 +1,11 @@
-#include "SymbolTree.h"
+#include "engine/symbols/SymbolTree.h"
 
 #include <filesystem>
 
-#include "PasPPrint.h"
-#include "SymbolFile.h"
-#include "SymbolReports.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/symbols/SymbolFile.h"
+#include "engine/symbols/SymbolReports.h"
 
 namespace {
 

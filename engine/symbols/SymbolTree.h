@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "EngineHost.h"
-#include "SymbolBlock.h"
-#include "SymbolConstantFilter.h"
-#include "SymbolLookup.h"
+#include "engine/EngineHost.h"
+#include "engine/symbols/SymbolBlock.h"
+#include "engine/symbols/SymbolConstantFilter.h"
+#include "engine/symbols/SymbolLookup.h"
 
 class TPasPPrint;
 

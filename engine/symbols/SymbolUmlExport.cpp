@@ -1,11 +1,11 @@
-#include "SymbolUmlExport.h"
+#include "engine/symbols/SymbolUmlExport.h"
 
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include "SymbolFile.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/symbols/SymbolFile.h"
 
 namespace {
 

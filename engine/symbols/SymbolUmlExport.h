@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "SymbolBlock.h"
+#include "engine/symbols/SymbolBlock.h"
 
 // A class box as the chart numbers it.
 using TUmlClassId = int;

@@ -1,4 +1,4 @@
-#include "OutputWriter.h"
+#include "engine/writer/OutputWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "EngineTypes.h"
-#include "PasPPrint.h"
-#include "PatternTokenLines.h"
-#include "ScannerLexer.h"
-#include "SpellingDictionary.h"
-#include "Utilities.h"
+#include "engine/EngineTypes.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/ScannerLexer.h"
+#include "engine/writer/PatternTokenLines.h"
+#include "engine/writer/SpellingDictionary.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PascalScanner.h"
+#include "engine/scanner/PascalScanner.h"
 
 class TPasPPrint;
 

@@ -1,4 +1,4 @@
-#include "HostIde.h"
+#include "ideplugin/host/HostIde.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "IdeServices.h"
+#include "ideplugin/IdeServices.h"
 
 // A cursor image that the plug-in registered, copied out of the library
 // (which may be unloaded while the host lives on).

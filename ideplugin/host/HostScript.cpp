@@ -1,4 +1,4 @@
-#include "HostScript.h"
+#include "ideplugin/host/HostScript.h"
 
 #include <QFile>
 

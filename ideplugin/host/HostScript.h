@@ -14,8 +14,8 @@
 
 #include <QString>
 
-#include "HostIde.h"
-#include "PluginLibrary.h"
+#include "ideplugin/host/HostIde.h"
+#include "ideplugin/host/PluginLibrary.h"
 
 // A host without a person: message boxes are answered OK at once, the focus
 // and the cursor are only remembered.

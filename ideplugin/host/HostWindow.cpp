@@ -1,4 +1,4 @@
-#include "HostWindow.h"
+#include "ideplugin/host/HostWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 
 #include <QMainWindow>
 
-#include "HostIde.h"
-#include "PluginLibrary.h"
+#include "ideplugin/host/HostIde.h"
+#include "ideplugin/host/PluginLibrary.h"
 
 class QPlainTextEdit;
 

@@ -1,4 +1,4 @@
-#include "PluginLibrary.h"
+#include "ideplugin/host/PluginLibrary.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QLibrary>
 #include <QString>
 
-#include "HostIde.h"
+#include "ideplugin/host/HostIde.h"
 
 class TPluginLibrary {
   public:

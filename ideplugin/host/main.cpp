@@ -16,8 +16,8 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "HostScript.h"
-#include "HostWindow.h"
+#include "ideplugin/host/HostScript.h"
+#include "ideplugin/host/HostWindow.h"
 
 namespace {
 

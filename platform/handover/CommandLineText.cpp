@@ -1,4 +1,4 @@
-#include "CommandLineText.h"
+#include "platform/handover/CommandLineText.h"
 
 #include <algorithm>
 #include <filesystem>

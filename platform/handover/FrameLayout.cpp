@@ -1,4 +1,4 @@
-#include "FrameLayout.h"
+#include "platform/handover/FrameLayout.h"
 
 #include <cassert>
 

@@ -1,12 +1,12 @@
-#include "HandOver.h"
+#include "platform/handover/HandOver.h"
 
 #include <cstdio>
 
-#include "CommandLineText.h"
-#include "HandOverClient.h"
-#include "RuntimeFolder.h"
-#include "StartOutcome.h"
-#include "WindowScan.h"
+#include "platform/handover/CommandLineText.h"
+#include "platform/handover/HandOverClient.h"
+#include "platform/handover/RuntimeFolder.h"
+#include "platform/handover/StartOutcome.h"
+#include "platform/handover/WindowScan.h"
 
 bool IsServerStart(const std::vector<std::string>& arguments) {
     return !arguments.empty() && arguments[0] == "-srv";

@@ -1,4 +1,4 @@
-#include "HandOverClient.h"
+#include "platform/handover/HandOverClient.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FrameLayout.h"
+#include "platform/handover/FrameLayout.h"
 
 struct THandOverReply {
     enum class Delivery {

@@ -1,4 +1,4 @@
-#include "StartOutcome.h"
+#include "platform/handover/StartOutcome.h"
 
 int ExitCodeOfAnswer(std::int64_t value) {
     switch (value) {

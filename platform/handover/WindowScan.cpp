@@ -1,4 +1,4 @@
-#include "WindowScan.h"
+#include "platform/handover/WindowScan.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "BusyGuard.h"
+#include "shell/core/BusyGuard.h"
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 void TBusyGuard::Enter() {
     if (Depth++ == 0) {

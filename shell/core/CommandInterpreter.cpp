@@ -1,9 +1,9 @@
-#include "CommandInterpreter.h"
+#include "shell/core/CommandInterpreter.h"
 
-#include "CommandLineText.h"
-#include "FormatterOptionsToken.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "platform/handover/CommandLineText.h"
+#include "shell/core/FormatterOptionsToken.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include <string>
 
-#include "EngineOptions.h"
-#include "ShellSettings.h"
+#include "engine/EngineOptions.h"
+#include "shell/core/ShellSettings.h"
 
 // The main-window commands that the options of a command line start.
 enum class TShellCommand {

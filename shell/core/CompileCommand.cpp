@@ -1,10 +1,10 @@
-#include "CompileCommand.h"
+#include "shell/core/CompileCommand.h"
 
 #include <filesystem>
 
-#include "CompilerSymbols.h"
-#include "SearchPath.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/SearchPath.h"
 
 namespace fs = std::filesystem;
 

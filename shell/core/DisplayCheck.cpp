@@ -1,4 +1,4 @@
-#include "DisplayCheck.h"
+#include "shell/core/DisplayCheck.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "DofFile.h"
+#include "shell/core/DofFile.h"
 
 #include <charconv>
 #include <filesystem>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "CompilerSymbols.h"
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/CompilerSymbols.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "ErrorLine.h"
+#include "shell/core/ErrorLine.h"
 
 #include <QRegularExpression>
 

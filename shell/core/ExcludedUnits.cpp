@@ -1,9 +1,9 @@
-#include "ExcludedUnits.h"
+#include "shell/core/ExcludedUnits.h"
 
 #include <filesystem>
 #include <sstream>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 const std::string& DefaultExcludedUnits() {
     static const std::string units =

@@ -1,4 +1,4 @@
-#include "FirstWarningLine.h"
+#include "shell/core/FirstWarningLine.h"
 
 void TFirstWarningLine::addLine(const std::string& text, int line) {
     if (first_.empty()) first_ = text;

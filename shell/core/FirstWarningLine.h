@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
 
 class TFirstWarningLine : public IWarningList {
   public:

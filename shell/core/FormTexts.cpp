@@ -1,6 +1,6 @@
-#include "FormTexts.h"
+#include "shell/core/FormTexts.h"
 
-#include "Language.h"
+#include "shell/core/Language.h"
 
 TFormTexts::TFormTexts(QObject* form, const QString& formName)
     : QObject(form), form_(form), words_(TWordList::load(formName)) {

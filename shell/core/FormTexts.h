@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-#include "WordList.h"
+#include "shell/core/WordList.h"
 
 class TFormTexts : public QObject {
     Q_OBJECT

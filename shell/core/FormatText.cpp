@@ -1,4 +1,4 @@
-#include "FormatText.h"
+#include "shell/core/FormatText.h"
 
 QString FormatText(const QString& pattern, const QStringList& arguments) {
     QString result;

@@ -1,8 +1,8 @@
-#include "FormatterOptionsToken.h"
+#include "shell/core/FormatterOptionsToken.h"
 
 #include <cctype>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

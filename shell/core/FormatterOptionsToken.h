@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "EngineOptions.h"
-#include "ShellSettings.h"
+#include "engine/EngineOptions.h"
+#include "shell/core/ShellSettings.h"
 
 // The character after "indent=" is not a digit. CgiMode and the options set
 // before the failure stay set; the rest of the command is not carried out.

@@ -1,4 +1,4 @@
-#include "FpcDetection.h"
+#include "shell/core/FpcDetection.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "SearchPath.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "shell/core/SearchPath.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "FunctionCommentFields.h"
+#include "shell/core/FunctionCommentFields.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 using TFunctionCommentOrder = std::array<TFunctionCommentOptions, 31>;
 

@@ -1,6 +1,6 @@
-#include "Language.h"
+#include "shell/core/Language.h"
 
-#include "WordTable.h"
+#include "shell/core/WordTable.h"
 
 namespace {
 const char* const kLanguageValue = "Language";

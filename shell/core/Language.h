@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
 
 class TLanguageSwitch : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "ListSearch.h"
+#include "shell/core/ListSearch.h"
 
 int FindNextCaption(const QStringList& captions, int focused, const QString& text) {
     const int count = static_cast<int>(captions.size());

@@ -1,9 +1,9 @@
-#include "MenuState.h"
+#include "shell/core/MenuState.h"
 
 #include <filesystem>
 
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "MessageCatalogue.h"
+#include "shell/core/MessageCatalogue.h"
 
-#include "Language.h"
+#include "shell/core/Language.h"
 
 TDMStrings::TDMStrings(const std::vector<TWordEntry>& entries) {
     for (const TWordEntry& entry : entries) {

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "WordTable.h"
+#include "shell/core/WordTable.h"
 
 class TDMStrings {
   public:

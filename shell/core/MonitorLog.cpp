@@ -1,4 +1,4 @@
-#include "MonitorLog.h"
+#include "shell/core/MonitorLog.h"
 
 void TMonitorLog::add(const QString& text, const QDateTime& when) {
     if (lines_.size() > kMaxLinesBeforeClear) lines_.clear();

@@ -1,4 +1,4 @@
-#include "OptionTree.h"
+#include "shell/core/OptionTree.h"
 
 #include <algorithm>
 

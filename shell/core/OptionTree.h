@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "EngineOptions.h"
+#include "engine/EngineOptions.h"
 
 enum class TOptionNodeKind { Group, RadioGroup, Radio, Check, Counter };
 

@@ -1,8 +1,8 @@
-#include "OptionsTransfer.h"
+#include "shell/core/OptionsTransfer.h"
 
-#include "CompilerSymbols.h"
-#include "PascalScanner.h"
-#include "UserNames.h"
+#include "engine/blocks/UserNames.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/PascalScanner.h"
 
 TOptionsTransfer TOptionsTransfer::From(const TPasPPrint& engine, const TShellSettings& settings) {
     TOptionsTransfer values;

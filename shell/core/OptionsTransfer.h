@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "EngineOptions.h"
-#include "PasPPrint.h"
-#include "ShellSettings.h"
+#include "engine/EngineOptions.h"
+#include "engine/PasPPrint.h"
+#include "shell/core/ShellSettings.h"
 
 struct TOptionsTransfer {
     TEngineOptions Engine;

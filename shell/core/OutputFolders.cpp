@@ -1,4 +1,4 @@
-#include "OutputFolders.h"
+#include "shell/core/OutputFolders.h"
 
 std::string ExeDir;
 std::string DcuDir;

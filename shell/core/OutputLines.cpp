@@ -1,4 +1,4 @@
-#include "OutputLines.h"
+#include "shell/core/OutputLines.h"
 
 void TOutputLines::Add(char ch) {
     if (ch == '\n' && AfterCR) {

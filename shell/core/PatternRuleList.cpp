@@ -1,11 +1,11 @@
-#include "PatternRuleList.h"
+#include "shell/core/PatternRuleList.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 std::vector<std::string> RuleToMemoLines(const std::string& rule) {
     std::vector<std::string> lines;

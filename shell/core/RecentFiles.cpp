@@ -1,9 +1,9 @@
-#include "RecentFiles.h"
+#include "shell/core/RecentFiles.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 namespace {
 

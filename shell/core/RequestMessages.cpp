@@ -1,4 +1,4 @@
-#include "RequestMessages.h"
+#include "shell/core/RequestMessages.h"
 
 namespace {
 TRequestMessages* current = nullptr;

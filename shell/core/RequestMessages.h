@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "StartOutcome.h"
+#include "platform/handover/StartOutcome.h"
 
 class TRequestMessages {
   public:

@@ -1,4 +1,4 @@
-#include "RtfFragment.h"
+#include "shell/core/RtfFragment.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "RuntimeUnitLines.h"
+#include "shell/core/RuntimeUnitLines.h"
 
 #include <algorithm>
 #include <cctype>

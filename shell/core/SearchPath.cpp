@@ -1,10 +1,10 @@
-#include "SearchPath.h"
+#include "shell/core/SearchPath.h"
 
 #include <algorithm>
 #include <set>
 #include <string_view>
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 std::vector<std::string> SplitList(const std::string& list) {
     std::vector<std::string> parts;

@@ -1,4 +1,4 @@
-#include "SelfUpdate.h"
+#include "shell/core/SelfUpdate.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,13 +1,13 @@
-#include "ShellSettings.h"
+#include "shell/core/ShellSettings.h"
 
 #include <algorithm>
 #include <type_traits>
 
-#include "CompilerSymbols.h"
-#include "ExcludedUnits.h"
-#include "PascalScanner.h"
-#include "SearchPath.h"
-#include "UserNames.h"
+#include "engine/blocks/UserNames.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/PascalScanner.h"
+#include "shell/core/ExcludedUnits.h"
+#include "shell/core/SearchPath.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "CodePatternRules.h"
-#include "FpcDetection.h"
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "shell/core/FpcDetection.h"
 
 // The enabled anomaly checks: 0 a dataset left active in a form file, 1 an
 // overridden method without an inherited call, 3 an identifier never used (no

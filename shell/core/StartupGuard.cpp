@@ -1,13 +1,13 @@
-#include "StartupGuard.h"
+#include "shell/core/StartupGuard.h"
 
 #include <exception>
 
-#include "CommandLineText.h"
-#include "HandOver.h"
+#include "platform/handover/CommandLineText.h"
+#include "platform/handover/HandOver.h"
 
-#include "MessageClient.h"
-#include "StartOutcome.h"
-#include "WindowRegistry.h"
+#include "platform/MessageClient.h"
+#include "platform/WindowRegistry.h"
+#include "platform/handover/StartOutcome.h"
 
 namespace {
 

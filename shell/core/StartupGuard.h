@@ -16,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "InstanceGuard.h"
+#include "platform/InstanceGuard.h"
 
 // The mode of a start, from its arguments (after the program path). Arguments
 // are compared exactly: "-SRV" is not "-srv".

@@ -1,4 +1,4 @@
-#include "SymbolHistory.h"
+#include "shell/core/SymbolHistory.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
 
 class TSymbolHistory {
   public:

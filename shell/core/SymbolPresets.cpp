@@ -1,4 +1,4 @@
-#include "SymbolPresets.h"
+#include "shell/core/SymbolPresets.h"
 
 std::span<const TSymbolPreset> SymbolPresets() {
     static constexpr TSymbolPreset presets[] = {

@@ -1,10 +1,10 @@
-#include "TourSettings.h"
+#include "shell/core/TourSettings.h"
 
-#include "CodePatterns.h"
-#include "CompilerSymbols.h"
-#include "OutputFolders.h"
-#include "PasPPrint.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/OutputFolders.h"
 
 namespace {
 

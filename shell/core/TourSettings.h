@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineOptions.h"
-#include "ShellSettings.h"
+#include "engine/EngineOptions.h"
+#include "shell/core/ShellSettings.h"
 
 class TPasPPrint;
 

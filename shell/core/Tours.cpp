@@ -1,6 +1,6 @@
-#include "Tours.h"
+#include "shell/core/Tours.h"
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Tutor.h"
+#include "shell/core/Tutor.h"
 
 // Check all units for anomalies, open a damaged code pattern's source, and
 // look at the call graph of a routine.

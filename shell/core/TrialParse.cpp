@@ -1,14 +1,14 @@
-#include "TrialParse.h"
+#include "shell/core/TrialParse.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "PasPPrint.h"
-#include "SpellingDictionary.h"
-#include "TempFactory.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/TempFactory.h"
+#include "engine/Utilities.h"
+#include "engine/writer/SpellingDictionary.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
-#include "Tutor.h"
+#include "shell/core/Tutor.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 namespace {
 

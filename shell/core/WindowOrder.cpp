@@ -1,4 +1,4 @@
-#include "WindowOrder.h"
+#include "shell/core/WindowOrder.h"
 
 #include <algorithm>
 

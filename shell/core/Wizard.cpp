@@ -1,7 +1,7 @@
-#include "Wizard.h"
+#include "shell/core/Wizard.h"
 
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 TResultPlacement PlaceResultWindows(TWizardFunction function, const TWizardRect& screen,
                                     const TWizardRect& mainBefore) {

@@ -1,4 +1,4 @@
-#include "WordList.h"
+#include "shell/core/WordList.h"
 
 #include <stdexcept>
 

@@ -19,7 +19,7 @@
 
 #include <QString>
 
-#include "WordTable.h"
+#include "shell/core/WordTable.h"
 
 class QObject;
 

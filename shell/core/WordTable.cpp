@@ -1,4 +1,4 @@
-#include "WordTable.h"
+#include "shell/core/WordTable.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,9 +1,9 @@
-#include "BugGridModel.h"
+#include "ui/database/BugGridModel.h"
 
 #include <QComboBox>
 #include <QDate>
 
-#include "BugEditor.h"
+#include "database/BugEditor.h"
 
 namespace {
 bool IsDateField(const QString& field) {

@@ -1,4 +1,4 @@
-#include "BugMailWindow.h"
+#include "ui/database/BugMailWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {

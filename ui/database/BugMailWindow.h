@@ -19,7 +19,7 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
-#include "BugMail.h"
+#include "database/mail/BugMail.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "BugsWindow.h"
+#include "ui/database/BugsWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,20 +19,20 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "BugEditor.h"
-#include "BugGridModel.h"
-#include "DataError.h"
-#include "DialogService.h"
-#include "FilterManager.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "LookupValues.h"
-#include "NamedWidget.h"
-#include "QSettingsStore.h"
-#include "SavedFilters.h"
-#include "Trace.h"
-#include "WK_Data.h"
+#include "database/BugEditor.h"
+#include "database/DataError.h"
+#include "database/LookupValues.h"
+#include "database/SavedFilters.h"
+#include "database/WK_Data.h"
+#include "engine/Trace.h"
+#include "platform/QSettingsStore.h"
+#include "shell/core/FormTexts.h"
+#include "ui/database/BugGridModel.h"
+#include "ui/database/FilterManager.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/NamedWidget.h"
 
 namespace {
 

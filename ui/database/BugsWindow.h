@@ -18,7 +18,7 @@
 
 #include <QStringList>
 
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
 
 class QComboBox;
 class QDateEdit;

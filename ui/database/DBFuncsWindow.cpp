@@ -1,4 +1,4 @@
-#include "DBFuncsWindow.h"
+#include "ui/database/DBFuncsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +9,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "FunctionsModel.h"
-#include "ListLayout.h"
-#include "MessageCatalogue.h"
-#include "ProjectDatabase.h"
-#include "RoutineLocation.h"
-#include "Trace.h"
-#include "WK_Data.h"
+#include "database/FunctionsModel.h"
+#include "database/RoutineLocation.h"
+#include "database/WK_Data.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/database/ProjectDatabase.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/ListLayout.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
 
 class QPushButton;
 class QTableView;

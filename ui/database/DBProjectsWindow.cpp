@@ -1,4 +1,4 @@
-#include "DBProjectsWindow.h"
+#include "ui/database/DBProjectsWindow.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -9,21 +9,21 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "DataError.h"
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "ListLayout.h"
-#include "ListSearch.h"
-#include "NamedWidget.h"
-#include "ProjectDatabase.h"
-#include "ProjectRowEdit.h"
-#include "ProjectSession.h"
-#include "ProjectSettingsPanel.h"
-#include "ProjectsModel.h"
-#include "Trace.h"
-#include "WK_Data.h"
+#include "database/DataError.h"
+#include "database/ProjectRowEdit.h"
+#include "database/ProjectSession.h"
+#include "database/ProjectsModel.h"
+#include "database/WK_Data.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/ListSearch.h"
+#include "ui/database/ProjectDatabase.h"
+#include "ui/database/ProjectSettingsPanel.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/ListLayout.h"
+#include "ui/kit/NamedWidget.h"
 
 TFrmDBProjects::TFrmDBProjects(QWidget* owner, TWK_Data& data, TProjectSession& session,
                                TProjectsWindowHost host)

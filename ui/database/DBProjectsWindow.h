@@ -19,8 +19,8 @@
 #include <functional>
 #include <string>
 
-#include "Record.h"
-#include "ToolWindow.h"
+#include "database/Record.h"
+#include "ui/kit/ToolWindow.h"
 
 class QPushButton;
 class QTableView;

@@ -1,4 +1,4 @@
-#include "FilterManager.h"
+#include "ui/database/FilterManager.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
-#include "Help.h"
-#include "NamedWidget.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/NamedWidget.h"
 
 TSelectSaveFilter::TSelectSaveFilter(QWidget* parent, const std::vector<std::string>& names)
     : QDialog(parent),

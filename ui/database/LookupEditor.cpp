@@ -1,4 +1,4 @@
-#include "LookupEditor.h"
+#include "ui/database/LookupEditor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DataError.h"
-#include "DialogService.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "LookupValues.h"
-#include "NamedWidget.h"
-#include "WK_Data.h"
+#include "database/DataError.h"
+#include "database/LookupValues.h"
+#include "database/WK_Data.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/NamedWidget.h"
 
 namespace {
 QLabel* label(QWidget* parent, const char* name, QWidget* buddy) {

@@ -1,4 +1,4 @@
-#include "MailSettings.h"
+#include "ui/database/MailSettings.h"
 
 #include <QString>
 

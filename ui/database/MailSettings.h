@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "BugMail.h"
-#include "SettingsStore.h"
+#include "database/mail/BugMail.h"
+#include "engine/SettingsStore.h"
 
 struct TMailSettings {
     TMailServer Server;

@@ -20,11 +20,11 @@
 
 #include <QString>
 
-#include "BugMailWindow.h"
-#include "DataTexts.h"
-#include "MainWindowPorts.h"
-#include "ProjectDialogs.h"
-#include "ReportOutput.h"
+#include "database/DataTexts.h"
+#include "reports/ReportOutput.h"
+#include "ui/database/BugMailWindow.h"
+#include "ui/runs/ProjectDialogs.h"
+#include "ui/shell/MainWindowPorts.h"
 
 class TEngineMetricsStore;
 class IRoutineSourceTarget;

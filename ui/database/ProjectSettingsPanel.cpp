@@ -1,4 +1,4 @@
-#include "ProjectSettingsPanel.h"
+#include "ui/database/ProjectSettingsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -19,7 +19,7 @@
 
 #include <QWidget>
 
-#include "Record.h"
+#include "database/Record.h"
 
 class QCheckBox;
 class QComboBox;

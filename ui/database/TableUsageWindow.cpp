@@ -1,4 +1,4 @@
-#include "TableUsageWindow.h"
+#include "ui/database/TableUsageWindow.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -7,15 +7,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ColumnFit.h"
-#include "DBFuncsWindow.h"
-#include "DatabaseReports.h"
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "NamedWidget.h"
-#include "TableUsageEntry.h"
-#include "Trace.h"
+#include "database/TableUsageEntry.h"
+#include "database/reports/DatabaseReports.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "ui/database/DBFuncsWindow.h"
+#include "ui/kit/ColumnFit.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/NamedWidget.h"
 
 TFrmDBAnalysis::TFrmDBAnalysis(QWidget* owner, TTableUsageHost host)
     : TFrmChildWin(owner, "TFrmDBAnalysis"),

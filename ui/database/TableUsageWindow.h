@@ -14,8 +14,8 @@
 
 #include <QTemporaryDir>
 
-#include "MainWindowPorts.h"
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/shell/MainWindowPorts.h"
 
 class IRoutineSourceTarget;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "ColumnFit.h"
+#include "ui/kit/ColumnFit.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "DialogService.h"
+#include "ui/kit/DialogService.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "RequestMessages.h"
+#include "shell/core/RequestMessages.h"
 
 namespace {
 IDialogService* currentService = nullptr;

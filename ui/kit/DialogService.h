@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
 
 class QWidget;
 

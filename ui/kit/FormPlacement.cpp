@@ -1,4 +1,4 @@
-#include "FormPlacement.h"
+#include "ui/kit/FormPlacement.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <QWidget>
 
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 
 namespace {
 

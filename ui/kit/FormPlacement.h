@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QRect>
 
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
 
 class QWidget;
 

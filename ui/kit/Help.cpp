@@ -1,13 +1,13 @@
-#include "Help.h"
+#include "ui/kit/Help.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
-#include "DialogService.h"
-#include "MessageCatalogue.h"
-#include "ProgramInfo.h"
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/ProgramInfo.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 

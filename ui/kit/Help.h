@@ -11,7 +11,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "SettingsStore.h"
+#include "engine/SettingsStore.h"
 
 class QWidget;
 

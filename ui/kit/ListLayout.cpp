@@ -1,11 +1,11 @@
-#include "ListLayout.h"
+#include "ui/kit/ListLayout.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
-#include "ColumnFit.h"
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
+#include "ui/kit/ColumnFit.h"
 
 namespace {
 const char* const kValue = "Layout";

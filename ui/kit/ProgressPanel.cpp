@@ -1,4 +1,4 @@
-#include "ProgressPanel.h"
+#include "ui/kit/ProgressPanel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "MessageCatalogue.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 

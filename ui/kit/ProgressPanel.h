@@ -13,8 +13,8 @@
 
 #include <QWidget>
 
-#include "EngineHost.h"
-#include "ProjectManager.h"
+#include "engine/EngineHost.h"
+#include "runs/ProjectManager.h"
 
 class QProgressBar;
 class QPushButton;

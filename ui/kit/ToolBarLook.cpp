@@ -1,4 +1,4 @@
-#include "ToolBarLook.h"
+#include "ui/kit/ToolBarLook.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "DialogService.h"
-#include "Language.h"
-#include "ListSearch.h"
-#include "WordList.h"
+#include "shell/core/Language.h"
+#include "shell/core/ListSearch.h"
+#include "shell/core/WordList.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CoverWindow.h"
+#include "ui/runs/CoverWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,19 +9,19 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "FormatText.h"
-#include "ListLayout.h"
-#include "MessageCatalogue.h"
-#include "ProfileData.h"
-#include "ResultList.h"
-#include "SafeFile.h"
-#include "SourceEditor.h"
-#include "SourceWindow.h"
-#include "ToolBarLook.h"
-#include "Trace.h"
+#include "engine/SafeFile.h"
+#include "engine/Trace.h"
+#include "runs/ProfileData.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/FormatText.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/ListLayout.h"
+#include "ui/kit/ToolBarLook.h"
+#include "ui/runs/ResultList.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/SourceWindow.h"
 
 TFrmCover::TFrmCover(QWidget* owner, IRunResultsHost& host, TFrmSource& source)
     : TFrmChildWin(owner, "TFrmCover"), host_(host), source_(source) {

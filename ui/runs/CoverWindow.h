@@ -8,9 +8,9 @@
 // The main window and the project manager are reached through
 // IRunResultsHost, the source through the source viewer (both not owned).
 
-#include "Coverage.h"
-#include "ProfilePorts.h"
-#include "ToolWindow.h"
+#include "runs/Coverage.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/ProfilePorts.h"
 
 class QAction;
 class QTableWidget;

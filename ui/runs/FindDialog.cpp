@@ -1,4 +1,4 @@
-#include "FindDialog.h"
+#include "ui/runs/FindDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "FormTexts.h"
+#include "shell/core/FormTexts.h"
 
 TFindDialog::TFindDialog(QWidget* owner, std::function<bool(const QString&, bool)> search)
     : QDialog(owner), search_(std::move(search)) {

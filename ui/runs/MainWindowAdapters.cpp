@@ -1,17 +1,17 @@
-#include "MainWindowAdapters.h"
+#include "ui/runs/MainWindowAdapters.h"
 
 #include <algorithm>
 
 #include <QPointer>
 #include <QTabWidget>
 
-#include "MainWindow.h"
-#include "ProfileData.h"
-#include "ProfileListDialog.h"
-#include "ProfileReport.h"
-#include "ProgressPanel.h"
-#include "ProjectWindow.h"
-#include "SourceEditor.h"
+#include "runs/ProfileData.h"
+#include "ui/kit/ProgressPanel.h"
+#include "ui/runs/ProfileListDialog.h"
+#include "ui/runs/ProfileReport.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/shell/MainWindow.h"
 
 bool TSourceViewerAdapter::IsVisible() const {
     return source_.isVisible();

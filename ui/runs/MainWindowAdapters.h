@@ -6,11 +6,11 @@
 // call-graph window; and AttachRunWindows, which start-up calls once the main
 // window and its project manager exist.
 
-#include "BranchInfo.h"
-#include "CallGraphWindow.h"
-#include "ChartNavigation.h"
-#include "MainWindowPorts.h"
-#include "RunResultWindows.h"
+#include "ui/runs/RunResultWindows.h"
+#include "ui/shell/MainWindowPorts.h"
+#include "ui/views/CallGraphWindow.h"
+#include "views/BranchInfo.h"
+#include "views/ChartNavigation.h"
 
 class TFrmMainWickamNormal;
 class TFrmProject;

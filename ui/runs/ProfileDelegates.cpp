@@ -1,4 +1,4 @@
-#include "ProfileDelegates.h"
+#include "ui/runs/ProfileDelegates.h"
 
 #include <QApplication>
 #include <QPainter>

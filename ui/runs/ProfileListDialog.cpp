@@ -1,4 +1,4 @@
-#include "ProfileListDialog.h"
+#include "ui/runs/ProfileListDialog.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -12,12 +12,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
-#include "Help.h"
-#include "ListLayout.h"
-#include "ProfileList.h"
-#include "SortedTableItem.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "runs/ProfileList.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/ListLayout.h"
+#include "ui/kit/SortedTableItem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ProfilePorts.h"
+#include "ui/runs/ProfilePorts.h"
 
 #include <filesystem>
 
-#include "ProfileFiles.h"
+#include "runs/ProfileFiles.h"
 
 std::string ResultFolder(IRunResultsHost& host) {
     std::string folder = host.GetTargetDir();

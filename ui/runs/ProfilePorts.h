@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileData.h"
+#include "runs/ProfileData.h"
 
 class IRunResultsHost : public IBranchOwners {
   public:

@@ -1,13 +1,13 @@
-#include "ProfileReport.h"
+#include "ui/runs/ProfileReport.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include <QFontMetricsF>
 
-#include "MessageCatalogue.h"
-#include "ReportOutput.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "reports/ReportOutput.h"
+#include "shell/core/MessageCatalogue.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <QString>
 
-#include "ProfileDetail.h"
-#include "Report.h"
+#include "reports/Report.h"
+#include "runs/ProfileDetail.h"
 
 class QWidget;
 

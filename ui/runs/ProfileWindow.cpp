@@ -1,4 +1,4 @@
-#include "ProfileWindow.h"
+#include "ui/runs/ProfileWindow.h"
 
 #include <filesystem>
 
@@ -19,23 +19,23 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "FormatText.h"
-#include "ListLayout.h"
-#include "MessageCatalogue.h"
-#include "ProfileDelegates.h"
-#include "ProfileExport.h"
-#include "ProfileFiles.h"
-#include "ProfileReport.h"
-#include "ResultList.h"
-#include "SafeFile.h"
-#include "SourceWindow.h"
-#include "TempFactory.h"
-#include "TimeScale.h"
-#include "ToolBarLook.h"
-#include "Trace.h"
+#include "engine/SafeFile.h"
+#include "engine/TempFactory.h"
+#include "engine/Trace.h"
+#include "runs/ProfileExport.h"
+#include "runs/ProfileFiles.h"
+#include "runs/TimeScale.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/FormatText.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/ListLayout.h"
+#include "ui/kit/ToolBarLook.h"
+#include "ui/runs/ProfileDelegates.h"
+#include "ui/runs/ProfileReport.h"
+#include "ui/runs/ResultList.h"
+#include "ui/runs/SourceWindow.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 
 #include <QColor>
 
-#include "ProfileDetail.h"
-#include "ProfilePorts.h"
-#include "ProfileTree.h"
-#include "ToolWindow.h"
+#include "runs/ProfileDetail.h"
+#include "runs/ProfileTree.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/ProfilePorts.h"
 
 class QAction;
 class QChartView;

@@ -1,9 +1,9 @@
-#include "ProjectDialogs.h"
+#include "ui/runs/ProjectDialogs.h"
 
-#include "DialogService.h"
-#include "Language.h"
-#include "MessageCatalogue.h"
-#include "WordList.h"
+#include "shell/core/Language.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/WordList.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 

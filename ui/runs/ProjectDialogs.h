@@ -3,7 +3,7 @@
 // shell's dialog service in the current language, with the texts of the
 // projects window's word list.
 
-#include "ProjectSession.h"
+#include "database/ProjectSession.h"
 
 class QWidget;
 

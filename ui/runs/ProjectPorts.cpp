@@ -1,4 +1,4 @@
-#include "ProjectPorts.h"
+#include "ui/runs/ProjectPorts.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "ProfileFiles.h"
+#include "runs/ProfileFiles.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <functional>
 
-#include "ProfilePorts.h"
-#include "ProjectManager.h"
-#include "SourceViewerPorts.h"
+#include "runs/ProjectManager.h"
+#include "ui/runs/ProfilePorts.h"
+#include "ui/runs/SourceViewerPorts.h"
 
 struct TMainWindowCalls {
     std::function<std::string()> GetTargetDir;

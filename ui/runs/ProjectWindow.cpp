@@ -1,4 +1,4 @@
-#include "ProjectWindow.h"
+#include "ui/runs/ProjectWindow.h"
 
 #include <optional>
 
@@ -16,16 +16,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "ErrorList.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "ListLayout.h"
-#include "MessageCatalogue.h"
-#include "PasPPrint.h"
-#include "SortedTableItem.h"
-#include "ToolBarLook.h"
-#include "Trace.h"
+#include "engine/PasPPrint.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/ListLayout.h"
+#include "ui/kit/SortedTableItem.h"
+#include "ui/kit/ToolBarLook.h"
+#include "ui/shell/ErrorList.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "BusyGuard.h"
-#include "EngineTypes.h"
-#include "ProjectManager.h"
-#include "ToolWindow.h"
+#include "engine/EngineTypes.h"
+#include "runs/ProjectManager.h"
+#include "shell/core/BusyGuard.h"
+#include "ui/kit/ToolWindow.h"
 
 class QAction;
 class QTableWidget;

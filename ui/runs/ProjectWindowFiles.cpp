@@ -6,16 +6,16 @@
 
 #include <QFileInfo>
 
-#include "DialogService.h"
-#include "FormTexts.h"
-#include "FormatText.h"
-#include "MessageCatalogue.h"
-#include "PascalScanner.h"
-#include "ProjectWindow.h"
-#include "ProjectZip.h"
-#include "ResultsPlace.h"
-#include "ShellSettings.h"
-#include "Trace.h"
+#include "engine/ResultsPlace.h"
+#include "engine/Trace.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/ProjectZip.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/FormatText.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/ShellSettings.h"
+#include "ui/kit/DialogService.h"
+#include "ui/runs/ProjectWindow.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
-#include "QuestReload.h"
+#include "ui/runs/QuestReload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
-#include "FormatText.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/FormatText.h"
 
 TFrmQuestReload::TFrmQuestReload(QWidget* owner) : QDialog(owner) {
     setObjectName("TFrmQuestReload");

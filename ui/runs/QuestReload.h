@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "ReloadPolicy.h"
+#include "runs/ReloadPolicy.h"
 
 class QLabel;
 

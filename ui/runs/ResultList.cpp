@@ -1,9 +1,9 @@
-#include "ResultList.h"
+#include "ui/runs/ResultList.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "ColumnFit.h"
+#include "ui/kit/ColumnFit.h"
 
 QTableWidget* MakeResultList(QWidget* parent, const char* objectName) {
     auto* list = new QTableWidget(parent);

@@ -1,4 +1,4 @@
-#include "RunOutputWindow.h"
+#include "ui/runs/RunOutputWindow.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "FormPlacement.h"
-#include "FormTexts.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/FormPlacement.h"
 
 namespace {
 QPointer<TFrmRunOutput> runOutput;

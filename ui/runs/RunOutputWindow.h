@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
 
 class QPlainTextEdit;
 

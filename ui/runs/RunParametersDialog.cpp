@@ -1,14 +1,14 @@
-#include "RunParametersDialog.h"
+#include "ui/runs/RunParametersDialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
-#include "Help.h"
-#include "QSettingsStore.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "platform/QSettingsStore.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/Help.h"
 
 TFrmRunParams::TFrmRunParams(QWidget* parent)
     : QDialog(parent),

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "RunParameters.h"
+#include "runs/RunParameters.h"
 
 class QComboBox;
 class QPushButton;

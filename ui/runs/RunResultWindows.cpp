@@ -1,6 +1,6 @@
-#include "RunResultWindows.h"
+#include "ui/runs/RunResultWindows.h"
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 TRunResultWindows::TRunResultWindows(QWidget* owner, TProjectManager& manager,
                                      std::uint8_t& reloadFile, TMainWindowCalls calls)

@@ -11,10 +11,10 @@
 
 #include <QPointer>
 
-#include "CoverWindow.h"
-#include "ProfileWindow.h"
-#include "ProjectPorts.h"
-#include "SourceWindow.h"
+#include "ui/runs/CoverWindow.h"
+#include "ui/runs/ProfileWindow.h"
+#include "ui/runs/ProjectPorts.h"
+#include "ui/runs/SourceWindow.h"
 
 class TRunResultWindows {
   public:

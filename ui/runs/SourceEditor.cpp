@@ -1,4 +1,4 @@
-#include "SourceEditor.h"
+#include "ui/runs/SourceEditor.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerpascal.h>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include "FileStamp.h"
-#include "ProbeIndex.h"
-#include "SourceText.h"
+#include "runs/FileStamp.h"
+#include "runs/ProbeIndex.h"
+#include "runs/SourceText.h"
 
 class QsciLexerPascal;
 

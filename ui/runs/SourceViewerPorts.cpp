@@ -1,9 +1,9 @@
-#include "SourceViewerPorts.h"
+#include "ui/runs/SourceViewerPorts.h"
 
 #include <QMessageBox>
 
-#include "ProfileData.h"
-#include "QuestReload.h"
+#include "runs/ProfileData.h"
+#include "ui/runs/QuestReload.h"
 
 bool TStoredBranchFigures::Exists() const {
     return ProfileResultsExist();

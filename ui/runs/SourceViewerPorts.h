@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "ReloadPolicy.h"
+#include "runs/ReloadPolicy.h"
 
 class QWidget;
 

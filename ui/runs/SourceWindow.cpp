@@ -1,4 +1,4 @@
-#include "SourceWindow.h"
+#include "ui/runs/SourceWindow.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,19 +15,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FindDialog.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "FormatText.h"
-#include "MessageCatalogue.h"
-#include "SafeFile.h"
-#include "SourceEditor.h"
-#include "SourceTabNames.h"
-#include "TempFactory.h"
-#include "TextSearch.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/TempFactory.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "runs/SourceTabNames.h"
+#include "runs/TextSearch.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/FormatText.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/runs/FindDialog.h"
+#include "ui/runs/SourceEditor.h"
 
 namespace {
 

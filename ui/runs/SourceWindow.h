@@ -17,8 +17,8 @@
 
 #include <QStringList>
 
-#include "SourceViewerPorts.h"
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/SourceViewerPorts.h"
 
 class QLabel;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "AboutBox.h"
+#include "ui/shell/AboutBox.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "FormTexts.h"
-#include "Help.h"
-#include "MessageCatalogue.h"
-#include "ProgramInfo.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/ProgramInfo.h"
+#include "ui/kit/Help.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DictionaryWindows.h"
+#include "ui/shell/DictionaryWindows.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,16 +10,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "IdentifierDictionary.h"
-#include "MessageCatalogue.h"
-#include "NamedWidget.h"
-#include "TernaryTree.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/IdentifierDictionary.h"
+#include "engine/analyses/TernaryTree.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/NamedWidget.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <QDialog>
 
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
 
 class QLineEdit;
 class QListWidget;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ErrorList.h"
+#include "ui/shell/ErrorList.h"
 
 class TErrorJumpTarget : public IErrorListTarget {
   public:

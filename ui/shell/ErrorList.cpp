@@ -1,4 +1,4 @@
-#include "ErrorList.h"
+#include "ui/shell/ErrorList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "ErrorLine.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "shell/core/ErrorLine.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/FormPlacement.h"
 
 namespace {
 IErrorListTarget* errorListTarget = nullptr;

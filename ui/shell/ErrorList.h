@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "EngineHost.h"
-#include "ToolWindow.h"
+#include "engine/EngineHost.h"
+#include "ui/kit/ToolWindow.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -1,4 +1,4 @@
-#include "ExcludedUnitsDialog.h"
+#include "ui/shell/ExcludedUnitsDialog.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "ExcludedUnits.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "MessageCatalogue.h"
+#include "shell/core/ExcludedUnits.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/Help.h"
 
 TFrmExcludeUnits::TFrmExcludeUnits(QWidget* parent, const std::string& units) : QDialog(parent) {
     setObjectName("TFrmExcludeUnits");

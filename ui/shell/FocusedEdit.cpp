@@ -1,4 +1,4 @@
-#include "FocusedEdit.h"
+#include "ui/shell/FocusedEdit.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "MainMenu.h"
+#include "ui/shell/MainMenu.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "ToolBarLook.h"
+#include "ui/kit/ToolBarLook.h"
 
 namespace {
 

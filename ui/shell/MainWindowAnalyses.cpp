@@ -9,17 +9,17 @@
 #include <QFileInfo>
 #include <QListWidget>
 
-#include "CodePatterns.h"
-#include "DialogService.h"
-#include "ErrorList.h"
-#include "FormTexts.h"
-#include "MainWindow.h"
-#include "MainWindowHelpers.h"
-#include "MessageCatalogue.h"
-#include "ProjectWindow.h"
-#include "TempFactory.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/TempFactory.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/MainWindowHelpers.h"
 
 using mainwindow::text;
 

@@ -5,9 +5,9 @@
 #include <QClipboard>
 #include <QMenu>
 
-#include "FocusedEdit.h"
-#include "MainWindow.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "ui/shell/FocusedEdit.h"
+#include "ui/shell/MainWindow.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-#include "EngineHost.h"
+#include "engine/EngineHost.h"
 
 // The tabbed source viewer (TFrmSource).
 class ISourceViewer {

@@ -6,11 +6,11 @@
 
 #include <QAction>
 
-#include "MainWindow.h"
-#include "MainWindowHelpers.h"
-#include "ProjectWindow.h"
-#include "SymbolFile.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "engine/symbols/SymbolFile.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/MainWindowHelpers.h"
 
 using mainwindow::text;
 

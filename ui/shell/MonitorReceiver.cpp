@@ -1,7 +1,7 @@
-#include "MonitorReceiver.h"
+#include "ui/shell/MonitorReceiver.h"
 
-#include "MonitorWindow.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "ui/shell/MonitorWindow.h"
 
 TMessageReply TMonitorReceiver::arguments(qint64, const QString&) {
     return {};

@@ -4,7 +4,7 @@
 // it when the IDE unloads the plug-in), and "show" brings it up. Command lines
 // go to the main window, so "WM_ARGUMENTS" here answers 0 without doing anything.
 
-#include "MessageReceiver.h"
+#include "platform/MessageReceiver.h"
 
 class TFrmMonitorBrindlewick;
 

@@ -1,4 +1,4 @@
-#include "MonitorWindow.h"
+#include "ui/shell/MonitorWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
-#include "ProgramInfo.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/ProgramInfo.h"
 
 namespace {
 

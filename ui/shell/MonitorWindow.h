@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-#include "MonitorLog.h"
+#include "shell/core/MonitorLog.h"
 
 class QCheckBox;
 class QListWidget;

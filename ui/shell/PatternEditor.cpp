@@ -1,4 +1,4 @@
-#include "PatternEditor.h"
+#include "ui/shell/PatternEditor.h"
 
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
@@ -20,17 +20,17 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "AppPaths.h"
-#include "CodePatternRules.h"
-#include "CodePatterns.h"
-#include "DialogService.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "MessageCatalogue.h"
-#include "NamedWidget.h"
-#include "PatternTokenLines.h"
-#include "Trace.h"
-#include "TrialParse.h"
+#include "engine/Trace.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/writer/PatternTokenLines.h"
+#include "platform/AppPaths.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/TrialParse.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/NamedWidget.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include <QDialog>
 
-#include "EngineHost.h"
-#include "PasPPrint.h"
-#include "PatternRuleList.h"
+#include "engine/EngineHost.h"
+#include "engine/PasPPrint.h"
+#include "shell/core/PatternRuleList.h"
 
 class QLineEdit;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "SetupDialog.h"
+#include "ui/shell/SetupDialog.h"
 
 #include <filesystem>
 
@@ -26,22 +26,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "CodePatterns.h"
-#include "CompilerSymbols.h"
-#include "DialogService.h"
-#include "ErrorList.h"
-#include "ExcludedUnitsDialog.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "MessageCatalogue.h"
-#include "NamedWidget.h"
-#include "OutputFolders.h"
-#include "PatternEditor.h"
-#include "QSettingsStore.h"
-#include "SearchPath.h"
-#include "SetupOptionTree.h"
-#include "SymbolPresets.h"
-#include "TrialParse.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "platform/QSettingsStore.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/OutputFolders.h"
+#include "shell/core/SearchPath.h"
+#include "shell/core/SymbolPresets.h"
+#include "shell/core/TrialParse.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/NamedWidget.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/ExcludedUnitsDialog.h"
+#include "ui/shell/PatternEditor.h"
+#include "ui/shell/SetupOptionTree.h"
 
 int DocPageIndex = 0;
 

@@ -23,13 +23,13 @@
 
 #include <QDialog>
 
-#include "DofFile.h"
-#include "FpcDetection.h"
-#include "FunctionCommentFields.h"
-#include "OptionsTransfer.h"
-#include "PasPPrint.h"
-#include "ShellSettings.h"
-#include "SymbolHistory.h"
+#include "engine/PasPPrint.h"
+#include "shell/core/DofFile.h"
+#include "shell/core/FpcDetection.h"
+#include "shell/core/FunctionCommentFields.h"
+#include "shell/core/OptionsTransfer.h"
+#include "shell/core/ShellSettings.h"
+#include "shell/core/SymbolHistory.h"
 
 class QCheckBox;
 class QComboBox;

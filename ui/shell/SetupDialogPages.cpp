@@ -23,11 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "CompilerSymbols.h"
-#include "NamedWidget.h"
-#include "SetupDialog.h"
-#include "SetupOptionTree.h"
-#include "SymbolPresets.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/SymbolPresets.h"
+#include "ui/kit/NamedWidget.h"
+#include "ui/shell/SetupDialog.h"
+#include "ui/shell/SetupOptionTree.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SetupOptionTree.h"
+#include "ui/shell/SetupOptionTree.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -11,7 +11,7 @@
 
 #include <QTreeWidget>
 
-#include "OptionTree.h"
+#include "shell/core/OptionTree.h"
 
 class QLabel;
 class QToolButton;

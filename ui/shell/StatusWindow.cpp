@@ -1,11 +1,11 @@
-#include "StatusWindow.h"
+#include "ui/shell/StatusWindow.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
+#include "shell/core/FormTexts.h"
 
 namespace {
 TFrmLastAction* statusWindow = nullptr;

@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 class QLabel;
 

@@ -1,10 +1,10 @@
-#include "TourWorkspace.h"
+#include "ui/shell/TourWorkspace.h"
 
 #include <QApplication>
 
-#include "MainWindow.h"
-#include "ProjectWindow.h"
-#include "TutorWindow.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/TutorWindow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "TourSettings.h"
+#include "shell/core/TourSettings.h"
 
 class TFrmMainWickamNormal;
 

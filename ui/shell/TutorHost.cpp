@@ -1,4 +1,4 @@
-#include "TutorHost.h"
+#include "ui/shell/TutorHost.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,16 +10,16 @@
 #include <QFileInfo>
 #include <QScreen>
 
-#include "AppPaths.h"
-#include "CallGraphWindow.h"
-#include "CodePatterns.h"
-#include "ErrorList.h"
-#include "ExcludedUnits.h"
-#include "FormPlacement.h"
-#include "MainWindow.h"
-#include "ProjectWindow.h"
-#include "TutorPatternWindow.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "platform/AppPaths.h"
+#include "shell/core/ExcludedUnits.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/TutorPatternWindow.h"
+#include "ui/views/CallGraphWindow.h"
 
 namespace fs = std::filesystem;
 

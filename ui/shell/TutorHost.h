@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "Tutor.h"
+#include "shell/core/Tutor.h"
 
 class QWidget;
 class TFrmMainWickamNormal;

@@ -1,4 +1,4 @@
-#include "TutorPatternWindow.h"
+#include "ui/shell/TutorPatternWindow.h"
 
 #include <stdexcept>
 
@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
-#include "PatternEditor.h"
+#include "ui/shell/PatternEditor.h"
 
 TTutorPatternWindow::TTutorPatternWindow(QWidget& owner, const std::vector<std::string>& rules,
                                          QPoint at)

@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 
-#include "Tutor.h"
+#include "shell/core/Tutor.h"
 
 class QWidget;
 class TFrmDefinePatterns;

@@ -1,4 +1,4 @@
-#include "TutorWindow.h"
+#include "ui/shell/TutorWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,10 +9,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
-#include "RtfFragment.h"
-#include "TourSettings.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/RtfFragment.h"
+#include "shell/core/TourSettings.h"
 
 namespace {
 

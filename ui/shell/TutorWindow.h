@@ -12,7 +12,7 @@
 
 #include <QWidget>
 
-#include "Tutor.h"
+#include "shell/core/Tutor.h"
 
 class QPushButton;
 class QTextBrowser;

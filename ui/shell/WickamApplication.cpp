@@ -1,4 +1,4 @@
-#include "WickamApplication.h"
+#include "ui/shell/WickamApplication.h"
 
 #include <cxxabi.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "EngineTypes.h"
-#include "Trace.h"
+#include "engine/EngineTypes.h"
+#include "engine/Trace.h"
 
 namespace {
 

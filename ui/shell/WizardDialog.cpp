@@ -1,4 +1,4 @@
-#include "WizardDialog.h"
+#include "ui/shell/WizardDialog.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FormTexts.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "Wizard.h"
+#include "shell/core/Wizard.h"
 
 class QLabel;
 class QListWidget;

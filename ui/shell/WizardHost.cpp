@@ -1,4 +1,4 @@
-#include "WizardHost.h"
+#include "ui/shell/WizardHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -7,13 +7,13 @@
 #include <QStatusBar>
 #include <QWidget>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "Language.h"
-#include "MainWindow.h"
-#include "MessageCatalogue.h"
-#include "ProjectWindow.h"
-#include "WordList.h"
+#include "shell/core/Language.h"
+#include "shell/core/MessageCatalogue.h"
+#include "shell/core/WordList.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // project database attach; a command that is not available (its window is
 // missing) is skipped with a note in the status bar.
 
-#include "Wizard.h"
+#include "shell/core/Wizard.h"
 
 class QWidget;
 class TFrmMainWickamNormal;

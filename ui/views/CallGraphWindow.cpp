@@ -1,4 +1,4 @@
-#include "CallGraphWindow.h"
+#include "ui/views/CallGraphWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,14 +21,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "SafeFile.h"
-#include "TempFactory.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/SafeFile.h"
+#include "engine/TempFactory.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/Help.h"
 
 namespace {
 

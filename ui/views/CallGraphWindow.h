@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "CallGraphDisplay.h"
-#include "CallGraphSession.h"
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
+#include "views/CallGraphDisplay.h"
+#include "views/CallGraphSession.h"
 
 class QComboBox;
 class QMenu;

@@ -1,9 +1,9 @@
-#include "MainCallGraphHost.h"
+#include "ui/views/MainCallGraphHost.h"
 
 #include <QListWidget>
 
-#include "ErrorList.h"
-#include "MainWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
 
 void TMainCallGraphHost::SetSourcePort(ICallGraphSourcePort* port) {
     SourcePort = port;

@@ -5,7 +5,7 @@
 // made on first use gets the session for Make and Build and the port that
 // opens a routine's source.
 
-#include "CallGraphWindow.h"
+#include "ui/views/CallGraphWindow.h"
 
 class TFrmMainWickamNormal;
 

@@ -1,4 +1,4 @@
-#include "NassiReport.h"
+#include "ui/views/NassiReport.h"
 
 #include <filesystem>
 #include <memory>
@@ -7,15 +7,15 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include "ChartBoard.h"
-#include "ChartImage.h"
-#include "ChartPagination.h"
-#include "CompoundBlock.h"
-#include "DialogService.h"
-#include "MessageCatalogue.h"
-#include "ReportOutput.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "reports/ReportOutput.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "views/ChartBoard.h"
+#include "views/ChartImage.h"
+#include "views/ChartPagination.h"
+#include "views/CompoundBlock.h"
 
 namespace {
 

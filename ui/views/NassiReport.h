@@ -14,7 +14,7 @@
 
 #include <QFont>
 
-#include "Report.h"
+#include "reports/Report.h"
 
 class QWidget;
 class TChartBoard;

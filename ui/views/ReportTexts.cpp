@@ -1,4 +1,4 @@
-#include "ReportTexts.h"
+#include "ui/views/ReportTexts.h"
 
 #include <QFont>
 

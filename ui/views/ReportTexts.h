@@ -7,10 +7,10 @@
 #include <QObject>
 #include <QString>
 
-#include "Report.h"
-#include "ReportBand.h"
+#include "reports/Report.h"
+#include "reports/ReportBand.h"
 
-#include "FormTexts.h"
+#include "shell/core/FormTexts.h"
 
 class TReportTexts {
   public:

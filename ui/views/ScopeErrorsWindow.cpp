@@ -1,4 +1,4 @@
-#include "ScopeErrorsWindow.h"
+#include "ui/views/ScopeErrorsWindow.h"
 
 #include <algorithm>
 
@@ -10,11 +10,11 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "ScopeFindingLines.h"
-#include "SourcePort.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/views/SourcePort.h"
+#include "views/ScopeFindingLines.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
 
 class QListWidget;
 class QPushButton;

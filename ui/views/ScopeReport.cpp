@@ -1,12 +1,12 @@
-#include "ScopeReport.h"
+#include "ui/views/ScopeReport.h"
 
 #include <filesystem>
 #include <memory>
 
 #include <QGuiApplication>
 
-#include "ReportOutput.h"
-#include "ReportTexts.h"
+#include "reports/ReportOutput.h"
+#include "ui/views/ReportTexts.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Report.h"
+#include "reports/Report.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "SourcePort.h"
+#include "ui/views/SourcePort.h"
 
 namespace {
 ISourcePort* currentPort = nullptr;

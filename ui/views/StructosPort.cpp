@@ -1,8 +1,8 @@
-#include "StructosPort.h"
+#include "ui/views/StructosPort.h"
 
-#include "ChartBuilder.h"
-#include "StructosWindow.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "ui/views/StructosWindow.h"
+#include "views/ChartBuilder.h"
 
 IChartSink& TStructosPort::Renew() {
     FrmStructos_Free();

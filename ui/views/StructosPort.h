@@ -10,9 +10,9 @@
 
 #include <QString>
 
-#include "BranchInfo.h"
-#include "ChartNavigation.h"
-#include "MainWindowPorts.h"
+#include "ui/shell/MainWindowPorts.h"
+#include "views/BranchInfo.h"
+#include "views/ChartNavigation.h"
 
 class TStructosPort : public IStructureChartWindow {
   public:

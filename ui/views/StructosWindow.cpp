@@ -1,4 +1,4 @@
-#include "StructosWindow.h"
+#include "ui/views/StructosWindow.h"
 
 #include <functional>
 #include <stdexcept>
@@ -22,24 +22,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartHtmlPage.h"
-#include "ChartImage.h"
-#include "ChartPainter.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "Help.h"
-#include "MessageCatalogue.h"
-#include "NassiReport.h"
-#include "QtChartCanvas.h"
-#include "TempFactory.h"
-#include "ToolBarLook.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/TempFactory.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/Help.h"
+#include "ui/kit/ToolBarLook.h"
+#include "ui/views/NassiReport.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartHtmlPage.h"
+#include "views/ChartImage.h"
+#include "views/ChartPainter.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/QtChartCanvas.h"
 
 namespace {
 

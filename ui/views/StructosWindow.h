@@ -18,9 +18,9 @@
 
 #include <QWidget>
 
-#include "BranchInfo.h"
-#include "ChartNavigation.h"
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
+#include "views/BranchInfo.h"
+#include "views/ChartNavigation.h"
 
 class QComboBox;
 class QScrollArea;

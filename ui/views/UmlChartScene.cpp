@@ -1,4 +1,4 @@
-#include "UmlChartScene.h"
+#include "ui/views/UmlChartScene.h"
 
 #include <algorithm>
 #include <cmath>

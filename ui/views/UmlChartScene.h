@@ -16,7 +16,7 @@
 
 #include <QGraphicsScene>
 
-#include "UmlChartModel.h"
+#include "views/UmlChartModel.h"
 
 class QMenu;
 class TUmlBoxItem;

@@ -1,4 +1,4 @@
-#include "UmlChartWindow.h"
+#include "ui/views/UmlChartWindow.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -10,15 +10,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "DialogService.h"
-#include "FormPlacement.h"
-#include "FormTexts.h"
-#include "MessageCatalogue.h"
-#include "SourcePort.h"
-#include "ToolBarLook.h"
-#include "Trace.h"
-#include "UmlChartScene.h"
-#include "UmlPropertiesDialog.h"
+#include "engine/Trace.h"
+#include "shell/core/FormTexts.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/FormPlacement.h"
+#include "ui/kit/ToolBarLook.h"
+#include "ui/views/SourcePort.h"
+#include "ui/views/UmlChartScene.h"
+#include "ui/views/UmlPropertiesDialog.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QCheckBox>
 #include <QStyle>
 
-#include "ToolWindow.h"
-#include "UmlChartDocument.h"
+#include "ui/kit/ToolWindow.h"
+#include "views/UmlChartDocument.h"
 
 class QAction;
 class QGraphicsView;

@@ -1,4 +1,4 @@
-#include "UmlPropertiesDialog.h"
+#include "ui/views/UmlPropertiesDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FormTexts.h"
+#include "shell/core/FormTexts.h"
 
 namespace {
 

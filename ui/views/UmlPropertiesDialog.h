@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ClgFile.h"
+#include "views/ClgFile.h"
 
 class QLineEdit;
 

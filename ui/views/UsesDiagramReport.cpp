@@ -1,14 +1,14 @@
-#include "UsesDiagramReport.h"
+#include "ui/views/UsesDiagramReport.h"
 
 #include <memory>
 
 #include <QFontMetricsF>
 #include <QImage>
 
-#include "ReportOutput.h"
-#include "ReportTexts.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "reports/ReportOutput.h"
+#include "ui/views/ReportTexts.h"
 
 namespace {
 

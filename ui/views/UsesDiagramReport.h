@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "Report.h"
-#include "UsesDiagram.h"
+#include "reports/Report.h"
+#include "views/UsesDiagram.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ViewWindowsAdapters.h"
+#include "ui/views/ViewWindowsAdapters.h"
 
 #include <stdexcept>
 
@@ -6,14 +6,14 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "MainWindow.h"
-#include "ScopeErrorsWindow.h"
-#include "ScopeReport.h"
-#include "SourcePort.h"
-#include "SourceWindow.h"
-#include "TutorHost.h"
-#include "UmlChartWindow.h"
-#include "UsesDiagramReport.h"
+#include "ui/runs/SourceWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/TutorHost.h"
+#include "ui/views/ScopeErrorsWindow.h"
+#include "ui/views/ScopeReport.h"
+#include "ui/views/SourcePort.h"
+#include "ui/views/UmlChartWindow.h"
+#include "ui/views/UsesDiagramReport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CallGraph.h"
-#include "CallGraphDisplay.h"
+#include "views/CallGraph.h"
+#include "views/CallGraphDisplay.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "CallGraph.h"
-#include "CallGraphDisplay.h"
-#include "CallGraphFile.h"
-#include "CallGraphSession.h"
-#include "CallGraphSink.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "ProjectManager.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/ProjectManager.h"
+#include "views/CallGraph.h"
+#include "views/CallGraphDisplay.h"
+#include "views/CallGraphFile.h"
+#include "views/CallGraphSession.h"
+#include "views/CallGraphSink.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "CaseBlock.h"
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartTestKit.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "FakeChartCanvas.h"
-#include "IfThenBlock.h"
-#include "TryBlock.h"
-#include "WhileBlock.h"
+#include "views/CaseBlock.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/IfThenBlock.h"
+#include "views/TryBlock.h"
+#include "views/WhileBlock.h"
+#include "views/tests/ChartTestKit.h"
+#include "views/tests/FakeChartCanvas.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "EngineTestKit.h"
-#include "FakeChartCanvas.h"
-#include "PascalScanner.h"
-#include "ScannerCorpus.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/tests/FakeChartCanvas.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <QImage>
 #include <QUrl>
 
-#include "ChartHtmlPage.h"
-#include "ChartImage.h"
-#include "ChartTestKit.h"
-#include "CompoundBlock.h"
-#include "FakeChartCanvas.h"
-#include "TempFactory.h"
+#include "engine/TempFactory.h"
+#include "views/ChartHtmlPage.h"
+#include "views/ChartImage.h"
+#include "views/CompoundBlock.h"
+#include "views/tests/ChartTestKit.h"
+#include "views/tests/FakeChartCanvas.h"
 
 namespace {
 

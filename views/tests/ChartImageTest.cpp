@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "ChartImage.h"
-#include "ChartTestKit.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "FakeChartCanvas.h"
-#include "QtChartCanvas.h"
+#include "views/ChartImage.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/QtChartCanvas.h"
+#include "views/tests/ChartTestKit.h"
+#include "views/tests/FakeChartCanvas.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "CaseBlock.h"
-#include "ChartBoard.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "FakeChartCanvas.h"
-#include "IfThenBlock.h"
+#include "views/CaseBlock.h"
+#include "views/ChartBoard.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/IfThenBlock.h"
+#include "views/tests/FakeChartCanvas.h"
 
 namespace {
 

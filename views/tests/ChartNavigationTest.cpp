@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartNavigation.h"
-#include "ChartTestKit.h"
-#include "CompoundBlock.h"
-#include "FakeChartCanvas.h"
-#include "NassiBlock.h"
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartNavigation.h"
+#include "views/CompoundBlock.h"
+#include "views/NassiBlock.h"
+#include "views/tests/ChartTestKit.h"
+#include "views/tests/FakeChartCanvas.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "ChartPagination.h"
+#include "views/ChartPagination.h"
 
 namespace {
 

@@ -28,21 +28,21 @@
 #include <string>
 #include <vector>
 
-#include "BranchInfo.h"
-#include "CaseBlock.h"
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartHtmlPage.h"
-#include "ChartImage.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "EngineTestKit.h"
-#include "IfThenBlock.h"
-#include "PascalScanner.h"
-#include "QtChartCanvas.h"
-#include "TempFactory.h"
-#include "TryBlock.h"
-#include "WhileBlock.h"
+#include "engine/TempFactory.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "views/BranchInfo.h"
+#include "views/CaseBlock.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartHtmlPage.h"
+#include "views/ChartImage.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/IfThenBlock.h"
+#include "views/QtChartCanvas.h"
+#include "views/TryBlock.h"
+#include "views/WhileBlock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ChartTestKit.h"
+#include "views/tests/ChartTestKit.h"
 
 #include <QColor>
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartCanvas.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartCanvas.h"
 
 class TChartHarness {
   public:

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ClgFile.h"
-#include "EngineTestKit.h"
-#include "UmlChartDocument.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "views/ClgFile.h"
+#include "views/UmlChartDocument.h"
 
 namespace {
 

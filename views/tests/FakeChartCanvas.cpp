@@ -1,4 +1,4 @@
-#include "FakeChartCanvas.h"
+#include "views/tests/FakeChartCanvas.h"
 
 #include <algorithm>
 #include <sstream>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ChartCanvas.h"
+#include "views/ChartCanvas.h"
 
 class TFakeChartCanvas : public IChartCanvas {
   public:

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "ProfileAnnotation.h"
+#include "views/ProfileAnnotation.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopeFindingLines.h"
+#include "views/ScopeFindingLines.h"
 
 namespace {
 

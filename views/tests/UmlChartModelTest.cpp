@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "EngineTestKit.h"
-#include "PascalScanner.h"
-#include "UmlChartDocument.h"
-#include "UmlChartModel.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "views/UmlChartDocument.h"
+#include "views/UmlChartModel.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestKit.h"
-#include "UsesDiagram.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "views/UsesDiagram.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "BugList.h"
-#include "DataTestSupport.h"
-#include "DatabaseReports.h"
-#include "ProjectStatistics.h"
-#include "ReportOutput.h"
+#include "database/BugList.h"
+#include "database/ProjectStatistics.h"
+#include "database/reports/DatabaseReports.h"
+#include "database/tests/support/DataTestSupport.h"
+#include "reports/ReportOutput.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "MetricsRecorder.h"
-#include "Record.h"
-#include "WK_Data.h"
+#include "database/MetricsRecorder.h"
+#include "database/Record.h"
+#include "database/WK_Data.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
-#include "EngineMetricsStore.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "Record.h"
+#include "database/EngineMetricsStore.h"
+#include "database/Record.h"
+#include "database/tests/support/DataTestSupport.h"
+#include "engine/PasPPrint.h"
+#include "engine/scanner/PascalScanner.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
-#include "HelperProcess.h"
-#include "MetricsRecorder.h"
+#include "database/MetricsRecorder.h"
+#include "database/tests/support/DataTestSupport.h"
+#include "database/tests/support/HelperProcess.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "DataTestSupport.h"
+#include "database/tests/support/DataTestSupport.h"
 
-#include "SqliteConnection.h"
+#include "database/SqliteConnection.h"
 
 std::unique_ptr<TWK_Data> OpenData(const TTempDataFolder& folder, bool serverMode,
                                    const TDataTexts& texts) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TempDataFolder.h"
-#include "WK_Data.h"
+#include "database/WK_Data.h"
+#include "database/tests/support/TempDataFolder.h"
 
 // Opens the data module (lookup included) on `folder` as the user "Tester".
 std::unique_ptr<TWK_Data> OpenData(const TTempDataFolder& folder, bool serverMode = false,

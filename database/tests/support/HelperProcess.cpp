@@ -1,4 +1,4 @@
-#include "HelperProcess.h"
+#include "database/tests/support/HelperProcess.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "EngineTestKit.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 class TTempDataFolder {
   public:

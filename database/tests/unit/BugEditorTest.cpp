@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "BugEditor.h"
-#include "DataError.h"
-#include "DataTestSupport.h"
-#include "LookupValues.h"
+#include "database/BugEditor.h"
+#include "database/DataError.h"
+#include "database/LookupValues.h"
+#include "database/tests/support/DataTestSupport.h"
 
 TEST(BugEditor, ARefusedPostKeepsTheRowInEdit) {
     TTempDataFolder folder;

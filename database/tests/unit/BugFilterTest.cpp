@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BugFilter.h"
-#include "BugList.h"
-#include "DataTestSupport.h"
-#include "TableAccess.h"
+#include "database/BugFilter.h"
+#include "database/BugList.h"
+#include "database/TableAccess.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

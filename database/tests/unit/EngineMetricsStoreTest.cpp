@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
-#include "EngineMetricsStore.h"
-#include "RoutineLocation.h"
+#include "database/EngineMetricsStore.h"
+#include "database/RoutineLocation.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

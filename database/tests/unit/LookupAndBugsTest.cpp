@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "BugsTable.h"
-#include "DataTestSupport.h"
-#include "LookupValues.h"
+#include "database/BugsTable.h"
+#include "database/LookupValues.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
-#include "MetricsRecorder.h"
+#include "database/MetricsRecorder.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
-#include "FunctionsModel.h"
-#include "MetricsRecorder.h"
-#include "ProjectsModel.h"
+#include "database/FunctionsModel.h"
+#include "database/MetricsRecorder.h"
+#include "database/ProjectsModel.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "DataError.h"
-#include "DataTestSupport.h"
-#include "ProjectRowEdit.h"
+#include "database/DataError.h"
+#include "database/ProjectRowEdit.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

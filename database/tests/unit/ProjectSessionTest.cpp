@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "DataTestSupport.h"
-#include "MetricsRecorder.h"
-#include "ProjectSession.h"
+#include "database/MetricsRecorder.h"
+#include "database/ProjectSession.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace fs = std::filesystem;
 

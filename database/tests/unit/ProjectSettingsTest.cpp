@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
-#include "ProjectSettings.h"
+#include "database/ProjectSettings.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

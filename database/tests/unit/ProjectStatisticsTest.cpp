@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "DataTestSupport.h"
-#include "ProjectStatistics.h"
-#include "Trace.h"
+#include "database/ProjectStatistics.h"
+#include "database/tests/support/DataTestSupport.h"
+#include "engine/Trace.h"
 
 namespace {
 TRecord Unit(const std::string& name, std::int64_t lines) {

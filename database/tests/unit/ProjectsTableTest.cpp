@@ -5,12 +5,12 @@
 
 #include <set>
 
-#include "BugsTable.h"
-#include "DataError.h"
-#include "DataTestSupport.h"
-#include "LookupValues.h"
-#include "MetricsRecorder.h"
-#include "SqliteConnection.h"
+#include "database/BugsTable.h"
+#include "database/DataError.h"
+#include "database/LookupValues.h"
+#include "database/MetricsRecorder.h"
+#include "database/SqliteConnection.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace {
 

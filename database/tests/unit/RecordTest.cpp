@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Record.h"
-#include "Utilities.h"
+#include "database/Record.h"
+#include "engine/Utilities.h"
 
 TEST(Record, DateSerialsBecomeTheDayTheyFallOn) {
     const std::pair<double, const char*> cases[] = {

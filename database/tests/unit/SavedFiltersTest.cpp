@@ -8,8 +8,8 @@
 
 #include <QFile>
 
-#include "SavedFilters.h"
-#include "TempDataFolder.h"
+#include "database/SavedFilters.h"
+#include "database/tests/support/TempDataFolder.h"
 
 TEST(SavedFilters, QuotesAndNonAsciiSurviveAFreshRead) {
     TTempDataFolder folder;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "DataTestSupport.h"
-#include "SqliteConnection.h"
+#include "database/SqliteConnection.h"
+#include "database/tests/support/DataTestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "DataTestSupport.h"
-#include "TableUsageEntry.h"
+#include "database/TableUsageEntry.h"
+#include "database/tests/support/DataTestSupport.h"
 
 TEST(TableUsageEntry, SplitsAtTheFirstAndTheLastComma) {
     struct TCase {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "CommentBlockText.h"
-#include "EngineTestKit.h"
-#include "ScannerCorpus.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

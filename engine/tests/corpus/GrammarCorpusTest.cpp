@@ -29,11 +29,11 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineTestKit.h"
-#include "FormatOracle.h"
-#include "IncludeTree.h"
-#include "ScannerCorpus.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/fuzz/FormatOracle.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "engine/tests/support/IncludeTree.h"
 
 namespace fs = std::filesystem;
 

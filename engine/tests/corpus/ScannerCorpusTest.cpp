@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestKit.h"
-#include "PascalScanner.h"
-#include "ScannerCorpus.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

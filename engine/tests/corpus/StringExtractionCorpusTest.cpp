@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "EngineTestKit.h"
-#include "LanguageModule.h"
-#include "ScannerCorpus.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/LanguageModule.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "CodePatternRules.h"
-#include "CodePatterns.h"
-#include "EngineTestKit.h"
-#include "ScannerCorpus.h"
-#include "SymbolFile.h"
-#include "UsesScanner.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/analyses/UsesScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/symbols/SymbolFile.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestKit.h"
-#include "ScannerCorpus.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

@@ -31,11 +31,11 @@
 #include <thread>
 #include <vector>
 
-#include "EngineTestKit.h"
-#include "FormatOracle.h"
-#include "PascalScanner.h"
-#include "ScannerCorpus.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/fuzz/FormatOracle.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

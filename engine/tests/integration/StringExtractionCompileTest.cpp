@@ -21,8 +21,8 @@
 #include <optional>
 #include <string>
 
-#include "EngineTestKit.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "EchoGrammar.h"
+#include "engine/tests/support/EchoGrammar.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "EngineTestKit.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "CommentBlockText.h"
-#include "EchoGrammar.h"
-#include "LineBreaks.h"
-#include "SafeFile.h"
-#include "UserNames.h"
-#include "Utilities.h"
+#include "engine/LineBreaks.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/blocks/UserNames.h"
+#include "engine/tests/support/EchoGrammar.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "EngineHost.h"
-#include "PasPPrint.h"
-#include "TernaryTree.h"
+#include "engine/EngineHost.h"
+#include "engine/PasPPrint.h"
+#include "engine/analyses/TernaryTree.h"
 
 // A new empty folder below the system's temporary folder, removed with
 // everything in it at the end of its scope.

@@ -1,4 +1,4 @@
-#include "FakeScannerClient.h"
+#include "engine/tests/support/FakeScannerClient.h"
 
 void TFakeScannerClient::NewLine() {
     ++NewLines;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PascalScanner.h"
+#include "engine/scanner/PascalScanner.h"
 
 // Plays the engine for a scanner. NewLine writes CR LF like the writer does
 // with formatting on; everything else is recorded for the test to look at.

@@ -1,4 +1,4 @@
-#include "IncludeTree.h"
+#include "engine/tests/support/IncludeTree.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "OracleTokenizer.h"
+#include "engine/fuzz/OracleTokenizer.h"
 
 namespace fs = std::filesystem;
 

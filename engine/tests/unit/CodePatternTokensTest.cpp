@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "CodePatternRules.h"
-#include "CodePatterns.h"
-#include "EngineTestKit.h"
-#include "PascalScanner.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "engine/analyses/CodePatterns.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

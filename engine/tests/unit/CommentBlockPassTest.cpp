@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <sstream>
 
-#include "CommentBlockAlign.h"
-#include "CommentBlockRoutine.h"
-#include "CommentBlockText.h"
-#include "EngineTestKit.h"
-#include "UserNames.h"
+#include "engine/blocks/CommentBlockAlign.h"
+#include "engine/blocks/CommentBlockRoutine.h"
+#include "engine/blocks/CommentBlockText.h"
+#include "engine/blocks/UserNames.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

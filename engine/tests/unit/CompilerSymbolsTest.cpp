@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "CompilerSymbols.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "engine/scanner/CompilerSymbols.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "EngineOptions.h"
-#include "SettingsStore.h"
+#include "engine/EngineOptions.h"
+#include "engine/SettingsStore.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "EngineTestKit.h"
-#include "FolderCache.h"
+#include "engine/scanner/FolderCache.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

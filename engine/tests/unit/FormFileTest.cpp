@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "EngineTestKit.h"
-#include "FormFile.h"
-#include "FormFileBinary.h"
-#include "FormFileText.h"
+#include "engine/analyses/FormFile.h"
+#include "engine/analyses/FormFileBinary.h"
+#include "engine/analyses/FormFileText.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

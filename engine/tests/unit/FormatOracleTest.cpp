@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "FormatOracle.h"
-#include "OracleTokenizer.h"
+#include "engine/fuzz/FormatOracle.h"
+#include "engine/fuzz/OracleTokenizer.h"
 
 namespace {
 

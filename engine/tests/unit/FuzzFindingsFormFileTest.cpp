@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "FormFileRoundTrip.h"
-#include "SavedFuzzInputs.h"
+#include "engine/fuzz/FormFileRoundTrip.h"
+#include "engine/fuzz/SavedFuzzInputs.h"
 
 namespace {
 

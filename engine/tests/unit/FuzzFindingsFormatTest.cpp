@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "FormatFuzzInput.h"
-#include "SavedFuzzInputs.h"
+#include "engine/fuzz/FormatFuzzInput.h"
+#include "engine/fuzz/SavedFuzzInputs.h"
 
 namespace {
 

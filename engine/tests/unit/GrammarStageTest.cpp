@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "GrammarStage.h"
+#include "engine/grammar/GrammarStage.h"
 
 TEST(GrammarStage, CodeOnlyDropsCommentsAndKeepsStringsAndOperators) {
     const struct {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "GrammarWordSet.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/grammar/GrammarWordSet.h"
 
 TEST(GrammarWordSet, AnswersAsItsListForWordsPartsAndNeighbours) {
     const std::string_view list =

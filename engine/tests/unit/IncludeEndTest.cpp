@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "EngineTestKit.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

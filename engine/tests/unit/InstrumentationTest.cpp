@@ -6,9 +6,9 @@
 
 #include <sstream>
 
-#include "EngineTestKit.h"
-#include "LineBreaks.h"
-#include "Utilities.h"
+#include "engine/LineBreaks.h"
+#include "engine/Utilities.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

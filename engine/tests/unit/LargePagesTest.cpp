@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LargePages.h"
+#include "engine/LargePages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LineBreaks.h"
+#include "engine/LineBreaks.h"
 
 namespace {
 

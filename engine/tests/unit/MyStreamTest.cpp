@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "EngineTestKit.h"
-#include "MyStream.h"
+#include "engine/MyStream.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "EngineTestKit.h"
-#include "PasPPrint.h"
+#include "engine/PasPPrint.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "EngineTestKit.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

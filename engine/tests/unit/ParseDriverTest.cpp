@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "EngineTestKit.h"
-#include "LineBreaks.h"
-#include "PasPPrint.h"
-#include "SafeFile.h"
-#include "Utilities.h"
+#include "engine/LineBreaks.h"
+#include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
+#include "engine/Utilities.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

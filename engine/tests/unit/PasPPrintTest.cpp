@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-#include "EngineTestKit.h"
-#include "PasPPrint.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestKit.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

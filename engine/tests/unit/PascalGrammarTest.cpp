@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestKit.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

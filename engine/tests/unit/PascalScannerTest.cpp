@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "EngineHost.h"
-#include "EngineTestKit.h"
-#include "FakeScannerClient.h"
-#include "PascalScanner.h"
-#include "ScannerSource.h"
+#include "engine/EngineHost.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerSource.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "engine/tests/support/FakeScannerClient.h"
 
 namespace fs = std::filesystem;
 

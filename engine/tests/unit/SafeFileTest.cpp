@@ -20,8 +20,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "EngineTestKit.h"
-#include "SafeFile.h"
+#include "engine/SafeFile.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

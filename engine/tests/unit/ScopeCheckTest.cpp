@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestKit.h"
-#include "PascalScanner.h"
-#include "SymbolFile.h"
-#include "SymbolReports.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/symbols/SymbolFile.h"
+#include "engine/symbols/SymbolReports.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

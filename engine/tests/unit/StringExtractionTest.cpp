@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestKit.h"
-#include "FormFile.h"
-#include "LanguageModule.h"
-#include "StringExtraction.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/FormFile.h"
+#include "engine/analyses/LanguageModule.h"
+#include "engine/analyses/StringExtraction.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "SymbolBlock.h"
-#include "SymbolConstantFilter.h"
+#include "engine/symbols/SymbolBlock.h"
+#include "engine/symbols/SymbolConstantFilter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "SymbolDefinitionBlocks.h"
+#include "engine/symbols/SymbolDefinitionBlocks.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "EngineTestKit.h"
-#include "SafeFile.h"
-#include "SymbolBlock.h"
-#include "SymbolFile.h"
+#include "engine/SafeFile.h"
+#include "engine/symbols/SymbolBlock.h"
+#include "engine/symbols/SymbolFile.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestKit.h"
-#include "SymbolBlock.h"
-#include "SymbolLookup.h"
-#include "SymbolReports.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/symbols/SymbolBlock.h"
+#include "engine/symbols/SymbolLookup.h"
+#include "engine/symbols/SymbolReports.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SymbolText.h"
+#include "engine/symbols/SymbolText.h"
 
 namespace {
 

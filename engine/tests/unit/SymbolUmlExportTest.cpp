@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "EngineTestKit.h"
-#include "SymbolFile.h"
-#include "SymbolUmlExport.h"
+#include "engine/symbols/SymbolFile.h"
+#include "engine/symbols/SymbolUmlExport.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestKit.h"
-#include "FormFileBinary.h"
-#include "FormFileText.h"
-#include "TableUsageScanner.h"
-#include "TempFactory.h"
+#include "engine/TempFactory.h"
+#include "engine/analyses/FormFileBinary.h"
+#include "engine/analyses/FormFileText.h"
+#include "engine/analyses/TableUsageScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "TempFactory.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/TempFactory.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "EngineTestKit.h"
-#include "IdentifierDictionary.h"
-#include "TernaryTree.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/IdentifierDictionary.h"
+#include "engine/analyses/TernaryTree.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

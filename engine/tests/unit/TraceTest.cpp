@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 namespace {
 

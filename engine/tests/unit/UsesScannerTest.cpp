@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestKit.h"
-#include "UsesScanner.h"
+#include "engine/analyses/UsesScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "TempFactory.h"
-#include "Utilities.h"
+#include "engine/TempFactory.h"
+#include "engine/Utilities.h"
 
 namespace fs = std::filesystem;
 

@@ -14,8 +14,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
-#include "HostSession.h"
-#include "HostWindow.h"
+#include "ideplugin/host/HostWindow.h"
+#include "ideplugin/tests/support/HostSession.h"
 
 namespace {
 

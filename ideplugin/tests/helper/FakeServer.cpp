@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QThread>
 
-#include "MessageEndpoint.h"
-#include "MessageReceiver.h"
-#include "RequestQueue.h"
+#include "platform/MessageEndpoint.h"
+#include "platform/MessageReceiver.h"
+#include "platform/RequestQueue.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
-#include "HostIde.h"
-#include "HostSession.h"
+#include "ideplugin/host/HostIde.h"
+#include "ideplugin/tests/support/HostSession.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "HostSession.h"
-#include "MessageClient.h"
-#include "WindowRegistry.h"
+#include "ideplugin/tests/support/HostSession.h"
+#include "platform/MessageClient.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

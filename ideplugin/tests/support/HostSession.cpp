@@ -1,4 +1,4 @@
-#include "HostSession.h"
+#include "ideplugin/tests/support/HostSession.h"
 
 #include <signal.h>
 
@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "AppPaths.h"
-#include "QSettingsStore.h"
-#include "WindowRegistry.h"
+#include "platform/AppPaths.h"
+#include "platform/QSettingsStore.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

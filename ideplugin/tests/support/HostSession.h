@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "WickamProcess.h"
+#include "platform/tests/support/WickamProcess.h"
 
 class THostSession {
   public:

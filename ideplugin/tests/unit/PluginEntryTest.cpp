@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QProcess>
 
-#include "HostScript.h"
-#include "HostSession.h"
-#include "PluginLibrary.h"
+#include "ideplugin/host/HostScript.h"
+#include "ideplugin/host/PluginLibrary.h"
+#include "ideplugin/tests/support/HostSession.h"
 
 namespace {
 

@@ -30,11 +30,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "InstanceGuard.h"
-#include "MessageClient.h"
-#include "MessageEndpoint.h"
-#include "RequestQueue.h"
-#include "WindowRegistry.h"
+#include "platform/InstanceGuard.h"
+#include "platform/MessageClient.h"
+#include "platform/MessageEndpoint.h"
+#include "platform/RequestQueue.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "FrameDecoder.h"
-#include "MessageEndpoint.h"
-#include "MessageFrame.h"
-#include "PlatformTestSupport.h"
-#include "RequestQueue.h"
-#include "WindowRegistry.h"
+#include "platform/FrameDecoder.h"
+#include "platform/MessageEndpoint.h"
+#include "platform/MessageFrame.h"
+#include "platform/RequestQueue.h"
+#include "platform/WindowRegistry.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 

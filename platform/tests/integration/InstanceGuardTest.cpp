@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "InstanceGuard.h"
-#include "PlatformTestSupport.h"
+#include "platform/InstanceGuard.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 

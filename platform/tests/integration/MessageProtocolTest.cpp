@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QLocalSocket>
 
-#include "MessageClient.h"
-#include "MessageFrame.h"
-#include "PlatformTestSupport.h"
-#include "WindowRegistry.h"
+#include "platform/MessageClient.h"
+#include "platform/MessageFrame.h"
+#include "platform/WindowRegistry.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 

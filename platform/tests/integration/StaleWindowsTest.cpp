@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "PlatformTestSupport.h"
-#include "WindowEntry.h"
-#include "WindowRegistry.h"
+#include "platform/WindowEntry.h"
+#include "platform/WindowRegistry.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST(StaleWindows, ANewWindowRemovesWhatEndedInstancesLeftAndNothingLive) {
     // Left by killed instances: lock files nobody holds, with or without
     // their socket and title, before and after publishing, and a title alone.
     const QStringList stale = {
-        "TFrmMainWickam.101-00aa.lock",       "TFrmMainWickam.101-00aa.sock",
-        "TFrmMainWickam.101-00aa.title",      "TFrmMonitorBrindlewick.102-00bb.locking",
+        "TFrmMainWickam.101-00aa.lock",          "TFrmMainWickam.101-00aa.sock",
+        "TFrmMainWickam.101-00aa.title",         "TFrmMonitorBrindlewick.102-00bb.locking",
         "TFrmMonitorBrindlewick.102-00bb.title", "TFrmMainWickam.103-00cc.title",
         "TFrmMainWickam.104-00dd.sock",
     };

@@ -1,4 +1,4 @@
-#include "PlatformTestSupport.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "MessageFrame.h"
+#include "platform/MessageFrame.h"
 
 namespace {
 

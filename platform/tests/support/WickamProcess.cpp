@@ -1,4 +1,4 @@
-#include "WickamProcess.h"
+#include "platform/tests/support/WickamProcess.h"
 
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QThread>
 
-#include "WindowRegistry.h"
+#include "platform/WindowRegistry.h"
 
 namespace {
 

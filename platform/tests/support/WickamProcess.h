@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "MessageClient.h"
+#include "platform/MessageClient.h"
 
 // The window classes of the server instance: its hidden main window, which
 // carries out "-f" requests, and the monitor, which a "WM_CLOSE" ends.

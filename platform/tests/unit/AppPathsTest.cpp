@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "AppPaths.h"
-#include "PlatformError.h"
-#include "PlatformTestSupport.h"
+#include "platform/AppPaths.h"
+#include "platform/PlatformError.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandLineText.h"
+#include "platform/handover/CommandLineText.h"
 
 namespace {
 

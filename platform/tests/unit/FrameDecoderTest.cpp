@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "FrameDecoder.h"
-#include "MessageFrame.h"
-#include "PlatformTestSupport.h"
+#include "platform/FrameDecoder.h"
+#include "platform/MessageFrame.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
-#include "PlatformTestSupport.h"
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
+#include "platform/tests/support/PlatformTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "RequestQueue.h"
+#include "platform/RequestQueue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestReport.h"
+#include "reports/tests/support/TestReport.h"
 
 QString RowText(int row) {
     return QStringLiteral("Row %1").arg(row, 3, 10, QLatin1Char('0'));

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Report.h"
+#include "reports/Report.h"
 
 // Hands out fixed bands; counts how often it was reset.
 class TListRowSource : public IReportRowSource {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ReportGenerator.h"
-#include "TestReport.h"
+#include "reports/ReportGenerator.h"
+#include "reports/tests/support/TestReport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "ReportOutput.h"
-#include "TestReport.h"
+#include "reports/ReportOutput.h"
+#include "reports/tests/support/TestReport.h"
 
 namespace {
 

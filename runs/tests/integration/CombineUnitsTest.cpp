@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineHost.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "ProjectManager.h"
-#include "RunsTestSupport.h"
-#include "Utilities.h"
+#include "engine/EngineHost.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/ProjectManager.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

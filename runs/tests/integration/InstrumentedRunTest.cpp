@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 
-#include "ProfileData.h"
-#include "ProfileFiles.h"
-#include "ProfileResultFile.h"
-#include "RunsTestSupport.h"
-#include "RuntimeUnit.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "runs/ProfileData.h"
+#include "runs/ProfileFiles.h"
+#include "runs/ProfileResultFile.h"
+#include "runs/RuntimeUnit.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

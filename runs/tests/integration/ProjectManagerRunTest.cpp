@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BranchNameFile.h"
-#include "PasPPrint.h"
-#include "ProfileFiles.h"
-#include "ProfileResultFile.h"
-#include "ProjectManager.h"
-#include "RunsTestSupport.h"
+#include "engine/PasPPrint.h"
+#include "runs/BranchNameFile.h"
+#include "runs/ProfileFiles.h"
+#include "runs/ProfileResultFile.h"
+#include "runs/ProjectManager.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "ProjectManager.h"
-#include "RunsTestSupport.h"
+#include "engine/PasPPrint.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/ProjectManager.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
-#include "ChildProcess.h"
-#include "RunAndWait.h"
-#include "RunProcess.h"
-#include "RunsTestSupport.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "runs/ChildProcess.h"
+#include "runs/RunAndWait.h"
+#include "runs/RunProcess.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

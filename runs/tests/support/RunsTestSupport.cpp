@@ -1,12 +1,12 @@
-#include "RunsTestSupport.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "FindProgram.h"
-#include "RunProcess.h"
+#include "runs/FindProgram.h"
+#include "runs/RunProcess.h"
 
 namespace {
 

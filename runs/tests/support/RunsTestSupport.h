@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "ProfileResultFile.h"
+#include "runs/ProfileResultFile.h"
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TTempFolder {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BranchNameFile.h"
-#include "RunsTestSupport.h"
+#include "runs/BranchNameFile.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 TEST(BranchNameFile, RecordNMinusOneNamesBranchN) {
     const std::string longName(96, 'L');

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Coverage.h"
-#include "ProfileFiles.h"
-#include "RunsTestSupport.h"
+#include "runs/Coverage.h"
+#include "runs/ProfileFiles.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
-#include "ProbeIndex.h"
+#include "runs/ProbeIndex.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ProfileData.h"
-#include "ProfileFiles.h"
-#include "RunsTestSupport.h"
+#include "runs/ProfileData.h"
+#include "runs/ProfileFiles.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

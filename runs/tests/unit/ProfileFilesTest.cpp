@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ProfileFiles.h"
-#include "RunsTestSupport.h"
+#include "runs/ProfileFiles.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 TEST(ProfileFiles, NamesCarryTheNumber) {
     EXPECT_EQ(ProfileFileName("/a/b", 12), "/a/b/__p_.qv.12");

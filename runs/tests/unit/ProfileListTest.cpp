@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 
-#include "ProfileFiles.h"
-#include "ProfileList.h"
-#include "RunsTestSupport.h"
+#include "runs/ProfileFiles.h"
+#include "runs/ProfileList.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ProfileResultFile.h"
-#include "RunsTestSupport.h"
+#include "runs/ProfileResultFile.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ProfileData.h"
-#include "ProfileDetail.h"
-#include "ProfileExport.h"
-#include "ProfileFiles.h"
-#include "ProfileTree.h"
-#include "RunsTestSupport.h"
+#include "runs/ProfileData.h"
+#include "runs/ProfileDetail.h"
+#include "runs/ProfileExport.h"
+#include "runs/ProfileFiles.h"
+#include "runs/ProfileTree.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

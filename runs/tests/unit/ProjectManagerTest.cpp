@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "CodePatterns.h"
-#include "PasPPrint.h"
-#include "ProjectManager.h"
-#include "RunsTestSupport.h"
-#include "RuntimeUnit.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "runs/ProjectManager.h"
+#include "runs/RuntimeUnit.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

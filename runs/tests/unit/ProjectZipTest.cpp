@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ProjectZip.h"
-#include "RunsTestSupport.h"
+#include "runs/ProjectZip.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

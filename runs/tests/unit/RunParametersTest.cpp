@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "QSettingsStore.h"
-#include "RunParameters.h"
-#include "RunsTestSupport.h"
+#include "platform/QSettingsStore.h"
+#include "runs/RunParameters.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

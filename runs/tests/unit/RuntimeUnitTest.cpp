@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
-#include "RunsTestSupport.h"
-#include "RuntimeUnit.h"
+#include "runs/RuntimeUnit.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

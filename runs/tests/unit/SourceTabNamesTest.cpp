@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SourceTabNames.h"
+#include "runs/SourceTabNames.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TimeScale.h"
+#include "runs/TimeScale.h"
 
 namespace {
 

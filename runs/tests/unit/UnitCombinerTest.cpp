@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RunsTestSupport.h"
-#include "UnitCombiner.h"
+#include "runs/UnitCombiner.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace fs = std::filesystem;
 

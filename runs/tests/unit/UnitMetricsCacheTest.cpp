@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PasPPrint.h"
-#include "ProjectManager.h"
-#include "ProjectStatistics.h"
-#include "RunsTestSupport.h"
+#include "database/ProjectStatistics.h"
+#include "engine/PasPPrint.h"
+#include "runs/ProjectManager.h"
+#include "runs/tests/support/RunsTestSupport.h"
 
 namespace {
 

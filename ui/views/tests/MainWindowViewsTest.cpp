@@ -23,22 +23,22 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include "EngineTestKit.h"
-#include "MainWindow.h"
-#include "MainWindowAdapters.h"
-#include "PreviewCatcher.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "ReportTextsOf.h"
-#include "ScopeErrorsWindow.h"
-#include "ScriptedDialogs.h"
-#include "SourceEditor.h"
-#include "SourcePort.h"
-#include "SourceWindow.h"
-#include "ToolWindow.h"
-#include "TutorHost.h"
-#include "UmlChartWindow.h"
-#include "ViewWindowsAdapters.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/MainWindowAdapters.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/SourceWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/TutorHost.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/views/ScopeErrorsWindow.h"
+#include "ui/views/SourcePort.h"
+#include "ui/views/UmlChartWindow.h"
+#include "ui/views/ViewWindowsAdapters.h"
+#include "ui/views/tests/PreviewCatcher.h"
+#include "ui/views/tests/ReportTextsOf.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SourcePort.h"
+#include "ui/views/SourcePort.h"
 
 class TRecordingSourcePort : public ISourcePort {
   public:

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "ReportGenerator.h"
+#include "reports/ReportGenerator.h"
 
 inline QStringList TextsOf(const TReportDocument& document) {
     QStringList texts;

@@ -9,12 +9,12 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "EngineTestKit.h"
-#include "RecordingSourcePort.h"
-#include "ReportOutput.h"
-#include "ReportTextsOf.h"
-#include "ScopeErrorsWindow.h"
-#include "ScopeReport.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "reports/ReportOutput.h"
+#include "ui/views/ScopeErrorsWindow.h"
+#include "ui/views/ScopeReport.h"
+#include "ui/views/tests/RecordingSourcePort.h"
+#include "ui/views/tests/ReportTextsOf.h"
 
 namespace {
 

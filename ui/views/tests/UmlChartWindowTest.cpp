@@ -11,12 +11,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ChartDialogs.h"
-#include "EngineTestKit.h"
-#include "RecordingSourcePort.h"
-#include "UmlChartScene.h"
-#include "UmlChartWindow.h"
-#include "UmlPropertiesDialog.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "ui/views/UmlChartScene.h"
+#include "ui/views/UmlChartWindow.h"
+#include "ui/views/UmlPropertiesDialog.h"
+#include "ui/views/tests/ChartDialogs.h"
+#include "ui/views/tests/RecordingSourcePort.h"
 
 namespace {
 

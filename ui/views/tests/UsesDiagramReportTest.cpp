@@ -5,10 +5,10 @@
 
 #include <QProcess>
 
-#include "EngineTestKit.h"
-#include "ReportOutput.h"
-#include "ReportTextsOf.h"
-#include "UsesDiagramReport.h"
+#include "engine/tests/support/EngineTestKit.h"
+#include "reports/ReportOutput.h"
+#include "ui/views/UsesDiagramReport.h"
+#include "ui/views/tests/ReportTextsOf.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "CallGraph.h"
-#include "CallGraphSink.h"
-#include "PasPPrint.h"
-#include "PascalScanner.h"
-#include "ProjectManager.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/ProjectManager.h"
+#include "views/CallGraph.h"
+#include "views/CallGraphSink.h"
 
 namespace fs = std::filesystem;
 

@@ -17,9 +17,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "BugMail.h"
-#include "EngineTestKit.h"
-#include "SmtpTestServer.h"
+#include "database/mail/BugMail.h"
+#include "database/mail/tests/support/SmtpTestServer.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BugMail.h"
-#include "MailAddress.h"
+#include "database/mail/BugMail.h"
+#include "database/mail/MailAddress.h"
 
 TEST(SysInfo, MemoryAndSwapFromMeminfoTexts) {
     struct TCase {

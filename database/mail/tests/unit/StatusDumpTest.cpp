@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "StatusDump.h"
+#include "database/mail/StatusDump.h"
 
 namespace {
 bool Has(const std::vector<std::string>& lines, const std::string& line) {

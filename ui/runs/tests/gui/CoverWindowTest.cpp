@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QTableWidget>
 
-#include "CoverWindow.h"
-#include "ProfileFiles.h"
-#include "ResultWindowsTest.h"
-#include "ScriptedDialogs.h"
+#include "runs/ProfileFiles.h"
+#include "ui/runs/CoverWindow.h"
+#include "ui/runs/tests/support/ResultWindowsTest.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "ErrorList.h"
-#include "MainWindow.h"
-#include "MainWindowAdapters.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "RunsTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "SourceEditor.h"
-#include "SourceWindow.h"
-#include "ToolWindow.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/MainWindowAdapters.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/SourceWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

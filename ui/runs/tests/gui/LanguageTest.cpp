@@ -5,13 +5,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "CoverWindow.h"
-#include "FindDialog.h"
-#include "Language.h"
-#include "ProfileWindow.h"
-#include "QuestReload.h"
-#include "ResultWindowsTest.h"
-#include "WordList.h"
+#include "shell/core/Language.h"
+#include "shell/core/WordList.h"
+#include "ui/runs/CoverWindow.h"
+#include "ui/runs/FindDialog.h"
+#include "ui/runs/ProfileWindow.h"
+#include "ui/runs/QuestReload.h"
+#include "ui/runs/tests/support/ResultWindowsTest.h"
 
 namespace {
 

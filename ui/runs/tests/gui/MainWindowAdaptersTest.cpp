@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <QTabWidget>
 
-#include "MainWindow.h"
-#include "MainWindowAdapters.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "RunsTestSupport.h"
-#include "SourceEditor.h"
-#include "ToolWindow.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/MainWindowAdapters.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
 
 namespace {
 

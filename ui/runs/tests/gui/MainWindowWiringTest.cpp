@@ -19,22 +19,22 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "CallGraphFile.h"
-#include "CallGraphWindow.h"
-#include "ChartBoard.h"
-#include "CompoundBlock.h"
-#include "MainWindow.h"
-#include "MainWindowAdapters.h"
-#include "NassiReport.h"
-#include "ProfileReport.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "RunsTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "SourceEditor.h"
-#include "StructosWindow.h"
-#include "ToolWindow.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/MainWindowAdapters.h"
+#include "ui/runs/ProfileReport.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/views/CallGraphWindow.h"
+#include "ui/views/NassiReport.h"
+#include "ui/views/StructosWindow.h"
+#include "views/CallGraphFile.h"
+#include "views/ChartBoard.h"
+#include "views/CompoundBlock.h"
 
 namespace fs = std::filesystem;
 

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <variant>
 
-#include "Language.h"
-#include "ProfileReport.h"
-#include "ReportGenerator.h"
-#include "ReportOutput.h"
-#include "WordTable.h"
+#include "reports/ReportGenerator.h"
+#include "reports/ReportOutput.h"
+#include "shell/core/Language.h"
+#include "shell/core/WordTable.h"
+#include "ui/runs/ProfileReport.h"
 
 namespace {
 

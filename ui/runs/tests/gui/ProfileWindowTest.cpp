@@ -16,11 +16,11 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 
-#include "ProfileDelegates.h"
-#include "ProfileFiles.h"
-#include "ProfileWindow.h"
-#include "ResultWindowsTest.h"
-#include "ScriptedDialogs.h"
+#include "runs/ProfileFiles.h"
+#include "ui/runs/ProfileDelegates.h"
+#include "ui/runs/ProfileWindow.h"
+#include "ui/runs/tests/support/ResultWindowsTest.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

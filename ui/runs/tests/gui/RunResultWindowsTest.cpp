@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <QPointer>
 
-#include "PasPPrint.h"
-#include "RunResultWindows.h"
+#include "engine/PasPPrint.h"
+#include "ui/runs/RunResultWindows.h"
 
 namespace {
 

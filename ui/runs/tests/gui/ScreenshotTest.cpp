@@ -6,13 +6,13 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "CoverWindow.h"
-#include "FakeRunResultsHost.h"
-#include "FakeViewerPorts.h"
-#include "ProfileFiles.h"
-#include "ProfileWindow.h"
-#include "Screenshots.h"
-#include "SourceEditor.h"
+#include "runs/ProfileFiles.h"
+#include "ui/runs/CoverWindow.h"
+#include "ui/runs/ProfileWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/tests/support/FakeRunResultsHost.h"
+#include "ui/runs/tests/support/FakeViewerPorts.h"
+#include "ui/shell/tests/support/Screenshots.h"
 
 namespace {
 

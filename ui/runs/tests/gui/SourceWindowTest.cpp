@@ -10,11 +10,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "FakeViewerPorts.h"
-#include "FindDialog.h"
-#include "ScriptedDialogs.h"
-#include "SourceEditor.h"
-#include "SourceWindow.h"
+#include "ui/runs/FindDialog.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/SourceWindow.h"
+#include "ui/runs/tests/support/FakeViewerPorts.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

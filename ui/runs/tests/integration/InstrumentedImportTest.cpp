@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "BranchNameFile.h"
-#include "PasPPrint.h"
-#include "ProfileFiles.h"
-#include "RunResultWindows.h"
-#include "RunsTestSupport.h"
-#include "SourceEditor.h"
+#include "engine/PasPPrint.h"
+#include "runs/BranchNameFile.h"
+#include "runs/ProfileFiles.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "ui/runs/RunResultWindows.h"
+#include "ui/runs/SourceEditor.h"
 
 namespace {
 

@@ -19,17 +19,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "MainWindow.h"
-#include "MainWindowAdapters.h"
-#include "PascalScanner.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "RecentFiles.h"
-#include "RunsTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "SourceWindow.h"
-#include "ToolWindow.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "shell/core/RecentFiles.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/MainWindowAdapters.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/SourceWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include "MainWindow.h"
-#include "MainWindowAdapters.h"
-#include "PascalScanner.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "RecentFiles.h"
-#include "RunsTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "ToolWindow.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "shell/core/RecentFiles.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/MainWindowAdapters.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
-#include "ProfilePorts.h"
-#include "RunsTestSupport.h"
-#include "SourceWindow.h"
+#include "runs/tests/support/RunsTestSupport.h"
+#include "ui/runs/ProfilePorts.h"
+#include "ui/runs/SourceWindow.h"
 
 class TFakeRunResultsHost : public IRunResultsHost {
   public:

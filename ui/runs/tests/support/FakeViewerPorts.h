@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SourceViewerPorts.h"
+#include "ui/runs/SourceViewerPorts.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -8,10 +8,10 @@
 
 #include <QStringList>
 
-#include "FakeRunResultsHost.h"
-#include "FakeViewerPorts.h"
-#include "SourceEditor.h"
-#include "SourceWindow.h"
+#include "ui/runs/SourceEditor.h"
+#include "ui/runs/SourceWindow.h"
+#include "ui/runs/tests/support/FakeRunResultsHost.h"
+#include "ui/runs/tests/support/FakeViewerPorts.h"
 
 inline constexpr char kMainUnit[] =
     "unit Main;\n"

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "AboutBox.h"
-#include "Trace.h"
+#include "engine/Trace.h"
+#include "ui/shell/AboutBox.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "BugMailWindow.h"
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
+#include "ui/database/BugMailWindow.h"
+#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 TEST(BugMailSender, ProposalFromEnvironmentThenGitConfig) {
     const std::string config =

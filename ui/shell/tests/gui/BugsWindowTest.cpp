@@ -18,18 +18,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "BugEditor.h"
-#include "BugGridModel.h"
-#include "BugsWindow.h"
-#include "FilterManager.h"
-#include "FreshSettings.h"
-#include "Language.h"
-#include "LookupEditor.h"
-#include "LookupValues.h"
-#include "SavedFilters.h"
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
-#include "WK_Data.h"
+#include "database/BugEditor.h"
+#include "database/LookupValues.h"
+#include "database/SavedFilters.h"
+#include "database/WK_Data.h"
+#include "shell/core/Language.h"
+#include "ui/database/BugGridModel.h"
+#include "ui/database/BugsWindow.h"
+#include "ui/database/FilterManager.h"
+#include "ui/database/LookupEditor.h"
+#include "ui/shell/tests/support/FreshSettings.h"
+#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "CallGraph.h"
-#include "CallGraphWindow.h"
+#include "ui/views/CallGraphWindow.h"
+#include "views/CallGraph.h"
 
 namespace {
 

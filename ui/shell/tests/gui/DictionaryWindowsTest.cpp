@@ -9,12 +9,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "DictionaryWindows.h"
-#include "ExcludedUnits.h"
-#include "ExcludedUnitsDialog.h"
-#include "ScriptedDialogs.h"
-#include "TernaryTree.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/TernaryTree.h"
+#include "shell/core/ExcludedUnits.h"
+#include "ui/shell/DictionaryWindows.h"
+#include "ui/shell/ExcludedUnitsDialog.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

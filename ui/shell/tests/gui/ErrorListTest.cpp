@@ -6,9 +6,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "ErrorList.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "ui/shell/ErrorList.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTypes.h"
-#include "EventException.h"
-#include "FakePorts.h"
-#include "FreshSettings.h"
-#include "MainWindow.h"
-#include "Trace.h"
+#include "engine/EngineTypes.h"
+#include "engine/Trace.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/EventException.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/FreshSettings.h"
 
 namespace {
 

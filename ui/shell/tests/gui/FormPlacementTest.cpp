@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <QWidget>
 
-#include "FormPlacement.h"
-#include "QSettingsStore.h"
+#include "platform/QSettingsStore.h"
+#include "ui/kit/FormPlacement.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Help.h"
-#include "ScriptedDialogs.h"
+#include "ui/kit/Help.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

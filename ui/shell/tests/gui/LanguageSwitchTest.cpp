@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "AboutBox.h"
-#include "ErrorList.h"
-#include "Language.h"
-#include "MonitorWindow.h"
-#include "StatusWindow.h"
-#include "WordList.h"
+#include "shell/core/Language.h"
+#include "shell/core/WordList.h"
+#include "ui/shell/AboutBox.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MonitorWindow.h"
+#include "ui/shell/StatusWindow.h"
 
 namespace {
 

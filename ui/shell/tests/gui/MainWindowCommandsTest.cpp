@@ -27,19 +27,19 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
-#include "BugMailWindow.h"
-#include "DictionaryWindows.h"
-#include "ErrorList.h"
-#include "FakePorts.h"
-#include "Language.h"
-#include "MainWindow.h"
-#include "ProfileListDialog.h"
-#include "ProgressPanel.h"
-#include "ProjectWindow.h"
-#include "RunParametersDialog.h"
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "shell/core/Language.h"
+#include "ui/database/BugMailWindow.h"
+#include "ui/kit/ProgressPanel.h"
+#include "ui/runs/ProfileListDialog.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/runs/RunParametersDialog.h"
+#include "ui/shell/DictionaryWindows.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "ErrorList.h"
-#include "Language.h"
-#include "MainWindow.h"
-#include "MessageEndpoint.h"
-#include "QSettingsStore.h"
-#include "RequestQueue.h"
-#include "ScriptedDialogs.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "platform/MessageEndpoint.h"
+#include "platform/QSettingsStore.h"
+#include "platform/RequestQueue.h"
+#include "shell/core/Language.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

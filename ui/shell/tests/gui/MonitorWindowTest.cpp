@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "MonitorWindow.h"
+#include "ui/shell/MonitorWindow.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "CodePatternRules.h"
-#include "CodePatterns.h"
-#include "Help.h"
-#include "PatternEditor.h"
-#include "ScriptedDialogs.h"
-#include "TempFactory.h"
+#include "engine/TempFactory.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "engine/analyses/CodePatterns.h"
+#include "ui/kit/Help.h"
+#include "ui/shell/PatternEditor.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

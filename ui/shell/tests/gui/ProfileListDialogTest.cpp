@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "ProfileListDialog.h"
+#include "ui/runs/ProfileListDialog.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
-#include "ErrorList.h"
-#include "MainWindow.h"
-#include "MessageCatalogue.h"
-#include "PascalScanner.h"
-#include "ProjectWindow.h"
-#include "ScriptedDialogs.h"
+#include "engine/scanner/PascalScanner.h"
+#include "shell/core/MessageCatalogue.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "FreshSettings.h"
-#include "MainWindow.h"
-#include "ProfProjectFixture.h"
-#include "ProjectDatabase.h"
-#include "ProjectWindow.h"
-#include "ReportOutput.h"
-#include "ScriptedDialogs.h"
+#include "reports/ReportOutput.h"
+#include "ui/database/ProjectDatabase.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/FreshSettings.h"
+#include "ui/shell/tests/support/ProfProjectFixture.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "DialogService.h"
-#include "MainWindow.h"
-#include "MessageClient.h"
-#include "MessageEndpoint.h"
-#include "RequestQueue.h"
-#include "ScriptedDialogs.h"
-#include "WickamApplication.h"
-#include "WindowRegistry.h"
+#include "platform/MessageClient.h"
+#include "platform/MessageEndpoint.h"
+#include "platform/RequestQueue.h"
+#include "platform/WindowRegistry.h"
+#include "ui/kit/DialogService.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/WickamApplication.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

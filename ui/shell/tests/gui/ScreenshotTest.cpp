@@ -10,21 +10,21 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "AboutBox.h"
-#include "CodePatternRules.h"
-#include "DictionaryWindows.h"
-#include "ErrorList.h"
-#include "ExcludedUnits.h"
-#include "ExcludedUnitsDialog.h"
-#include "Language.h"
-#include "MonitorWindow.h"
-#include "PatternEditor.h"
-#include "Screenshots.h"
-#include "SetupDialog.h"
-#include "StatusWindow.h"
-#include "TernaryTree.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "engine/Trace.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatternRules.h"
+#include "engine/analyses/TernaryTree.h"
+#include "shell/core/ExcludedUnits.h"
+#include "shell/core/Language.h"
+#include "ui/shell/AboutBox.h"
+#include "ui/shell/DictionaryWindows.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/ExcludedUnitsDialog.h"
+#include "ui/shell/MonitorWindow.h"
+#include "ui/shell/PatternEditor.h"
+#include "ui/shell/SetupDialog.h"
+#include "ui/shell/StatusWindow.h"
+#include "ui/shell/tests/support/Screenshots.h"
 
 namespace {
 

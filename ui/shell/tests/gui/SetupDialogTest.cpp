@@ -27,13 +27,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "CompilerSymbols.h"
-#include "IdentifierDictionary.h"
-#include "OutputFolders.h"
-#include "ScriptedDialogs.h"
-#include "SetupDialog.h"
-#include "SetupOptionTree.h"
-#include "TempFactory.h"
+#include "engine/TempFactory.h"
+#include "engine/analyses/IdentifierDictionary.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/OutputFolders.h"
+#include "ui/shell/SetupDialog.h"
+#include "ui/shell/SetupOptionTree.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 
-#include "StatusWindow.h"
+#include "ui/shell/StatusWindow.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "ErrorList.h"
-#include "MainWindow.h"
-#include "ProgressPanel.h"
-#include "ScriptedDialogs.h"
+#include "ui/kit/ProgressPanel.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

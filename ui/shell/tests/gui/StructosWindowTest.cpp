@@ -27,19 +27,19 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "CaseBlock.h"
-#include "ChartBoard.h"
-#include "ChartBuilder.h"
-#include "ChartTree.h"
-#include "CompoundBlock.h"
-#include "Help.h"
-#include "NassiBlock.h"
-#include "NassiReport.h"
-#include "PasPPrint.h"
-#include "ReportOutput.h"
-#include "ScriptedDialogs.h"
-#include "StructosWindow.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "reports/ReportOutput.h"
+#include "ui/kit/Help.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/views/NassiReport.h"
+#include "ui/views/StructosWindow.h"
+#include "views/CaseBlock.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+#include "views/ChartTree.h"
+#include "views/CompoundBlock.h"
+#include "views/NassiBlock.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "DBFuncsWindow.h"
-#include "DatabaseReports.h"
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
-#include "TableUsageWindow.h"
+#include "database/reports/DatabaseReports.h"
+#include "ui/database/DBFuncsWindow.h"
+#include "ui/database/TableUsageWindow.h"
+#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "ScriptedDialogs.h"
-#include "ToolWindow.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

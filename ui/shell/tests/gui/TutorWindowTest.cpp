@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <QTextBrowser>
 
-#include "PasPPrint.h"
-#include "Screenshots.h"
-#include "TourSettings.h"
-#include "TutorWindow.h"
+#include "engine/PasPPrint.h"
+#include "shell/core/TourSettings.h"
+#include "ui/shell/TutorWindow.h"
+#include "ui/shell/tests/support/Screenshots.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "MainWindow.h"
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
-#include "WizardDialog.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/WizardDialog.h"
+#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "FreshSettings.h"
-#include "MainWindow.h"
-#include "ProfProjectFixture.h"
-#include "ProjectWindow.h"
-#include "ScriptedDialogs.h"
-#include "WizardDialog.h"
-#include "WizardHost.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/WizardDialog.h"
+#include "ui/shell/WizardHost.h"
+#include "ui/shell/tests/support/FreshSettings.h"
+#include "ui/shell/tests/support/ProfProjectFixture.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

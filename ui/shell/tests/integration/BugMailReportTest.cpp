@@ -18,18 +18,18 @@
 #include <QSettings>
 #include <QTimer>
 
-#include "EventException.h"
-#include "FakePorts.h"
-#include "FreshSettings.h"
-#include "MainWindow.h"
-#include "MonitorWindow.h"
-#include "ProfProjectFixture.h"
-#include "ProjectDatabase.h"
-#include "ProjectWindow.h"
-#include "QSettingsStore.h"
-#include "ScriptedDialogs.h"
-#include "SmtpTestServer.h"
-#include "Utilities.h"
+#include "database/mail/tests/support/SmtpTestServer.h"
+#include "engine/Utilities.h"
+#include "platform/QSettingsStore.h"
+#include "ui/database/ProjectDatabase.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/MonitorWindow.h"
+#include "ui/shell/tests/support/EventException.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/FreshSettings.h"
+#include "ui/shell/tests/support/ProfProjectFixture.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

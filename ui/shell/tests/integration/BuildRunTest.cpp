@@ -19,17 +19,17 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "CompilerSymbols.h"
-#include "ErrorList.h"
-#include "FakePorts.h"
-#include "FpcMainWindowTest.h"
-#include "MainWindow.h"
-#include "OutputFolders.h"
-#include "PascalScanner.h"
-#include "ProfileListDialog.h"
-#include "ProjectWindow.h"
-#include "RunParameters.h"
-#include "ScriptedDialogs.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/PascalScanner.h"
+#include "runs/RunParameters.h"
+#include "shell/core/OutputFolders.h"
+#include "ui/runs/ProfileListDialog.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/integration/FpcMainWindowTest.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

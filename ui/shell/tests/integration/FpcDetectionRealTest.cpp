@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "FpcDetection.h"
+#include "shell/core/FpcDetection.h"
 
 namespace {
 

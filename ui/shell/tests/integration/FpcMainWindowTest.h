@@ -14,13 +14,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "CompilerSymbols.h"
-#include "FakePorts.h"
-#include "MainWindow.h"
-#include "OutputFolders.h"
-#include "ProjectWindow.h"
-#include "RunParameters.h"
-#include "ScriptedDialogs.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "runs/RunParameters.h"
+#include "shell/core/OutputFolders.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 class TFpcMainWindowTest : public ::testing::Test {
   protected:

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "WickamProcess.h"
+#include "platform/tests/support/WickamProcess.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "WickamProcess.h"
+#include "platform/tests/support/WickamProcess.h"
 
 namespace {
 

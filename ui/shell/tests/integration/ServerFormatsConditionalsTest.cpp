@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "WickamProcess.h"
+#include "platform/tests/support/WickamProcess.h"
 
 namespace {
 

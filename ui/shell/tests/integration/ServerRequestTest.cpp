@@ -16,7 +16,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include "WickamProcess.h"
+#include "platform/tests/support/WickamProcess.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "InstanceGuard.h"
-#include "QSettingsStore.h"
-#include "WickamProcess.h"
-#include "WindowEntry.h"
+#include "platform/InstanceGuard.h"
+#include "platform/QSettingsStore.h"
+#include "platform/WindowEntry.h"
+#include "platform/tests/support/WickamProcess.h"
 
 namespace {
 

@@ -26,22 +26,22 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "CallGraphWindow.h"
-#include "CompilerSymbols.h"
-#include "FakePorts.h"
-#include "MainWindow.h"
-#include "OutputFolders.h"
-#include "PascalScanner.h"
-#include "PatternEditor.h"
-#include "ProfProjectFixture.h"
-#include "ProjectWindow.h"
-#include "ProjectWindowFor.h"
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
-#include "ToolWindow.h"
-#include "Tours.h"
-#include "TutorHost.h"
-#include "TutorWindow.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/PascalScanner.h"
+#include "shell/core/OutputFolders.h"
+#include "shell/core/Tours.h"
+#include "ui/kit/ToolWindow.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/PatternEditor.h"
+#include "ui/shell/TutorHost.h"
+#include "ui/shell/TutorWindow.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/ProfProjectFixture.h"
+#include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/views/CallGraphWindow.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "InstanceGuard.h"
-#include "QSettingsStore.h"
-#include "WickamProcess.h"
-#include "WindowRegistry.h"
+#include "platform/InstanceGuard.h"
+#include "platform/QSettingsStore.h"
+#include "platform/WindowRegistry.h"
+#include "platform/tests/support/WickamProcess.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "ErrorList.h"
-#include "FakePorts.h"
-#include "FpcMainWindowTest.h"
-#include "MainWindow.h"
-#include "ProjectWindow.h"
-#include "ScriptedDialogs.h"
-#include "WizardDialog.h"
-#include "WizardHost.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/ErrorList.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/WizardDialog.h"
+#include "ui/shell/WizardHost.h"
+#include "ui/shell/tests/integration/FpcMainWindowTest.h"
+#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "FakePorts.h"
+#include "ui/shell/tests/support/FakePorts.h"
 
 std::vector<std::string> TFakeSourceViewer::OpenFileNames() const {
     std::vector<std::string> files;

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-#include "MainWindowPorts.h"
+#include "ui/shell/MainWindowPorts.h"
 
 class TFakeSourceViewer : public ISourceViewer {
   public:

@@ -2,8 +2,8 @@
 // The project manager as the program builds it for a main window: owned by
 // that window, working with its engine, opening units in its source viewer.
 
-#include "MainWindow.h"
-#include "ProjectWindow.h"
+#include "ui/runs/ProjectWindow.h"
+#include "ui/shell/MainWindow.h"
 
 inline TFrmProject* ProjectWindowFor(TFrmMainWickamNormal& main) {
     return new TFrmProject(&main, main.PasPPrint1,

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "WickamApplication.h"
+#include "ui/shell/WickamApplication.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Screenshots.h"
+#include "ui/shell/tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

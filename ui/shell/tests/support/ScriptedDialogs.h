@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "DialogService.h"
+#include "ui/kit/DialogService.h"
 
 class TScriptedDialogs : public IDialogService {
   public:

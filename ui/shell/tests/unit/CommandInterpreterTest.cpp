@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandInterpreter.h"
-#include "FormatterOptionsToken.h"
-#include "Utilities.h"
+#include "engine/Utilities.h"
+#include "shell/core/CommandInterpreter.h"
+#include "shell/core/FormatterOptionsToken.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CompileCommand.h"
-#include "CompilerSymbols.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/CompileCommand.h"
 
 namespace {
 

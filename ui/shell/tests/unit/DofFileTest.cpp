@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "CompilerSymbols.h"
-#include "DofFile.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/DofFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ErrorLine.h"
+#include "shell/core/ErrorLine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ExcludedUnits.h"
+#include "shell/core/ExcludedUnits.h"
 
 namespace {
 

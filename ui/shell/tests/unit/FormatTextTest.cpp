@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FormatText.h"
+#include "shell/core/FormatText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "FpcDetection.h"
+#include "shell/core/FpcDetection.h"
 
 namespace fs = std::filesystem;
 

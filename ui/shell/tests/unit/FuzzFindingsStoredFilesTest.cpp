@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SavedFuzzInputs.h"
-#include "StoredFileOracles.h"
+#include "engine/fuzz/SavedFuzzInputs.h"
+#include "engine/fuzz/StoredFileOracles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Language.h"
-#include "WordTable.h"
+#include "shell/core/Language.h"
+#include "shell/core/WordTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ListSearch.h"
+#include "shell/core/ListSearch.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MenuState.h"
+#include "shell/core/MenuState.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QSet>
 
-#include "Language.h"
-#include "MessageCatalogue.h"
+#include "shell/core/Language.h"
+#include "shell/core/MessageCatalogue.h"
 
 namespace {
 

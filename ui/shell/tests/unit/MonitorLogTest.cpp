@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MonitorLog.h"
+#include "shell/core/MonitorLog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BusyGuard.h"
-#include "OutputLines.h"
+#include "shell/core/BusyGuard.h"
+#include "shell/core/OutputLines.h"
 
 namespace {
 

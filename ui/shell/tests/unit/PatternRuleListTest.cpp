@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PatternRuleList.h"
+#include "shell/core/PatternRuleList.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RecentFiles.h"
+#include "shell/core/RecentFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RuntimeUnitLines.h"
+#include "shell/core/RuntimeUnitLines.h"
 
 namespace {
 

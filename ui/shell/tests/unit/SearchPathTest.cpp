@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SearchPath.h"
+#include "shell/core/SearchPath.h"
 
 namespace {
 

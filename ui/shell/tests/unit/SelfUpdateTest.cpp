@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "SelfUpdate.h"
+#include "shell/core/SelfUpdate.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
-#include "DialogService.h"
-#include "RequestMessages.h"
+#include "shell/core/RequestMessages.h"
+#include "ui/kit/DialogService.h"
 
 namespace {
 

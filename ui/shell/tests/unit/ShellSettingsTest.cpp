@@ -6,12 +6,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "CompilerSymbols.h"
-#include "EngineOptions.h"
-#include "ExcludedUnits.h"
-#include "PascalScanner.h"
-#include "QSettingsStore.h"
-#include "ShellSettings.h"
+#include "engine/EngineOptions.h"
+#include "engine/scanner/CompilerSymbols.h"
+#include "engine/scanner/PascalScanner.h"
+#include "platform/QSettingsStore.h"
+#include "shell/core/ExcludedUnits.h"
+#include "shell/core/ShellSettings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "CodePatterns.h"
-#include "PasPPrint.h"
-#include "TourSettings.h"
-#include "Utilities.h"
+#include "engine/PasPPrint.h"
+#include "engine/Utilities.h"
+#include "engine/analyses/CodePatterns.h"
+#include "shell/core/TourSettings.h"
 
 namespace {
 

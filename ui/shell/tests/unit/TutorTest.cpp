@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RtfFragment.h"
-#include "Tours.h"
-#include "Tutor.h"
+#include "shell/core/RtfFragment.h"
+#include "shell/core/Tours.h"
+#include "shell/core/Tutor.h"
 
 namespace {
 

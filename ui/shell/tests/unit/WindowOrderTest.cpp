@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowOrder.h"
+#include "shell/core/WindowOrder.h"
 
 namespace {
 

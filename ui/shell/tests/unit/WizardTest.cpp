@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Wizard.h"
+#include "shell/core/Wizard.h"
 
 namespace {
 

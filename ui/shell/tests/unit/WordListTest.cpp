@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QObject>
 
-#include "WordList.h"
+#include "shell/core/WordList.h"
 
 namespace {
 

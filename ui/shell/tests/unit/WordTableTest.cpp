@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "WordTable.h"
+#include "shell/core/WordTable.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "BugMailWindow.h"
-#include "MainWindow.h"
-#include "ProjectDatabase.h"
-#include "ScriptedDialogs.h"
-#include "SmtpTestServer.h"
+#include "database/mail/tests/support/SmtpTestServer.h"
+#include "ui/database/BugMailWindow.h"
+#include "ui/database/ProjectDatabase.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "DatabaseReports.h"
-#include "ReportOutput.h"
+#include "database/reports/DatabaseReports.h"
+#include "reports/ReportOutput.h"
 
 namespace {
 

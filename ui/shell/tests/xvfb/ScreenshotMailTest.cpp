@@ -11,9 +11,9 @@
 #include <QListWidget>
 #include <QtTest/QTest>
 
-#include "BugMailWindow.h"
-#include "ScriptedDialogs.h"
-#include "SmtpTestServer.h"
+#include "database/mail/tests/support/SmtpTestServer.h"
+#include "ui/database/BugMailWindow.h"
+#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 
