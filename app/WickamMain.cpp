@@ -3,9 +3,9 @@
 // instrumented runs and of the views (libraries above the shell) are attached
 // when the main window is made.
 
-#include "ui/runs/MainWindowAdapters.h"
+#include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/Startup.h"
-#include "ui/views/ViewWindowsAdapters.h"
+#include "ui/shell/ViewWindowsAdapters.h"
 
 extern "C" int WickamMain(int argc, char** argv) {
     SetRunWindowsAttacher([](TFrmMainWickamNormal& main, TFrmProject& projectWindow) {

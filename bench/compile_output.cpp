@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "runs/RunProcess.h"
-#include "ui/shell/ErrorList.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/Trace.h"
 #include "shell/core/FormTexts.h"
 #include "shell/core/MessageCatalogue.h"
-#include "ui/database/ProjectDatabase.h"
+#include "ui/database/DataTextsLanguage.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/FormPlacement.h"
 #include "ui/kit/ListLayout.h"

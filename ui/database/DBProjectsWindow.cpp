@@ -17,7 +17,7 @@
 #include "engine/Trace.h"
 #include "shell/core/FormTexts.h"
 #include "shell/core/ListSearch.h"
-#include "ui/database/ProjectDatabase.h"
+#include "ui/database/DataTextsLanguage.h"
 #include "ui/database/ProjectSettingsPanel.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/FormPlacement.h"

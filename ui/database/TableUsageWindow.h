@@ -14,8 +14,8 @@
 
 #include <QTemporaryDir>
 
+#include "ui/database/TableUsageView.h"
 #include "ui/kit/ToolWindow.h"
-#include "ui/shell/MainWindowPorts.h"
 
 class IRoutineSourceTarget;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "ui/shell/ErrorList.h"
+#include "ui/kit/ErrorList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -21,11 +21,11 @@
 #include "shell/core/FormTexts.h"
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/FormPlacement.h"
 #include "ui/kit/ListLayout.h"
 #include "ui/kit/SortedTableItem.h"
 #include "ui/kit/ToolBarLook.h"
-#include "ui/shell/ErrorList.h"
 
 namespace {
 

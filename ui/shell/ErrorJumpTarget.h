@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ui/shell/ErrorList.h"
+#include "ui/kit/ErrorList.h"
 
 class TErrorJumpTarget : public IErrorListTarget {
   public:

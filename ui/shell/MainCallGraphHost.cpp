@@ -1,8 +1,8 @@
-#include "ui/views/MainCallGraphHost.h"
+#include "ui/shell/MainCallGraphHost.h"
 
 #include <QListWidget>
 
-#include "ui/shell/ErrorList.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 
 void TMainCallGraphHost::SetSourcePort(ICallGraphSourcePort* port) {

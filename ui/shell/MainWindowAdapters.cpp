@@ -1,4 +1,4 @@
-#include "ui/runs/MainWindowAdapters.h"
+#include "ui/shell/MainWindowAdapters.h"
 
 #include <algorithm>
 

@@ -16,8 +16,8 @@
 #include "shell/core/FormTexts.h"
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/runs/ProjectWindow.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowHelpers.h"
 

@@ -18,13 +18,13 @@
 #include "shell/core/MenuState.h"
 #include "shell/core/MessageCatalogue.h"
 #include "shell/core/OutputFolders.h"
-#include "ui/database/ProjectDatabase.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/ProgressPanel.h"
 #include "ui/runs/ProjectWindow.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowHelpers.h"
+#include "ui/shell/ProjectDatabase.h"
 
 using mainwindow::text;
 using mainwindow::TWaitCursor;

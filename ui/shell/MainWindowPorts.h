@@ -13,6 +13,7 @@
 class QWidget;
 
 #include "engine/EngineHost.h"
+#include "ui/database/TableUsageView.h"
 
 // The tabbed source viewer (TFrmSource).
 class ISourceViewer {
@@ -131,17 +132,6 @@ class IViewWindows {
     virtual void ShowScopeReport(const QString& file, const std::vector<std::string>& lines) = 0;
     // Close All: frees the UML chart window.
     virtual void CloseViews() = 0;
-};
-
-// The table-usage list window (TFrmTableUsage).
-class ITableUsageWindow {
-  public:
-    virtual ~ITableUsageWindow() = default;
-    // Shows the lines of the engine's last table-usage scan.
-    virtual void ShowLines(const std::vector<std::string>& lines) = 0;
-    virtual void HideLines() = 0;
-    // Reports > Table Usage: the report of the rows the window lists.
-    virtual void ShowReport() = 0;
 };
 
 // The structure-chart window (TFrmStructos).

@@ -1,4 +1,4 @@
-#include "ui/database/ProjectDatabase.h"
+#include "ui/shell/ProjectDatabase.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,9 +32,9 @@
 #include "ui/database/MailSettings.h"
 #include "ui/database/TableUsageWindow.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/runs/ProjectWindow.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MonitorWindow.h"
 #include "ui/views/CallGraphWindow.h"
@@ -53,10 +53,6 @@ TDataSetup setupOf(const QString& dataDir, bool serverMode) {
 }
 
 }  // namespace
-
-TDataTexts DataTextsInCurrentLanguage() {
-    return LanguageSwitch().current() == kGerman ? TDataTexts::German() : TDataTexts::English();
-}
 
 namespace {
 

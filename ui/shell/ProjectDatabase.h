@@ -23,6 +23,7 @@
 #include "database/DataTexts.h"
 #include "reports/ReportOutput.h"
 #include "ui/database/BugMailWindow.h"
+#include "ui/database/DataTextsLanguage.h"
 #include "ui/runs/ProjectDialogs.h"
 #include "ui/shell/MainWindowPorts.h"
 
@@ -36,9 +37,6 @@ class TFrmMainWickamNormal;
 class TProjectSession;
 class TWK_Data;
 struct TMetricsResult;
-
-// The database's texts in the windows' current language.
-TDataTexts DataTextsInCurrentLanguage();
 
 class TProjectDatabase : public IBugTracker {
   public:

@@ -1,4 +1,4 @@
-#include "ui/views/StructosPort.h"
+#include "ui/shell/StructosPort.h"
 
 #include "engine/Utilities.h"
 #include "ui/views/StructosWindow.h"

@@ -1,4 +1,4 @@
-#include "ui/views/ViewWindowsAdapters.h"
+#include "ui/shell/ViewWindowsAdapters.h"
 
 #include <stdexcept>
 

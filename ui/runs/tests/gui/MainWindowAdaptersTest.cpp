@@ -7,10 +7,10 @@
 
 #include "runs/tests/support/RunsTestSupport.h"
 #include "ui/kit/ToolWindow.h"
-#include "ui/runs/MainWindowAdapters.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/SourceEditor.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
 
 namespace {

@@ -24,10 +24,10 @@
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/RecentFiles.h"
 #include "ui/kit/ToolWindow.h"
-#include "ui/runs/MainWindowAdapters.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/SourceWindow.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
 #include "ui/shell/tests/support/ScriptedDialogs.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
-#include "ui/shell/ErrorList.h"
+#include "ui/kit/ErrorList.h"
 
 namespace {
 

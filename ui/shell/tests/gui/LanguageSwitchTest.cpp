@@ -6,8 +6,8 @@
 
 #include "shell/core/Language.h"
 #include "shell/core/WordList.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/shell/AboutBox.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MonitorWindow.h"
 #include "ui/shell/StatusWindow.h"
 

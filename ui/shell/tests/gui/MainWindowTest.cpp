@@ -17,7 +17,7 @@
 #include "platform/QSettingsStore.h"
 #include "platform/RequestQueue.h"
 #include "shell/core/Language.h"
-#include "ui/shell/ErrorList.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/tests/support/ScriptedDialogs.h"
 

@@ -14,8 +14,8 @@
 
 #include "engine/scanner/PascalScanner.h"
 #include "shell/core/MessageCatalogue.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/runs/ProjectWindow.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/tests/support/ScriptedDialogs.h"
 

@@ -13,8 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/ProgressPanel.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/tests/support/ScriptedDialogs.h"
 

@@ -13,8 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ui/kit/ErrorList.h"
 #include "ui/runs/ProjectWindow.h"
-#include "ui/shell/ErrorList.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/WizardDialog.h"
 #include "ui/shell/WizardHost.h"

@@ -28,8 +28,8 @@
 
 #include "database/mail/tests/support/SmtpTestServer.h"
 #include "ui/database/BugMailWindow.h"
-#include "ui/database/ProjectDatabase.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {

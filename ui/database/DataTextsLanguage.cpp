@@ -1,0 +1,7 @@
+#include "ui/database/DataTextsLanguage.h"
+
+#include "shell/core/Language.h"
+
+TDataTexts DataTextsInCurrentLanguage() {
+    return LanguageSwitch().current() == kGerman ? TDataTexts::German() : TDataTexts::English();
+}
