@@ -39,6 +39,7 @@
 #include "ui/database/FilterManager.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
@@ -51,7 +52,6 @@
 #include "ui/shell/ViewWindowsAdapters.h"
 #include "ui/shell/WizardDialog.h"
 #include "ui/shell/WizardHost.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

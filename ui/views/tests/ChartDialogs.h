@@ -1,7 +1,7 @@
 #pragma once
 // Scripted dialogs that also remember the file each file box proposed.
 
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 class TChartDialogs : public TScriptedDialogs {
   public:

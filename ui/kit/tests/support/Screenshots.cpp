@@ -1,4 +1,4 @@
-#include "ui/shell/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

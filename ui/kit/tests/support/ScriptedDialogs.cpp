@@ -1,4 +1,4 @@
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

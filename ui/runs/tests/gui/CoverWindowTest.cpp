@@ -6,9 +6,9 @@
 #include <QTableWidget>
 
 #include "runs/ProfileFiles.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/CoverWindow.h"
 #include "ui/runs/tests/support/ResultWindowsTest.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

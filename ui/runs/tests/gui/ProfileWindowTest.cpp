@@ -17,10 +17,10 @@
 #include <QValueAxis>
 
 #include "runs/ProfileFiles.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProfileDelegates.h"
 #include "ui/runs/ProfileWindow.h"
 #include "ui/runs/tests/support/ResultWindowsTest.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <QTreeWidget>
 
 #include "runs/ProfileFiles.h"
+#include "ui/kit/tests/support/Screenshots.h"
 #include "ui/runs/CoverWindow.h"
 #include "ui/runs/ProfileWindow.h"
 #include "ui/runs/SourceEditor.h"
 #include "ui/runs/tests/support/FakeRunResultsHost.h"
 #include "ui/runs/tests/support/FakeViewerPorts.h"
-#include "ui/shell/tests/support/Screenshots.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/FindDialog.h"
 #include "ui/runs/SourceEditor.h"
 #include "ui/runs/SourceWindow.h"
 #include "ui/runs/tests/support/FakeViewerPorts.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QListWidget>
 
 #include "ui/database/BugMailWindow.h"
-#include "ui/shell/tests/support/Screenshots.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 TEST(BugMailSender, ProposalFromEnvironmentThenGitConfig) {
     const std::string config =

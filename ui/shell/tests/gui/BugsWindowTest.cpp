@@ -27,9 +27,9 @@
 #include "ui/database/BugsWindow.h"
 #include "ui/database/FilterManager.h"
 #include "ui/database/LookupEditor.h"
-#include "ui/shell/tests/support/FreshSettings.h"
-#include "ui/shell/tests/support/Screenshots.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/FreshSettings.h"
+#include "ui/kit/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "engine/Utilities.h"
 #include "engine/analyses/TernaryTree.h"
 #include "shell/core/ExcludedUnits.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/ExcludedUnitsDialog.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "runs/tests/support/RunsTestSupport.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/SourceEditor.h"
 #include "ui/runs/SourceWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

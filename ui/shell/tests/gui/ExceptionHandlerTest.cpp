@@ -11,10 +11,10 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/Trace.h"
+#include "ui/kit/tests/support/EventException.h"
+#include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/tests/support/EventException.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/FreshSettings.h"
 
 namespace {
 

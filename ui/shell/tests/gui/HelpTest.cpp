@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "ui/kit/Help.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 namespace {
 

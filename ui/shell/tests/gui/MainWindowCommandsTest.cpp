@@ -32,14 +32,14 @@
 #include "ui/database/BugMailWindow.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ProgressPanel.h"
+#include "ui/kit/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProfileListDialog.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/RunParametersDialog.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/Screenshots.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/RequestQueue.h"
 #include "shell/core/Language.h"
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

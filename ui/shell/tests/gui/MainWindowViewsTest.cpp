@@ -25,6 +25,7 @@
 
 #include "engine/tests/support/EngineTestKit.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/SourceEditor.h"
 #include "ui/runs/SourceWindow.h"
@@ -33,7 +34,6 @@
 #include "ui/shell/TutorHost.h"
 #include "ui/shell/ViewWindowsAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 #include "ui/views/ScopeErrorsWindow.h"
 #include "ui/views/SourcePort.h"
 #include "ui/views/UmlChartWindow.h"

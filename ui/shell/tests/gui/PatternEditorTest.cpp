@@ -21,8 +21,8 @@
 #include "engine/analyses/CodePatternRules.h"
 #include "engine/analyses/CodePatterns.h"
 #include "ui/kit/Help.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/PatternEditor.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -34,13 +34,13 @@
 #include "ui/database/DBFuncsWindow.h"
 #include "ui/database/DBProjectsWindow.h"
 #include "ui/database/ProjectSettingsPanel.h"
+#include "ui/kit/tests/support/FreshSettings.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MonitorWindow.h"
 #include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/FreshSettings.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

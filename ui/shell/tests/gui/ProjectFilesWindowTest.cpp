@@ -15,9 +15,9 @@
 #include "engine/scanner/PascalScanner.h"
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

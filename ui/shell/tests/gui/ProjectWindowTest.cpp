@@ -18,11 +18,11 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include "ui/kit/tests/support/FreshSettings.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/tests/support/FreshSettings.h"
 #include "ui/shell/tests/support/ProfProjectFixture.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "platform/RequestQueue.h"
 #include "platform/WindowRegistry.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/WickamApplication.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "shell/core/ExcludedUnits.h"
 #include "shell/core/Language.h"
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/tests/support/Screenshots.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/ExcludedUnitsDialog.h"
@@ -24,7 +25,6 @@
 #include "ui/shell/PatternEditor.h"
 #include "ui/shell/SetupDialog.h"
 #include "ui/shell/StatusWindow.h"
-#include "ui/shell/tests/support/Screenshots.h"
 
 namespace {
 

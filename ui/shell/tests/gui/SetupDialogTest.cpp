@@ -31,9 +31,9 @@
 #include "engine/analyses/IdentifierDictionary.h"
 #include "engine/scanner/CompilerSymbols.h"
 #include "shell/core/OutputFolders.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/SetupDialog.h"
 #include "ui/shell/SetupOptionTree.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

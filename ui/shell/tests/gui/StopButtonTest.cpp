@@ -15,8 +15,8 @@
 
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ProgressPanel.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

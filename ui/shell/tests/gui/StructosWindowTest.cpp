@@ -31,7 +31,7 @@
 #include "engine/Utilities.h"
 #include "reports/ReportOutput.h"
 #include "ui/kit/Help.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/views/NassiReport.h"
 #include "ui/views/StructosWindow.h"
 #include "views/CaseBlock.h"

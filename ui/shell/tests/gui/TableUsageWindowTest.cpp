@@ -14,8 +14,8 @@
 #include "database/reports/DatabaseReports.h"
 #include "ui/database/DBFuncsWindow.h"
 #include "ui/database/TableUsageWindow.h"
-#include "ui/shell/tests/support/Screenshots.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/ToolWindow.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "engine/PasPPrint.h"
 #include "shell/core/TourSettings.h"
+#include "ui/kit/tests/support/Screenshots.h"
 #include "ui/shell/TutorWindow.h"
-#include "ui/shell/tests/support/Screenshots.h"
 
 namespace {
 

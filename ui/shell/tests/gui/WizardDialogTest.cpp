@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "ui/kit/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/WizardDialog.h"
-#include "ui/shell/tests/support/Screenshots.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "ui/kit/tests/support/FreshSettings.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/WizardDialog.h"
 #include "ui/shell/WizardHost.h"
-#include "ui/shell/tests/support/FreshSettings.h"
 #include "ui/shell/tests/support/ProfProjectFixture.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include "database/mail/tests/support/SmtpTestServer.h"
 #include "engine/Utilities.h"
 #include "platform/QSettingsStore.h"
+#include "ui/kit/tests/support/EventException.h"
+#include "ui/kit/tests/support/FreshSettings.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MonitorWindow.h"
 #include "ui/shell/ProjectDatabase.h"
-#include "ui/shell/tests/support/EventException.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/FreshSettings.h"
 #include "ui/shell/tests/support/ProfProjectFixture.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "runs/RunParameters.h"
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProfileListDialog.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/tests/integration/FpcMainWindowTest.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

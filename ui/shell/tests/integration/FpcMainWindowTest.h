@@ -17,10 +17,10 @@
 #include "engine/scanner/CompilerSymbols.h"
 #include "runs/RunParameters.h"
 #include "shell/core/OutputFolders.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 class TFpcMainWindowTest : public ::testing::Test {
   protected:

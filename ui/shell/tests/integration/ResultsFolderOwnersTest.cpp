@@ -24,12 +24,12 @@
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/RecentFiles.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/SourceWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -31,6 +31,8 @@
 #include "shell/core/OutputFolders.h"
 #include "shell/core/Tours.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/Screenshots.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/PatternEditor.h"
@@ -39,8 +41,6 @@
 #include "ui/shell/tests/support/FakePorts.h"
 #include "ui/shell/tests/support/ProfProjectFixture.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
-#include "ui/shell/tests/support/Screenshots.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 #include "ui/views/CallGraphWindow.h"
 
 namespace fs = std::filesystem;

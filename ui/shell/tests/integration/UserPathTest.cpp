@@ -39,6 +39,7 @@
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/CoverWindow.h"
 #include "ui/runs/ProfileWindow.h"
 #include "ui/runs/ProjectWindow.h"
@@ -48,7 +49,6 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -14,13 +14,13 @@
 #include <QTemporaryDir>
 
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/WizardDialog.h"
 #include "ui/shell/WizardHost.h"
 #include "ui/shell/tests/integration/FpcMainWindowTest.h"
 #include "ui/shell/tests/support/FakePorts.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace fs = std::filesystem;
 

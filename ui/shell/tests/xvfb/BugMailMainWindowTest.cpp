@@ -28,9 +28,9 @@
 
 #include "database/mail/tests/support/SmtpTestServer.h"
 #include "ui/database/BugMailWindow.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ProjectDatabase.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
 
 namespace {
 

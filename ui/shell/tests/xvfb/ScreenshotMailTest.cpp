@@ -13,7 +13,7 @@
 
 #include "database/mail/tests/support/SmtpTestServer.h"
 #include "ui/database/BugMailWindow.h"
-#include "ui/shell/tests/support/ScriptedDialogs.h"
+#include "ui/kit/tests/support/ScriptedDialogs.h"
 
 namespace {
 
