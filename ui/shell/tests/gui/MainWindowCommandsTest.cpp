@@ -43,8 +43,7 @@
 
 namespace {
 
-const QString kProject =
-    QFileInfo(__FILE__).dir().filePath("../../../runs/tests/fixtures/ProfProject");
+const QString kProject = QDir(WK_SOURCE_ROOT).filePath("runs/tests/fixtures/ProfProject");
 
 class MainWindowCommandsTest : public ::testing::Test {
   protected:

@@ -40,8 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCallProject =
-    fs::path(__FILE__).parent_path() / "../../../../views/tests/fixtures/CallProject";
+const fs::path kCallProject = fs::path(WK_SOURCE_ROOT) / "views/tests/fixtures/CallProject";
 
 // The routines that `source` implements ("Class.Method" or the plain name),
 // found by a scan of the test's own: every routine heading after

@@ -33,8 +33,7 @@ struct TProjectCase {
     const char* Project;  // the project file in it
 };
 
-const fs::path kViewsFixtures =
-    fs::path(__FILE__).parent_path() / "../../../../views/tests/fixtures";
+const fs::path kViewsFixtures = fs::path(WK_SOURCE_ROOT) / "views/tests/fixtures";
 
 std::string FixtureFolder(const std::string& name) {
     const fs::path views = kViewsFixtures / name;

@@ -47,8 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kDemo = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-                       "resources" / "demo";
+const fs::path kDemo = fs::path(WK_SOURCE_ROOT) / "resources" / "demo";
 
 bool FpcInstalled() {
     return !QStandardPaths::findExecutable("fpc").isEmpty();
