@@ -30,11 +30,13 @@
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/MonitorReceiver.h"
 #include "ui/shell/MonitorWindow.h"
 #include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/SetupDialog.h"
 #include "ui/shell/TutorHost.h"
+#include "ui/shell/ViewWindowsAdapters.h"
 #include "ui/shell/WickamApplication.h"
 #include "ui/shell/WizardDialog.h"
 #include "ui/shell/WizardHost.h"
@@ -43,11 +45,6 @@ namespace {
 
 void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-}
-
-std::function<void(TFrmMainWickamNormal&, TFrmProject&)>& RunWindowsAttacher() {
-    static std::function<void(TFrmMainWickamNormal&, TFrmProject&)> attacher;
-    return attacher;
 }
 
 // The modules and windows of one run, destroyed newest first: the database's
@@ -142,7 +139,7 @@ void createWindows(TStartedWindows& windows) {
     // window before it goes.
     auto tourHost = std::make_shared<TMainTutorHost>(*main, *projectWindow);
     main->AttachTours([tourHost](int tour) { return MakeTour(tour, *tourHost); });
-    if (RunWindowsAttacher()) RunWindowsAttacher()(*main, *projectWindow);
+    AttachViewWindows(*main, AttachRunWindows(*main, *projectWindow));
     attachDatabase(windows);
 }
 
@@ -155,10 +152,6 @@ void listen(TStartedWindows& windows, TRequestQueue& queue) {
 }
 
 }  // namespace
-
-void SetRunWindowsAttacher(std::function<void(TFrmMainWickamNormal&, TFrmProject&)> attacher) {
-    RunWindowsAttacher() = std::move(attacher);
-}
 
 int RunWickam(int argc, char** argv) {
     // Without a display the start still hands its command line on, and the

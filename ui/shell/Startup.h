@@ -5,7 +5,8 @@
 // running instance, creates the modules and windows in their fixed order (the
 // about box as a splash in normal mode, the message catalogue, the project
 // database, in server mode the monitor window and then the main window; then
-// the hidden project manager, the lookup table and the hidden projects
+// the hidden project manager, the source viewer with the result windows and
+// the view windows, the lookup table and the hidden projects
 // window), hands the start's command line to the main window's interpreter
 // and runs the event loop. At the end the windows go newest first (the
 // database's windows, the main window, which deletes the project manager and
@@ -15,15 +16,5 @@
 // The program never changes its working folder: relative names of its command
 // line are read against it, and a forwarded command line carries them absolute.
 
-#include <functional>
-
-class TFrmMainWickamNormal;
-class TFrmProject;
-
 // Runs the program; the process's exit code.
 int RunWickam(int argc, char** argv);
-
-// What makes the source viewer and the result windows (a library above the
-// shell): called once, right after the project manager, with the main window
-// and the project manager's window. The program sets it before RunWickam.
-void SetRunWindowsAttacher(std::function<void(TFrmMainWickamNormal&, TFrmProject&)> attacher);
