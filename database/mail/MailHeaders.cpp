@@ -33,5 +33,8 @@ std::string MessageId() {
     char id[40];
     std::snprintf(id, sizeof id, "%08x%08x.%lld", random(), random(),
                   static_cast<long long>(std::time(nullptr)));
-    return "<" + std::string(id) + "@" + host + ">";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "<" + std::string.
+    std::string messageId = "<";
+    messageId.append(id).append("@").append(host).append(">");
+    return messageId;
 }

@@ -61,8 +61,9 @@ TEST(TimeScale, EveryBarFitsOnWholeDistinctLabels) {
             high = std::max<std::int64_t>(high, thread.EndTime);
         }
         const auto coarser = std::find(steps.begin(), steps.end(), scale.Step);
-        if (coarser != steps.begin())
+        if (coarser != steps.begin()) {
             EXPECT_GT(stepsNeeded(low, high, *(coarser - 1)), 10) << "a finer step would do";
+        }
     }
 }
 
