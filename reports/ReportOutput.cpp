@@ -2,26 +2,17 @@
 
 #include <functional>
 
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 
-#include "reports/PreviewToolTips.h"
 #include "reports/ReportRenderer.h"
-#include "reports/ReportToolTips.h"
 
-namespace {
-
-QPageLayout PageLayoutOf(const TReportPageSetup& page) {
-    // The bands carry their own margins; the device's page is the whole paper.
+QPageLayout ReportPageLayout(const TReportPageSetup& page) {
     return QPageLayout(QPageSize(page.Paper), QPageLayout::Portrait, QMarginsF());
 }
 
-// Paints every page on a paged device whose painter is active.
-void PaintPages(const TReportDocument& document, QPainter& painter, QPagedPaintDevice& device) {
+void PaintReportPages(const TReportDocument& document, QPainter& painter,
+                      QPagedPaintDevice& device) {
     TReportRenderer renderer(painter, device.logicalDpiX(), device.logicalDpiY());
     for (int i = 0; i < static_cast<int>(document.Pages.size()); ++i) {
         if (i > 0) device.newPage();
@@ -29,12 +20,9 @@ void PaintPages(const TReportDocument& document, QPainter& painter, QPagedPaintD
     }
 }
 
-// Generates the report page by page and paints each page as it is complete,
-// so that no more than one page's bands are held at a time. The page set-up
-// and title are known before the first page. `alsoSee`, when given, is shown
-// each page after it is painted.
-TReportOutcome StreamPages(const TReport& report, QPainter& painter, QPagedPaintDevice& device,
-                           const std::function<bool()>& begin, const TPageSink& alsoSee = {}) {
+TReportOutcome StreamReportPages(const TReport& report, QPainter& painter,
+                                 QPagedPaintDevice& device, const std::function<bool()>& begin,
+                                 const TPageSink& alsoSee) {
     if (report.Rows) {
         report.Rows->Reset();
         if (report.Rows->IsEmpty()) return TReportOutcome::Empty;
@@ -49,52 +37,18 @@ TReportOutcome StreamPages(const TReport& report, QPainter& painter, QPagedPaint
     return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
 }
 
-}  // namespace
-
 QString DocumentName(const QString& title) {
     QString name = title;
     name.replace(u'/', u' ');
     return name.simplified() + ".pdf";
 }
 
-TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer) {
-    if (document.Pages.empty()) return TReportOutcome::Empty;
-    printer.setFullPage(true);
-    printer.setPageLayout(PageLayoutOf(document.Page));
-    printer.setDocName(DocumentName(document.Title));
-    QPainter painter;
-    if (!painter.begin(&printer)) return TReportOutcome::Failed;
-    PaintPages(document, painter, printer);
-    return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
-}
-
-namespace {
-
-TReportOutcome PrintPages(const TReport& report, QPrinter& printer, const TPageSink& alsoSee) {
-    QPainter painter;
-    return StreamPages(
-        report, painter, printer,
-        [&] {
-            printer.setFullPage(true);
-            printer.setPageLayout(PageLayoutOf(report.Page));
-            printer.setDocName(report.Title);
-            return painter.begin(&printer);
-        },
-        alsoSee);
-}
-
-}  // namespace
-
-TReportOutcome PrintReport(const TReport& report, QPrinter& printer) {
-    return PrintPages(report, printer, {});
-}
-
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName) {
     QPdfWriter writer(fileName);
     QPainter painter;
-    return StreamPages(report, painter, writer, [&] {
+    return StreamReportPages(report, painter, writer, [&] {
         writer.setResolution(300);
-        writer.setPageLayout(PageLayoutOf(report.Page));
+        writer.setPageLayout(ReportPageLayout(report.Page));
         writer.setTitle(report.Title);
         return painter.begin(&writer);
     });
@@ -123,31 +77,4 @@ int ForEachReportPage(const TReport& report, double dotsPerInch,
         painter.end();
         take(image);
     });
-}
-
-TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
-    if (report.Rows) {
-        report.Rows->Reset();
-        if (report.Rows->IsEmpty()) return TReportOutcome::Empty;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(DocumentName(report.Title));
-    printer.setPageLayout(
-        QPageLayout(QPageSize(report.Page.Paper), QPageLayout::Portrait, QMarginsF()));
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(report.Title);
-    TReportToolTips tips;
-    QObject::connect(
-        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report, &tips](QPrinter* target) {
-            tips.Clear();
-            PrintPages(report, *target, [&tips](const TReportDocument& document, int index) {
-                tips.Collect(document, index);
-            });
-        });
-    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-        preview->setZoomFactor(report.Page.Zoom / 100.0);
-        ShowReportToolTips(*preview, tips, printer.resolution() / 25.4);
-    }
-    dialog.exec();
-    return TReportOutcome::Done;
 }

@@ -1,22 +1,23 @@
 #pragma once
-// Where a report goes: the print preview, a printer, a PDF file or page
-// images. Each call generates the report afresh (from its first row); a
-// report printed, saved or drawn page by page is generated page by page, so
-// that only one page's bands are held at a time. An empty
-// report (its row source has no data) goes nowhere: the call answers
-// TReportOutcome::Empty and the caller tells the user so, through the dialog
-// service, with its own words.
+// Where a report goes without a window: a PDF file or page images, and the
+// painting of pages on any paged device (the print preview and the printer,
+// in the windows' kit, paint through it). Each call generates the report afresh (from its first
+// row); a report printed, saved or drawn page by page is generated page by page, so that only one
+// page's bands are held at a time. An empty report (its row source has no data) goes nowhere: the
+// call answers TReportOutcome::Empty and the caller tells the user so, through the dialog service,
+// with its own words.
 
 #include <functional>
 #include <vector>
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 
 #include "reports/ReportGenerator.h"
 
-class QPrinter;
-class QWidget;
+class QPagedPaintDevice;
+class QPainter;
 
 enum class TReportOutcome { Done, Empty, Failed };
 
@@ -27,11 +28,21 @@ enum class TReportOutcome { Done, Empty, Failed };
 // "Project <name>" for every report).
 QString DocumentName(const QString& title);
 
-// Paints `document` on `printer`, which the caller has set up (page size and
-// orientation are taken from the document).
-TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer);
+// The device's page for `page`: the whole paper, as the bands carry their own
+// margins.
+QPageLayout ReportPageLayout(const TReportPageSetup& page);
+// Paints every page of `document` on a paged device whose painter is active.
+void PaintReportPages(const TReportDocument& document, QPainter& painter,
+                      QPagedPaintDevice& device);
+// Generates the report page by page and paints each page as it is complete,
+// so that no more than one page's bands are held at a time. `begin` sets the
+// device up (the page set-up and title are known before the first page) and
+// begins `painter` on it; `alsoSee`, when given, is shown each page after it
+// is painted.
+TReportOutcome StreamReportPages(const TReport& report, QPainter& painter,
+                                 QPagedPaintDevice& device, const std::function<bool()>& begin,
+                                 const TPageSink& alsoSee = {});
 
-TReportOutcome PrintReport(const TReport& report, QPrinter& printer);
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName);
 // The pages as images at `dotsPerInch`; none for an empty report.
 std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch);
@@ -39,7 +50,3 @@ std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch)
 // is drawn, and nothing of it is kept. Answers the number of pages.
 int ForEachReportPage(const TReport& report, double dotsPerInch,
                       const std::function<void(const QImage&)>& take);
-// The print preview, modal, from which the user may print. The preview
-// generates the report anew each time it repaints or prints, and shows a
-// text's tool tip (TReportText::ToolTip) while the pointer rests on it.
-TReportOutcome PreviewReport(const TReport& report, QWidget* parent);

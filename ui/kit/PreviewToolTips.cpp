@@ -1,4 +1,4 @@
-#include "reports/PreviewToolTips.h"
+#include "ui/kit/PreviewToolTips.h"
 
 #include <algorithm>
 

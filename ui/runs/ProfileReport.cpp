@@ -8,6 +8,7 @@
 #include "engine/Trace.h"
 #include "reports/ReportOutput.h"
 #include "shell/core/MessageCatalogue.h"
+#include "ui/kit/ReportPrinting.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "ui/database/TableUsageWindow.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/ReportPrinting.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"

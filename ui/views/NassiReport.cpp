@@ -12,6 +12,7 @@
 #include "reports/ReportOutput.h"
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/ReportPrinting.h"
 #include "views/ChartBoard.h"
 #include "views/ChartImage.h"
 #include "views/ChartPagination.h"

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "reports/ReportOutput.h"
+#include "ui/kit/ReportPrinting.h"
 #include "ui/views/ReportTexts.h"
 
 namespace {

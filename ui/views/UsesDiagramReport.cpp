@@ -8,6 +8,7 @@
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
 #include "reports/ReportOutput.h"
+#include "ui/kit/ReportPrinting.h"
 #include "ui/views/ReportTexts.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "database/reports/DatabaseReports.h"
 #include "reports/ReportOutput.h"
+#include "ui/kit/ReportPrinting.h"
 
 namespace {
 

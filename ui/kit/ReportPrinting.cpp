@@ -1,0 +1,63 @@
+#include "ui/kit/ReportPrinting.h"
+
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include "reports/ReportToolTips.h"
+#include "ui/kit/PreviewToolTips.h"
+
+TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer) {
+    if (document.Pages.empty()) return TReportOutcome::Empty;
+    printer.setFullPage(true);
+    printer.setPageLayout(ReportPageLayout(document.Page));
+    printer.setDocName(DocumentName(document.Title));
+    QPainter painter;
+    if (!painter.begin(&printer)) return TReportOutcome::Failed;
+    PaintReportPages(document, painter, printer);
+    return painter.end() ? TReportOutcome::Done : TReportOutcome::Failed;
+}
+
+namespace {
+
+TReportOutcome PrintPages(const TReport& report, QPrinter& printer, const TPageSink& alsoSee) {
+    QPainter painter;
+    return StreamReportPages(
+        report, painter, printer,
+        [&] {
+            printer.setFullPage(true);
+            printer.setPageLayout(ReportPageLayout(report.Page));
+            printer.setDocName(report.Title);
+            return painter.begin(&printer);
+        },
+        alsoSee);
+}
+
+}  // namespace
+
+TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
+    if (report.Rows) {
+        report.Rows->Reset();
+        if (report.Rows->IsEmpty()) return TReportOutcome::Empty;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocumentName(report.Title));
+    printer.setPageLayout(ReportPageLayout(report.Page));
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(report.Title);
+    TReportToolTips tips;
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report, &tips](QPrinter* target) {
+            tips.Clear();
+            PrintPages(report, *target, [&tips](const TReportDocument& document, int index) {
+                tips.Collect(document, index);
+            });
+        });
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+        preview->setZoomFactor(report.Page.Zoom / 100.0);
+        ShowReportToolTips(*preview, tips, printer.resolution() / 25.4);
+    }
+    dialog.exec();
+    return TReportOutcome::Done;
+}
