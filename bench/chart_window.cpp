@@ -130,6 +130,14 @@ QFont ChartFont() {
     return font;
 }
 
+// The board of a chart window 1000 pixels wide, measuring with its font.
+struct TWindowBoard {
+    const QFont Font = ChartFont();
+    QImage Surface{1000, 800, QImage::Format_RGB32};
+    TQtChartCanvas Canvas{Font, &Surface};
+    TChartBoard Board{Canvas, 1000};
+};
+
 // The charts of `file` on `board` as the chart window builds them, timed.
 void TimedChartParse(TStepTimes& times, const std::string& file, TChartBoard& board) {
     TChartBuilder builder(board);
@@ -145,10 +153,9 @@ void TimedChartParse(TStepTimes& times, const std::string& file, TChartBoard& bo
 }
 
 TStepTimes Measure(const std::string& file, const std::string& label) {
-    const QFont font = ChartFont();
-    QImage surface(1000, 800, QImage::Format_RGB32);
-    TQtChartCanvas canvas(font, &surface);
-    TChartBoard board(canvas, 1000);
+    TWindowBoard window;
+    TChartBoard& board = window.Board;
+    const QFont& font = window.Font;
     const IBranchInfo noFigures;
     TStepTimes times;
 
@@ -201,13 +208,10 @@ TStepTimes Measure(const std::string& file, const std::string& label) {
 }
 
 TStepTimes MeasureLongRoutine(const std::string& file, const std::string& label) {
-    const QFont font = ChartFont();
-    QImage surface(1000, 800, QImage::Format_RGB32);
-    TQtChartCanvas canvas(font, &surface);
-    TChartBoard board(canvas, 1000);
+    TWindowBoard window;
     TStepTimes times;
     std::printf("%s\n", label.c_str());
-    TimedChartParse(times, file, board);
+    TimedChartParse(times, file, window.Board);
     return times;
 }
 

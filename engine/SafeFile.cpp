@@ -78,9 +78,6 @@ std::string RandomPart() {
     return text;
 }
 
-// Creates a new file beside `target` that no other writer can have opened:
-// O_EXCL fails for any existing name (a link included), so a clash only costs
-// another name.
 // A name beside `target` for a temporary file of ours that nobody can foresee.
 std::string TemporaryNameBeside(const fs::path& target) {
     // Asked once: a forked child keeps the parent's number, and the clash
@@ -94,6 +91,9 @@ std::string TemporaryNameBeside(const fs::path& target) {
 
 constexpr int kNameAttempts = 100;
 
+// Creates a new file beside `target` that no other writer can have opened:
+// O_EXCL fails for any existing name (a link included), so a clash only costs
+// another name.
 void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = TemporaryNameBeside(target);

@@ -24,6 +24,7 @@
 #include "views/ChartBuilder.h"
 #include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
+#include "views/tests/ChartTestKit.h"
 #include "views/tests/FakeChartCanvas.h"
 
 namespace {
@@ -34,17 +35,6 @@ const char* const kUnits[] = {
     "packages/fcl-base/src/custapp.pp",   "packages/fcl-base/src/uriparser.pp",
     "packages/fcl-base/src/maskutils.pp", "packages/fcl-base/src/csvreadwrite.pp",
 };
-
-// The children of a sequence stand on each other, one shared border line
-// apart, each as wide as the sequence.
-void ExpectStacked(const TCompoundBlock& sequence, const std::string& where) {
-    int top = 0;
-    for (const TNassiBlock* child : sequence.Children()) {
-        EXPECT_EQ(child->Top(), top) << where << " line " << child->LineNumber();
-        EXPECT_EQ(child->Width(), sequence.Width()) << where << " line " << child->LineNumber();
-        top += child->Height() - 1;
-    }
-}
 
 // The first word of a text, in lower case.
 std::string FirstWord(const std::string& text) {

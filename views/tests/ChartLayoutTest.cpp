@@ -11,6 +11,7 @@
 #include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
 #include "views/IfThenBlock.h"
+#include "views/tests/ChartTestKit.h"
 #include "views/tests/FakeChartCanvas.h"
 
 namespace {
@@ -208,17 +209,15 @@ TEST(ChartLayout, FinishingAChartWithoutReferencesOnlyWidensIt) {
         EXPECT_EQ(child->Width(), 302);
 }
 
-// Children of a sequence stand on each other, one shared border line apart,
-// each as wide as the sequence, and the last one reaches its bottom.
-void ExpectStacked(const TCompoundBlock& sequence) {
-    int top = 0;
-    for (const TNassiBlock* child : sequence.Children()) {
-        EXPECT_EQ(child->Top(), top);
-        EXPECT_EQ(child->Width(), sequence.Width());
-        top += child->Height() - 1;
-    }
-    EXPECT_EQ(sequence.Height(), top);
+namespace {
+
+// The children of a sequence stand on each other and the last one reaches
+// its bottom.
+void ExpectStackedToItsBottom(const TCompoundBlock& sequence) {
+    EXPECT_EQ(sequence.Height(), ExpectStacked(sequence));
 }
+
+}  // namespace
 
 // Whichever child grows, shrinks or the sequence narrows, the children below
 // move with it: a layout may skip only the children nothing has moved.
@@ -234,14 +233,14 @@ TEST(ChartLayout, ASequenceRestacksFromTheChildThatChanged) {
 
         child.AddText(" " + twoLines);
         EXPECT_GT(child.Height(), oneLine);
-        ExpectStacked(h.Root);
+        ExpectStackedToItsBottom(h.Root);
 
         child.ReplaceText("s");
         child.UpdateLayout();
-        ExpectStacked(h.Root);
+        ExpectStackedToItsBottom(h.Root);
 
         h.Root.SetWidth(200);
         EXPECT_EQ(h.Root.Width(), 200);
-        ExpectStacked(h.Root);
+        ExpectStackedToItsBottom(h.Root);
     }
 }

@@ -1,6 +1,10 @@
 #include "views/tests/ChartTestKit.h"
 
+#include <gtest/gtest.h>
+
 #include <QColor>
+
+#include "views/CompoundBlock.h"
 
 TChartHarness::TChartHarness(std::unique_ptr<IChartCanvas> canvas, int clientWidth)
     : Canvas(std::move(canvas)), Board(*Canvas, clientWidth), Builder(Board) {
@@ -26,6 +30,16 @@ TChartBlockId TChartHarness::Part(TChartBlockId owner, int line, TChartPart part
                                   const std::string& label) {
     Line = line;
     return Builder.AddPart(owner, part, label);
+}
+
+int ExpectStacked(const TCompoundBlock& sequence, const std::string& where) {
+    int top = 0;
+    for (const TNassiBlock* child : sequence.Children()) {
+        EXPECT_EQ(child->Top(), top) << where << " line " << child->LineNumber();
+        EXPECT_EQ(child->Width(), sequence.Width()) << where << " line " << child->LineNumber();
+        top += child->Height() - 1;
+    }
+    return top;
 }
 
 bool FrameReachesTheImageEdges(const QImage& image) {

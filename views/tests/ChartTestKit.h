@@ -11,6 +11,8 @@
 #include "views/ChartBuilder.h"
 #include "views/ChartCanvas.h"
 
+class TCompoundBlock;
+
 class TChartHarness {
   public:
     // A parse has started on a board of `clientWidth` measured with `canvas`.
@@ -29,6 +31,11 @@ class TChartHarness {
     TChartBuilder Builder;
     int Line = 0;
 };
+
+// Expects the children of `sequence` to stand on each other, one shared
+// border line apart, each as wide as the sequence (`where` names the place in
+// a failure). Answers where the last child ends.
+int ExpectStacked(const TCompoundBlock& sequence, const std::string& where = {});
 
 // True when the chart's outer frame lies on the image's last row and last
 // column (at least three quarters of each dark): the whole chart is in the
