@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
+const fs::path kFixtures = WK_SHELL_FIXTURES;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
+const fs::path kFixtures = WK_SHELL_FIXTURES;
 
 class WizardProfileTest : public TFpcMainWindowTest {
   protected:
