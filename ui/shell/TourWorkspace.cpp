@@ -32,7 +32,7 @@ void TMainTourWorkspace::Take() {
     project_ = openProject();
     shown_.clear();
     for (QWidget* window : ShownWindows())
-        shown_.append({window, window->saveGeometry()});
+        shown_.append({window, window->pos(), window->size()});
     sourceFiles_.clear();
     activeSourceFile_.clear();
     if (ISourceViewer* viewer = main_.SourceViewerPort()) {
@@ -55,14 +55,20 @@ void TMainTourWorkspace::GiveBack() {
     QApplication::processEvents();
     for (QWidget* window : ShownWindows()) {
         if (window == &main_ || qobject_cast<TFrmTutor*>(window)) continue;
-        const bool users = std::any_of(shown_.begin(), shown_.end(),
-                                       [window](const auto& kept) { return kept.first == window; });
+        const bool users = std::any_of(shown_.begin(), shown_.end(), [window](const auto& kept) {
+            return kept.Window == window;
+        });
         if (!users) window->close();
     }
     giveBackSourceFiles();
-    // Order Windows and the tours' own placing moved the user's windows.
-    for (const auto& [window, placement] : shown_)
-        if (window) window->restoreGeometry(placement);
+    // Order Windows and the tours' own placing moved the user's windows. Place
+    // and move both speak of the frame, so a window manager's frame does not
+    // shift a window that stayed where it was.
+    for (const TPlacedWindow& kept : shown_) {
+        if (!kept.Window) continue;
+        if (kept.Window->size() != kept.Size) kept.Window->resize(kept.Size);
+        if (kept.Window->pos() != kept.Place) kept.Window->move(kept.Place);
+    }
     shown_.clear();
     GiveBackRecords();
 }

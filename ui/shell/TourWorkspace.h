@@ -13,12 +13,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -42,8 +42,13 @@ class TMainTourWorkspace : public ITourWorkspace {
 
     TFrmMainWickamNormal& main_;
     std::string project_;
-    // The windows shown, each with its placement.
-    QList<std::pair<QPointer<QWidget>, QByteArray>> shown_;
+    // The windows shown, each with its place (of its frame) and size.
+    struct TPlacedWindow {
+        QPointer<QWidget> Window;
+        QPoint Place;
+        QSize Size;
+    };
+    QList<TPlacedWindow> shown_;
     std::vector<std::string> sourceFiles_;
     QString activeSourceFile_;
     TRecentFiles recent_;
