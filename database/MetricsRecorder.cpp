@@ -1,6 +1,8 @@
 #include "database/MetricsRecorder.h"
 
 #include <exception>
+#include <set>
+#include <utility>
 
 #include "database/DataError.h"
 #include "database/SqliteConnection.h"
@@ -26,8 +28,8 @@ TRecord RowOf(std::int32_t project, const std::string& programmer,
 }
 
 // Columns in stored order, as BindRecord binds them. The conflict target is
-// the table's unique key, so an unchanged routine of
-// the same day rewrites its row instead of failing or adding a duplicate.
+// the table's unique key, so that two routines of one parse that share name,
+// day and checksum (overloads alike to the byte) leave one row, not a failure.
 const char* const kUpsert =
     "INSERT INTO pdfuncs.Functions (Project, Module, FuncName, FuncDate, FuncCRC, Programmer, "
     "Cyclomatic, LOC, Nesting, Comments) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
@@ -44,9 +46,10 @@ TMetricsResult TMetricsRecorder::StoreParse(std::int32_t currentProject,
     try {
         auto& db = data_.db();
         TWriteTransaction transaction(db);
-        TSqliteStatement upsert(db.handle(), kUpsert);
+        std::vector<TRecord> rows;
+        std::set<std::pair<std::string, std::string>> measured;  // unit and routine
         for (const auto& routine : routines) {
-            const TRecord row = RowOf(currentProject, data_.userNameLong(), routine);
+            TRecord row = RowOf(currentProject, data_.userNameLong(), routine);
             try {
                 ValidateRecord(FunctionsTableDef(), row);
             } catch (const TDataError& error) {
@@ -54,6 +57,18 @@ TMetricsResult TMetricsRecorder::StoreParse(std::int32_t currentProject,
                                           error.what());
                 continue;
             }
+            rows.push_back(std::move(row));
+            measured.insert({routine.Module, routine.FuncName});
+        }
+        // The parse's figures replace whatever an earlier parse stored for a
+        // routine (another day, another text), so that the list shows each
+        // routine once with its latest figures; overloads of one name that
+        // this parse measured all stay. A refused routine keeps its old row.
+        for (const auto& [module, name] : measured)
+            DeleteRecords(db, FunctionsTableDef(), "Project = ?1 AND Module = ?2 AND FuncName = ?3",
+                          {std::int64_t{currentProject}, module, name});
+        TSqliteStatement upsert(db.handle(), kUpsert);
+        for (const TRecord& row : rows) {
             upsert.reset();
             BindRecord(upsert, FunctionsTableDef(), row);
             upsert.run();

@@ -1,10 +1,10 @@
 #pragma once
 // Records the routine metrics of one parse under the current project.
 //
-// The rows are keyed by project, unit, routine, day and checksum, so the table
-// is a history: a routine parsed again unchanged on the same day rewrites its
-// row (programmer and measures), a changed routine or a later day adds a row.
-// All routines of one parse are written in one transaction at its end.
+// The table holds one row per routine of a project's unit, with the figures of
+// its latest parse: a routine parsed again replaces its row, whatever changed
+// (day, text, measures). All routines of one parse are written in one
+// transaction at its end.
 
 #include <cstdint>
 #include <string>

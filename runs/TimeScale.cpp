@@ -17,16 +17,9 @@ std::int64_t toMultiple(std::int64_t value, std::int64_t step, bool up) {
 TTimeScale TimeScaleOf(const std::vector<TThreadSpan>& threads) {
     std::int64_t first = 0;
     std::int64_t last = 0;
-    for (std::size_t t = 0; t < threads.size(); ++t) {
-        const std::int64_t start = std::min(threads[t].StartTime, threads[t].EndTime);
-        const std::int64_t end = std::max(threads[t].StartTime, threads[t].EndTime);
-        first = t == 0 ? start : std::min(first, start);
-        last = t == 0 ? end : std::max(last, end);
-    }
-    // A run shorter than a tick stands in the middle of its axis, not at an edge.
-    if (last == first) {
-        --first;
-        ++last;
+    for (const TThreadSpan& thread : threads) {
+        first = std::min<std::int64_t>({first, thread.StartTime, thread.EndTime});
+        last = std::max(last, BarEndOf(thread));
     }
     // Steps 1, 2, 5, 10, 20, 50, ...: the first whose axis needs at most ten.
     for (std::int64_t power = 1;; power *= 10) {
@@ -38,4 +31,8 @@ TTimeScale TimeScaleOf(const std::vector<TThreadSpan>& threads) {
             if ((scale.Last - scale.First) / scale.Step <= 10) return scale;
         }
     }
+}
+
+std::int64_t BarEndOf(const TThreadSpan& thread) {
+    return std::max<std::int64_t>(thread.EndTime, std::int64_t{thread.StartTime} + 1);
 }

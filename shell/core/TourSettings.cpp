@@ -69,7 +69,11 @@ void TTourSettingsKeeper::Restore(bool workspaceToo) {
     // ".dof" values again, and the settings from before the tour have the
     // last word.
     saved.ApplyTo(engine_, shell_);
-    if (!workspaceToo || !workspace_) return;
+    if (!workspace_) return;
+    if (!workspaceToo) {
+        workspace_->GiveBackRecords();
+        return;
+    }
     workspace_->GiveBack();
     saved.ApplyTo(engine_, shell_);
 }

@@ -7,8 +7,9 @@
 // back when the last one closes or when the program ends during a tour,
 // before the settings are written, so that a tour's set-up never outlives
 // it, live or stored. A workspace, when one is attached, is taken and given
-// back with them when the last tour closes: the open project and the
-// windows (see ITourWorkspace).
+// back with them when the last tour closes: the open project, the windows and
+// what else the user had (see ITourWorkspace); its records alone when the
+// program ends during a tour.
 
 #include <array>
 #include <bitset>
@@ -47,14 +48,17 @@ struct TTourSettings {
     bool operator==(const TTourSettings&) const = default;
 };
 
-// What the user had open before a tour, beside the settings: taken when the
-// first tour opens, given back (the user's project open again, the windows
-// the tours opened closed) when the last one ends.
+// What the user had open and kept before a tour, beside the settings: taken
+// when the first tour opens, given back (the user's project open again, the
+// windows the tours opened closed, ...) when the last one ends. When the
+// program ends during a tour only what outlives the session is given back
+// (GiveBackRecords: the recent lists, the database's rows).
 class ITourWorkspace {
   public:
     virtual ~ITourWorkspace() = default;
     virtual void Take() = 0;
     virtual void GiveBack() = 0;
+    virtual void GiveBackRecords() = 0;
 };
 
 class TTourSettingsKeeper {

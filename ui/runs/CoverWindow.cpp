@@ -47,6 +47,7 @@ TFrmCover::TFrmCover(QWidget* owner, IRunResultsHost& host, TFrmSource& source)
     texts_ = new TFormTexts(this, objectName());
     auto retranslate = [this] {
         LVCover->setHorizontalHeaderLabels(texts_->GetText("@columns").split('|'));
+        SetCaption();
     };
     connect(texts_, &TFormTexts::retranslated, this, retranslate);
     retranslate();
@@ -60,14 +61,33 @@ TFrmCover::~TFrmCover() = default;
 
 void TFrmCover::Clear() {
     coverage_.Clear();
+    outcome_.reset();
     ShowRows();
-    setWindowTitle(DMStrings().GetText("@Form"));
+    SetCaption();
 }
 
+// The title always speaks of the list below it, never of an earlier import,
+// also after a language switch.
 void TFrmCover::SetCaption() {
     NoteLastAction("TFrmCover.SetCaption");
-    if (const auto percent = coverage_.UncoveredPercent())
-        setWindowTitle(FormatText(DMStrings().GetText("@covcap"), {QString::number(*percent)}));
+    switch (outcome_.value_or(TCoverage::TOutcome::Evaluated)) {
+        case TCoverage::TOutcome::Evaluated:
+            if (const auto percent = coverage_.UncoveredPercent())
+                setWindowTitle(
+                    FormatText(DMStrings().GetText("@covcap"), {QString::number(*percent)}));
+            else
+                setWindowTitle(DMStrings().GetText("@Form"));
+            break;
+        case TCoverage::TOutcome::NoFiles:
+            setWindowTitle(texts_->GetText("@nofiles"));
+            break;
+        case TCoverage::TOutcome::NoData:
+            setWindowTitle(texts_->GetText("@nodata"));
+            break;
+        case TCoverage::TOutcome::Error:
+            setWindowTitle(texts_->GetText("@noowned"));
+            break;
+    }
 }
 
 void TFrmCover::ShowRows() {
@@ -96,13 +116,9 @@ void TFrmCover::AddCoverageResults() {
     const auto outcome = coverage_.AddCoverageResults(host_.MaxHit(), ProfileResults(),
                                                       BranchNameFileOf(host_), host_);
     host_.ShowProgress(-1);
+    outcome_ = outcome;
     ShowRows();
-    if (outcome == TCoverage::TOutcome::Error) return;
-    if (outcome == TCoverage::TOutcome::NoFiles || outcome == TCoverage::TOutcome::NoData)
-        setWindowTitle(
-            texts_->GetText(outcome == TCoverage::TOutcome::NoFiles ? "@nofiles" : "@nodata"));
-    else
-        SetCaption();
+    SetCaption();
     show();
     raise();
 }
@@ -110,13 +126,10 @@ void TFrmCover::AddCoverageResults() {
 void TFrmCover::ToolButton2Click() {
     NoteLastAction("TFrmCover.ToolButton2Click");
     const bool listed = coverage_.Reset(host_.MaxHit(), BranchNameFileOf(host_), host_);
+    outcome_.reset();
     ShowRows();
-    setWindowTitle(DMStrings().GetText("@Form"));
-    if (!listed) {
-        Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@err1"));
-        return;
-    }
     SetCaption();
+    if (!listed) Dialogs().error(this, DMStrings().GetText("@error"), DMStrings().GetText("@err1"));
 }
 
 std::string TFrmCover::ExportFile() {

@@ -8,6 +8,8 @@
 // The main window and the project manager are reached through
 // IRunResultsHost, the source through the source viewer (both not owned).
 
+#include <optional>
+
 #include "runs/Coverage.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/runs/ProfilePorts.h"
@@ -25,6 +27,8 @@ class TFrmCover : public TFrmChildWin {
 
     void AddCoverageResults();
     void Clear();
+    // Titles the window after the list it shows: the uncovered share, or why
+    // the last import lists nothing.
     void SetCaption();
     // "Reset Measurement".
     void ToolButton2Click();
@@ -52,4 +56,6 @@ class TFrmCover : public TFrmChildWin {
     TFrmSource& source_;
     TFormTexts* texts_;
     TCoverage coverage_;
+    // What the last import found; none after a reset or a clear.
+    std::optional<TCoverage::TOutcome> outcome_;
 };

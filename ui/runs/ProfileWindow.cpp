@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -66,6 +67,11 @@ QIcon ProfileToolIcon(const QString& name) {
     if (name == "ToolButton3") return ToolIcon("view-filter", QStyle::SP_FileDialogListView);
     if (name == "ToolButton7") return ToolIcon("text-x-script", QStyle::SP_DialogOpenButton);
     return ToolIcon("view-list-tree", QStyle::SP_DirLinkIcon);
+}
+
+// A thread's name in the thread choice and beside its bar.
+QString ThreadLabel(const TThreadSpan& thread) {
+    return QStringLiteral("Thread %1, Branch %2").arg(thread.ThreadId).arg(thread.FirstBranch);
 }
 
 }  // namespace
@@ -264,23 +270,24 @@ void TFrmProfile::ShowFilterCaption() {
 void TFrmProfile::ShowThreads() {
     QChart* chart = Chart1->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is no longer the chart's: it goes, not to leak one per import.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     const auto& threads = ProfileResults().LastFileThreads();
     for (int row = 0; row < static_cast<int>(threads.size()); ++row) {
         const TThreadSpan& thread = threads[row];
-        const QString label =
-            QStringLiteral("Thread %1, Branch %2").arg(thread.ThreadId).arg(thread.FirstBranch);
+        const QString label = ThreadLabel(thread);
         cbThreads->addItem(label, thread.ThreadId);
         // Qt Charts has no Gantt series: one thick line per thread.
         auto* bar = new QLineSeries(chart);
         bar->setName(label);
         bar->append(thread.StartTime, row);
-        bar->append(thread.EndTime, row);
+        bar->append(static_cast<double>(BarEndOf(thread)), row);
         QPen pen(ThreadColour(row));
         pen.setWidth(14);
-        // A thread that ran for less than a clock tick still shows its bar.
-        pen.setCapStyle(thread.EndTime > thread.StartTime ? Qt::FlatCap : Qt::SquareCap);
+        pen.setCapStyle(Qt::FlatCap);
         bar->setPen(pen);
         chart->addSeries(bar);
     }
@@ -291,9 +298,14 @@ void TFrmProfile::ShowThreads() {
     time->setTickAnchor(static_cast<double>(scale.First));
     time->setTickInterval(static_cast<double>(scale.Step));
     time->setLabelFormat("%d ms");
-    auto* rows = new QValueAxis(chart);
+    // Each bar is named beside it with the thread's label, the text the
+    // thread choice offers.
+    auto* rows = new QCategoryAxis(chart);
     rows->setRange(-1, static_cast<double>(threads.size()));
-    rows->setLabelsVisible(false);
+    rows->setStartValue(-1);
+    rows->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int row = 0; row < static_cast<int>(threads.size()); ++row)
+        rows->append(ThreadLabel(threads[row]), row);
     rows->setGridLineVisible(false);
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(rows, Qt::AlignLeft);

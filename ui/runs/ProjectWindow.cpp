@@ -183,9 +183,10 @@ void TFrmProject::ProcessSelected(TIA action) {
     runJob([this, action] { Manager.ProcessSelected(action); });
 }
 
-// The result lines stay in the engine's lists for the windows that show them.
 void TFrmProject::CheckScopesClick() {
+    if (Manager.Busy) return;
     runJob([this] { Manager.CheckScopes(); });
+    if (AfterScopeCheck) AfterScopeCheck();
 }
 
 void TFrmProject::DatabaseUsage1Click() {

@@ -56,7 +56,8 @@ class TFrmProject : public TFrmChildWin {
     void ProcessSelected(TIA action);
     // Selects every row whose unit file was found.
     void SelectAll1Click();
-    // The scope check over the selected rows into the engine's ScopeResults.
+    // The scope check over the selected rows into the engine's ScopeResults,
+    // then AfterScopeCheck.
     void CheckScopesClick();
     // The table-usage scan over the selected rows into the engine's TableUsage.
     void DatabaseUsage1Click();
@@ -94,6 +95,10 @@ class TFrmProject : public TFrmChildWin {
     // The main window's compile command for one file; without it the offer
     // to compile a combined unit is not made.
     std::function<void(const std::string&)> CompileFile;
+    // The main window's step after a scope check, whoever started it: the
+    // results window, or the message that nothing was found. Without it the
+    // lines stay in the engine's list for whoever shows them.
+    std::function<void()> AfterScopeCheck;
 
     TProjectManager Manager;
     QToolBar* ToolBar1;

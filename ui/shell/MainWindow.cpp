@@ -576,6 +576,7 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     CallGraphHost.SetSession(CallGraphSession_.get());
     window->SetCallGraph(&CallGraph, [this] { CallGraphSession_->CallGraph_Update(); });
     window->Settings = &Settings;
+    window->AfterScopeCheck = [this] { AfterScope(); };
     // The built program goes where the moved project now lies.
     window->Manager.ProjectMoved = [this](const std::string& newProjectFile) {
         ExeDir =

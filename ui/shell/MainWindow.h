@@ -163,6 +163,8 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Empties File > Reopen (the options dialog's reset of the list).
     void ResetRecentFiles();
     const TRecentFiles& RecentFiles() const { return Recent; }
+    // Puts File > Reopen back as `recent` holds it (what a tour changed).
+    void RestoreRecentFiles(const TRecentFiles& recent);
     // The project manager moved the project to `newProjectFile`.
     void MoveProjectTo(const std::string& newProjectFile);
     // Enables the items by what is open, by the attached ports and by the busy state.

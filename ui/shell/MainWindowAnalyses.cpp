@@ -95,7 +95,6 @@ void TFrmMainWickamNormal::CheckProjectScopes() {
     ScopeCheckWindow->HideResults();
     ProjectWindow->SelectAll1Click();
     ProjectWindow->CheckScopesClick();
-    AfterScope();
 }
 
 void TFrmMainWickamNormal::DBreport1Click() {

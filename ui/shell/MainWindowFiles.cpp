@@ -122,6 +122,11 @@ void TFrmMainWickamNormal::UpdateRecentFiles(const std::string& fileName) {
     RebuildReopenMenu();
 }
 
+void TFrmMainWickamNormal::RestoreRecentFiles(const TRecentFiles& recent) {
+    Recent = recent;
+    RebuildReopenMenu();
+}
+
 void TFrmMainWickamNormal::ResetRecentFiles() {
     Recent.Clear();
     RebuildReopenMenu();

@@ -158,6 +158,20 @@ void TProjectDatabase::Detach() {
     session_.reset();
 }
 
+std::set<std::int32_t> TProjectDatabase::ProjectIds() {
+    std::set<std::int32_t> ids;
+    for (const TRecord& row : data_->Projects())
+        ids.insert(static_cast<std::int32_t>(row.integer("ID").value_or(-1)));
+    return ids;
+}
+
+void TProjectDatabase::DropProject(std::int32_t id) {
+    if (!data_->lookupOpen()) return;
+    if (session_ && CurrentProjectID() == id) session_->CloseProject();
+    data_->DeleteProject(id);
+    if (projects_) projects_->Reload();
+}
+
 std::int32_t TProjectDatabase::CurrentProjectID() const {
     return session_ ? session_->CurrentProjectID() : -1;
 }

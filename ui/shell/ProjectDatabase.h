@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include <QString>
 
@@ -56,6 +57,14 @@ class TProjectDatabase : public IBugTracker {
     std::int32_t CurrentProjectID() const;
     // Ends the current project (Close All); nothing while detached.
     void CloseProject();
+    // The numbers of the projects' rows.
+    std::set<std::int32_t> ProjectIds();
+    // Drops the row `id` with its routines, bugs and lookup values, without a
+    // question: for a row the program added itself (a tour's demo). The
+    // current project is ended first when it is that row. Also after
+    // Detach() (the program ends during a tour); nothing before the first
+    // Attach().
+    void DropProject(std::int32_t id);
 
     TFrmDBProjects* FrmDBProjects() const { return projects_; }
     // The routine-metrics window, made on first use.

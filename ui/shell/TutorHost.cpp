@@ -200,7 +200,6 @@ void TMainTutorHost::SetAnomalyCheckOptions() {
 
 void TMainTutorHost::CheckAnomalies() {
     project_.CheckScopesClick();
-    main_.AfterScope();
     QWidget* results = scopeWindow().Window();
     if (!results) throw std::runtime_error("The anomaly check found nothing to show.");
     const QRect area = screenArea(main_);

@@ -1,5 +1,5 @@
-// Routine metrics of a parse: one row per routine and state, nothing without a
-// current project.
+// Routine metrics of a parse: one row per routine with its latest figures,
+// nothing without a current project.
 
 #include <gtest/gtest.h>
 
@@ -47,15 +47,31 @@ TEST_F(MetricsRecorder, AnUnchangedReparseRewritesItsRowsInsteadOfAddingAny) {
     EXPECT_NE(rows[0].find("Second Programmer"), std::string::npos);
 }
 
-TEST_F(MetricsRecorder, AChangedRoutineOrALaterDayAddsARowAndKeepsTheOld) {
+TEST_F(MetricsRecorder, AChangedRoutineOrALaterDayReplacesItsRow) {
     recorder.StoreParse(17, UnitRoutines());
-    recorder.StoreParse(17, UnitRoutines("3D"));
-    auto nextDay = UnitRoutines();
+    auto changed = UnitRoutines("3D");
+    changed[0].LOC = 31;
+    recorder.StoreParse(17, changed);
+    auto nextDay = UnitRoutines("3D");
     for (auto& routine : nextDay)
         routine.FuncDate = "2024-05-18";
     recorder.StoreParse(17, nextDay);
+    // Another project's routine of the same name is left alone.
+    recorder.StoreParse(18, {UnitRoutines()[0]});
 
-    EXPECT_EQ(Rows().size(), 5u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{
+                          "17|Main.pas|Run|2024-05-18|3D|Tester|4|25|2|12",
+                          "17|Main.pas|TForm1.Button1Click|2024-05-18|A0|Tester|1|3|1|0",
+                          "18|Main.pas|Run|2024-05-17|3C|Tester|4|25|2|12"}));
+}
+
+TEST_F(MetricsRecorder, OverloadsOfOneParseKeepARowEach) {
+    auto routines = UnitRoutines();
+    routines.push_back({"Main.pas", "Run", "2024-05-17", "77", 2, 9, 1, 0});
+    recorder.StoreParse(17, routines);
+    recorder.StoreParse(17, routines);
+
+    EXPECT_EQ(Rows().size(), 3u);
 }
 
 TEST_F(MetricsRecorder, NothingIsStoredWithoutACurrentProject) {

@@ -1,6 +1,6 @@
 // The thread overview's time axis, held to what a reader of the chart needs:
-// every bar inside the axis, whole and distinct labels, at most eleven of
-// them, and no coarser step than needed.
+// the run's clock from 0, every bar inside the axis, whole and distinct
+// labels, at most eleven of them, and no coarser step than needed.
 
 #include <algorithm>
 
@@ -41,6 +41,7 @@ TEST(TimeScale, EveryBarFitsOnWholeDistinctLabels) {
         {{1, 2, 1, 40}, {2, 30, 5, 250}},
         {{1, 123456, 1, 987654}},
         {{1, -20, 1, 5}},
+        {{1, 0, 1, 30}, {2, 30, 2, 30}},
     };
     const std::vector<std::int64_t> steps = readableSteps();
     for (const auto& threads : cases) {
@@ -52,14 +53,17 @@ TEST(TimeScale, EveryBarFitsOnWholeDistinctLabels) {
         EXPECT_EQ(scale.Last % scale.Step, 0);
         EXPECT_GT(scale.Last, scale.First);
         EXPECT_LE((scale.Last - scale.First) / scale.Step, 10);
-        std::int64_t low = threads.empty() ? 0 : threads[0].StartTime;
-        std::int64_t high = threads.empty() ? 0 : threads[0].EndTime;
+        std::int64_t low = 0;
+        std::int64_t high = 0;
         for (const TThreadSpan& thread : threads) {
             EXPECT_LE(scale.First, thread.StartTime);
             EXPECT_GE(scale.Last, thread.EndTime);
+            EXPECT_GT(scale.Last, thread.StartTime) << "a bar of at least one tick fits";
             low = std::min<std::int64_t>(low, thread.StartTime);
-            high = std::max<std::int64_t>(high, thread.EndTime);
+            high = std::max<std::int64_t>(high, std::max(thread.EndTime, thread.StartTime + 1));
         }
+        EXPECT_EQ(scale.First, low < 0 ? -scale.Step * ((-low + scale.Step - 1) / scale.Step) : 0)
+            << "the clock's start, or the first label below a damaged start";
         const auto coarser = std::find(steps.begin(), steps.end(), scale.Step);
         if (coarser != steps.begin()) {
             EXPECT_GT(stepsNeeded(low, high, *(coarser - 1)), 10) << "a finer step would do";

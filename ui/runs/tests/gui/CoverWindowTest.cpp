@@ -2,12 +2,19 @@
 // program's profile store, with a real source viewer behind the fake main
 // window.
 
+#include <optional>
+
+#include <QComboBox>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "runs/ProfileFiles.h"
+#include "shell/core/Language.h"
+#include "shell/core/WordTable.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/CoverWindow.h"
+#include "ui/runs/ProfileWindow.h"
 #include "ui/runs/tests/support/ResultWindowsTest.h"
 
 namespace {
@@ -51,6 +58,89 @@ TEST_F(CoverWindow, ARowOpensItsUnitAtTheBranchesEntryProbe) {
     window_->LVCoverClick();
     ASSERT_EQ(host_.loaded, std::vector{host_.folder.File("Main.pas")});
     EXPECT_EQ(CaretLine(), LineOf("__i_ (2)"));
+}
+
+// The figure a title states ("33%"), or nothing.
+std::optional<int> PercentIn(const QString& title) {
+    const auto match = QRegularExpression("(\\d+)%").match(title);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+// Imports one after another as the main window's Import runs them (profile,
+// then coverage), whatever each finds: the titles and captions of both
+// windows state the figures of the lists below them, counted by the test from
+// the hits it wrote.
+TEST_F(CoverWindow, EveryImportTitlesBothWindowsByTheListsTheyShow) {
+    struct Step {
+        const char* what;
+        bool instrumented;                              // the unit owns branches 1-3
+        std::optional<std::vector<std::int32_t>> hits;  // nothing: the chooser cancelled
+    };
+    const Step steps[] = {
+        {"a run that entered branches 1 and 3", true, std::vector{1, 0, 4}},
+        {"an old program's run after the unit was de-instrumented", false, std::vector{2, 2, 2}},
+        {"instrumented again, a run that entered every branch", true, std::vector{1, 1, 1}},
+        {"the chooser cancelled", true, std::nullopt},
+        {"a run that entered branch 1 only", true, std::vector{5, 0, 0}},
+    };
+    TScriptedDialogs dialogs;
+    TFrmProfile profile(nullptr, host_, *viewer_);
+    const std::string resultFile = ProfileFileName(host_.folder.Path(), 1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        host_.units = step.instrumented
+                          ? std::vector<TFakeRunResultsHost::TUnit>{{"Main.pas", 1, 3}}
+                          : std::vector<TFakeRunResultsHost::TUnit>{};
+        host_.maxHit = step.instrumented ? 3 : -1;
+        int uncovered = 0;
+        std::int64_t hitSum = 0;
+        if (step.hits) {
+            TProfileResult result;
+            result.MaxHit = 3;
+            TProfileThread thread{1, 0, 1, 1, {}};
+            for (const std::int32_t hits : *step.hits) {
+                thread.Branches.push_back({hits, 1, 0, 0});
+                uncovered += hits == 0 ? 1 : 0;
+                hitSum += hits;
+            }
+            result.Threads.push_back(thread);
+            WriteBytes(resultFile, ProfileFileBytes(result));
+            host_.chosen = std::vector{resultFile};
+        } else {
+            host_.chosen.reset();
+        }
+        const bool evaluated = step.instrumented && step.hits;
+
+        profile.AddProfileResults();
+        window_->AddCoverageResults();
+
+        int listed = 0;
+        for (int row = 0; row < window_->LVCover->rowCount(); ++row)
+            listed += window_->LVCover->item(row, 0)->data(Qt::DisplayRole).toInt() > 0 ? 1 : 0;
+        EXPECT_EQ(listed, evaluated ? uncovered : 0);
+        const QString title = window_->windowTitle();
+        if (evaluated) {
+            EXPECT_EQ(PercentIn(title), uncovered * 100 / 3) << title.toStdString();
+        } else {
+            EXPECT_EQ(PercentIn(title), std::nullopt)
+                << title.toStdString() << ": a figure over a list without one";
+        }
+
+        // The profile window: one unit with the hits written, the thread offered.
+        ASSERT_EQ(profile.LVProfile2->rowCount(), evaluated ? 1 : 0);
+        if (evaluated) {
+            EXPECT_EQ(profile.LVProfile2->item(0, 1)->data(Qt::DisplayRole).toLongLong(), hitSum);
+        }
+        EXPECT_EQ(profile.cbThreads->count(), step.hits ? 2 : 1);
+    }
+    // A language switch keeps the figure.
+    const std::optional<int> shown = PercentIn(window_->windowTitle());
+    ASSERT_TRUE(shown.has_value());
+    LanguageSwitch().setLanguage(kGerman);
+    EXPECT_EQ(PercentIn(window_->windowTitle()), shown) << window_->windowTitle().toStdString();
+    LanguageSwitch().setLanguage(kEnglish);
+    EXPECT_EQ(PercentIn(window_->windowTitle()), shown);
 }
 
 TEST_F(CoverWindow, ResetWithoutBranchesSaysSo) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -185,46 +186,72 @@ int LongestRunOf(const QImage& image, const QColor& colour) {
     return longest;
 }
 
-TEST_F(ProfileWindow, TheThreadOverviewDrawsEachThreadsBarOnAFittingAxis) {
+// The run's clock starts with the program: the axis starts at 0 and ends
+// within one label step after the last thread's end; each bar is drawn and
+// named beside it by its thread's identifier and first branch.
+TEST_F(ProfileWindow, TheThreadOverviewDrawsAndNamesEachThreadsBarOnAFittingAxis) {
+    struct Thread {
+        std::int32_t id, start, end;
+    };
     struct Case {
         const char* what;
-        std::int32_t start, end;
+        std::vector<Thread> threads;
         int minimumBar;  // pixels
     };
     const Case cases[] = {
-        {"a thread of 50 ms", 10, 60, 100},
-        {"a thread shorter than a clock tick", 0, 0, 10},
-        {"a long run", 1200, 48000, 100},
+        {"a thread of 50 ms", {{7, 10, 60}}, 100},
+        {"a thread shorter than a clock tick", {{8, 0, 0}}, 10},
+        {"a long run", {{9, 1200, 48000}}, 100},
+        {"two threads", {{4711, 0, 80}, {4712, 30, 45}}, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TProfileResult result;
         result.MaxHit = 3;
         result.ProgramPath = host_.folder.File("demo.exe");
-        result.Threads.push_back(
-            {7, c.start, 1, c.end, {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}}});
+        QStringList names;
+        std::int32_t lastEnd = 0;
+        for (const Thread& thread : c.threads) {
+            const std::int32_t firstBranch = 1 + static_cast<std::int32_t>(names.size());
+            result.Threads.push_back({thread.id,
+                                      thread.start,
+                                      firstBranch,
+                                      thread.end,
+                                      {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}}});
+            names << QStringLiteral("Thread %1, Branch %2").arg(thread.id).arg(firstBranch);
+            lastEnd = std::max(lastEnd, thread.end);
+        }
         WriteBytes(ProfileFileName(host_.folder.Path(), 1), ProfileFileBytes(result));
         host_.chosen = std::vector{ProfileFileName(host_.folder.Path(), 1)};
         window_->AddProfileResults();
         window_->resize(900, 500);
         window_->PageControl1->setCurrentIndex(2);
         QChart* chart = window_->Chart1->chart();
-        ASSERT_EQ(chart->series().size(), 1);
-        auto* bar = qobject_cast<QLineSeries*>(chart->series().front());
-        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(chart->series().size(), static_cast<qsizetype>(c.threads.size()));
         const auto axes = chart->axes(Qt::Horizontal);
         ASSERT_EQ(axes.size(), 1);
         const auto* time = qobject_cast<QValueAxis*>(axes.front());
         ASSERT_NE(time, nullptr);
-        EXPECT_LE(time->min(), c.start);
-        EXPECT_GE(time->max(), c.end);
-        EXPECT_GT(time->max(), time->min());
+        EXPECT_EQ(time->min(), 0.0) << "the program's start";
+        EXPECT_GE(time->max(), lastEnd);
+        EXPECT_LE(time->max(), lastEnd + time->tickInterval()) << "the axis fits the run";
         EXPECT_GE(time->tickInterval(), 1.0) << "labels of whole milliseconds";
         EXPECT_LE((time->max() - time->min()) / time->tickInterval(), 10.0);
-        EXPECT_LE(time->max() - time->min(),
-                  2.0 * std::max(c.end - c.start, 1) + 10 * time->tickInterval());
+        const auto rows = chart->axes(Qt::Vertical);
+        ASSERT_EQ(rows.size(), 1);
+        auto* named = qobject_cast<QCategoryAxis*>(rows.front());
+        ASSERT_NE(named, nullptr) << "the bars carry no names";
+        EXPECT_TRUE(named->labelsVisible());
+        EXPECT_EQ(named->categoriesLabels(), names);
+        // As back in the event loop: the old axes' items go, the new are laid out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         const QImage image = window_->Chart1->grab().toImage();
-        EXPECT_GE(LongestRunOf(image, bar->pen().color()), c.minimumBar);
+        for (QAbstractSeries* series : chart->series()) {
+            auto* bar = qobject_cast<QLineSeries*>(series);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_GE(LongestRunOf(image, bar->pen().color()), c.minimumBar);
+        }
     }
 }
 

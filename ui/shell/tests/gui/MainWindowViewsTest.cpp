@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolTip>
 
 #include "engine/tests/support/EngineTestKit.h"
@@ -178,6 +180,32 @@ TEST_F(MainWindowViewsTest, AScopeCheckShowsItsLinesAndSourceOpensTheFindingsLin
     main->Menu.item("AnomalieResults1")->trigger();
     EXPECT_TRUE(results.isVisible());
     EXPECT_EQ(results.LBScopeErrors->count(), shown.size());
+}
+
+// The project manager's Check Anomalies, pressed as Ctrl+Shift+K over all its
+// units, ends as the menu's command does: in the results window.
+TEST_F(MainWindowViewsTest, TheProjectManagersCheckAnomaliesShowsTheResultsWindow) {
+    const std::string gamma = folder / "gamma.dpr";
+    WriteTextFile(gamma, kProject);
+    main->LoadSourceFile(gamma);
+    ASSERT_EQ(project->ListView1->rowCount(), 2) << "Alpha and Beta";
+    project->show();
+    project->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(project));
+    project->ListView1->setFocus();
+    project->ListView1->selectAll();
+
+    QTest::keyClick(project->ListView1, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    TFrmScopeErrors* results = FrmScopeErrors();
+    ASSERT_NE(results, nullptr) << "no results window was made";
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_EQ(results->windowTitle(), "Scope Check Results");
+    QStringList shown;
+    for (int row = 0; row < results->LBScopeErrors->count(); ++row)
+        shown << results->LBScopeErrors->item(row)->text();
+    EXPECT_TRUE(shown.contains("\"Counter\" used locally only.")) << shown.join("\n").toStdString();
+    EXPECT_TRUE(enabled("AnomalieResults1"));
+    EXPECT_TRUE(dialogs.shown().empty()) << "no message besides the window";
 }
 
 TEST_F(MainWindowViewsTest, TheToursPressSourceOnAnEntryThroughTheirPort) {

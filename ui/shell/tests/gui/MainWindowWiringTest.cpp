@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "ui/runs/SourceEditor.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
+#include "ui/shell/tests/support/ImplementedRoutines.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
 #include "ui/views/CallGraphWindow.h"
 #include "ui/views/NassiReport.h"
@@ -41,20 +41,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kCallProject = fs::path(WK_SOURCE_ROOT) / "views/tests/fixtures/CallProject";
-
-// The routines that `source` implements ("Class.Method" or the plain name),
-// found by a scan of the test's own: every routine heading after
-// "implementation".
-std::set<std::string> ImplementedRoutines(const std::string& source) {
-    std::set<std::string> names;
-    const std::size_t body = LowerCase(source).find("implementation");
-    const std::string text = source.substr(body == std::string::npos ? 0 : body);
-    static const std::regex heading(R"((?:procedure|function)\s+([A-Za-z_][\w.]*))",
-                                    std::regex::icase);
-    for (std::sregex_iterator it(text.begin(), text.end(), heading), end; it != end; ++it)
-        names.insert((*it)[1]);
-    return names;
-}
 
 std::set<std::string> ItemsOf(const QComboBox* box) {
     std::set<std::string> items;

@@ -2,7 +2,10 @@
 // is opened, the projects window and the routine-metrics window on the
 // offscreen platform (sort, column layout kept, jump to the routine's line).
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "database/BugEditor.h"
@@ -28,6 +32,7 @@
 #include "database/ProjectsModel.h"
 #include "database/WK_Data.h"
 #include "reports/ReportOutput.h"
+#include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/Language.h"
 #include "shell/core/WordList.h"
 #include "ui/database/BugsWindow.h"
@@ -41,6 +46,7 @@
 #include "ui/shell/MonitorWindow.h"
 #include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/ImplementedRoutines.h"
 
 namespace {
 
@@ -427,6 +433,77 @@ TEST_F(ProjectSettingsPanelTest, ThePanelSpeaksBothLanguages) {
     EXPECT_EQ(panel().edit("CompilerSyms")->toolTip(), "Definierte Compiler-Symbole");
     LanguageSwitch().setLanguage(kEnglish);
     EXPECT_EQ(panel().LBFormat->itemText(fs_pascal), "Pascal style");
+}
+
+// The user's path: a project whose units are formatted from the project
+// manager, one routine then lengthened by hand, the units formatted and
+// instrumented again. File > Functions Overview lists each routine the units
+// implement (by the test's own scan) once, the lengthened one with the lines
+// the test added, the others as before.
+TEST_F(ProjectDatabaseTest, TheFunctionsOverviewListsEachRoutineOnceWithItsLatestFigures) {
+    database.Detach();
+    auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
+    main.AttachProjectManager(manager);
+    database.Attach(main);
+    main.PasPPrint1.Options.OverwritePAS = true;
+    const std::filesystem::path fixture =
+        std::filesystem::path(WK_SOURCE_ROOT) / "views/tests/fixtures/CallProject";
+    std::set<std::pair<std::string, std::string>> routines;
+    for (const char* name : {"CallDemo.dpr", "Shapes.pas", "Walker.pas"}) {
+        std::filesystem::copy_file(fixture / name, path(name).toStdString());
+        if (std::string(name).ends_with(".pas"))
+            for (const std::string& routine :
+                 ImplementedRoutines(ReadBytes(path(name).toStdString())))
+                routines.insert({name, routine});
+    }
+    ASSERT_GT(routines.size(), 3u);
+    scripted.answerQuestion(true);
+    main.LoadSourceFile(path("CallDemo.dpr").toStdString());
+    ASSERT_NE(database.CurrentProjectID(), -1);
+    ASSERT_EQ(manager->ListView1->rowCount(), 2);
+
+    // Each listed routine with its lines of code, as the window shows them.
+    const auto listed = [this] {
+        main.Menu.item("FunctionsOverview1")->trigger();
+        TFrmDBFuncs* window = database.FrmDBFuncs();
+        EXPECT_TRUE(window->isVisible());
+        std::multimap<std::pair<std::string, std::string>, std::int64_t> shown;
+        for (int row = 0; row < window->Model->rowCount(); ++row) {
+            const TRecord record = window->Model->record(row);
+            shown.insert({{record.textOr("Module"), record.textOr("FuncName")},
+                          record.integer("LOC").value_or(-1)});
+        }
+        window->close();
+        return shown;
+    };
+    const auto runOnAllUnits = [manager](QAction* command) {
+        manager->ListView1->selectAll();
+        command->trigger();
+    };
+    runOnAllUnits(manager->ToolForm);
+    const auto before = listed();
+    ASSERT_EQ(before.size(), routines.size());
+
+    const std::pair<std::string, std::string> lengthened{"Walker.pas", "WalkAll"};
+    constexpr int kAddedLines = 3;
+    std::string walker = ReadBytes(path("Walker.pas").toStdString());
+    const std::string anchor = "Shape := TShape.Create;\n";
+    const std::size_t at = walker.find(anchor);
+    ASSERT_NE(at, std::string::npos);
+    for (int i = 0; i < kAddedLines; ++i)
+        walker.insert(at + anchor.size(), "  Count := Count + 1;\n");
+    writeFile("Walker.pas", QByteArray::fromStdString(walker));
+    runOnAllUnits(manager->ToolForm);
+    runOnAllUnits(manager->ToolInst);
+    const auto after = listed();
+
+    ASSERT_EQ(after.size(), routines.size()) << "one row per routine";
+    for (const auto& routine : routines) {
+        ASSERT_EQ(after.count(routine), 1u) << routine.first << ", " << routine.second;
+        const std::int64_t added = routine == lengthened ? kAddedLines : 0;
+        EXPECT_EQ(after.find(routine)->second, before.find(routine)->second + added)
+            << routine.second << ": the figures of the latest parse";
+    }
 }
 
 class RoutineWindowTest : public ProjectDatabaseTest {

@@ -5,6 +5,7 @@
 // completion scan, a missing unit, the View menu entry and the column layout
 // kept.
 
+#include <algorithm>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -138,8 +139,9 @@ TEST_F(ProjectWindowTest, TheProjectJobsRunOverTheSelectedRows) {
     window->ListView1->selectRow(0);
 
     window->CheckScopes->trigger();
-    ASSERT_FALSE(engine.ScopeResults.empty());
-    EXPECT_EQ(engine.ScopeResults.back(), "   TDerived.Run does not call inherited.");
+    // The main window's step after the check adds the code-pattern figures.
+    EXPECT_NE(std::ranges::find(engine.ScopeResults, "   TDerived.Run does not call inherited."),
+              engine.ScopeResults.end());
 
     window->DatabaseUsage1->trigger();
     ASSERT_EQ(engine.TableUsage.size(), 1u);

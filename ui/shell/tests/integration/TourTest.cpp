@@ -2,9 +2,12 @@
 // window, project manager, engine, call-graph window, code-pattern editor and
 // Free Pascal on a copy of the shipped demo; the source viewer, the result
 // windows and the scope-check window are fakes that record what they were
-// asked, and plain windows play the profile and scope-check windows. Finish,
+// asked, and plain windows play the profile and scope-check windows; the
+// project database is the program's own on a private data folder. Finish,
 // and ending the program during a tour, give back the settings the tour
-// changed. The tours that compile are skipped without fpc.
+// changed; Finish also the user's project, windows and their placement, open
+// source files, File > Reopen and the database's rows. The tours that compile
+// are skipped without fpc.
 
 #include <filesystem>
 #include <fstream>
@@ -26,16 +29,19 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include "database/WK_Data.h"
 #include "engine/scanner/CompilerSymbols.h"
 #include "engine/scanner/PascalScanner.h"
 #include "shell/core/OutputFolders.h"
 #include "shell/core/Tours.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/Screenshots.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/PatternEditor.h"
+#include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/TutorHost.h"
 #include "ui/shell/TutorWindow.h"
 #include "ui/shell/tests/support/FakePorts.h"
@@ -79,12 +85,14 @@ class TourTest : public ::testing::Test {
         qputenv("WK_DATA_DIR", temp.path().toUtf8());
         savedResultsDir = ResultsDir;
         InitScannerGlobals(temp.path().toStdString());
+        database = std::make_unique<TProjectDatabase>(temp.filePath("database"), false);
         start();
         openUserProject();
         before = TTourSettings::Capture(main->PasPPrint1, main->Settings);
     }
     void TearDown() override {
-        main.reset();
+        stop();
+        database.reset();
         SetToolWindowOwner(nullptr);
         ResultsDir = savedResultsDir;
         qunsetenv("WK_DEMO_DIR");
@@ -104,6 +112,22 @@ class TourTest : public ::testing::Test {
         main->PasPPrint1.Options.OverwritePAS = true;
         host = std::make_unique<TMainTutorHost>(*main, *project);
         tours = [this](int tour) { return MakeTour(tour, *host); };
+        // Opened projects go into the database without a question.
+        main->Settings.TakeProjects = true;
+        database->Attach(*main);
+    }
+    // The program ends: the database lets go of the main window first.
+    void stop() {
+        database->Detach();
+        main.reset();
+        SetToolWindowOwner(nullptr);
+    }
+    // The project files of the database's rows.
+    std::vector<std::string> ProjectRows() const {
+        std::vector<std::string> files;
+        for (const TRecord& row : database->Data().Projects())
+            files.push_back(row.textOr("ProjectFile"));
+        return files;
     }
 
     // The user's own project is open, with folders of its own, before a tour;
@@ -120,6 +144,19 @@ class TourTest : public ::testing::Test {
         CompilerSyms = "USERSYMBOL";
         userProject = project->Manager.DprFile;
         ASSERT_FALSE(userProject.empty());
+        // Two of the user's files open, the first active; the main window
+        // where the user put it.
+        main->LoadSourceFile(folder.filePath("Work.pas").toStdString());
+        main->LoadSourceFile(folder.filePath("Workers.pas").toStdString());
+        main->LoadSourceFile(folder.filePath("Work.pas").toStdString());
+        tabsBefore = viewer.Tabs;
+        activeBefore = viewer.Active;
+        ASSERT_EQ(tabsBefore.size(), 2);
+        main->setGeometry(QRect(QPoint(37, 29), QSize(640, 200)));
+        placementBefore = main->geometry();
+        recentBefore = main->RecentFiles().Captions();
+        rowsBefore = ProjectRows();
+        ASSERT_EQ(rowsBefore.size(), 1u) << "the user's project";
         shownBefore = ShownWindows();
     }
     // The names of the windows a user sees.
@@ -156,8 +193,15 @@ class TourTest : public ::testing::Test {
         EXPECT_EQ(TTourSettings::Capture(main->PasPPrint1, main->Settings), before);
         EXPECT_EQ(project->Manager.DprFile, userProject) << "the user's project is open again";
         EXPECT_EQ(ShownWindows(), shownBefore) << "the tour's windows are closed";
+        EXPECT_EQ(viewer.Tabs, tabsBefore) << "the user's source files are open again";
+        EXPECT_EQ(viewer.Active, activeBefore);
+        EXPECT_EQ(main->geometry(), placementBefore) << "the main window stands where it stood";
+        EXPECT_EQ(main->RecentFiles().Captions(), recentBefore) << "File > Reopen as before";
+        EXPECT_EQ(ProjectRows(), rowsBefore) << "no row of the tour's demo in the database";
     }
 
+    // File > Reopen is the test's own, not what an earlier test stored.
+    TFreshSettings settings;
     QTemporaryDir temp;
     std::string savedResultsDir;
     TScriptedDialogs dialogs;
@@ -171,6 +215,12 @@ class TourTest : public ::testing::Test {
     TTourSettings before;
     std::string userProject;
     QStringList shownBefore;
+    std::unique_ptr<TProjectDatabase> database;
+    QStringList tabsBefore;
+    QString activeBefore;
+    QRect placementBefore;
+    std::vector<std::string> recentBefore;
+    std::vector<std::string> rowsBefore;
 };
 
 }  // namespace
@@ -340,10 +390,11 @@ TEST_F(TourTest, EndingTheProgramMidTourGivesTheSettingsBackBeforeTheyAreWritten
         if (c.Tour != 3) {
             EXPECT_FALSE(main->PasPPrint1.Options.OverwritePAS) << "the tour's set-up is live";
         }
-        main.reset();
-        SetToolWindowOwner(nullptr);
+        stop();
         TFrmMainWickamNormal restarted;
         EXPECT_EQ(TTourSettings::Capture(restarted.PasPPrint1, restarted.Settings), before);
+        EXPECT_EQ(restarted.RecentFiles().Captions(), recentBefore) << "File > Reopen as before";
+        EXPECT_EQ(ProjectRows(), rowsBefore) << "no row of the tour's demo in the database";
     }
 }
 
