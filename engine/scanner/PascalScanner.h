@@ -57,6 +57,11 @@ class IScannerClient {
     // the parse succeeds, `includeFile` the include as found.
     virtual void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                        const std::string& includeFile) = 0;
+    // Writes excluded code (`raw`, as the source has it) to the current
+    // output; the writer lays it out, a client without layout copies it.
+    virtual void WriteExcludedCode(std::string_view raw) {
+        if (TMyStream* output = CurrentOutput()) output->Write(raw);
+    }
 };
 
 // Comment kinds of TPascalScanner::CommentKind.
