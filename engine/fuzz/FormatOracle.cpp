@@ -290,11 +290,12 @@ TMarker MarkerOf(std::string_view comment) {
     return TMarker::None;
 }
 
-// For each conditional directive of `text` in order: whether a code token
-// stands before it on its line (it ends a declaration's or statement's line).
-std::vector<bool> DirectivesAfterCode(std::string_view text) {
-    std::vector<bool> afterCode;
-    int codeLine = 0;  // the line of the last code token
+// For each conditional directive of `text` in order: how many lines after
+// the last code token before it it stands (0: on that token's line, after
+// it; -1: no code before it).
+std::vector<int> DirectiveDistancesFromCode(std::string_view text) {
+    std::vector<int> distances;
+    int codeLine = -1;
     for (const TOracleToken& token : OracleTokens(text)) {
         if (token.Kind != TOracleTokenKind::Comment) {
             codeLine = token.Line;
@@ -302,9 +303,9 @@ std::vector<bool> DirectivesAfterCode(std::string_view text) {
         }
         const TComparedToken directive{std::string(token.Text), token.Line, true};
         if (RegionStepOf(directive) != TRegionStep::None)
-            afterCode.push_back(codeLine == token.Line);
+            distances.push_back(codeLine < 0 ? -1 : token.Line - codeLine);
     }
-    return afterCode;
+    return distances;
 }
 
 // --- Files ----------------------------------------------------------------
@@ -466,11 +467,19 @@ class TFormatCheck {
     TOracleReport Report;
 };
 
-constexpr std::array<TOracleOptionSet, 4> kOptionSets{{
+// What "&beginend=remove" on the command line gives: a token that names some
+// flags switches the others off, so empty statements are kept.
+void RemovePairsKeepEmptyStatements(TEngineOptions& options) {
+    options.BeginEnd_Style = be_remove;
+    options.EmptyStatements = false;
+}
+
+constexpr std::array<TOracleOptionSet, 5> kOptionSets{{
     {"defaults", [](TEngineOptions&) {}},
     {"be_add", [](TEngineOptions& options) { options.BeginEnd_Style = be_add; }},
     {"be_remove", [](TEngineOptions& options) { options.BeginEnd_Style = be_remove; }},
     {"40 columns", [](TEngineOptions& options) { options.Columns = 40; }},
+    {"be_remove with empty statements", RemovePairsKeepEmptyStatements},
 }};
 
 }  // namespace
@@ -538,11 +547,11 @@ std::vector<std::string> TrailingBlankFaults(std::string_view output) {
 }
 
 std::size_t DirectivesMovedOffTheirLine(std::string_view source, std::string_view output) {
-    const std::vector<bool> before = DirectivesAfterCode(source);
-    const std::vector<bool> after = DirectivesAfterCode(output);
+    const std::vector<int> before = DirectiveDistancesFromCode(source);
+    const std::vector<int> after = DirectiveDistancesFromCode(output);
     std::size_t moved = 0;
     for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
-        moved += before[i] && !after[i];
+        moved += before[i] == 0 && after[i] != 0 && after[i] != 1;
     return moved;
 }
 

@@ -41,7 +41,8 @@ struct TOracleOptionSet {
     void (*Apply)(TEngineOptions&);
 };
 
-// Defaults, be_add, be_remove and 40 columns.
+// Defaults, be_add, be_remove, 40 columns, and be_remove with empty
+// statements kept (the option "remove empty statements" off).
 std::span<const TOracleOptionSet> OracleOptionSets();
 // The engine's defaults changed by `set`.
 TEngineOptions OptionsOf(const TOracleOptionSet& set);
@@ -56,9 +57,10 @@ std::vector<std::size_t> BlankEndedLines(std::string_view output);
 // The first few of them as faults.
 std::vector<std::string> TrailingBlankFaults(std::string_view output);
 // The conditional directives that stand after code on their line in `source`
-// (after a routine heading, a declaration, a statement) but start their line
-// in `output`: such a directive reads as belonging to what follows it. The
-// n-th directive of the output is the n-th of the source (tokens are kept).
+// (after a routine heading, a declaration, a statement) but in `output`
+// neither on that code's line nor on the line directly after it: such a
+// directive reads as belonging to what follows it. The n-th directive of
+// the output is the n-th of the source (tokens are kept).
 std::size_t DirectivesMovedOffTheirLine(std::string_view source, std::string_view output);
 
 struct TOracleReport {

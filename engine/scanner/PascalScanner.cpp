@@ -495,7 +495,7 @@ std::string TPascalScanner::CopyRest() {
     for (;;) {
         auto& level = D->Current();
         const std::string_view rest = std::string_view(level.Source->Text).substr(level.Position);
-        if (TMyStream* output = D->Client->CurrentOutput()) output->Write(rest);
+        D->Client->WriteExcludedCode(rest);
         const int lines = CountLineBreaks(rest);
         level.Lines += lines;
         D->Client->SetOutputLine(D->Client->OutputLine() + lines);

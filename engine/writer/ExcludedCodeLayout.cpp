@@ -28,7 +28,7 @@ std::string LayOutExcludedCode(std::string_view text, std::optional<int> directi
         const std::size_t start = SkipWhiteSpace(text, at, lineBreaks);
         const std::string_view white = text.substr(at, start - at);
         if (start == text.size()) {
-            AppendWhiteSpace(laid, white, std::nullopt);
+            laid += WithoutBlanksAtLineEnds(white, true);
             break;
         }
         // Read as the scanner reads it, so that a comment's inside is never

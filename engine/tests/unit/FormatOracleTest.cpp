@@ -106,7 +106,7 @@ TEST(FormatOracle, BlanksAtLineEndsOnlyInCommentsOrTextKeptAsWritten) {
     EXPECT_EQ(TrailingBlankFaults("a; \nb; \nc; \nd; \n").size(), 3u);
 }
 
-TEST(FormatOracle, DirectivesThatLeaveTheLineOfTheirCodeAreCounted) {
+TEST(FormatOracle, DirectivesThatMoveAwayFromTheLineOfTheirCodeAreCounted) {
     const char* source =
         "function f: integer; {$ifdef a}inline;{$endif}\n"
         "{$ifdef b}\n"
@@ -117,9 +117,17 @@ TEST(FormatOracle, DirectivesThatLeaveTheLineOfTheirCodeAreCounted) {
                                           "{$ifdef a}inline;{$endif}\n"
                                           "{$ifdef b}\n"
                                           "x := 1;\n{$else}\ny := 2; {$endif}\n"),
+              0u)
+        << "the line directly after the code's is still the code's";
+    EXPECT_EQ(DirectivesMovedOffTheirLine(source,
+                                          "function f: integer;\n\n"
+                                          "{$ifdef a}inline;{$endif}\n"
+                                          "{$ifdef b}\n"
+                                          "x := 1;\n\n{$else}\ny := 2; {$endif}\n"),
               2u);
-    EXPECT_EQ(
-        DirectivesMovedOffTheirLine("{$ifdef b}\n  x;\n  {$endif}", "{$ifdef b} x;\n{$endif}"), 0u)
+    EXPECT_EQ(DirectivesMovedOffTheirLine("{$ifdef b}\n  x;\n\n\n  {$endif}",
+                                          "{$ifdef b} x;\n\n\n{$endif}"),
+              0u)
         << "only directives that stood after code count";
 }
 
