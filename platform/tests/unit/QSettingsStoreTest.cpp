@@ -140,6 +140,35 @@ TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
     EXPECT_EQ(TQSettingsStore(ini, {}).ReadString("Other"), "x, y");
 }
 
+// QSettings takes an unquoted ";" for the start of a comment; a user who
+// writes a list of symbols means the line.
+TEST(QSettingsStore, AHandWrittenTextWithSemicolonsIsReadAsItsLineHasIt) {
+    struct TCase {
+        const char* name;
+        const char* written;  // the text after "=" as the user typed it
+        const char* read;
+    };
+    const TCase cases[] = {
+        {"PredefSyms", "FPC;UNIX;LINUX", "FPC;UNIX;LINUX"},
+        {"Trailing", "DEBUG;", "DEBUG;"},
+        {"Both", "a, b; c", "a, b; c"},
+        {"Framed", "@ByteArray(FPC;UNIX)", "FPC;UNIX"},
+        {"Quoted", "\"x;y\"", "x;y"},
+        {"Plain", "no separator", "no separator"},
+    };
+    TTempFolders folders;
+    const QString ini = folders.root() + "/wickam.conf";
+    QByteArray text = "[General]\n";
+    for (const TCase& c : cases)
+        text += QByteArray(c.name) + "=" + c.written + "\n";
+    writeFile(ini, text);
+    const TQSettingsStore store(ini, {});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.ReadString(c.name), std::string(c.read));
+    }
+}
+
 TEST(QSettingsStore, GroupsKeepTheirValuesApart) {
     TTempFolders folders;
     const QString ini = folders.root() + "/wickam.ini";
