@@ -101,7 +101,9 @@ TEST(QSettingsStore, CorruptedValuesReadAsMissingAndSpoilNothingElse) {
     EXPECT_EQ(store.ReadString("Language"), "German");
 }
 
-TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
+// QSettings reads a text with commas as a list and takes an unquoted ";" for
+// the start of a comment; a user who writes either means the line.
+TEST(QSettingsStore, AHandWrittenTextWithCommasOrSemicolonsIsReadAsItsLineHasIt) {
     struct TCase {
         const char* group;  // the store's group
         const char* name;
@@ -111,6 +113,9 @@ TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
         {"", "Path", "/home/me/a,b/unit.pas"},
         {"", "List", "one, two,  three"},
         {"", "Trailing", "a,"},
+        {"", "PredefSyms", "FPC;UNIX;LINUX"},
+        {"", "Semicolon", "DEBUG;"},
+        {"RunParms", "Both", "a, b; c"},
         {"RunParms", "Params", "-x, -y"},
         {"TFrmProfile/Placement", "Title", "Left, right"},
     };
@@ -140,33 +145,14 @@ TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
     EXPECT_EQ(TQSettingsStore(ini, {}).ReadString("Other"), "x, y");
 }
 
-// QSettings takes an unquoted ";" for the start of a comment; a user who
-// writes a list of symbols means the line.
-TEST(QSettingsStore, AHandWrittenTextWithSemicolonsIsReadAsItsLineHasIt) {
-    struct TCase {
-        const char* name;
-        const char* written;  // the text after "=" as the user typed it
-        const char* read;
-    };
-    const TCase cases[] = {
-        {"PredefSyms", "FPC;UNIX;LINUX", "FPC;UNIX;LINUX"},
-        {"Trailing", "DEBUG;", "DEBUG;"},
-        {"Both", "a, b; c", "a, b; c"},
-        {"Framed", "@ByteArray(FPC;UNIX)", "FPC;UNIX"},
-        {"Quoted", "\"x;y\"", "x;y"},
-        {"Plain", "no separator", "no separator"},
-    };
+// Qt's own forms around a ";": the byte-array form and a quoted text.
+TEST(QSettingsStore, AFramedOrQuotedTextWithSemicolonsIsItsText) {
     TTempFolders folders;
     const QString ini = folders.root() + "/wickam.conf";
-    QByteArray text = "[General]\n";
-    for (const TCase& c : cases)
-        text += QByteArray(c.name) + "=" + c.written + "\n";
-    writeFile(ini, text);
+    writeFile(ini, "[General]\nFramed=@ByteArray(FPC;UNIX)\nQuoted=\"x;y\"\n");
     const TQSettingsStore store(ini, {});
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(store.ReadString(c.name), std::string(c.read));
-    }
+    EXPECT_EQ(store.ReadString("Framed"), "FPC;UNIX");
+    EXPECT_EQ(store.ReadString("Quoted"), "x;y");
 }
 
 TEST(QSettingsStore, GroupsKeepTheirValuesApart) {
