@@ -218,3 +218,22 @@ std::size_t LengthAfterLastLineBreak(std::string_view text) {
     const std::size_t at = FindLastLineBreak(text, text.size());
     return at == std::string_view::npos ? text.size() : text.size() - at - 1;
 }
+
+std::string WithoutBlanksAtLineEnds(std::string_view text, bool atEnd) {
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t blanksFrom = std::string::npos;  // where the last run of blanks began in `kept`
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (blanksFrom != std::string::npos) kept.resize(blanksFrom);
+            blanksFrom = std::string::npos;
+        } else if ((c == ' ' || c == '\t') && blanksFrom == std::string::npos) {
+            blanksFrom = kept.size();
+        } else if (c != ' ' && c != '\t') {
+            blanksFrom = std::string::npos;
+        }
+        kept += c;
+    }
+    if (atEnd && blanksFrom != std::string::npos) kept.resize(blanksFrom);
+    return kept;
+}

@@ -56,3 +56,7 @@ std::size_t FindLastLineBreak(std::string_view text, std::size_t end);
 inline bool HasLineBreak(std::string_view text) {
     return FindLineBreak(text) != std::string_view::npos;
 }
+
+// `text` without the blanks and tabs that stand before its line breaks (and,
+// with `atEnd`, before its end): no line keeps blanks at its end.
+std::string WithoutBlanksAtLineEnds(std::string_view text, bool atEnd);

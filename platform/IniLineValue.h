@@ -14,3 +14,12 @@
 // "Group\Name=" under "[General]" (or before any section). Nothing when the
 // file cannot be read or no line sets the key.
 std::optional<QString> IniLineValue(const QString& iniPath, const QString& key);
+
+// QSettings reads an unquoted ";" in a value as the start of a comment and
+// keeps only the text before it ("FPC;UNIX" comes as "FPC"). True when
+// `lineValue` (a line's text after "=", as IniLineValue gives it) holds a
+// ";" outside double quotes, so that what QSettings read is cut short.
+bool CutAtSemicolon(const QString& lineValue);
+// The text that a hand-written `lineValue` means: the line as written, or
+// what stands inside Qt's "@ByteArray(...)" form when it is written so.
+QString HandWrittenText(const QString& lineValue);

@@ -50,21 +50,28 @@ std::optional<std::string> TQSettingsStore::ReadString(const std::string& name) 
     const QVariant value = settings_->value(key(name));
     // Written by this program a text is stored in Qt's "@ByteArray(...)" form;
     // written by hand it is plain text, which is read as the same text. A
-    // plain text holding a comma comes as a list: the user meant the line.
+    // plain text holding a comma comes as a list, one holding a ";" cut
+    // there: the user meant the line.
     switch (value.typeId()) {
         case QMetaType::QByteArray:
             return value.toByteArray().toStdString();
         case QMetaType::QString:
-            return value.toString().toStdString();
-        case QMetaType::QStringList:
+            return TextOfLine(name).value_or(value.toString()).toStdString();
+        case QMetaType::QStringList: {
             // A list that no line of the user's file sets came from the
             // system's settings beside it; its commas are all that is left.
-            return IniLineValue(settings_->fileName(), key(name))
-                .value_or(value.toStringList().join(','))
-                .toStdString();
+            const std::optional<QString> line = IniLineValue(settings_->fileName(), key(name));
+            return (line ? HandWrittenText(*line) : value.toStringList().join(',')).toStdString();
+        }
         default:
             return std::nullopt;
     }
+}
+
+std::optional<QString> TQSettingsStore::TextOfLine(const std::string& name) const {
+    const std::optional<QString> line = IniLineValue(settings_->fileName(), key(name));
+    if (!line || !CutAtSemicolon(*line)) return std::nullopt;
+    return HandWrittenText(*line);
 }
 
 void TQSettingsStore::WriteInteger(const std::string& name, std::int64_t value) {

@@ -6,9 +6,9 @@
 // Values keep their type as the registry did: an integer is written as a number,
 // a string as QSettings' byte-array form ("@ByteArray(...)"), so that a number
 // held as a string is not taken for an integer nor the reverse. A text written
-// by hand is plain text, read as written, also when it holds a comma. A value of the
-// other type, or a number that does not parse whole, reads as missing; nothing
-// about it is fatal and other values are unaffected.
+// by hand is plain text, read as written, also when it holds a comma or a ";".
+// A value of the other type, or a number that does not parse whole, reads as
+// missing; nothing about it is fatal and other values are unaffected.
 //
 // A store sees what the file held when it was made (and its own writes); make a
 // new store to read what another process wrote since. Writes reach the file at
@@ -16,6 +16,7 @@
 // '\', which QSettings takes for subkey separators.
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -41,6 +42,9 @@ class TQSettingsStore : public ISettingsStore {
 
   private:
     QString key(const std::string& name) const;
+    // The text of the line that sets `name` when QSettings cut it at a ";"
+    // (see CutAtSemicolon); nothing otherwise.
+    std::optional<QString> TextOfLine(const std::string& name) const;
 
     std::unique_ptr<QSettings> settings_;
     QString prefix_;  // the group followed by "/", or empty

@@ -43,7 +43,10 @@ void Write(const std::string& path, std::string_view bytes) {
 std::vector<std::string> FormatFuzzFaults(std::string_view input) {
     if (input.empty()) return {};
     const auto sets = OracleOptionSets();
-    const TOracleOptionSet& set = sets[static_cast<unsigned char>(input[0]) % sets.size()];
+    // Counted from the digit "0" (the saved inputs begin with the digit of
+    // their set), so that an added set leaves the others their inputs.
+    const unsigned char fromZero = static_cast<unsigned char>(input[0] - '0');
+    const TOracleOptionSet& set = sets[fromZero % sets.size()];
     input.remove_prefix(1);
     const std::size_t split = input.find('\0');
     TFuzzFolder folder;

@@ -274,12 +274,38 @@ bool EndsInBlank(std::string_view line) {
     return !line.empty() && (line.back() == ' ' || line.back() == '\t');
 }
 
-// The tokens of `text` as spans [begin, end), in order.
-std::vector<std::pair<std::size_t, std::size_t>> TokenSpans(std::string_view text) {
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (const TOracleToken& token : OracleTokens(text))
-        spans.emplace_back(token.Offset, token.Offset + token.Text.size());
-    return spans;
+enum class TMarker { None, Off, On };
+
+// A ".wk" marker switches formatting off ("-" or " off") or on ("+" or " on").
+TMarker MarkerOf(std::string_view comment) {
+    for (const std::string_view opening : {"{", "(*", "//"}) {
+        if (!comment.starts_with(opening)) continue;
+        const std::string body = Lower(comment.substr(opening.size(), 7));
+        if (!body.starts_with(".wk")) return TMarker::None;
+        const std::string_view rest = std::string_view(body).substr(3);
+        if (rest.starts_with('-') || rest.starts_with(" off")) return TMarker::Off;
+        if (rest.starts_with('+') || rest.starts_with(" on")) return TMarker::On;
+        return TMarker::None;
+    }
+    return TMarker::None;
+}
+
+// For each conditional directive of `text` in order: how many lines after
+// the last code token before it it stands (0: on that token's line, after
+// it; -1: no code before it).
+std::vector<int> DirectiveDistancesFromCode(std::string_view text) {
+    std::vector<int> distances;
+    int codeLine = -1;
+    for (const TOracleToken& token : OracleTokens(text)) {
+        if (token.Kind != TOracleTokenKind::Comment) {
+            codeLine = token.Line;
+            continue;
+        }
+        const TComparedToken directive{std::string(token.Text), token.Line, true};
+        if (RegionStepOf(directive) != TRegionStep::None)
+            distances.push_back(codeLine < 0 ? -1 : token.Line - codeLine);
+    }
+    return distances;
 }
 
 // --- Files ----------------------------------------------------------------
@@ -391,8 +417,10 @@ class TFormatCheck {
         Report.LinesChecked += LinesOf(output).size();
         for (const std::string& fault : TokenFaults(source, output, Options))
             Fault(name, fault);
-        for (const std::string& fault : TrailingBlankFaults(source, output))
+        for (const std::string& fault : TrailingBlankFaults(output))
             Fault(name, fault);
+        Report.BlankLineEnds += BlankEndedLines(output).size();
+        Report.DirectivesMoved += DirectivesMovedOffTheirLine(source, output);
     }
 
     // A fresh copy of the tree with the first run's outputs in place of
@@ -439,11 +467,19 @@ class TFormatCheck {
     TOracleReport Report;
 };
 
-constexpr std::array<TOracleOptionSet, 4> kOptionSets{{
+// What "&beginend=remove" on the command line gives: a token that names some
+// flags switches the others off, so empty statements are kept.
+void RemovePairsKeepEmptyStatements(TEngineOptions& options) {
+    options.BeginEnd_Style = be_remove;
+    options.EmptyStatements = false;
+}
+
+constexpr std::array<TOracleOptionSet, 5> kOptionSets{{
     {"defaults", [](TEngineOptions&) {}},
     {"be_add", [](TEngineOptions& options) { options.BeginEnd_Style = be_add; }},
     {"be_remove", [](TEngineOptions& options) { options.BeginEnd_Style = be_remove; }},
     {"40 columns", [](TEngineOptions& options) { options.Columns = 40; }},
+    {"be_remove with empty statements", RemovePairsKeepEmptyStatements},
 }};
 
 }  // namespace
@@ -463,35 +499,60 @@ std::vector<std::string> TokenFaults(std::string_view source, std::string_view o
     return TTokenWalk(source, output, options.BeginEnd_Style).Faults();
 }
 
-std::vector<std::string> TrailingBlankFaults(std::string_view source, std::string_view output) {
-    std::vector<std::string> faults;
-    std::vector<std::string_view> sourceEnds;  // the source lines that end in a blank
-    for (const std::string_view line : LinesOf(source))
-        if (EndsInBlank(line)) sourceEnds.push_back(line);
-    const auto spans = TokenSpans(output);
+std::vector<std::size_t> BlankEndedLines(std::string_view output) {
+    const std::vector<TOracleToken> tokens = OracleTokens(output);
+    // Where text kept as written lies: from a marker that switches
+    // formatting off to the next one that switches it on.
+    std::vector<std::pair<std::size_t, std::size_t>> keptAsWritten;
+    for (const TOracleToken& token : tokens) {
+        if (token.Kind != TOracleTokenKind::Comment) continue;
+        const TMarker marker = MarkerOf(token.Text);
+        if (marker == TMarker::Off && (keptAsWritten.empty() || keptAsWritten.back().second != 0))
+            keptAsWritten.emplace_back(token.Offset + token.Text.size(), 0);
+        else if (marker == TMarker::On && !keptAsWritten.empty() &&
+                 keptAsWritten.back().second == 0)
+            keptAsWritten.back().second = token.Offset;
+    }
+    if (!keptAsWritten.empty() && keptAsWritten.back().second == 0)
+        keptAsWritten.back().second = output.size();
+    const auto kept = [&](std::size_t at) {
+        return std::any_of(keptAsWritten.begin(), keptAsWritten.end(), [&](const auto& range) {
+            return range.first <= at && at <= range.second;
+        });
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const TOracleToken& token : tokens)
+        spans.emplace_back(token.Offset, token.Offset + token.Text.size());
+    std::vector<std::size_t> lines;
     std::size_t lineNumber = 0;
     for (const std::string_view line : LinesOf(output)) {
         ++lineNumber;
         if (!EndsInBlank(line)) continue;
         const std::size_t end = static_cast<std::size_t>(line.data() - output.data()) + line.size();
-        // The token at the line end: a comment that goes on, or the one the
-        // blanks follow.
-        auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(end, end));
+        // The blanks are a comment's text when the comment goes on.
+        const auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(end, end));
         if (after != spans.begin() && std::prev(after)->second > end) continue;
-        // The token and its blanks stood so at a line end of the source
-        // (excluded code or formatting-off text copied as it stands).
-        const std::size_t lineStart = end - line.size();
-        const std::size_t tailStart = after != spans.begin() && std::prev(after)->first >= lineStart
-                                          ? std::prev(after)->first
-                                          : lineStart;
-        const std::string_view tail = output.substr(tailStart, end - tailStart);
-        if (std::any_of(sourceEnds.begin(), sourceEnds.end(),
-                        [&](std::string_view sourceLine) { return sourceLine.ends_with(tail); }))
-            continue;
-        faults.push_back("line " + std::to_string(lineNumber) + " ends in a blank");
+        if (!kept(end)) lines.push_back(lineNumber);
+    }
+    return lines;
+}
+
+std::vector<std::string> TrailingBlankFaults(std::string_view output) {
+    std::vector<std::string> faults;
+    for (const std::size_t line : BlankEndedLines(output)) {
+        faults.push_back("line " + std::to_string(line) + " ends in a blank");
         if (faults.size() == 3) break;  // enough to show the kind
     }
     return faults;
+}
+
+std::size_t DirectivesMovedOffTheirLine(std::string_view source, std::string_view output) {
+    const std::vector<int> before = DirectiveDistancesFromCode(source);
+    const std::vector<int> after = DirectiveDistancesFromCode(output);
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        moved += before[i] == 0 && after[i] != 0 && after[i] != 1;
+    return moved;
 }
 
 TOracleReport CheckFormatting(const std::string& treeRoot, const std::string& unitFile,

@@ -14,10 +14,9 @@
 //   conditional region (every branch of a region begins and ends with as many
 //   pairs changed as the region began with), so that no configuration the
 //   directives select gets a begin without its end.
-// - No blank at a line end that the writer added: a line may end in a blank
-//   only inside a comment, or when the source holds the same line (code
-//   copied as it stands: excluded by a directive or by the formatting-off
-//   marker).
+// - No blank at a line end: a line may end in a blank only inside a comment
+//   (the comment's text goes on in the next line) or in text that the
+//   formatting-off marker keeps as written. Excluded code is laid out too.
 // - Rerun identical: formatting a fresh copy of the outputs (the unit and the
 //   include files it read) again, with the same options and dictionary, gives
 //   the same bytes for every file.
@@ -42,7 +41,8 @@ struct TOracleOptionSet {
     void (*Apply)(TEngineOptions&);
 };
 
-// Defaults, be_add, be_remove and 40 columns.
+// Defaults, be_add, be_remove, 40 columns, and be_remove with empty
+// statements kept (the option "remove empty statements" off).
 std::span<const TOracleOptionSet> OracleOptionSets();
 // The engine's defaults changed by `set`.
 TEngineOptions OptionsOf(const TOracleOptionSet& set);
@@ -52,8 +52,16 @@ TEngineOptions OptionsOf(const TOracleOptionSet& set);
 // lines of both texts.
 std::vector<std::string> TokenFaults(std::string_view source, std::string_view output,
                                      const TEngineOptions& options);
-// The output lines that end in a blank against the rule above.
-std::vector<std::string> TrailingBlankFaults(std::string_view source, std::string_view output);
+// The numbers of the output lines that end in a blank against the rule above.
+std::vector<std::size_t> BlankEndedLines(std::string_view output);
+// The first few of them as faults.
+std::vector<std::string> TrailingBlankFaults(std::string_view output);
+// The conditional directives that stand after code on their line in `source`
+// (after a routine heading, a declaration, a statement) but in `output`
+// neither on that code's line nor on the line directly after it: such a
+// directive reads as belonging to what follows it. The n-th directive of
+// the output is the n-th of the source (tokens are kept).
+std::size_t DirectivesMovedOffTheirLine(std::string_view source, std::string_view output);
 
 struct TOracleReport {
     bool Formatted = false;           // the first run ended without error
@@ -61,6 +69,8 @@ struct TOracleReport {
     std::size_t FilesCompared = 0;    // outputs held against their sources
     std::size_t TokensCompared = 0;   // source tokens of those outputs
     std::size_t LinesChecked = 0;     // output lines checked for trailing blanks
+    std::size_t BlankLineEnds = 0;    // of those, the lines that end in a blank
+    std::size_t DirectivesMoved = 0;  // directives moved off their line (see above)
     std::size_t Reruns = 0;           // second runs that gave the same bytes
 };
 

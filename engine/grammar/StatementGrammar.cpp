@@ -308,9 +308,11 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
                                  !beginStartsLine, plainIndent, commentStarts);
     W.IndentColumn = pairIndent;
     if (removed) {
-        // A ";" that ended the body stood before the end; without the pair it
-        // would stand before what follows (before an else it is an error).
-        if (Opt.EmptyStatements || PeekAt(2) == "else") DropLastSeparator(lineStart);
+        // The ";" that ended the body stood before the end and goes with it,
+        // whatever the option on empty statements says: without the pair it
+        // would stand before what follows, where the language often takes
+        // none (a second ";" after a case label's statement, an else).
+        DropTrailingSeparators(lineStart);
         const std::size_t beforeEnd = OutputPosition();
         Keyword("end");
         W.TakeBackCode(beforeEnd);
@@ -327,10 +329,16 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     State.LastStatementIsIf = false;
 }
 
-void TStatementGrammar::DropLastSeparator(std::size_t from) {
+void TStatementGrammar::DropTrailingSeparators(std::size_t from) {
     const std::string_view text = W.Output->Since(from);
-    const std::size_t last = text.find_last_not_of(' ');
-    if (last != std::string_view::npos && text[last] == ';') W.TakeBackCode(from + last, " ");
+    std::size_t first = text.find_last_not_of(' ');
+    if (first == std::string_view::npos || text[first] != ';') return;
+    // A run of them (empty statements kept) goes whole.
+    while (first > 0 && (text[first - 1] == ';' || text[first - 1] == ' '))
+        --first;
+    while (text[first] == ' ')
+        ++first;
+    W.TakeBackCode(from + first, " ");
 }
 
 // Where the line that holds `position` of `text` begins.

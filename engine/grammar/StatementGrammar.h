@@ -95,8 +95,9 @@ class TStatementGrammar : public TGrammarStage {
     void StartCapture(std::string& saved, bool& wasCapturing);
     std::string EndCapture(const std::string& saved, bool wasCapturing);
     void AsmLine();
-    // Takes back a ";" that ends the output written since `from`.
-    void DropLastSeparator(std::size_t from);
+    // Takes back the ";" (one or a run) that ends the output written since
+    // `from`.
+    void DropTrailingSeparators(std::size_t from);
     // A statement that follows another in a list must be separated from it
     // by a ";": an error when the last token read is none.
     void ExpectSeparatorRead();

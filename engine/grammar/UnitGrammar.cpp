@@ -209,8 +209,9 @@ void TUnitGrammar::ParseFileEnd() {
     Token(".");
     // The text after "end." keeps its own white space.
     DropBlank();
-    // The text after "end." stays as it is; the end-of-file mark follows it
-    // once, also when the file already ends with one, and never wraps.
+    // The text after "end." stays as it is (but for the blanks that end its
+    // lines); the end-of-file mark follows it once, also when the file
+    // already ends with one, and never wraps.
     const std::string rest = W.CopyRestOfInput();
     if (rest.find(kEndOfFile) != std::string::npos) return;
     const bool wrapAllowed = W.WrapAllowed;

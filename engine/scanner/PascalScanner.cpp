@@ -242,8 +242,10 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     Client->SetCurrentOutput(entry.Outer);
     // Text copied as it stands (the rest after the final "end.") already
     // ends as the include does. Line breaks inside a stream are CR LF; the
-    // file gets the include's own convention when it is saved.
-    if (!rawEnd) output.Write(ConvertLineBreaks(tail, TLineBreakStyle::CrLf));
+    // file gets the include's own convention when it is saved. The lines
+    // keep no blanks at their ends.
+    if (!rawEnd)
+        output.Write(ConvertLineBreaks(WithoutBlanksAtLineEnds(tail, true), TLineBreakStyle::CrLf));
     Client->SetOutputLine(entry.SavedOutputLine);
     Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
     if (newLine) Client->NewLine();
@@ -270,7 +272,7 @@ void TPascalScanner::Impl::CopyRawSinceStart() {
     const TLevel& level = Current();
     const std::string_view raw =
         std::string_view(level.Source->Text).substr(CopyFrom, level.Position - CopyFrom);
-    if (TMyStream* output = Client->CurrentOutput()) output->Write(raw);
+    Client->WriteExcludedCode(raw);
     *CopyLines += CountLineBreaks(raw);
     CopyFrom = level.Position;
 }
@@ -493,7 +495,7 @@ std::string TPascalScanner::CopyRest() {
     for (;;) {
         auto& level = D->Current();
         const std::string_view rest = std::string_view(level.Source->Text).substr(level.Position);
-        if (TMyStream* output = D->Client->CurrentOutput()) output->Write(rest);
+        D->Client->WriteExcludedCode(rest);
         const int lines = CountLineBreaks(rest);
         level.Lines += lines;
         D->Client->SetOutputLine(D->Client->OutputLine() + lines);

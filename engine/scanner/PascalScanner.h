@@ -57,6 +57,12 @@ class IScannerClient {
     // the parse succeeds, `includeFile` the include as found.
     virtual void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                        const std::string& includeFile) = 0;
+    // Writes text that no compiler reads, as the source has it (`raw`:
+    // excluded code, the text after the final "end.") to the current output;
+    // the writer lays it out, a client without layout copies it.
+    virtual void WriteExcludedCode(std::string_view raw) {
+        if (TMyStream* output = CurrentOutput()) output->Write(raw);
+    }
 };
 
 // Comment kinds of TPascalScanner::CommentKind.
@@ -131,8 +137,8 @@ class TPascalScanner {
     bool CopyDisabledCode(int& lineCounter);
     // Finishes the output of an include that ended after a pending token.
     void FlushPendingInclude();
-    // Copies the unread rest of the input to the client's outputs as it
-    // stands: the rest of the current include into its output, then the rest
+    // Copies the unread rest of the input to the client's outputs (through
+    // WriteExcludedCode): the rest of the current include into its output, then the rest
     // of each file around it, up to the main file's end. Returns the text
     // copied. Nothing after the final "end." is compiled, so an include that
     // holds that "end." must not cut off the text that follows its directive.

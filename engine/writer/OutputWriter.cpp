@@ -10,6 +10,7 @@
 #include "engine/PasPPrint.h"
 #include "engine/Utilities.h"
 #include "engine/scanner/ScannerLexer.h"
+#include "engine/writer/ExcludedCodeLayout.h"
 #include "engine/writer/PatternTokenLines.h"
 #include "engine/writer/SpellingDictionary.h"
 
@@ -906,4 +907,20 @@ void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStrea
     // The include's code stands, for the including file, on its directive's line.
     Writer.LastCodeLine = Writer.OutputLine;
     Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
+}
+
+void TOutputWriter::TScannerLink::WriteExcludedCode(std::string_view raw) {
+    TMyStream* output = Writer.Output;
+    if (!output) return;
+    // Text kept as written (formatting switched off) and scrambled text are
+    // copied as they stand.
+    if (Writer.Scramble || Writer.FormattingOff()) {
+        output->Write(raw);
+        return;
+    }
+    // Directives of compiled code go to column 1, or to the code's
+    // indentation when that option is off.
+    const TEngineOptions& options = Writer.Engine.Options;
+    output->Write(
+        LayOutExcludedCode(raw, options.IFDef_in_Column1 ? 0 : std::max(Writer.IndentColumn, 0)));
 }

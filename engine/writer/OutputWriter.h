@@ -232,6 +232,7 @@ class TOutputWriter {
         std::string OutputFolder() const override;
         void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
                                    const std::string& includeFile) override;
+        void WriteExcludedCode(std::string_view raw) override;
 
       private:
         TOutputWriter& Writer;

@@ -1,9 +1,13 @@
 // Formats a fixed sample of the Free Pascal sources under each option set of
 // the format oracle (defaults with the generated comment blocks, be_add,
-// be_remove, 40 columns) and holds every output to its rules: the tokens of
-// the source kept (read by the test's own tokenizer), no blank added at a
-// line end, and a second run over a fresh copy of the outputs giving the same
-// bytes. The include files a unit reads are checked like the unit.
+// be_remove, 40 columns, be_remove with empty statements kept) and holds
+// every output to its rules: the tokens of the source kept (read by the
+// test's own tokenizer), no line ending in a blank, and a second run over a
+// fresh copy of the outputs giving the same bytes. The include files a unit
+// reads are checked like the unit. It also counts the lines that end in a
+// blank (none may) and the conditional directives that stood after code on
+// their line and start a line of the output (none may: a directive after a
+// routine heading then reads as the next routine's).
 //
 // The sample: every n-th compilation unit of the sources, and the Delphi-mode
 // units of the packages that read include files and hold directives between
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +56,7 @@ constexpr std::uintmax_t kMaxIncludeUnitBytes = 200000;
 // count against it).
 constexpr rlim_t kSecondsPerFile = 60;
 
-constexpr std::size_t kSets = 4;
+constexpr std::size_t kSets = 5;
 // Files checked at the same time, each in a child process of its own.
 constexpr std::size_t kChildren = 3;
 
@@ -62,6 +67,8 @@ struct TSetCounts {
     std::size_t FilesCompared = 0;
     std::size_t TokensCompared = 0;
     std::size_t LinesChecked = 0;
+    std::size_t BlankLineEnds = 0;
+    std::size_t DirectivesMoved = 0;
     std::size_t Reruns = 0;
 
     void Add(const TSetCounts& other) {
@@ -70,6 +77,8 @@ struct TSetCounts {
         FilesCompared += other.FilesCompared;
         TokensCompared += other.TokensCompared;
         LinesChecked += other.LinesChecked;
+        BlankLineEnds += other.BlankLineEnds;
+        DirectivesMoved += other.DirectivesMoved;
         Reruns += other.Reruns;
     }
 };
@@ -171,6 +180,8 @@ bool CheckFile(const std::string& root, const std::string& file, int report) {
         setCounts.FilesCompared = result.FilesCompared;
         setCounts.TokensCompared = result.TokensCompared;
         setCounts.LinesChecked = result.LinesChecked;
+        setCounts.BlankLineEnds = result.BlankLineEnds;
+        setCounts.DirectivesMoved = result.DirectivesMoved;
         setCounts.Reruns = result.Reruns;
         for (const std::string& fault : result.Faults) {
             std::printf("%s [%s] %s\n", file.c_str(), sets[set].Name, fault.c_str());
@@ -181,17 +192,27 @@ bool CheckFile(const std::string& root, const std::string& file, int report) {
     return ::write(report, &counts, sizeof counts) == sizeof counts && kept;
 }
 
-TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
+// What the sample gave: the counts per option set and each file that broke
+// a rule, crashed or took too long.
+struct TCorpusRun {
+    std::string Skipped;  // why there was nothing to check
+    TSample Sample;
+    TFileCounts Totals{};
+    std::vector<std::string> Failures;
+};
+
+TCorpusRun RunSample() {
+    TCorpusRun run;
     const std::string root = FpcSourceRoot();
-    if (root.empty())
-        GTEST_SKIP() << "No Free Pascal sources: install the Debian package fpc-source or set "
-                        "WK_FPC_SOURCE to their folder.";
-    const TSample sample = SampleOfCorpus(root);
-    ASSERT_FALSE(sample.Files.empty()) << "no Pascal sources below " << root;
-    ASSERT_GT(sample.IncludeUnits, 0u) << "no Delphi-mode unit with include files";
-    TFileCounts totals{};
+    if (root.empty()) {
+        run.Skipped =
+            "No Free Pascal sources: install the Debian package fpc-source or set WK_FPC_SOURCE "
+            "to their folder.";
+        return run;
+    }
+    run.Sample = SampleOfCorpus(root);
     std::map<pid_t, TChild> running;
-    // Reaps one child: adds its counts and reports how it ended.
+    // Reaps one child: adds its counts and notes how it ended.
     const auto reapOne = [&] {
         int status = 0;
         const pid_t pid = ::waitpid(-1, &status, 0);
@@ -203,23 +224,23 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
         const bool reported = ::read(child.Pipe, &counts, sizeof counts) == sizeof counts;
         ::close(child.Pipe);
         for (std::size_t set = 0; set < kSets; ++set)
-            totals[set].Add(counts[set]);
+            run.Totals[set].Add(counts[set]);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) return;
         if (WIFSIGNALED(status))
-            ADD_FAILURE() << child.File << ": "
-                          << (WTERMSIG(status) == SIGXCPU ? "no end within the time limit"
-                                                          : "the process died");
+            run.Failures.push_back(child.File + ": " +
+                                   (WTERMSIG(status) == SIGXCPU ? "no end within the time limit"
+                                                                : "the process died"));
         else
-            ADD_FAILURE() << child.File << ": see the lines above";
+            run.Failures.push_back(child.File + ": see the lines above");
     };
-    for (const std::string& file : sample.Files) {
+    for (const std::string& file : run.Sample.Files) {
         while (running.size() >= kChildren)
             reapOne();
         int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
+        if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
         std::fflush(stdout);
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0) << "fork failed";
+        if (child < 0) throw std::runtime_error("fork failed");
         if (child == 0) {
             ::close(pipeEnds[0]);
             const rlimit limit{kSecondsPerFile, kSecondsPerFile + 1};
@@ -233,17 +254,51 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
     }
     while (!running.empty())
         reapOne();
-    const double files = static_cast<double>(sample.Files.size());
+    return run;
+}
+
+// The sample is formatted once for all the tests below.
+const TCorpusRun& SampleRun() {
+    static const TCorpusRun run = RunSample();
+    return run;
+}
+
+TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
+    ASSERT_EQ(OracleOptionSets().size(), kSets);
+    const TCorpusRun& run = SampleRun();
+    if (!run.Skipped.empty()) GTEST_SKIP() << run.Skipped;
+    ASSERT_FALSE(run.Sample.Files.empty()) << "no Pascal sources";
+    ASSERT_GT(run.Sample.IncludeUnits, 0u) << "no Delphi-mode unit with include files";
+    for (const std::string& failure : run.Failures)
+        ADD_FAILURE() << failure;
+    const double files = static_cast<double>(run.Sample.Files.size());
     std::printf("%zu files checked (%zu of them Delphi-mode units with include files)\n",
-                sample.Files.size(), sample.IncludeUnits);
+                run.Sample.Files.size(), run.Sample.IncludeUnits);
     for (std::size_t set = 0; set < kSets; ++set) {
-        const TSetCounts& c = totals[set];
+        const TSetCounts& c = run.Totals[set];
+        const char* name = OracleOptionSets()[set].Name;
         std::printf(
             "%-10s: %zu formatted without error (%.1f%%), %zu broke a rule; %zu outputs "
-            "compared (%zu tokens, %zu lines), %zu second runs identical\n",
-            OracleOptionSets()[set].Name, c.Formatted,
-            100.0 * static_cast<double>(c.Formatted) / files, c.Broken, c.FilesCompared,
-            c.TokensCompared, c.LinesChecked, c.Reruns);
+            "compared (%zu tokens, %zu lines, %zu ending in a blank), %zu second runs "
+            "identical\n",
+            name, c.Formatted, 100.0 * static_cast<double>(c.Formatted) / files, c.Broken,
+            c.FilesCompared, c.TokensCompared, c.LinesChecked, c.BlankLineEnds, c.Reruns);
+        EXPECT_EQ(c.BlankLineEnds, 0u) << name;
+    }
+}
+
+// A conditional directive after a routine heading or a declaration (such as
+// "{$ifdef USEINLINE}inline;{$endif}") stays on its line or the line right
+// after it, never nearer to the next routine. Counted over the same sample;
+// it holds once directives after routine headings stay with them.
+TEST(GrammarCorpus, DirectivesAfterARoutineHeadingStayWithIt) {
+    const TCorpusRun& run = SampleRun();
+    if (!run.Skipped.empty()) GTEST_SKIP() << run.Skipped;
+    for (std::size_t set = 0; set < kSets; ++set) {
+        const char* name = OracleOptionSets()[set].Name;
+        std::printf("%-10s: %zu directives moved away from the line of their code\n", name,
+                    run.Totals[set].DirectivesMoved);
+        EXPECT_EQ(run.Totals[set].DirectivesMoved, 0u) << name;
     }
 }
 

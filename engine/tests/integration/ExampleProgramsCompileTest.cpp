@@ -2,11 +2,11 @@
 // begin/end pair that splits a conditional region keeps every token): the
 // example and test programs of the Free Pascal sources that compile with
 // "fpc -Mdelphi" as they stand are formatted under the default options,
-// be_add and be_remove, and must still compile; those that run without
-// input, end within a second and print the same twice must print the same
-// after formatting. Which programs compile is found here, by compiling each
-// original first. The sources are only read: outputs, compiled files and
-// runs go to a temporary folder.
+// be_add, be_remove and be_remove with empty statements kept, and must still
+// compile; those that run without input, end within a second and print the
+// same twice must print the same after formatting. Which programs compile is found here, by
+// compiling each original first. The sources are only read: outputs, compiled files and runs go to
+// a temporary folder.
 //
 // Compiling and running take most of the time and go on in parallel, one
 // worker per processor; the engine formats one program at a time. Of 700
@@ -44,7 +44,9 @@ namespace {
 constexpr std::uintmax_t kMaxProgramBytes = 30000;
 // Programs tried, taken evenly from the sorted list of candidates.
 constexpr std::size_t kMaxCandidates = 500;
-constexpr std::size_t kOptionSets = 3;  // defaults, be_add, be_remove
+// The format oracle's sets at the default width: defaults, be_add, be_remove
+// and be_remove with empty statements kept.
+constexpr std::size_t kOptionSets = 4;
 // How often a program whose formatted copy printed otherwise runs again.
 constexpr int kRetriesOfADifference = 3;
 
@@ -194,7 +196,10 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             program.Printed = Printed(ExecutableIn(built, program.Source), program.Work, 1);
     });
 
-    const auto sets = OracleOptionSets().first(kOptionSets);
+    std::vector<TOracleOptionSet> sets;
+    for (const TOracleOptionSet& set : OracleOptionSets())
+        if (OptionsOf(set).Columns == TEngineOptions().Columns) sets.push_back(set);
+    ASSERT_EQ(sets.size(), kOptionSets);
     for (TProgram& program : programs) {
         if (!program.CompilesAsItStands) continue;
         for (std::size_t set = 0; set < kOptionSets; ++set) {

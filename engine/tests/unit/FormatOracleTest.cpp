@@ -92,21 +92,43 @@ TEST(FormatOracle, TokensKeptAllowOnlyWhatTheOptionsChange) {
     }
 }
 
-TEST(FormatOracle, BlanksAtLineEndsOnlyInCommentsOrCopiedLines) {
-    EXPECT_FALSE(TrailingBlankFaults("a;b;", "a; \nb;\n").empty());
-    EXPECT_TRUE(TrailingBlankFaults("a;b;", "a;\nb;\n").empty());
-    EXPECT_TRUE(TrailingBlankFaults("{ one  \n two }", "{ one  \n two }\n").empty());
-    EXPECT_TRUE(
-        TrailingBlankFaults("{$ifdef x}\n  old;  \n{$endif}", "{$ifdef x}\n  old;  \n{$endif}\n")
-            .empty());
-    EXPECT_TRUE(
-        TrailingBlankFaults("  {$ifdef x}  \n  old;\n{$endif}", "{$ifdef x}  \n  old;\n{$endif}\n")
-            .empty())
-        << "the blanks after a directive moved to column 1 are the excluded code's";
-    EXPECT_FALSE(
-        TrailingBlankFaults("  {$ifdef x}\n  old;\n{$endif}", "{$ifdef x}  \n  old;\n{$endif}\n")
-            .empty());
-    EXPECT_FALSE(TrailingBlankFaults("x := 'a ';", "x := 'a '; \n").empty());
+TEST(FormatOracle, BlanksAtLineEndsOnlyInCommentsOrTextKeptAsWritten) {
+    using V = std::vector<std::size_t>;
+    EXPECT_EQ(BlankEndedLines("a; \nb;\t\nc;\n"), (V{1, 2}));
+    EXPECT_EQ(BlankEndedLines("a;\nb;\n"), V{});
+    EXPECT_EQ(BlankEndedLines("{ one  \n two }\n(* three \n*)\n"), V{}) << "a comment's own text";
+    EXPECT_EQ(BlankEndedLines("{$ifdef x}\n  old;  \n{$endif}\n"), V{2})
+        << "excluded code is laid out like all other lines";
+    EXPECT_EQ(BlankEndedLines("{$ifdef x}  \n  old;\n{$endif}\n"), V{1});
+    EXPECT_EQ(BlankEndedLines("x := 'a '; \n"), V{1});
+    EXPECT_EQ(BlankEndedLines("{.wk off}\na ;  \n{.WK ON}\nb; \n(*.wk-*) c; \n"), (V{4}))
+        << "text that the formatting-off marker keeps as written";
+    EXPECT_EQ(TrailingBlankFaults("a; \nb; \nc; \nd; \n").size(), 3u);
+}
+
+TEST(FormatOracle, DirectivesThatMoveAwayFromTheLineOfTheirCodeAreCounted) {
+    const char* source =
+        "function f: integer; {$ifdef a}inline;{$endif}\n"
+        "{$ifdef b}\n"
+        "x := 1; {$else} y := 2; {$endif}\n";
+    EXPECT_EQ(DirectivesMovedOffTheirLine(source, source), 0u);
+    EXPECT_EQ(DirectivesMovedOffTheirLine(source,
+                                          "function f: integer;\n"
+                                          "{$ifdef a}inline;{$endif}\n"
+                                          "{$ifdef b}\n"
+                                          "x := 1;\n{$else}\ny := 2; {$endif}\n"),
+              0u)
+        << "the line directly after the code's is still the code's";
+    EXPECT_EQ(DirectivesMovedOffTheirLine(source,
+                                          "function f: integer;\n\n"
+                                          "{$ifdef a}inline;{$endif}\n"
+                                          "{$ifdef b}\n"
+                                          "x := 1;\n\n{$else}\ny := 2; {$endif}\n"),
+              2u);
+    EXPECT_EQ(DirectivesMovedOffTheirLine("{$ifdef b}\n  x;\n\n\n  {$endif}",
+                                          "{$ifdef b} x;\n\n\n{$endif}"),
+              0u)
+        << "only directives that stood after code count";
 }
 
 }  // namespace

@@ -56,20 +56,27 @@ TEST(IncludeEnd, AnUnclosedCommentIsTheSameErrorInAnIncludeAsInTheUnit) {
     }
 }
 
-TEST(IncludeEnd, TheWhiteSpaceAfterTheLastTokenIsKept) {
-    const char* const kIncludes[] = {
-        "x := 1;\n",
-        "x := 1;\n\n\n",
-        "x := 1;  \n  ",
-        "x := 1;",
-        "x := 1; // c",
-        "x := 1;\t\n",
-        "x := 1;\r\n\r\n",
-        "x := 1;\n{$ifdef never}\ny := 2;\n{$endif}\n\n",
-        "{ only a comment }\n\n",
-        "\n\n",
+// The line breaks after the last token are the include's own (its end may
+// stand in the middle of a line of the including file); the blanks that end
+// its lines go, as on every line the formatter writes.
+TEST(IncludeEnd, TheLineBreaksAfterTheLastTokenAreKept) {
+    struct TIncludeCase {
+        const char* Text;
+        const char* Tail;  // the white space after the last token, formatted
     };
-    for (const char* text : kIncludes) {
+    const TIncludeCase kIncludes[] = {
+        {"x := 1;\n", "\n"},
+        {"x := 1;\n\n\n", "\n\n\n"},
+        {"x := 1;  \n  ", "\n"},
+        {"x := 1;", ""},
+        {"x := 1; // c", ""},
+        {"x := 1;\t\n", "\n"},
+        {"x := 1;\r\n \r\n", "\r\n\r\n"},
+        {"x := 1;\n{$ifdef never}\ny := 2;\n{$endif}\n\n", "\n\n"},
+        {"{ only a comment }\n\n", "\n\n"},
+        {"\n\n", "\n\n"},
+    };
+    for (const auto& [text, tail] : kIncludes) {
         SCOPED_TRACE(text);
         TTempFolder folder;
         TScopedDictionary dictionary;
@@ -80,7 +87,7 @@ TEST(IncludeEnd, TheWhiteSpaceAfterTheLastTokenIsKept) {
         const TFormatRun first = FormatWithGrammar(folder, source);
         ASSERT_TRUE(first.Result) << first.Warnings.AllText();
         const std::string once = ReadTextFile(formatted);
-        EXPECT_EQ(TrailingWhiteSpace(once), TrailingWhiteSpace(text)) << once;
+        EXPECT_EQ(TrailingWhiteSpace(once), tail) << once;
 
         WriteTextFile(include, once);
         const TFormatRun second = FormatWithGrammar(folder, first.Output);

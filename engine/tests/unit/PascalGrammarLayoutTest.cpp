@@ -286,18 +286,19 @@ TEST(PascalGrammarLayout, NumberLiterals) {
     ExpectGrammarFormats(cases);
 }
 
-// No line ends with a blank of the writer's own; the blanks that end lines of
-// a comment, of excluded code and of a formatting-off region are the source's.
+// No line ends with a blank, excluded code and the lines of directives
+// included; only the lines inside a comment (its text) and those of a
+// formatting-off region (kept as written) keep the source's blanks.
 TEST(PascalGrammarLayout, NoBlankEndsALine) {
     const TLayoutCase cases[] = {
-        {"blanks of the source stay, the writer's go",
+        {"blanks of comments and formatting-off text stay, all others go",
          "begin\n  s := 'a  ' ;   { keep   \n  this }\n{$IFDEF NEVER}\n  junk   \n{$ENDIF}\n"
          "  y := 2;\n{.wk off}\n  x  :=  1;   \n{.wk on}\n  z := 3;\n\n\n  w := 4\nend.\n",
          "begin\n"
          "  s := 'a  '; { keep   \n"
          "  this }\n"
          "{$IFDEF NEVER}\n"
-         "  junk   \n"
+         "  junk\n"
          "{$ENDIF}\n"
          "  y := 2;\n"
          "  {.wk off}\n"
@@ -679,6 +680,41 @@ TEST(PascalGrammarLayout, DeeplyNestedRemovedPairs) {
     expected += "end.\n\x1A";
     const TLayoutCase cases[] = {
         {"thirty removed pairs", input.c_str(), expected.c_str(), UsePairsRemoved},
+    };
+    ExpectGrammarFormats(cases);
+}
+
+// The ";" that ended a removed pair's body goes with the pair, also where
+// empty statements are kept: after the pair it would stand before a second
+// ";" or an else, which a case branch or an if does not take.
+TEST(PascalGrammarLayout, ARemovedPairTakesTheSeparatorsOfItsBody) {
+    const auto pairsRemovedSemicolonsKept = [](TPasPPrint& engine) {
+        engine.Options.BeginEnd_Style = be_remove;
+        engine.Options.EmptyStatements = false;
+    };
+    const TLayoutCase cases[] = {
+        {"case branches and an if",
+         "begin\n  case i of\n    1: begin i := 2; end;\n    2: begin i := 3;; end;\n"
+         "    3: begin i := 4; end\n  end;\n"
+         "  if i = 1 then begin i := 6; end else i := 7;\n  while i > 0 do begin i := i - 1; end;\n"
+         "end.\n",
+         "begin\n"
+         "  case i of\n"
+         "    1:\n"
+         "      i := 2;\n"
+         "    2:\n"
+         "      i := 3;\n"
+         "    3:\n"
+         "      i := 4\n"
+         "  end;\n"
+         "  if i=1 then\n"
+         "    i := 6\n"
+         "  else\n"
+         "    i := 7;\n"
+         "  while i>0 do\n"
+         "    i := i - 1;\n"
+         "end.\n\x1A",
+         pairsRemovedSemicolonsKept},
     };
     ExpectGrammarFormats(cases);
 }

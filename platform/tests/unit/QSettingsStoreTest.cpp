@@ -101,7 +101,9 @@ TEST(QSettingsStore, CorruptedValuesReadAsMissingAndSpoilNothingElse) {
     EXPECT_EQ(store.ReadString("Language"), "German");
 }
 
-TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
+// QSettings reads a text with commas as a list and takes an unquoted ";" for
+// the start of a comment; a user who writes either means the line.
+TEST(QSettingsStore, AHandWrittenTextWithCommasOrSemicolonsIsReadAsItsLineHasIt) {
     struct TCase {
         const char* group;  // the store's group
         const char* name;
@@ -111,6 +113,9 @@ TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
         {"", "Path", "/home/me/a,b/unit.pas"},
         {"", "List", "one, two,  three"},
         {"", "Trailing", "a,"},
+        {"", "PredefSyms", "FPC;UNIX;LINUX"},
+        {"", "Semicolon", "DEBUG;"},
+        {"RunParms", "Both", "a, b; c"},
         {"RunParms", "Params", "-x, -y"},
         {"TFrmProfile/Placement", "Title", "Left, right"},
     };
@@ -138,6 +143,16 @@ TEST(QSettingsStore, AHandWrittenTextWithCommasIsReadAsItsLineHasIt) {
         EXPECT_EQ(store.ReadInteger(c.name), std::nullopt);
     }
     EXPECT_EQ(TQSettingsStore(ini, {}).ReadString("Other"), "x, y");
+}
+
+// Qt's own forms around a ";": the byte-array form and a quoted text.
+TEST(QSettingsStore, AFramedOrQuotedTextWithSemicolonsIsItsText) {
+    TTempFolders folders;
+    const QString ini = folders.root() + "/wickam.conf";
+    writeFile(ini, "[General]\nFramed=@ByteArray(FPC;UNIX)\nQuoted=\"x;y\"\n");
+    const TQSettingsStore store(ini, {});
+    EXPECT_EQ(store.ReadString("Framed"), "FPC;UNIX");
+    EXPECT_EQ(store.ReadString("Quoted"), "x;y");
 }
 
 TEST(QSettingsStore, GroupsKeepTheirValuesApart) {

@@ -38,8 +38,10 @@ QByteArray printedBy(const QString& source, const QStringList& switches, const Q
 }
 
 // Statements that one configuration closes with ";" inside a region and the
-// other in another branch, after else, then and a case label; and an if whose
-// else only one configuration has, after a pair be_remove would take away.
+// other in another branch, after else, then and a case label; an if whose
+// else only one configuration has, after a pair be_remove would take away;
+// and a case branch whose pair be_remove takes away, while "&beginend=remove"
+// keeps empty statements (the flags a token does not name are off).
 const QByteArray kBranches =
     "program branches;\n"
     "var a: Boolean; i: Integer;\n"
@@ -57,10 +59,11 @@ const QByteArray kBranches =
     "  {$else}\n"
     "  writeln(5);\n"
     "  {$endif}\n"
-    "  for i := 1 to 2 do\n"
+    "  for i := 1 to 3 do\n"
     "    case i of\n"
     "      1: {$ifdef fpc} writeln(6); {$else} writeln(7); {$endif}\n"
     "      2: writeln(8);\n"
+    "      3: begin writeln(11); end;\n"
     "    end;\n"
     "  if a then begin if ParamCount > 5 then writeln(9) end\n"
     "  {$ifdef fpc}\n"
@@ -92,6 +95,33 @@ TEST(ServerFormatsConditionals, EveryConfigurationStillCompilesAndPrintsTheSame)
         EXPECT_EQ(printedBy(file, {"-uFPC"}, "nofpc-after"), withoutFpc)
             << contentOf(file).toStdString();
     }
+}
+
+// A user lists the predefined symbols in the settings file by hand, separated
+// by ";" as the options dialog writes them; the server formats the code that
+// those symbols select as code and copies the rest as it stands.
+TEST(ServerFormatsConditionals, SymbolsListedByHandInTheSettingsFileSelectTheCode) {
+    TWickamSandbox sandbox;
+    QDir().mkpath(QFileInfo(sandbox.settingsFile()).absolutePath());
+    QFile settings(sandbox.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nPredefSyms=FPC;UNIX;LINUX\n");
+    settings.close();
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    const QString file = sandbox.writeFile(
+        "symbols.pas",
+        "program symbols;\nvar a, b: Integer;\nbegin\n{$IFDEF LINUX}\na:=1;\n{$ENDIF}\n"
+        "{$IFDEF WIN32}\nb:=2;\n{$ENDIF}\nend.\n");
+    const TSendOutcome answer =
+        sendTo(kServer, TMessageKind::Arguments, "wickam -srv \"" + file + "\" -f");
+    ASSERT_EQ(answer.delivery, TDelivery::Answered) << answer.error.toStdString();
+    EXPECT_EQ(answer.reply.text, "");
+    const QByteArray formatted = contentOf(file);
+    EXPECT_TRUE(formatted.contains("a := 1;"))
+        << "LINUX, the last symbol of the line, is defined:\n"
+        << formatted.toStdString();
+    EXPECT_TRUE(formatted.contains("b:=2;")) << "WIN32 is not:\n" << formatted.toStdString();
 }
 
 TEST(ServerFormatsConditionals, AnIncludeEndingInAnUnclosedCommentIsReportedAndLeftAsItIs) {

@@ -139,6 +139,15 @@ TEST_F(ShellSettingsTest, AValueOfTheWrongTypeIsIgnoredAndLaterValuesStillCount)
     EXPECT_EQ(load(), expected);
 }
 
+// The symbols a user types into the settings file are separated by ";", which
+// QSettings alone would take for the start of a comment.
+TEST_F(ShellSettingsTest, SymbolListsWrittenByHandAreReadWhole) {
+    appendToIni("[General]\nPredefSyms=FPC;UNIX;LINUX\nCompilerSyms = DEBUG;TRACE\n");
+    load();
+    EXPECT_EQ(PredefSyms, "FPC;UNIX;LINUX");
+    EXPECT_EQ(CompilerSyms, "DEBUG;TRACE");
+}
+
 TEST_F(ShellSettingsTest, UserNamesAreCutAndAnEmptyCompilerPathIsNotTaken) {
     {
         TQSettingsStore key(ini(), {});
