@@ -54,9 +54,22 @@ void TExpressionGrammar::ReportInvalidIdentifier() {
 }
 
 std::string TExpressionGrammar::ParseQualifiedIdent() {
+    KeepQualifiedNameTogether();
     std::string name;
     AppendQualifiedIdent(name);
     return name;
+}
+
+void TExpressionGrammar::KeepQualifiedNameTogether() {
+    if (PeekAt(2) != ".") return;
+    // Its parts as they will be written: identifiers joined by dots.
+    std::string name = Peek();
+    for (int n = 2; PeekAt(n) == "."; n += 2) {
+        const std::string& part = PeekAt(n + 1);
+        if (part.empty() || !IsLetter(part[0])) break;
+        name.append(".").append(part);
+    }
+    W.WrapBefore(name);
 }
 
 void TExpressionGrammar::AppendQualifiedIdent(std::string& name) {
@@ -117,6 +130,7 @@ void TExpressionGrammar::ParseDesignator(std::string* value) {
     // so one buffer serves them all.
     std::string& name = DesignatorName;
     name.clear();
+    KeepQualifiedNameTogether();
     AppendQualifiedIdent(name);
     if (name == "inherited") return;
     if (value && !Symbols().ConstantValue(W.CurrentTokenLower, *value)) {

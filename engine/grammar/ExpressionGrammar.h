@@ -51,6 +51,9 @@ class TExpressionGrammar : public TGrammarStage {
     // ParseQualifiedIdent appending the name to `name`, so that the parts of a
     // dotted name are not copied once per level.
     void AppendQualifiedIdent(std::string& name);
+    // A qualified name is never broken after one of its dots: when the line
+    // cannot take the whole name, it breaks before the name.
+    void KeepQualifiedNameTogether();
     // The value is the text from "(" to ")".
     void ParseParenthesized(bool allowAssignment, std::string* value);
     void ParseTerm(std::string* value);

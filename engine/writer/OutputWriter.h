@@ -53,6 +53,7 @@ class TOutputWriter {
     int WrapColumn = 0;                // where a wrapped continuation line should start
     bool WrapAllowed = true;           // EmitText may break lines
     bool LongAfterPrevious = false;    // the line may run long after the last EmitText token
+    bool AfterDot = false;             // the last EmitText token was "." (no wrap after it)
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
     // The output line of the last code token (not comment) written; after an
@@ -109,11 +110,15 @@ class TOutputWriter {
     std::string CopyRestOfInput();
     // Writes a token followed by one blank (none while formatting is off). The
     // line breaks before a token that would pass Columns (Columns + 5 after
-    // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn; ":", ",",
-    // ";", ".", "]" and ")" never start a line.
+    // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn but never
+    // left of the line it continues; ":", ",", ";", ".", "]" and ")" never
+    // start a line, and no line ends with the dot of a qualified name.
     void EmitText(const std::string& token);
     // EmitText would break the line before `token`, a one-line text.
     bool WouldWrap(const std::string& token) const;
+    // Breaks the line as EmitText would before `text`, which the grammar
+    // writes as several tokens that no break may part (a qualified name).
+    void WrapBefore(const std::string& text);
     // Wrapping is switched off; with fewer than 20 columns left the line is
     // broken now, with the continuation indentation of EmitText.
     void ForceBreak();
@@ -188,6 +193,7 @@ class TOutputWriter {
         int OutputLine = 0, LastCodeLine = -1, Column = 0, IndentColumn = 0, WrapColumn = 0;
         bool WrapAllowed = true;
         bool LongAfterPrevious = false;
+        bool AfterDot = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
         bool Capturing = false;
         std::string CaptureText;
@@ -286,6 +292,9 @@ class TOutputWriter {
     bool LineCommentOpen() const;
     void BreakForWrap();
     void ContinuationIndent();
+    // The blanks that begin the line before the current one (0 when it holds
+    // nothing else).
+    int IndentOfLineBefore() const;
     void CopyExcludedCode();
     // The current line holds only blanks (at any column) after a line break.
     bool OnlyBlanksOnLine() const;
@@ -295,6 +304,13 @@ class TOutputWriter {
     // that the writer continues at the end of the last line with text; returns
     // the line breaks taken back (0 when that text is protected).
     int PullBackToPreviousLine();
+    // A conditional directive that follows code on its source line (such as
+    // "{$IFDEF UseInline}inline;{$ENDIF}" after a routine heading) belongs to
+    // that code: when the writer has begun new lines since, it goes back to
+    // the end of the code's line, as a trailing comment does, instead of
+    // column 1 on the next line, where it would read as the next
+    // declaration's. Returns the line breaks taken back (0: nothing moved).
+    int KeepDirectiveOnItsLine();
     void EndCommentLine(bool lineComment);
     void AddErrorLine(const std::string& text, bool showList);
     void RandomCase(std::string& word);
