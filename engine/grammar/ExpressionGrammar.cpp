@@ -60,11 +60,12 @@ std::string TExpressionGrammar::ParseQualifiedIdent() {
     return name;
 }
 
-void TExpressionGrammar::KeepQualifiedNameTogether() {
-    if (PeekAt(2) != ".") return;
+void TExpressionGrammar::KeepQualifiedNameTogether(int first) {
+    if (first == 1 && PeekAt(2) != ".") return;
     // Its parts as they will be written: identifiers joined by dots.
     std::string name = Peek();
-    for (int n = 2; PeekAt(n) == "."; n += 2) {
+    if (first == 2) name += PeekAt(2);
+    for (int n = first + 1; PeekAt(n) == "."; n += 2) {
         const std::string& part = PeekAt(n + 1);
         if (part.empty() || !IsLetter(part[0])) break;
         name.append(".").append(part);
@@ -121,7 +122,9 @@ void TExpressionGrammar::ParseParenthesized(bool allowAssignment, std::string* v
 void TExpressionGrammar::ParseDesignator(std::string* value) {
     TDepthGuard guard(*this);
     if (PeekIs("(")) return ParseParenthesized(true, value);
-    if (PeekIs("@")) {
+    const bool address = PeekIs("@");
+    KeepQualifiedNameTogether(address ? 2 : 1);
+    if (address) {
         Token();
         JoinNext();
     }
@@ -130,7 +133,6 @@ void TExpressionGrammar::ParseDesignator(std::string* value) {
     // so one buffer serves them all.
     std::string& name = DesignatorName;
     name.clear();
-    KeepQualifiedNameTogether();
     AppendQualifiedIdent(name);
     if (name == "inherited") return;
     if (value && !Symbols().ConstantValue(W.CurrentTokenLower, *value)) {
@@ -338,6 +340,7 @@ void TExpressionGrammar::ParseFactor(std::string* value) {
     }
     if (next == "-" || next == "+" || next == "@" ||
         (State.InInlineRoutine && (next == "<" || next == ">"))) {
+        if (next == "@") KeepQualifiedNameTogether(2);
         Token();
         JoinNext();
         ParseFactor(nullptr);

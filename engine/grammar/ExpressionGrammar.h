@@ -32,6 +32,11 @@ class TExpressionGrammar : public TGrammarStage {
     using TGrammarStage::TGrammarStage;
 
     // A name with its dots; returns it as written.
+    // No line break parts a qualified name after one of its dots, nor an
+    // address operator from its operand: when the line cannot take the whole
+    // name (with the "@" that is the next token when `first` is 2), it
+    // breaks before it. Call before the name's first token is read.
+    void KeepQualifiedNameTogether(int first = 1);
     std::string ParseQualifiedIdent();
     void ParseDesignator(std::string* value = nullptr);
     void ParseQualifiers();
@@ -51,9 +56,6 @@ class TExpressionGrammar : public TGrammarStage {
     // ParseQualifiedIdent appending the name to `name`, so that the parts of a
     // dotted name are not copied once per level.
     void AppendQualifiedIdent(std::string& name);
-    // A qualified name is never broken after one of its dots: when the line
-    // cannot take the whole name, it breaks before the name.
-    void KeepQualifiedNameTogether();
     // The value is the text from "(" to ")".
     void ParseParenthesized(bool allowAssignment, std::string* value);
     void ParseTerm(std::string* value);

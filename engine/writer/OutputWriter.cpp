@@ -115,7 +115,7 @@ void TOutputWriter::ResetForParse() {
     WrapColumn = 0;
     WrapAllowed = true;
     LongAfterPrevious = false;
-    AfterDot = false;
+    BindsToNext = false;
     LastTokenPos = -1;
     KeywordPos = -1;
     Capturing = false;
@@ -303,7 +303,7 @@ std::string TOutputWriter::CopyRestOfInput() {
 }
 
 bool TOutputWriter::WouldWrap(const std::string& token) const {
-    if (!WrapAllowed || FormattingOff() || AfterDot || kNeverWrapped.Holds(token)) return false;
+    if (!WrapAllowed || FormattingOff() || BindsToNext || kNeverWrapped.Holds(token)) return false;
     const int limit = Engine.Options.Columns + (LongAfterPrevious ? kLongAfterExtra : 0);
     return static_cast<int>(token.size()) + Column > limit;
 }
@@ -351,7 +351,7 @@ bool TOutputWriter::WouldWrap(const std::string& token) const {
         LineCommentEnd = Output->Size();
     }
     LongAfterPrevious = kLongAfter.Holds(token);
-    AfterDot = !comment && token == ".";
+    BindsToNext = !comment && (token == "." || token == "@");
     if (lineBreaks)
         Column = static_cast<int>(LengthAfterLastLineBreak(token));
     else
@@ -836,7 +836,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     saved.WrapColumn = WrapColumn;
     saved.WrapAllowed = WrapAllowed;
     saved.LongAfterPrevious = LongAfterPrevious;
-    saved.AfterDot = AfterDot;
+    saved.BindsToNext = BindsToNext;
     saved.LastTokenPos = LastTokenPos;
     saved.KeywordPos = KeywordPos;
     saved.Capturing = Capturing;
@@ -869,7 +869,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
     WrapColumn = saved.WrapColumn;
     WrapAllowed = saved.WrapAllowed;
     LongAfterPrevious = saved.LongAfterPrevious;
-    AfterDot = saved.AfterDot;
+    BindsToNext = saved.BindsToNext;
     LastTokenPos = saved.LastTokenPos;
     KeywordPos = saved.KeywordPos;
     Capturing = saved.Capturing;

@@ -46,14 +46,15 @@ class TOutputWriter {
     void ResetForParse();
 
     // --- State of one parse ---------------------------------------------
-    TMyStream* Output = nullptr;       // the first-pass text, or the current include's output
-    int OutputLine = 0;                // line breaks written so far
-    int Column = 0;                    // characters on the current output line
-    int IndentColumn = 0;              // indentation of new lines
-    int WrapColumn = 0;                // where a wrapped continuation line should start
-    bool WrapAllowed = true;           // EmitText may break lines
-    bool LongAfterPrevious = false;    // the line may run long after the last EmitText token
-    bool AfterDot = false;             // the last EmitText token was "." (no wrap after it)
+    TMyStream* Output = nullptr;     // the first-pass text, or the current include's output
+    int OutputLine = 0;              // line breaks written so far
+    int Column = 0;                  // characters on the current output line
+    int IndentColumn = 0;            // indentation of new lines
+    int WrapColumn = 0;              // where a wrapped continuation line should start
+    bool WrapAllowed = true;         // EmitText may break lines
+    bool LongAfterPrevious = false;  // the line may run long after the last EmitText token
+    // The last EmitText token was "." or "@", which no line break may follow.
+    bool BindsToNext = false;
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
     // The output line of the last code token (not comment) written; after an
@@ -112,7 +113,8 @@ class TOutputWriter {
     // line breaks before a token that would pass Columns (Columns + 5 after
     // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn but never
     // left of the line it continues; ":", ",", ";", ".", "]" and ")" never
-    // start a line, and no line ends with the dot of a qualified name.
+    // start a line, and no line ends with "." or "@" (the dot of a qualified
+    // name, the address operator).
     void EmitText(const std::string& token);
     // EmitText would break the line before `token`, a one-line text.
     bool WouldWrap(const std::string& token) const;
@@ -193,7 +195,7 @@ class TOutputWriter {
         int OutputLine = 0, LastCodeLine = -1, Column = 0, IndentColumn = 0, WrapColumn = 0;
         bool WrapAllowed = true;
         bool LongAfterPrevious = false;
-        bool AfterDot = false;
+        bool BindsToNext = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
         bool Capturing = false;
         std::string CaptureText;

@@ -125,6 +125,16 @@ TEST(LinesKeptTogether, AWrapNeverPartsAQualifiedName) {
          "end.\n"
          "\x1A",
          FortyColumns},
+        {"an address",
+         "begin\n"
+         "Connect(FirstArgument, SecondOne, @Handler.Method);\n"
+         "end.\n",
+         "begin\n"
+         "  Connect(FirstArgument, SecondOne,\n"
+         "  @Handler.Method)\n"
+         "end.\n"
+         "\x1A",
+         FortyColumns},
     };
     ExpectGrammarFormats(cases);
 }
