@@ -62,15 +62,15 @@ std::string TExpressionGrammar::ParseQualifiedIdent() {
 
 void TExpressionGrammar::KeepQualifiedNameTogether(int first) {
     if (first == 1 && PeekAt(2) != ".") return;
-    // Its parts as they will be written: identifiers joined by dots.
-    std::string name = Peek();
-    if (first == 2) name += PeekAt(2);
+    // Its tokens as they will be written: identifiers joined by dots.
+    std::vector<std::string> tokens{Peek()};
+    if (first == 2) tokens.push_back(PeekAt(2));
     for (int n = first + 1; PeekAt(n) == "."; n += 2) {
         const std::string& part = PeekAt(n + 1);
         if (part.empty() || !IsLetter(part[0])) break;
-        name.append(".").append(part);
+        tokens.insert(tokens.end(), {".", part});
     }
-    W.WrapBefore(name);
+    W.WrapBefore(tokens);
 }
 
 void TExpressionGrammar::AppendQualifiedIdent(std::string& name) {
@@ -166,6 +166,7 @@ void TExpressionGrammar::ParseQualifiers() {
         const std::string& next = Peek();
         if (next == ".") {
             ReadJoined();
+            KeepQualifiedNameTogether();
             Identifier();
             CheckIdentifier();
         } else if (next == "^") {

@@ -351,7 +351,7 @@ bool TOutputWriter::WouldWrap(const std::string& token) const {
         LineCommentEnd = Output->Size();
     }
     LongAfterPrevious = kLongAfter.Holds(token);
-    BindsToNext = !comment && (token == "." || token == "@");
+    BindsToNext = !comment && (token == "@" || (token == "." && DotOfAName()));
     if (lineBreaks)
         Column = static_cast<int>(LengthAfterLastLineBreak(token));
     else
@@ -434,8 +434,27 @@ int TOutputWriter::IndentOfLineBefore() const {
     return first == end ? 0 : static_cast<int>(first - before);
 }
 
-void TOutputWriter::WrapBefore(const std::string& text) {
-    if (WouldWrap(text)) BreakForWrap();
+bool TOutputWriter::DotOfAName() const {
+    const std::string& text = Output->Text();
+    const std::size_t dot = static_cast<std::size_t>(LastTokenPos);
+    if (dot == 0 || dot > text.size()) return false;
+    const unsigned char before = static_cast<unsigned char>(text[dot - 1]);
+    return std::isalnum(before) || before == '_';
+}
+
+void TOutputWriter::WrapBefore(const std::vector<std::string>& tokens) {
+    if (!WrapAllowed || FormattingOff() || BindsToNext) return;
+    int column = Column;
+    bool longAfter = LongAfterPrevious;
+    for (const std::string& token : tokens) {
+        const int limit = Engine.Options.Columns + (longAfter ? kLongAfterExtra : 0);
+        if (!kNeverWrapped.Holds(token) && column + static_cast<int>(token.size()) > limit) {
+            BreakForWrap();
+            return;
+        }
+        column += static_cast<int>(token.size());
+        longAfter = kLongAfter.Holds(token);
+    }
 }
 
 void TOutputWriter::ForceBreak() {

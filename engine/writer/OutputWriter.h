@@ -53,7 +53,8 @@ class TOutputWriter {
     int WrapColumn = 0;              // where a wrapped continuation line should start
     bool WrapAllowed = true;         // EmitText may break lines
     bool LongAfterPrevious = false;  // the line may run long after the last EmitText token
-    // The last EmitText token was "." or "@", which no line break may follow.
+    // The last EmitText token was "@" or the dot of a qualified name ("A.B"),
+    // which no line break may follow.
     bool BindsToNext = false;
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
@@ -113,14 +114,16 @@ class TOutputWriter {
     // line breaks before a token that would pass Columns (Columns + 5 after
     // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn but never
     // left of the line it continues; ":", ",", ";", ".", "]" and ")" never
-    // start a line, and no line ends with "." or "@" (the dot of a qualified
-    // name, the address operator).
+    // start a line, and no line ends with the dot of a qualified name or the
+    // address operator "@".
     void EmitText(const std::string& token);
     // EmitText would break the line before `token`, a one-line text.
     bool WouldWrap(const std::string& token) const;
-    // Breaks the line as EmitText would before `text`, which the grammar
-    // writes as several tokens that no break may part (a qualified name).
-    void WrapBefore(const std::string& text);
+    // `tokens` are the next tokens, which the grammar writes joined without
+    // blanks and which no line break may part (a qualified name, "@" and its
+    // operand): when EmitText would break the line before any of them, the
+    // line breaks before the first.
+    void WrapBefore(const std::vector<std::string>& tokens);
     // Wrapping is switched off; with fewer than 20 columns left the line is
     // broken now, with the continuation indentation of EmitText.
     void ForceBreak();
@@ -294,6 +297,9 @@ class TOutputWriter {
     bool LineCommentOpen() const;
     void BreakForWrap();
     void ContinuationIndent();
+    // The "." just written joins a name to the one before it (not a
+    // qualifier after a bracket).
+    bool DotOfAName() const;
     // The blanks that begin the line before the current one (0 when it holds
     // nothing else).
     int IndentOfLineBefore() const;
