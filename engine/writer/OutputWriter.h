@@ -46,21 +46,21 @@ class TOutputWriter {
     void ResetForParse();
 
     // --- State of one parse ---------------------------------------------
-    TMyStream* Output = nullptr;     // the first-pass text, or the current include's output
-    int OutputLine = 0;              // line breaks written so far
-    int Column = 0;                  // characters on the current output line
-    int IndentColumn = 0;            // indentation of new lines
-    int WrapColumn = 0;              // where a wrapped continuation line should start
-    bool WrapAllowed = true;         // EmitText may break lines
-    bool LongAfterPrevious = false;  // the line may run long after the last EmitText token
-    // The last EmitText token was "@" or the dot of a qualified name ("A.B"),
-    // which no line break may follow.
-    bool BindsToNext = false;
+    TMyStream* Output = nullptr;       // the first-pass text, or the current include's output
+    int OutputLine = 0;                // line breaks written so far
+    int Column = 0;                    // characters on the current output line
+    int IndentColumn = 0;              // indentation of new lines
+    int WrapColumn = 0;                // where a wrapped continuation line should start
+    bool WrapAllowed = true;           // EmitText may break lines
+    bool LongAfterPrevious = false;    // the line may run long after the last EmitText token
     std::ptrdiff_t LastTokenPos = -1;  // stream position before that token
     std::ptrdiff_t KeywordPos = -1;    // stream position before the last ExpectKeyword word
     // The output line of the last code token (not comment) written; after an
     // include, the line of its directive. -1 before the first.
     int LastCodeLine = -1;
+    // The last EmitText token was "@" or the dot of a qualified name ("A.B"),
+    // which no line break may follow.
+    bool BindsToNext = false;
     bool Capturing = false;  // emitted tokens are also appended to CaptureText
     std::string CaptureText;
     bool ChecksumOn = true;
