@@ -582,6 +582,7 @@ void TDeclarationGrammar::ParseTypedConstantValue() {
     TDepthGuard guard(*this);
     if (!PeekIs("(") || S.ParenBalancedAhead()) {
         if (PeekIs("@")) {
+            G.Expressions.KeepQualifiedNameTogether(2);
             Token();
             JoinNext();
             G.Expressions.ParseQualifiedIdent();

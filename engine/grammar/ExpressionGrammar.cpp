@@ -54,9 +54,23 @@ void TExpressionGrammar::ReportInvalidIdentifier() {
 }
 
 std::string TExpressionGrammar::ParseQualifiedIdent() {
+    KeepQualifiedNameTogether();
     std::string name;
     AppendQualifiedIdent(name);
     return name;
+}
+
+void TExpressionGrammar::KeepQualifiedNameTogether(int first) {
+    if (first == 1 && PeekAt(2) != ".") return;
+    // Its tokens as they will be written: identifiers joined by dots.
+    std::vector<std::string> tokens{Peek()};
+    if (first == 2) tokens.push_back(PeekAt(2));
+    for (int n = first + 1; PeekAt(n) == "."; n += 2) {
+        const std::string& part = PeekAt(n + 1);
+        if (part.empty() || !IsLetter(part[0])) break;
+        tokens.insert(tokens.end(), {".", part});
+    }
+    W.WrapBefore(tokens);
 }
 
 void TExpressionGrammar::AppendQualifiedIdent(std::string& name) {
@@ -108,7 +122,9 @@ void TExpressionGrammar::ParseParenthesized(bool allowAssignment, std::string* v
 void TExpressionGrammar::ParseDesignator(std::string* value) {
     TDepthGuard guard(*this);
     if (PeekIs("(")) return ParseParenthesized(true, value);
-    if (PeekIs("@")) {
+    const bool address = PeekIs("@");
+    KeepQualifiedNameTogether(address ? 2 : 1);
+    if (address) {
         Token();
         JoinNext();
     }
@@ -150,6 +166,7 @@ void TExpressionGrammar::ParseQualifiers() {
         const std::string& next = Peek();
         if (next == ".") {
             ReadJoined();
+            KeepQualifiedNameTogether();
             Identifier();
             CheckIdentifier();
         } else if (next == "^") {
@@ -324,6 +341,7 @@ void TExpressionGrammar::ParseFactor(std::string* value) {
     }
     if (next == "-" || next == "+" || next == "@" ||
         (State.InInlineRoutine && (next == "<" || next == ">"))) {
+        if (next == "@") KeepQualifiedNameTogether(2);
         Token();
         JoinNext();
         ParseFactor(nullptr);

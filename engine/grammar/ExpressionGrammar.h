@@ -31,6 +31,11 @@ class TExpressionGrammar : public TGrammarStage {
   public:
     using TGrammarStage::TGrammarStage;
 
+    // No line break parts a qualified name after one of its dots, nor an
+    // address operator from its operand: when the line cannot take the whole
+    // name (with the "@" that is the next token when `first` is 2), it
+    // breaks before it. Call before the name's first token is read.
+    void KeepQualifiedNameTogether(int first = 1);
     // A name with its dots; returns it as written.
     std::string ParseQualifiedIdent();
     void ParseDesignator(std::string* value = nullptr);

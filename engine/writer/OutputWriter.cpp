@@ -116,6 +116,7 @@ void TOutputWriter::ResetForParse() {
     WrapColumn = 0;
     WrapAllowed = true;
     LongAfterPrevious = false;
+    BindsToNext = false;
     LastTokenPos = -1;
     KeywordPos = -1;
     Capturing = false;
@@ -303,7 +304,7 @@ std::string TOutputWriter::CopyRestOfInput() {
 }
 
 bool TOutputWriter::WouldWrap(const std::string& token) const {
-    if (!WrapAllowed || FormattingOff() || kNeverWrapped.Holds(token)) return false;
+    if (!WrapAllowed || FormattingOff() || BindsToNext || kNeverWrapped.Holds(token)) return false;
     const int limit = Engine.Options.Columns + (LongAfterPrevious ? kLongAfterExtra : 0);
     return static_cast<int>(token.size()) + Column > limit;
 }
@@ -351,6 +352,7 @@ bool TOutputWriter::WouldWrap(const std::string& token) const {
         LineCommentEnd = Output->Size();
     }
     LongAfterPrevious = kLongAfter.Holds(token);
+    BindsToNext = !comment && (token == "@" || (token == "." && DotOfAName()));
     if (lineBreaks)
         Column = static_cast<int>(LengthAfterLastLineBreak(token));
     else
@@ -399,9 +401,13 @@ void TOutputWriter::BreakForWrap() {
 }
 
 // A continuation line starts at WrapColumn; when that would leave less than
-// half of the line free, it moves a third of the way there only.
+// half of the line free, it moves a third of the way there only. It never
+// starts left of the line it continues (WrapColumn may still be the column
+// of an outer construct, such as a declaration after its parameter list), so
+// that it cannot read as a line of its own.
 void TOutputWriter::ContinuationIndent() {
     const int columns = Engine.Options.Columns;
+    const int continued = IndentOfLineBefore();
     if (WrapColumn > Column) {
         const int blanks = columns - WrapColumn < (columns - Column) / 2 ? (WrapColumn - Column) / 3
                                                                          : WrapColumn - Column;
@@ -409,6 +415,46 @@ void TOutputWriter::ContinuationIndent() {
         Column += blanks;
     } else if (Engine.Options.IndentWrapped) {
         Indent();
+    }
+    if (Column < continued) {
+        PutBlanks(continued - Column);
+        Column = continued;
+    }
+}
+
+int TOutputWriter::IndentOfLineBefore() const {
+    const std::string& text = Output->Text();
+    const std::size_t lineStart = LineStartBefore(text, text.size());
+    if (lineStart == 0) return 0;
+    const std::size_t end = lineStart - LineBreakBefore(text, lineStart);
+    const std::size_t before = LineStartBefore(text, end);
+    std::size_t first = before;
+    while (first < end && text[first] == ' ')
+        ++first;
+    // A line of blanks alone has no text to keep clear of.
+    return first == end ? 0 : static_cast<int>(first - before);
+}
+
+bool TOutputWriter::DotOfAName() const {
+    const std::string& text = Output->Text();
+    const std::size_t dot = static_cast<std::size_t>(LastTokenPos);
+    if (dot == 0 || dot > text.size()) return false;
+    const unsigned char before = static_cast<unsigned char>(text[dot - 1]);
+    return std::isalnum(before) || before == '_';
+}
+
+void TOutputWriter::WrapBefore(const std::vector<std::string>& tokens) {
+    if (!WrapAllowed || FormattingOff() || BindsToNext) return;
+    int column = Column;
+    bool longAfter = LongAfterPrevious;
+    for (const std::string& token : tokens) {
+        const int limit = Engine.Options.Columns + (longAfter ? kLongAfterExtra : 0);
+        if (!kNeverWrapped.Holds(token) && column + static_cast<int>(token.size()) > limit) {
+            BreakForWrap();
+            return;
+        }
+        column += static_cast<int>(token.size());
+        longAfter = kLongAfter.Holds(token);
     }
 }
 
@@ -638,9 +684,12 @@ void TOutputWriter::HandleComment() {
     scanner.TakeLeadingText(leading);
     bool startsLine = HasLineBreak(leading);
 
-    const bool toColumn1 = Engine.Options.IFDef_in_Column1 && IsConditionalDirective(token);
+    const bool conditional = Engine.Options.IFDef_in_Column1 && IsConditionalDirective(token);
+    if (conditional) ++ConditionalCount;
+    int pulledBreaks = 0;
+    if (conditional && layout && !Scramble && !startsLine) pulledBreaks = KeepDirectiveOnItsLine();
+    const bool toColumn1 = conditional && pulledBreaks == 0;
     if (toColumn1) {
-        ++ConditionalCount;
         if (layout && startsLine && !OnlyBlanksOnLine()) NewLine();
         if (layout && OnlyBlanksOnLine()) {
             if (TakeBack(BlanksOnLine())) Column = 0;
@@ -653,7 +702,6 @@ void TOutputWriter::HandleComment() {
         return;
     }
 
-    int pulledBreaks = 0;
     // A blank line begun at another column than the indentation (a
     // continuation, an aligned operator) is reused, so that no line of
     // blanks stays behind.
@@ -696,6 +744,10 @@ void TOutputWriter::HandleComment() {
 void TOutputWriter::EndCommentLine(bool lineComment) {
     NewLine();
     if (lineComment && Scramble && !FormattingOff()) PutLineBreak();
+}
+
+int TOutputWriter::KeepDirectiveOnItsLine() {
+    return OnlyBlanksOnLine() && OutputLine > 0 ? PullBackToPreviousLine() : 0;
 }
 
 int TOutputWriter::PullBackToPreviousLine() {
@@ -804,6 +856,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     saved.WrapColumn = WrapColumn;
     saved.WrapAllowed = WrapAllowed;
     saved.LongAfterPrevious = LongAfterPrevious;
+    saved.BindsToNext = BindsToNext;
     saved.LastTokenPos = LastTokenPos;
     saved.KeywordPos = KeywordPos;
     saved.Capturing = Capturing;
@@ -836,6 +889,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
     WrapColumn = saved.WrapColumn;
     WrapAllowed = saved.WrapAllowed;
     LongAfterPrevious = saved.LongAfterPrevious;
+    BindsToNext = saved.BindsToNext;
     LastTokenPos = saved.LastTokenPos;
     KeywordPos = saved.KeywordPos;
     Capturing = saved.Capturing;

@@ -58,6 +58,9 @@ class TOutputWriter {
     // The output line of the last code token (not comment) written; after an
     // include, the line of its directive. -1 before the first.
     int LastCodeLine = -1;
+    // The last EmitText token was "@" or the dot of a qualified name ("A.B"),
+    // which no line break may follow.
+    bool BindsToNext = false;
     bool Capturing = false;  // emitted tokens are also appended to CaptureText
     std::string CaptureText;
     bool ChecksumOn = true;
@@ -109,11 +112,18 @@ class TOutputWriter {
     std::string CopyRestOfInput();
     // Writes a token followed by one blank (none while formatting is off). The
     // line breaks before a token that would pass Columns (Columns + 5 after
-    // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn; ":", ",",
-    // ";", ".", "]" and ")" never start a line.
+    // ":", "=", ".", "[", "(" or ":="), continuing at WrapColumn but never
+    // left of the line it continues; ":", ",", ";", ".", "]" and ")" never
+    // start a line, and no line ends with the dot of a qualified name or the
+    // address operator "@".
     void EmitText(const std::string& token);
     // EmitText would break the line before `token`, a one-line text.
     bool WouldWrap(const std::string& token) const;
+    // `tokens` are the next tokens, which the grammar writes joined without
+    // blanks and which no line break may part (a qualified name, "@" and its
+    // operand): when EmitText would break the line before any of them, the
+    // line breaks before the first.
+    void WrapBefore(const std::vector<std::string>& tokens);
     // Wrapping is switched off; with fewer than 20 columns left the line is
     // broken now, with the continuation indentation of EmitText.
     void ForceBreak();
@@ -188,6 +198,7 @@ class TOutputWriter {
         int OutputLine = 0, LastCodeLine = -1, Column = 0, IndentColumn = 0, WrapColumn = 0;
         bool WrapAllowed = true;
         bool LongAfterPrevious = false;
+        bool BindsToNext = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
         bool Capturing = false;
         std::string CaptureText;
@@ -287,6 +298,12 @@ class TOutputWriter {
     bool LineCommentOpen() const;
     void BreakForWrap();
     void ContinuationIndent();
+    // The "." just written joins a name to the one before it (not a
+    // qualifier after a bracket).
+    bool DotOfAName() const;
+    // The blanks that begin the line before the current one (0 when it holds
+    // nothing else).
+    int IndentOfLineBefore() const;
     void CopyExcludedCode();
     // The current line holds only blanks (at any column) after a line break.
     bool OnlyBlanksOnLine() const;
@@ -296,6 +313,13 @@ class TOutputWriter {
     // that the writer continues at the end of the last line with text; returns
     // the line breaks taken back (0 when that text is protected).
     int PullBackToPreviousLine();
+    // A conditional directive that follows code on its source line (such as
+    // "{$IFDEF UseInline}inline;{$ENDIF}" after a routine heading) belongs to
+    // that code: when the writer has begun new lines since, it goes back to
+    // the end of the code's line, as a trailing comment does, instead of
+    // column 1 on the next line, where it would read as the next
+    // declaration's. Returns the line breaks taken back (0: nothing moved).
+    int KeepDirectiveOnItsLine();
     void EndCommentLine(bool lineComment);
     void AddErrorLine(const std::string& text, bool showList);
     void RandomCase(std::string& word);

@@ -79,8 +79,8 @@ TEST(OutputWriterLayout, Comments) {
         {"a comment after the last token", "end. // done", "end. // done\n"},
         {"a conditional directive goes to column 1", "begin a;\n  {$DEFINE X} {$R+}\nb; end.",
          "begin\n  a;\n{$DEFINE X} {$R+}\n  b;\nend."},
-        {"a conditional directive is never pulled back", "a;{$DEFINE X}b;",
-         "a;\n{$DEFINE X}\nb;\n"},
+        {"a conditional directive stays on the line of the code it follows", "a;{$DEFINE X}b;",
+         "a; {$DEFINE X}\nb;\n"},
     };
     ExpectFormats(cases);
 }
@@ -92,7 +92,7 @@ TEST(OutputWriterLayout, RawRegionsAreCopiedByteForByte) {
         {"excluded code", "begin\n  a;\n{$IFDEF NEVER}\n   junk  junk;\n{$ENDIF}\n  b;\nend.",
          "begin\n  a;\n{$IFDEF NEVER}\n   junk  junk;\n{$ENDIF}\n  b;\nend."},
         {"excluded code after ELSE", "{$IFNDEF NEVER}a;{$ELSE}  b ;{$ENDIF}c;",
-         "{$IFNDEF NEVER}\na;\n{$ELSE}  b ;{$ENDIF}\nc;\n"},
+         "{$IFNDEF NEVER}\na; {$ELSE}  b ;{$ENDIF}\nc;\n"},
     };
     ExpectFormats(cases);
 }
@@ -186,9 +186,11 @@ class WriterState : public ::testing::Test {
         Engine.Writer.Output = &Stream;
         Engine.Options.Columns = 80;
     }
-    // Puts the writer at `column` on a fresh line indented by `indent`.
+    // Puts the writer at `column` on a fresh line indented by `indent`, text
+    // standing from the indentation on.
     void StartLine(int indent, int column) {
-        Stream.Write("\r\n" + std::string(static_cast<std::size_t>(column), ' '));
+        Stream.Write("\r\n" + std::string(static_cast<std::size_t>(indent), ' ') +
+                     std::string(static_cast<std::size_t>(column - indent), 'x'));
         Engine.Writer.IndentColumn = indent;
         Engine.Writer.Column = column;
     }

@@ -394,7 +394,7 @@ TEST(PascalGrammarLayout, BeginEndStyles) {
          "  if (atype=sec_rodata)\n"
          "     and\n"
          "     (target_info.system in systems_all_windows + systems_nativent - [\n"
-         "  system_i8086_win16]) then\n"
+         "     system_i8086_win16]) then\n"
          "  begin\n"
          "    x := 1\n"
          "  end\n"
@@ -768,7 +768,7 @@ TEST(PascalGrammarLayout, EmptyStatementsAndBlankLines) {
         {"empty statements collapsed", "begin A;;; B; end.\n", "begin\n  A;\n  B\nend.\n\x1A"},
         {"; kept before code another configuration compiles",
          "begin A; {$IFDEF NEVER} B {$ENDIF} end.\n",
-         "begin\n  A;\n{$IFDEF NEVER} B {$ENDIF}\nend.\n\x1A"},
+         "begin\n  A; {$IFDEF NEVER} B {$ENDIF}\nend.\n\x1A"},
         {"blank lines kept", "begin\nA;\n\n\n\nB\nend.\n", "begin\n  A;\n\n  B\nend.\n\x1A"},
         {"blank lines dropped", "begin\nA;\n\n\nB\nend.\n", "begin\n  A;\n  B\nend.\n\x1A",
          [](TPasPPrint& e) { e.Options.Keep_EmptyLines = 0; }},
@@ -887,8 +887,7 @@ TEST(PascalGrammarLayout, CommentPlacement) {
          "begin\n"
          "  if {$ifndef X}\n"
          "  (A<>nil)\n"
-         "     and\n"
-         "{$endif}\n"
+         "     and {$endif}\n"
          "  B then\n"
          "    C\n"
          "end.\n"
