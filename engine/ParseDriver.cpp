@@ -129,14 +129,16 @@ void TPasPPrint::ResetParseState() {
 }
 
 // Unless sources are overwritten, the output goes to the source's own place
-// in the results folder (claimed when the output is put there); a file
+// in the results folder (its sub-folder made now, for what the parse writes
+// beside the output; a place in the results folder itself claimed when the
+// output is put there); a file
 // already there is formatted in place. A file rewritten in place must be
 // writable; that is checked before anything is read or written.
 void TPasPPrint::ChooseOutputFile() {
     const std::string source = FileName();
     SourceFolder.clear();
     if (!Options.OverwritePAS && !IsInResultsDir(source)) {
-        OutFile = ResultsFileOf(source, false);
+        OutFile = ResultsFileToWrite(source);
         SourceFolder = FolderOf(source);
     } else {
         if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);
