@@ -132,8 +132,7 @@ std::string PlaceOf(const std::string& source, TPlaceUse use) {
         // A source that is gone (deleted, or its folder moved) holds no place.
         const bool taken =
             (!owner.empty() && owner != own && Exists(results / name) && Exists(owner)) ||
-            (owner != own && IsProjectFile(name) &&
-             HoldsProjectOfOtherFolder(results, name, sourceFolder));
+            (IsProjectFile(name) && HoldsProjectOfOtherFolder(results, name, sourceFolder));
         if (!taken) {
             if (use == TPlaceUse::Claim) Claim(results, name, own);
             return (results / name).string();
@@ -156,6 +155,19 @@ std::string ResultsFileOf(const std::string& source, bool claim) {
 
 std::string ResultsFileToWrite(const std::string& source) {
     return PlaceOf(source, TPlaceUse::Prepare);
+}
+
+std::string ProjectToOpen(const std::string& projectFile) {
+    const fs::path results = fs::path(ResultsDir).lexically_normal();
+    const fs::path copy = SamePath(projectFile);
+    std::error_code error;
+    if (!fs::equivalent(copy.parent_path(), results, error)) return projectFile;
+    const std::string name = copy.filename().string();
+    const std::string source = OwnerOf(results, name);
+    if (source.empty() || !Exists(source) ||
+        !HoldsProjectOfOtherFolder(results, name, fs::path(source).parent_path().string()))
+        return projectFile;
+    return source;
 }
 
 std::string ResultsFolderOf(const std::string& source) {

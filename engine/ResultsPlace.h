@@ -27,5 +27,12 @@ std::string ResultsFileOf(const std::string& source, bool claim);
 // the output comes.
 std::string ResultsFileToWrite(const std::string& source);
 
+// The file to open for the project file `projectFile`: its recorded source
+// when `projectFile` is a copy in the results folder itself beside a project
+// of another folder (an earlier version put them there together, and their
+// run data there is mixed) and that source still exists; the source then gets
+// a copy of its own and the old files are left alone. Otherwise `projectFile`.
+std::string ProjectToOpen(const std::string& projectFile);
+
 // The folder of `ResultsFileOf(source, false)`, with a trailing "/".
 std::string ResultsFolderOf(const std::string& source);

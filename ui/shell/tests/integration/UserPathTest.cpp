@@ -469,6 +469,57 @@ TEST_F(UserPathTest, TwoProjectsEachKeepTheirOwnRangesAndResults) {
         EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
 }
 
+// An earlier version put projects of two folders into the results folder
+// itself, where they shared one branch-name file, runtime unit and result
+// files. Reopening the demo's copy there gives the demo a copy of its own:
+// the shared files stay as they are, and the demo's next run is its own.
+TEST_F(UserPathTest, AProjectThatSharedTheResultsFolderGetsAPlaceOfItsOwn) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolInst);
+    BuildAllAndRun();
+    const std::string shared = Manager().DprFile;
+    ASSERT_TRUE(fs::equivalent(fs::path(shared).parent_path(), ResultsDir));
+
+    // What the earlier version left: another folder's project beside the
+    // demo, recorded as that folder's, and its routine names in the shared
+    // branch-name file.
+    const std::string tally = folder.File("tally");
+    fs::create_directories(tally);
+    WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+    WriteBytes(ResultsDir + "Counting.dpr", kTallyProgram);
+    WriteBytes(ResultsDir + ".sources",
+               ReadBytes(ResultsDir + ".sources") + "Counting.dpr\t" + tally + "/Counting.dpr\n");
+    std::string names;
+    for (const char* routine : {"Step", "Kind", "Step", "Kind"}) {
+        std::string record = routine + std::string(1, '\0');
+        record.resize(96, ' ');
+        names += record + "\r\n";
+    }
+    WriteBytes(ResultsDir + "__n_.qv", names);
+    const auto runFiles = [] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(ResultsDir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("__") || name.starts_with("_Instr_") || name.ends_with(".exe") ||
+                name.ends_with(".pas"))
+                files[name] = ReadBytes(entry.path().string());
+        }
+        return files;
+    };
+    const auto leftBehind = runFiles();
+    ASSERT_TRUE(leftBehind.contains("__p_.qv.1"));
+
+    main->LoadSourceFile(shared);
+    EXPECT_FALSE(fs::equivalent(fs::path(Manager().DprFile).parent_path(), ResultsDir))
+        << Manager().DprFile;
+    OnAllUnits(projectWindow->ToolInst);
+    BuildAllAndRun();
+    ExpectRoutineCalls(DemoCalls());
+    EXPECT_EQ(ShownRanges(), RangesOfProbes());
+    EXPECT_EQ(runFiles(), leftBehind) << "the shared files are left alone";
+}
+
 TEST_F(UserPathTest, TheRunOutputShowsBothStreamsAndAReadingProgramGetsNoInput) {
     if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
     const std::string program = folder.File("reader");
