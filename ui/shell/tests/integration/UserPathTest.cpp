@@ -208,6 +208,15 @@ class UserPathTest : public ::testing::Test {
     }
 
     const TProjectManager& Manager() const { return projectWindow->Manager; }
+    // The program ends and starts again: a new main window and project manager.
+    void Restart() {
+        main.reset();
+        main = std::make_unique<TFrmMainWickamNormal>();
+        projectWindow = ProjectWindowFor(*main);
+        SetToolWindowOwner(main.get());
+        main->AttachProjectManager(projectWindow);
+        AttachRunWindows(*main, *projectWindow);
+    }
     std::string Source() const { return folder.File("src"); }
 
     void OpenDemo() {
@@ -426,7 +435,8 @@ TEST_F(UserPathTest, FormatCompileInstrumentBuildAndRunThenDeInstrumentAndAgain)
 }
 
 // The demo, then a project of the user's from another folder, each
-// instrumented, built and run; then each reopened and its results imported.
+// instrumented, built and run; then, after a restart, each reopened and its
+// results imported.
 // Each keeps its own copy's branch-name file, runtime unit, program and
 // result files: its rows show the ranges its probes give, and its routines
 // show the calls its code implies.
@@ -456,6 +466,7 @@ TEST_F(UserPathTest, TwoProjectsEachKeepTheirOwnRangesAndResults) {
     }
     EXPECT_NE(fs::path(projects[0].Copy).parent_path(), fs::path(projects[1].Copy).parent_path())
         << "each project's copy lies in a folder of its own";
+    Restart();
 
     for (const TProject& project : projects) {
         SCOPED_TRACE("reopened " + project.Copy);
@@ -591,13 +602,7 @@ TEST_F(UserPathTest, BranchRangesAndInstrumentationStateSurviveARestart) {
     const std::int32_t maxHit = Manager().max_hit;
     const std::string project = main->RecentFiles().Projects().front();
 
-    // The program ends and starts again: a new main window and project manager.
-    main.reset();
-    main = std::make_unique<TFrmMainWickamNormal>();
-    projectWindow = ProjectWindowFor(*main);
-    SetToolWindowOwner(main.get());
-    main->AttachProjectManager(projectWindow);
-    AttachRunWindows(*main, *projectWindow);
+    Restart();
     ASSERT_FALSE(main->RecentFiles().Projects().empty());
     EXPECT_EQ(main->RecentFiles().Projects().front(), project);
     main->LoadSourceFile(main->RecentFiles().Projects().front());
