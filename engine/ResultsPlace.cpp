@@ -1,5 +1,6 @@
 #include "engine/ResultsPlace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -97,9 +98,30 @@ TSubFolder SubFolderFor(const fs::path& results, const std::string& sourceFolder
     return {candidate, true};
 }
 
-}  // namespace
+// A project file in the results folder itself from another folder than
+// `sourceFolder`, or one an earlier version left there without a record.
+// The results folder itself holds the projects of one folder at most: a
+// project's branch-name file, runtime unit, program and result files lie
+// beside its copy, so two projects from two folders there would read each
+// other's run data.
+bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
+                               const std::string& sourceFolder) {
+    const TSourcesRecord records = ReadSources(results);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(results, error)) {
+        const std::string other = entry.path().filename().string();
+        if (other == name || !IsProjectFile(other) || !entry.is_regular_file(error)) continue;
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const auto& owned) { return owned.first == other; });
+        if (record == records.end() || fs::path(record->second).parent_path() != sourceFolder)
+            return true;
+    }
+    return false;
+}
 
-std::string ResultsFileOf(const std::string& source, bool claim) {
+enum class TPlaceUse { Look, Prepare, Claim };
+
+std::string PlaceOf(const std::string& source, TPlaceUse use) {
     const fs::path results = fs::path(ResultsDir).lexically_normal();
     const std::string own = SamePath(source);
     const std::string name = fs::path(own).filename().string();
@@ -109,17 +131,43 @@ std::string ResultsFileOf(const std::string& source, bool claim) {
         const std::string owner = OwnerOf(results, name);
         // A source that is gone (deleted, or its folder moved) holds no place.
         const bool taken =
-            !owner.empty() && owner != own && Exists(results / name) && Exists(owner);
+            (!owner.empty() && owner != own && Exists(results / name) && Exists(owner)) ||
+            (IsProjectFile(name) && HoldsProjectOfOtherFolder(results, name, sourceFolder));
         if (!taken) {
-            if (claim) Claim(results, name, own);
+            if (use == TPlaceUse::Claim) Claim(results, name, own);
             return (results / name).string();
         }
-        if (claim) {
+        // The sub-folder comes before the parse writes anything beside the
+        // output (its symbol file, its include outputs).
+        if (use != TPlaceUse::Look) {
             fs::create_directories(sub.Folder);
             SafeWriteFile((sub.Folder / kFolderRecord).string(), sourceFolder + "\n");
         }
     }
     return (sub.Folder / name).string();
+}
+
+}  // namespace
+
+std::string ResultsFileOf(const std::string& source, bool claim) {
+    return PlaceOf(source, claim ? TPlaceUse::Claim : TPlaceUse::Look);
+}
+
+std::string ResultsFileToWrite(const std::string& source) {
+    return PlaceOf(source, TPlaceUse::Prepare);
+}
+
+std::string ProjectToOpen(const std::string& projectFile) {
+    const fs::path results = fs::path(ResultsDir).lexically_normal();
+    const fs::path copy = SamePath(projectFile);
+    std::error_code error;
+    if (!fs::equivalent(copy.parent_path(), results, error)) return projectFile;
+    const std::string name = copy.filename().string();
+    const std::string source = OwnerOf(results, name);
+    if (source.empty() || !Exists(source) ||
+        !HoldsProjectOfOtherFolder(results, name, fs::path(source).parent_path().string()))
+        return projectFile;
+    return source;
 }
 
 std::string ResultsFolderOf(const std::string& source) {

@@ -9,7 +9,9 @@
 // records whose each of its files is in ".sources" ("name<TAB>source" lines);
 // a sub-folder names the folder it stands for in ".folder". A file without a
 // record (left by an earlier version), or whose source no longer exists,
-// belongs to the first source put there.
+// belongs to the first source put there. The results folder itself holds the
+// projects of one source folder at most (a project's run data lies beside its
+// copy); a project from another folder goes to its folder's sub-folder.
 #pragma once
 
 #include <string>
@@ -18,6 +20,19 @@
 // is recorded (and a new sub-folder created) for the source; without, the
 // answer says where the output is or would go and nothing is written.
 std::string ResultsFileOf(const std::string& source, bool claim);
+
+// `ResultsFileOf(source, false)` for a parse that is about to write there: a
+// sub-folder the output goes to exists afterwards (with its ".folder"
+// record), while the place in the results folder itself is claimed only when
+// the output comes.
+std::string ResultsFileToWrite(const std::string& source);
+
+// The file to open for the project file `projectFile`: its recorded source
+// when `projectFile` is a copy in the results folder itself beside a project
+// of another folder (an earlier version put them there together, and their
+// run data there is mixed) and that source still exists; the source then gets
+// a copy of its own and the old files are left alone. Otherwise `projectFile`.
+std::string ProjectToOpen(const std::string& projectFile);
 
 // The folder of `ResultsFileOf(source, false)`, with a trailing "/".
 std::string ResultsFolderOf(const std::string& source);

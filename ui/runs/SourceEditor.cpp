@@ -78,6 +78,12 @@ void TMyRichEdit::SaveTo(const std::string& path) {
     setModified(false);
 }
 
+bool TMyRichEdit::ShowsFileText() const {
+    if (isModified()) return false;
+    QFile file(QString::fromStdString(SourceName));
+    return file.open(QIODevice::ReadOnly) && DecodeSource(file.readAll()).Text == text();
+}
+
 const TProbeIndex& TMyRichEdit::Probes() {
     if (probesStale_) {
         probes_ = TProbeIndex(text());

@@ -35,6 +35,8 @@ class TMyRichEdit : public QsciScintilla {
     // Writes the text to `path` by the careful path and, on success, makes it
     // the editor's file, unmodified. Throws std::runtime_error on failure.
     void SaveTo(const std::string& path);
+    // The editor is unmodified and shows what `SourceName` holds on disk now.
+    bool ShowsFileText() const;
 
     // The probes of the current text, rebuilt after every change.
     const TProbeIndex& Probes();

@@ -352,6 +352,12 @@ void TFrmSource::CheckReload() {
         TMyRichEdit* editor = EditorAt(i);
         const TFileStamp age = ReadFileStamp(editor->SourceName);
         if (!age.Valid || age == editor->SourceAge) continue;
+        // A file written again with the text the tab shows (a format that
+        // changed nothing) has nothing to reload.
+        if (editor->ShowsFileText()) {
+            editor->SourceAge = age;
+            continue;
+        }
         const bool reload =
             DecideReload(host_.ReloadFile(), editor->isModified(), [&](bool editsLost) {
                 return questions_.AskReload(this, QString::fromStdString(editor->SourceName),

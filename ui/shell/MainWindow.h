@@ -177,7 +177,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
 
     // --- Engine, compile and run commands ---
     // The one busy state of the engine commands.
-    TBusyGuard EngineBusy{[this](bool enabled) { EnableParser(enabled); }};
+    TBusyGuard EngineBusy{[this](bool enabled) { EngineBusyChanged(enabled); }};
     // Runs the engine with `action` on the active file; true when it wrote its output.
     bool FormatCode(TIA action);
     void BtnPrettyClick();
@@ -323,7 +323,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void UpdateUnitMetrics();
     void RebuildReopenMenu();
     void LoadProject(std::string& fileName);
-    // Switches the engine-starting items; the busy guard's callback.
+    // The busy guard's callback: before the first command the viewer's
+    // modified files are saved, after the last one the reload rule runs.
+    void EngineBusyChanged(bool idle);
+    // Switches the engine-starting items.
     void EnableParser(bool enabled);
     // The item `name` has what it needs (its port, its window).
     bool CommandAvailable(const QString& name) const;

@@ -58,6 +58,14 @@ void TSourceViewerAdapter::SaveActiveFile() {
     source_.SaveActiveFile();
 }
 
+void TSourceViewerAdapter::SaveModifiedFiles() {
+    source_.SaveAllFiles();
+}
+
+void TSourceViewerAdapter::CheckReload() {
+    source_.CheckReload();
+}
+
 bool TSourceViewerAdapter::SaveAs(const QString& path) {
     return source_.SaveAs(path.toStdString());
 }

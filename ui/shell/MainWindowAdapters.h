@@ -29,6 +29,8 @@ class TSourceViewerAdapter : public ISourceViewer {
     void NextSource() override;
     QString ActiveFileName() const override;
     void SaveActiveFile() override;
+    void SaveModifiedFiles() override;
+    void CheckReload() override;
     bool SaveAs(const QString& path) override;
     void Reload(const QString& path) override;
     void UpdateInstrStatus() override;

@@ -84,6 +84,17 @@ void TFrmMainWickamNormal::ConnectBuildCommands() {
     });
 }
 
+// Every engine, compile and run command reads its files from disk: the
+// viewer's unsaved edits go there first, or the command would work on an old
+// text. What a command rewrote under an open tab is offered for reloading as
+// soon as it ends, not at the next activation, so that a stale buffer is never
+// saved over the new file.
+void TFrmMainWickamNormal::EngineBusyChanged(bool idle) {
+    if (!idle && SourceViewer) SourceViewer->SaveModifiedFiles();
+    EnableParser(idle);
+    if (idle && SourceViewer) SourceViewer->CheckReload();
+}
+
 void TFrmMainWickamNormal::EnableParser(bool enabled) {
     // In server mode the menus stay disabled, keys included.
     if (ServerMode) return;

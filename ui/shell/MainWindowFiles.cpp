@@ -60,6 +60,7 @@ void TFrmMainWickamNormal::LoadSourceFile(const std::string& fileName) {
         return;
     }
     std::string opened = QFileInfo(name).absoluteFilePath().toStdString();
+    if (IsProjectFile(opened)) opened = ProjectToOpen(opened);
     if (IsProjectFile(opened)) {
         if (!ProjectWindow) {
             NotAvailableFor("LoadSourceFile");

@@ -37,6 +37,11 @@ class ISourceViewer {
     virtual QString ActiveFileName() const = 0;
     // Saves the active file when it is modified.
     virtual void SaveActiveFile() = 0;
+    // Saves every modified file.
+    virtual void SaveModifiedFiles() {}
+    // Applies the reload rule (the setting ReloadFile and its question) to
+    // every open file that changed on disk.
+    virtual void CheckReload() {}
     // Saves the active file as `path` (its own name: Save). False on failure.
     virtual bool SaveAs(const QString& path) = 0;
     // Reads `path` from disk again into its tab.

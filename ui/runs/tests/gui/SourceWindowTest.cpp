@@ -318,6 +318,23 @@ TEST_F(SourceWindow, AChangeOfSizeAloneIsSeen) {
     EXPECT_EQ(window_->ActiveEditor()->text(), "newer\n");
 }
 
+// A command that writes a file again with the text the tab shows (a format
+// that changed nothing) leaves nothing to reload and asks nothing.
+TEST_F(SourceWindow, AFileWrittenAgainWithTheSameTextAsksNothing) {
+    const std::string path = Write("Unchanged.pas", "text\n");
+    window_->ShowFile(path);
+    Touch(path, "text\n");
+    host_.reloadFile = 2;
+    const int asked = questions_.reloadQuestions;
+    window_->CheckReload();
+    EXPECT_EQ(questions_.reloadQuestions, asked);
+    Touch(path, "other text\n");
+    questions_.reloadAnswers = {TReloadAnswer::Yes};
+    window_->CheckReload();
+    EXPECT_EQ(questions_.reloadQuestions, asked + 1);
+    EXPECT_EQ(window_->ActiveEditor()->text(), "other text\n");
+}
+
 TEST_F(SourceWindow, GutterMarksFollowHitsAndNeedProfileData) {
     const std::string path = Write("Marks.pas", kInstrumented);
     host_.ranges[path] = {5, 7};

@@ -3,7 +3,8 @@
 // viewer and engine under the default setting (sources not overwritten): no
 // output of one ever replaces a file of the other. The first project is
 // instrumented; a unit of the same name from the second folder is opened and
-// formatted with F9; then the second project is opened and formatted. The
+// formatted with F9; then the second project is opened (its copy and symbol
+// file go into a sub-folder, with no message) and formatted. The
 // instrumented copies stay byte for byte, a restarted program still lists the
 // first project's units as instrumented, Reopen lists both projects, the
 // viewer's tabs tell the original and the copy apart, and Free Pascal builds
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "engine/EngineHost.h"
 #include "engine/Utilities.h"
 #include "engine/scanner/PascalScanner.h"
 #include "runs/tests/support/RunsTestSupport.h"
@@ -63,6 +65,16 @@ struct TProgram {
     TFrmSource* viewer = nullptr;
 };
 
+// The messages the engine shows outside its error list.
+struct TEngineMessages : IMessageSink {
+    TEngineMessages() { EngineMessageSink = this; }
+    ~TEngineMessages() override { EngineMessageSink = nullptr; }
+    void showMessage(const std::string& /*caption*/, const std::string& text) override {
+        Texts.push_back(text);
+    }
+    std::vector<std::string> Texts;
+};
+
 // The project file and the units in `folder`, with their bytes.
 std::map<std::string, std::string> SourcesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -100,6 +112,7 @@ class ResultsFolderOwnersTest : public ::testing::Test {
 
     TTempFolder folder;
     TScriptedDialogs dialogs;
+    TEngineMessages engineMessages;
     std::string savedResultsDir;
 };
 
@@ -144,6 +157,8 @@ TEST_F(ResultsFolderOwnersTest, NoFileOfOneSourceEverReplacesAFileOfAnother) {
         const std::string secondProject = program.projectWindow->Manager.DprFile;
         EXPECT_NE(fs::path(secondProject), fs::path(ResultsDir + kProject));
         EXPECT_TRUE(IsInResultsDir(secondProject)) << secondProject;
+        EXPECT_TRUE(fs::exists(fs::path(secondProject).replace_extension(".wks")));
+        EXPECT_EQ(engineMessages.Texts, std::vector<std::string>{});
         program.RunOnAllUnits(program.projectWindow->ToolForm);
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
         EXPECT_EQ(SourcesIn(ResultsDir), instrumented);

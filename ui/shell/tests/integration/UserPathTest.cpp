@@ -14,6 +14,8 @@
 // and no compiled unit may lie beside the user's sources.
 // A restart test closes the program after instrumenting and opens the project
 // again: branch ranges and instrumentation state come back as they were.
+// Two projects from two folders, each instrumented, built and run in turn and
+// then each reopened, keep their own branch ranges, branch names and results.
 // Run time with fpc: about 40 s (three builds and runs of the demo).
 
 #include <filesystem>
@@ -49,6 +51,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
+#include "ui/shell/tests/support/ReloadAnswers.h"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +104,49 @@ std::map<std::string, std::int64_t> DemoCalls() {
             {"LongestWord", 1},  {"ScanDirectory", levels}, {"IsPascalFile", 4 * levels},
             {"Paint", 1}};
 }
+
+// A second project of the user's, from a folder of its own: a unit with a
+// loop and a case, called a known number of times by its program.
+constexpr const char* kTallyUnit = R"(unit Tally;
+interface
+function Step(N: Integer): Integer;
+function Kind(N: Integer): string;
+implementation
+function Step(N: Integer): Integer;
+var
+  I: Integer;
+begin
+  Result := N;
+  for I := 1 to 2 do
+    Result := Result + I;
+end;
+function Kind(N: Integer): string;
+begin
+  case N mod 3 of
+    0: Result := 'fizz';
+    1: Result := 'one';
+  else
+    Result := 'other';
+  end;
+end;
+end.
+)";
+constexpr const char* kTallyProgram = R"(program Counting;
+uses
+  Tally in 'Tally.pas';
+var
+  I, Total: Integer;
+begin
+  Total := 0;
+  for I := 1 to 7 do
+    Total := Step(Total);
+  for I := 1 to 5 do
+    WriteLn(Kind(I));
+  WriteLn('Total: ', Total);
+end.
+)";
+// The entries of each routine of the second project, as its code implies them.
+const std::map<std::string, std::int64_t> kTallyCalls = {{"Step", 7}, {"Kind", 5}};
 
 // The routine named by record n - 1 of a branch-name file (98-byte records),
 // read by the test: the text up to the first NUL, blanks trimmed, without a
@@ -162,6 +208,15 @@ class UserPathTest : public ::testing::Test {
     }
 
     const TProjectManager& Manager() const { return projectWindow->Manager; }
+    // The program ends and starts again: a new main window and project manager.
+    void Restart() {
+        main.reset();
+        main = std::make_unique<TFrmMainWickamNormal>();
+        projectWindow = ProjectWindowFor(*main);
+        SetToolWindowOwner(main.get());
+        main->AttachProjectManager(projectWindow);
+        AttachRunWindows(*main, *projectWindow);
+    }
     std::string Source() const { return folder.File("src"); }
 
     void OpenDemo() {
@@ -173,14 +228,79 @@ class UserPathTest : public ::testing::Test {
         tool->trigger();
     }
     // Build all & Run, the result-file chooser confirmed as it opens.
-    void BuildAllAndRun() {
+    void BuildAllAndRun() { TriggerConfirmingChooser("BuildAllRun1"); }
+    void TriggerConfirmingChooser(const char* item) {
         QTimer confirm;
         QObject::connect(&confirm, &QTimer::timeout, [] {
             if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 chooser->accept();
         });
         confirm.start(50);
-        main->Menu.item("BuildAllRun1")->trigger();
+        main->Menu.item(item)->trigger();
+    }
+    // The hits per branch for the whole project, as the profile window's
+    // detail list shows them.
+    std::map<std::int32_t, std::int64_t> ShownHits() const {
+        std::map<std::int32_t, std::int64_t> shown;
+        TFrmProfile* profile = Window<TFrmProfile>();
+        EXPECT_NE(profile, nullptr);
+        if (!profile) return shown;
+        EXPECT_TRUE(profile->isVisible());
+        profile->TVProfile->setCurrentItem(profile->TVProfile->topLevelItem(0));
+        profile->TVProfileClick();
+        const QTableWidget* detail = profile->LVProfileEx;
+        for (int row = 0; row < detail->rowCount(); ++row)
+            shown[detail->item(row, 2)->text().toInt()] +=
+                detail->item(row, 3)->text().toLongLong();
+        return shown;
+    }
+    // Every branch of the open project's instrumented units.
+    std::set<std::int32_t> ProjectBranches() const {
+        std::set<std::int32_t> branches;
+        for (const TProjectRow& row : Manager().Rows) {
+            const std::set<std::int32_t> probes = ProbesIn(ReadBytes(row.Module.ModuleFile));
+            branches.insert(probes.begin(), probes.end());
+        }
+        return branches;
+    }
+    // The entry branch of each routine of `calls` (named in the branch-name
+    // file beside the project's copy) shows the routine's calls.
+    void ExpectRoutineCalls(const std::map<std::string, std::int64_t>& calls) {
+        const std::set<std::int32_t> branches = ProjectBranches();
+        const std::map<std::int32_t, std::int64_t> shown = ShownHits();
+        const auto routines =
+            RoutinesOfBranches((fs::path(Manager().DprFile).parent_path() / "__n_.qv").string());
+        for (const auto& [routine, count] : calls) {
+            std::int32_t entry = 0;
+            for (std::int32_t branch : branches)
+                if (routines.contains(branch) && routines.at(branch) == routine) {
+                    entry = branch;
+                    break;
+                }
+            ASSERT_NE(entry, 0) << routine << " has a branch named after it";
+            EXPECT_EQ(shown.contains(entry) ? shown.at(entry) : 0, count) << routine;
+        }
+    }
+    // Each row's range as the project manager shows it, and as the probes in
+    // its file give it.
+    std::map<std::string, QString> ShownRanges() const {
+        std::map<std::string, QString> ranges;
+        for (int r = 0; r < projectWindow->ListView1->rowCount(); ++r)
+            ranges[projectWindow->ListView1->item(r, 0)->text().toStdString()] =
+                projectWindow->ListView1->item(r, 1)->text();
+        return ranges;
+    }
+    std::map<std::string, QString> RangesOfProbes() const {
+        std::map<std::string, QString> ranges;
+        for (const TProjectRow& row : Manager().Rows) {
+            const std::set<std::int32_t> probes = ProbesIn(ReadBytes(row.Module.ModuleFile));
+            ranges[row.Caption] = probes.empty() ? QString()
+                                                 : QStringLiteral("%1 - %2 = %3")
+                                                       .arg(*probes.begin())
+                                                       .arg(*probes.rbegin())
+                                                       .arg(*probes.rbegin() - *probes.begin() + 1);
+        }
+        return ranges;
     }
     template <class TWindow>
     TWindow* Window() const {
@@ -230,38 +350,15 @@ class UserPathTest : public ::testing::Test {
 
         // Every branch of the instrumented sources, with its hits as shown in
         // the profile window's detail list for the whole project.
-        std::set<std::int32_t> branches;
-        for (const TProjectRow& row : Manager().Rows) {
-            const std::set<std::int32_t> probes = ProbesIn(ReadBytes(row.Module.ModuleFile));
-            branches.insert(probes.begin(), probes.end());
-        }
+        const std::set<std::int32_t> branches = ProjectBranches();
         ASSERT_FALSE(branches.empty());
-        TFrmProfile* profile = Window<TFrmProfile>();
-        ASSERT_NE(profile, nullptr);
-        ASSERT_TRUE(profile->isVisible());
-        profile->TVProfile->setCurrentItem(profile->TVProfile->topLevelItem(0));
-        profile->TVProfileClick();
-        std::map<std::int32_t, std::int64_t> shown;
-        const QTableWidget* detail = profile->LVProfileEx;
-        for (int row = 0; row < detail->rowCount(); ++row)
-            shown[detail->item(row, 2)->text().toInt()] +=
-                detail->item(row, 3)->text().toLongLong();
+        std::map<std::int32_t, std::int64_t> shown = ShownHits();
         for (std::int32_t branch : branches)
             EXPECT_EQ(shown[branch], oracle.contains(branch) ? oracle.at(branch) : 0)
                 << "branch " << branch;
 
         // The routines' entries as the demo's code implies them.
-        const auto routines = RoutinesOfBranches(ResultsDir + "__n_.qv");
-        for (const auto& [routine, calls] : DemoCalls()) {
-            std::int32_t entry = 0;
-            for (std::int32_t branch : branches)
-                if (routines.contains(branch) && routines.at(branch) == routine) {
-                    entry = branch;
-                    break;
-                }
-            ASSERT_NE(entry, 0) << routine;
-            EXPECT_EQ(shown[entry], calls) << routine;
-        }
+        ExpectRoutineCalls(DemoCalls());
 
         // The coverage list: exactly the branches that never ran.
         std::set<std::int32_t> neverRan;
@@ -308,6 +405,8 @@ class UserPathTest : public ::testing::Test {
 
     TTempFolder folder;
     TScriptedDialogs dialogs;
+    // Opening a never-run branch leaves its unit open; De-Instrument rewrites it.
+    TReloadAnswers reload;
     std::string savedResultsDir;
     int oracleRuns = 0;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
@@ -333,6 +432,103 @@ TEST_F(UserPathTest, FormatCompileInstrumentBuildAndRunThenDeInstrumentAndAgain)
         EXPECT_FALSE(row.Instrumented) << row.Caption;
     BuildAllAndRun();
     ExpectTheRunShown("after de-instrumenting and building again");
+}
+
+// The demo, then a project of the user's from another folder, each
+// instrumented, built and run; then, after a restart, each reopened and its
+// results imported.
+// Each keeps its own copy's branch-name file, runtime unit, program and
+// result files: its rows show the ranges its probes give, and its routines
+// show the calls its code implies.
+TEST_F(UserPathTest, TwoProjectsEachKeepTheirOwnRangesAndResults) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    const std::string tally = folder.File("tally");
+    fs::create_directories(tally);
+    WriteBytes(tally + "/Tally.pas", kTallyUnit);
+    WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+
+    struct TProject {
+        std::string Copy;
+        std::map<std::string, std::int64_t> Calls;
+        std::map<std::string, QString> Ranges;
+    };
+    std::vector<TProject> projects;
+    for (const auto& [source, calls] : {std::pair{folder.File("src/demo.dpr"), DemoCalls()},
+                                        std::pair{tally + "/Counting.dpr", kTallyCalls}}) {
+        main->LoadSourceFile(source);
+        ASSERT_FALSE(Manager().Rows.empty()) << source;
+        OnAllUnits(projectWindow->ToolInst);
+        BuildAllAndRun();
+        SCOPED_TRACE(source);
+        ExpectRoutineCalls(calls);
+        EXPECT_EQ(ShownRanges(), RangesOfProbes());
+        projects.push_back({Manager().DprFile, calls, ShownRanges()});
+    }
+    EXPECT_NE(fs::path(projects[0].Copy).parent_path(), fs::path(projects[1].Copy).parent_path())
+        << "each project's copy lies in a folder of its own";
+    Restart();
+
+    for (const TProject& project : projects) {
+        SCOPED_TRACE("reopened " + project.Copy);
+        main->LoadSourceFile(project.Copy);
+        EXPECT_EQ(ShownRanges(), project.Ranges);
+        EXPECT_EQ(ShownRanges(), RangesOfProbes());
+        TriggerConfirmingChooser("ImportResults1");
+        ExpectRoutineCalls(project.Calls);
+    }
+    for (const auto& shown : dialogs.shown())
+        EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
+}
+
+// An earlier version put projects of two folders into the results folder
+// itself, where they shared one branch-name file, runtime unit and result
+// files. Reopening the demo's copy there gives the demo a copy of its own:
+// the shared files stay as they are, and the demo's next run is its own.
+TEST_F(UserPathTest, AProjectThatSharedTheResultsFolderGetsAPlaceOfItsOwn) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolInst);
+    BuildAllAndRun();
+    const std::string shared = Manager().DprFile;
+    ASSERT_TRUE(fs::equivalent(fs::path(shared).parent_path(), ResultsDir));
+
+    // What the earlier version left: another folder's project beside the
+    // demo, recorded as that folder's, and its routine names in the shared
+    // branch-name file.
+    const std::string tally = folder.File("tally");
+    fs::create_directories(tally);
+    WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+    WriteBytes(ResultsDir + "Counting.dpr", kTallyProgram);
+    WriteBytes(ResultsDir + ".sources",
+               ReadBytes(ResultsDir + ".sources") + "Counting.dpr\t" + tally + "/Counting.dpr\n");
+    std::string names;
+    for (const char* routine : {"Step", "Kind", "Step", "Kind"}) {
+        std::string record = routine + std::string(1, '\0');
+        record.resize(96, ' ');
+        names += record + "\r\n";
+    }
+    WriteBytes(ResultsDir + "__n_.qv", names);
+    const auto runFiles = [] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(ResultsDir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("__") || name.starts_with("_Instr_") || name.ends_with(".exe") ||
+                name.ends_with(".pas"))
+                files[name] = ReadBytes(entry.path().string());
+        }
+        return files;
+    };
+    const auto leftBehind = runFiles();
+    ASSERT_TRUE(leftBehind.contains("__p_.qv.1"));
+
+    main->LoadSourceFile(shared);
+    EXPECT_FALSE(fs::equivalent(fs::path(Manager().DprFile).parent_path(), ResultsDir))
+        << Manager().DprFile;
+    OnAllUnits(projectWindow->ToolInst);
+    BuildAllAndRun();
+    ExpectRoutineCalls(DemoCalls());
+    EXPECT_EQ(ShownRanges(), RangesOfProbes());
+    EXPECT_EQ(runFiles(), leftBehind) << "the shared files are left alone";
 }
 
 TEST_F(UserPathTest, TheRunOutputShowsBothStreamsAndAReadingProgramGetsNoInput) {
@@ -406,13 +602,7 @@ TEST_F(UserPathTest, BranchRangesAndInstrumentationStateSurviveARestart) {
     const std::int32_t maxHit = Manager().max_hit;
     const std::string project = main->RecentFiles().Projects().front();
 
-    // The program ends and starts again: a new main window and project manager.
-    main.reset();
-    main = std::make_unique<TFrmMainWickamNormal>();
-    projectWindow = ProjectWindowFor(*main);
-    SetToolWindowOwner(main.get());
-    main->AttachProjectManager(projectWindow);
-    AttachRunWindows(*main, *projectWindow);
+    Restart();
     ASSERT_FALSE(main->RecentFiles().Projects().empty());
     EXPECT_EQ(main->RecentFiles().Projects().front(), project);
     main->LoadSourceFile(main->RecentFiles().Projects().front());

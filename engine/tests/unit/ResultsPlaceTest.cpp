@@ -1,0 +1,90 @@
+// Where projects go in the results folder: a project's run data (branch-name
+// file, runtime unit, program, result files) lies beside its copy, so the
+// results folder itself holds the projects of one source folder at most; a
+// sub-folder exists before a parse writes into it; a copy that an earlier
+// version left beside another folder's project opens from its source.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/ResultsPlace.h"
+#include "engine/SafeFile.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResultsPlace : public ::testing::Test {
+  protected:
+    void SetUp() override { InitScannerGlobals(Folder.Path()); }
+
+    // The source `path` below the test's sources folder.
+    std::string Source(const std::string& path) const {
+        const std::string file = Folder / ("src/" + path);
+        WriteTextFile(file, "program p;\nbegin\nend.\n");
+        return file;
+    }
+    // Puts the output of `source` in place as a parse does: the place is
+    // claimed, then the file is written.
+    static std::string Place(const std::string& source) {
+        const std::string output = ResultsFileOf(source, true);
+        WriteTextFile(output, "output\n");
+        return output;
+    }
+
+    TTempFolder Folder;
+};
+
+}  // namespace
+
+TEST_F(ResultsPlace, TheResultsFolderItselfHoldsTheProjectsOfOneFolder) {
+    struct TCase {
+        const char* Source;
+        const char* Output;  // below the results folder
+    };
+    const TCase kCases[] = {
+        {"one/First.dpr", "First.dpr"},
+        {"one/Second.dpr", "Second.dpr"},  // the same folder: beside the first
+        {"one/Unit1.pas", "Unit1.pas"},
+        {"two/Third.dpr", "two/Third.dpr"},  // another folder: a sub-folder of its own
+        {"two/Unit2.pas", "two/Unit2.pas"},  // and its units with it
+        {"three/Lib.pas", "Lib.pas"},        // a unit has no run data of its own
+        {"one/First.dpr", "First.dpr"},      // placed again: where it is
+    };
+    for (const TCase& c : kCases)
+        EXPECT_EQ(Place(Source(c.Source)), ResultsDir + c.Output) << c.Source;
+}
+
+TEST_F(ResultsPlace, ASubFolderIsMadeBeforeTheParseWritesIntoIt) {
+    Place(Source("one/demo.dpr"));
+    const std::string other = Source("two/demo.dpr");
+    const std::string output = ResultsFileOf(other, false);
+    const fs::path folder = fs::path(output).parent_path();
+    EXPECT_FALSE(fs::exists(folder)) << "looking makes nothing";
+    EXPECT_EQ(ResultsFileToWrite(other), output);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(ResultsFileOf(other, false), output) << "the folder stands for its source folder";
+    EXPECT_EQ(ResultsFileOf(Source("two/Unit2.pas"), false), (folder / "Unit2.pas").string());
+}
+
+TEST_F(ResultsPlace, ACopyBesideAnotherFoldersProjectOpensFromItsSource) {
+    const std::string source = Source("one/First.dpr");
+    const std::string copy = Place(source);
+    EXPECT_EQ(ProjectToOpen(copy), copy) << "alone in the results folder";
+
+    // What an earlier version left: another folder's project beside it.
+    const std::string other = Source("two/Other.dpr");
+    WriteTextFile(ResultsDir + "Other.dpr", "output\n");
+    WriteTextFile(ResultsDir + ".sources",
+                  ReadWholeFile(ResultsDir + ".sources") + "Other.dpr\t" + other + "\n");
+    EXPECT_EQ(ProjectToOpen(copy), source);
+    EXPECT_EQ(ProjectToOpen(source), source);
+    EXPECT_EQ(ResultsFileOf(source, false), ResultsDir + "one/First.dpr")
+        << "the source gets a place of its own";
+
+    fs::remove(source);
+    EXPECT_EQ(ProjectToOpen(copy), copy) << "without its source the copy is opened as it is";
+}
