@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -230,6 +232,58 @@ TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItO
 
     main->LoadSourceFile(project);
     EXPECT_EQ(main->CallGraph.Entries().size(), entries) << "read from the project's file";
+}
+
+// The graph of the fixture project, where WalkAll and Factorial call themselves and every call
+// is written as its routine is declared: boxes and tree nodes show the declared names, a
+// routine's call of itself links its box to itself, and following a link (a box's "Select")
+// names the routine in the Function box.
+TEST_F(MainWindowWiring, TheCallGraphShowsRoutinesAsDeclaredAndFollowsALink) {
+    main->LoadSourceFile(folder.File("CallDemo.dpr"));
+    std::set<std::string> routines;
+    for (const char* name : {"Shapes.pas", "Walker.pas"})
+        routines.merge(ImplementedRoutines(ReadBytes(folder.File(name))));
+    Trigger("CallGraph1");
+    TFrmCallGraph* window = FrmCallGraphIfExists();
+    ASSERT_NE(window, nullptr);
+    const auto choose = [](QComboBox* box, const QString& text) {
+        const int item = box->findText(text);
+        ASSERT_GE(item, 0) << text.toStdString();
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+    };
+    choose(window->CBClasses, "(all)");
+    choose(window->CBFuncs, "WalkAll");
+    ASSERT_EQ(window->Model().History().front(), "WalkAll");
+
+    const TDisplayBox* walkAll = nullptr;
+    const TDisplayBox* step = nullptr;
+    for (const TDisplayBox& box : window->Model().Boxes()) {
+        EXPECT_TRUE(routines.contains(box.Caption)) << box.Caption;
+        const std::string lower = LowerCase(box.Caption);
+        if (lower == "walkall") {
+            EXPECT_EQ(walkAll, nullptr) << "a second box of WalkAll in column " << box.Column;
+            walkAll = &box;
+        }
+        if (lower == "step") step = &box;
+    }
+    ASSERT_NE(walkAll, nullptr);
+    EXPECT_EQ(std::count(walkAll->Links.begin(), walkAll->Links.end(), walkAll->Id), 1)
+        << "WalkAll's call of itself";
+    for (QTreeWidget* tree : {window->TVCalled, window->TVCalledBy})
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            EXPECT_TRUE(routines.contains((*it)->text(0).toStdString()))
+                << (*it)->text(0).toStdString();
+
+    ASSERT_NE(step, nullptr);
+    const QPoint at(step->Left + 12, step->Top + 4);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->PaintBox1->mapToGlobal(at),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(window->PaintBox1, &press);
+    window->findChild<QAction*>("Select1")->trigger();
+    EXPECT_EQ(window->Model().History().front(), "Step");
+    EXPECT_EQ(window->CBClasses->currentText(), "(all)");
+    EXPECT_EQ(window->CBFuncs->currentText(), "Step");
 }
 
 TEST_F(MainWindowWiring, TheProfileReportNamesTheOpenedProjectAndAChartIsShownAtARoutine) {
