@@ -73,9 +73,12 @@ class TNassiRowSource : public IReportRowSource {
         const QStringList memo =
             continuation ? QStringList() : DescriptionLines(Board.Chart(ChartIndex).Description());
         const double headingMm = continuation ? 0 : kNameHeightMm + memo.size() * kMemoLineMm + 1.3;
+        // A piece after a cut goes on the next page, never below the note that ends this one.
         TChartSlice slice =
-            NextChartSlice(*Pending, FirstRow, ToPixels(headingMm), ToPixels(kFollowMm),
-                           ToPixels(room.HeightMm), room.FreshPage);
+            continuation && !room.FreshPage
+                ? TChartSlice{true}
+                : NextChartSlice(*Pending, FirstRow, ToPixels(headingMm), ToPixels(kFollowMm),
+                                 ToPixels(room.HeightMm), room.FreshPage);
         // Not on this page: the band is laid out for a fresh one, which the
         // generator then starts.
         if (slice.NextPage)
@@ -83,6 +86,7 @@ class TNassiRowSource : public IReportRowSource {
                                    ToPixels(room.PageBodyMm), true);
 
         TReportBand band;
+        band.StartsPage = continuation;
         if (!continuation) {
             band.AddText(0, 0, room.WidthMm, kNameHeightMm,
                          QString::fromStdString(Board.ChartName(ChartIndex)),

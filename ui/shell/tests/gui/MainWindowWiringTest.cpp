@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "engine/SettingsStore.h"
 #include "engine/Utilities.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "ui/kit/ToolWindow.h"
@@ -30,13 +32,16 @@
 #include "ui/runs/SourceEditor.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
+#include "ui/shell/SetupDialog.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
 #include "ui/views/CallGraphWindow.h"
 #include "ui/views/NassiReport.h"
 #include "ui/views/StructosWindow.h"
 #include "views/CallGraphFile.h"
 #include "views/ChartBoard.h"
+#include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
+#include "views/IfThenBlock.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +128,42 @@ TEST_F(MainWindowWiring, NassiChartsShowTheChartWindowWithAChartPerRoutineAndCli
 
     EXPECT_TRUE(main->CloseAll1Click());
     EXPECT_EQ(FrmStructosIfExists(), nullptr) << "Close All frees the chart window";
+}
+
+// The options dialog's sample charted as a user charts a file (F11): the goto is a block of its
+// if's then part, and the label it jumps to a block before the if.
+TEST_F(MainWindowWiring, TheOptionsSampleChartShowsItsGotoAndItsLabel) {
+    TShellSettings settings;
+    TMemorySettingsStore key;
+    const std::string sample = TFSetup(nullptr, settings, key, {}).SampleSource.toStdString();
+    ASSERT_NE(sample.find("goto stopit;"), std::string::npos) << sample;
+    const std::string file = folder.File("Sample.pas");
+    std::ofstream(file, std::ios::binary) << sample;
+    main->LoadSourceFile(file);
+    Trigger("ReportNassi1");
+    TFrmStructos* charts = FrmStructosIfExists();
+    ASSERT_NE(charts, nullptr);
+    const int index = charts->Board().IndexOfName("TmyType.Method1");
+    ASSERT_GE(index, 0);
+    const auto words = [](const std::string& text) {
+        return QString::fromStdString(LowerCase(text)).simplified().toStdString();
+    };
+    std::vector<std::string> sequence;
+    const TIfThenBlock* jump = nullptr;
+    for (TNassiBlock* block : charts->Board().Chart(static_cast<std::size_t>(index)).Children()) {
+        if (block->Kind() == TNassiKind::IfThen && !jump)
+            jump = static_cast<const TIfThenBlock*>(block);
+        sequence.push_back(block->Kind() == TNassiKind::Plain ? words(block->Text()) : "(block)");
+    }
+    ASSERT_FALSE(sequence.empty());
+    EXPECT_EQ(sequence.front(), "stopit:");
+    ASSERT_NE(jump, nullptr);
+    ASSERT_NE(jump->ThenPart(), nullptr);
+    std::vector<std::string> thenTexts;
+    ForEachBlock(*jump->ThenPart(), [&](TNassiBlock& block) {
+        if (block.Kind() == TNassiKind::Plain) thenTexts.push_back(words(block.Text()));
+    });
+    EXPECT_EQ(thenTexts, std::vector<std::string>{"goto stopit"});
 }
 
 TEST_F(MainWindowWiring, TheWizardsChartCommandAlsoPreparesAndShowsTheChartReport) {
