@@ -248,9 +248,50 @@ TEST_F(StructosWindowTest, ALongChartIsCutAcrossPagesAtRulesWithoutRepeatingAPie
     }
 }
 
-TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
+// A probe statement in a narrow case column shows its branch's figures whole: its block is as
+// tall as the bold text "Branch 8, 0 times, 0 milliseconds" wrapped in its text area, measured
+// here by Qt's own font metrics.
+TEST_F(StructosWindowTest, AProbeInANarrowCaseColumnShowsItsFiguresWhole) {
+    std::ofstream(source, std::ios::trunc)
+        << "unit demo;\ninterface\nimplementation\nprocedure Probe;\nbegin\n  case k of\n"
+           "    1: __i_(8);\n    2: b;\n    3: c;\n    4: d;\n    5: e;\n    6: f;\n  end;\n"
+           "end;\nend.\n";
+    Parse();
+    class TNeverHit : public IBranchInfo {
+      public:
+        bool InfoAboutBranch(int branch, long long& hits, long long& ms) const override {
+            hits = ms = 0;
+            return branch == 8;
+        }
+    } neverHit;
+    window->SetBranchInfo(&neverHit);
+    window->resize(420, 400);
+    window->show();
+    window->Select("Probe");
+    ASSERT_NE(window->Navigation().Current(), nullptr);
+    const TNassiBlock* probe = nullptr;
+    ForEachBlock(*window->Navigation().Current(), [&](TNassiBlock& block) {
+        if (block.Text().find("__i_") != std::string::npos) probe = &block;
+    });
+    ASSERT_NE(probe, nullptr);
+    QFont bold = window->PaintBox1->font();
+    bold.setBold(true);
+    const int inset = 4;
+    const QRect area(0, 0, probe->Width() - 2 * inset, 10000);
+    const int needed =
+        QFontMetrics(bold, window->PaintBox1)
+            .boundingRect(area, Qt::TextWordWrap, "Branch 8, 0 times, 0 milliseconds")
+            .height();
+    EXPECT_LT(probe->Width(), 200) << "the column is narrow enough to wrap the figures";
+    EXPECT_GE(probe->Height() - 2 * inset, needed);
+}
+
+// One chart on one page, headed by its routine's name (read back from the PDF by poppler).
+TEST_F(StructosWindowTest, OneChartPrintsOnOnePageUnderItsRoutinesName) {
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
     Parse();
     window->show();
     window->Select("Zeta");
@@ -264,6 +305,10 @@ TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
     ASSERT_TRUE(info.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+1\\n")));
+    QProcess text;
+    text.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Zeta");
 }
 
 // The canvas follows the window: after every resize the chart is as wide as
