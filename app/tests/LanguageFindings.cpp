@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,6 +128,7 @@ QString Where(const QWidget* widget) {
 QStringList OtherLanguageTexts(QWidget* window, int language) {
     const TBilingualTexts& texts = Texts();
     QStringList findings;
+    if (!QFile::exists(":/wordlists/" + window->objectName() + ".txt")) return findings;
     if (texts.OfOtherLanguageOnly(AsRead(window->windowTitle()), language))
         findings << "title \"" + window->windowTitle() + "\"";
     QList<QWidget*> widgets = window->findChildren<QWidget*>();

@@ -6,7 +6,8 @@
 // when it is one of those texts in the language not shown and none in the
 // language shown. A date whose month name belongs to the other language only
 // is a finding too. Texts that the program has in one language only (the bug
-// mail, the tours' pages) are no findings.
+// mail, the tours' pages) are no findings: a window without a word list of its
+// own (named by its object name) is one of them.
 
 #include <QStringList>
 
