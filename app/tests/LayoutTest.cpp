@@ -345,6 +345,7 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
         {"main", [](TProgram&) {}, [](TProgram& p) -> QWidget* { return p.main.get(); }},
         {"project-manager", menu("ProjectManager1"), named("TFrmProject")},
         {"source-viewer", menu("SourceFiles1"), named("TFrmSource")},
+        {"find", menu("Find1"), named("TFindDialog")},
         {"error-list", menu("Errors1"), named("TFrmErrors")},
         {"profile", menu("Profile1"), named("TFrmProfile")},
         {"coverage", menu("CoverageResult1"), named("TFrmCover")},

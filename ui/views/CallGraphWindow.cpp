@@ -367,6 +367,9 @@ void TFrmCallGraph::ShowInFunctionBox(const QString& name) {
     const QString shown = all && !owner.isEmpty() ? member + " [" + owner + ".]" : member;
     const int item = CBFuncs->findText(shown, Qt::MatchFixedString);
     if (item >= 0) CBFuncs->setCurrentIndex(item);
+    // The box is editable: text typed into it stays over an unchanged index, and a routine the
+    // box does not list would leave the one shown before. Either way the routine shown is named.
+    CBFuncs->setEditText(item >= 0 ? CBFuncs->itemText(item) : shown);
 }
 
 void TFrmCallGraph::PopulateMemberfunctions() {
