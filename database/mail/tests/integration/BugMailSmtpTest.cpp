@@ -4,10 +4,12 @@
 // attachment without ticked files, a closed port, a
 // refused recipient, an unreadable ticked file.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -150,19 +152,21 @@ TEST_F(BugMailSmtp, NothingTickedSendsNoAttachmentAndNoSenderMeansNone) {
 }
 
 // A failed transfer keeps "Error in transmission." and names the server, the port and what went
-// wrong there: the system's own words for a refused connection, the server's reply code for a
-// refused recipient.
+// wrong there: the system's or the transport's own words for a refused connection, the server's
+// reply code for a refused recipient.
 TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrorsThatNameServerPortAndReason) {
     TMailServer closed = mailServer;
     closed.Port = FreePort();
     struct TFailure {
         TMailServer server;
         const char* recipient;
-        std::string reason;
+        std::vector<std::string> reasons;  // any of them
     };
     const TFailure failures[] = {
-        {closed, "bugs@example.com", std::strerror(ECONNREFUSED)},
-        {mailServer, "refuse@example.com", "550"},
+        {closed,
+         "bugs@example.com",
+         {std::strerror(ECONNREFUSED), curl_easy_strerror(CURLE_COULDNT_CONNECT)}},
+        {mailServer, "refuse@example.com", {"550"}},
     };
     for (const TFailure& failure : failures) {
         SCOPED_TRACE(failure.recipient + (" at port " + std::to_string(failure.server.Port)));
@@ -175,7 +179,11 @@ TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrorsThatNameServerPor
         const std::string where = "Error in transmission. Server 127.0.0.1, port " +
                                   std::to_string(failure.server.Port) + ": ";
         EXPECT_EQ(result.Message.substr(0, where.size()), where) << result.Message;
-        EXPECT_NE(result.Message.find(failure.reason, where.size()), std::string::npos)
+        EXPECT_TRUE(std::any_of(failure.reasons.begin(), failure.reasons.end(),
+                                [&](const std::string& reason) {
+                                    return result.Message.find(reason, where.size()) !=
+                                           std::string::npos;
+                                }))
             << result.Message;
     }
     EXPECT_TRUE(server.messages().empty());
