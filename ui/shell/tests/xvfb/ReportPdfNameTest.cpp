@@ -16,6 +16,7 @@
 
 #include "database/reports/DatabaseReports.h"
 #include "ui/kit/ReportPrinting.h"
+#include "ui/runs/ProfileReport.h"
 #include "ui/views/ScopeReport.h"
 #include "ui/views/UsesDiagramReport.h"
 
@@ -58,6 +59,10 @@ TEST(ReportPdfName, EveryReportProposesANameOfItsOwnWithTheProjectsName) {
         const char* Words;  // the report's own name, as the proposal must hold it
     };
     const std::vector<TUsesRow> units{{0, "demo.dpr", project}, {1, "Main", "/work/demo/Main.pas"}};
+    TRProfileReport profile;
+    profile.SetDataBase_to_Project(project);
+    TDetailList detail;
+    detail.Rows.push_back({"Main", "Run", 1, 10, 5, 0, 0, 100});
     const TNamedReport reports[] = {
         {BugReport({TRecord()}, project, false), "Bug Features Overview"},
         {BugReport({TRecord()}, project, true), "Bug Features Details"},
@@ -65,6 +70,7 @@ TEST(ReportPdfName, EveryReportProposesANameOfItsOwnWithTheProjectsName) {
         {TableUsageReport({{"ORDERS", "Main.pas", "12"}}, project), "Table Usage Overview"},
         {MakeUsesDiagramReport(units, project), "Unit Overview"},
         {MakeScopeReport(project, {"Main.pas(3): x is never used"}), "Scope Errors"},
+        {profile.MakeReport(detail), "Profile"},
     };
     QStringList proposed;
     for (const TNamedReport& each : reports) {
