@@ -75,6 +75,9 @@ using TReportItem = std::variant<TReportText, TReportLine, TReportShape, TReport
 struct TReportBand {
     double HeightMm = 0;
     std::vector<TReportItem> Items;
+    // A detail band that goes at the top of a fresh page even where it would fit below the band
+    // before it: the next piece of a picture cut across pages.
+    bool StartsPage = false;
 
     // The usual boxed text: `text` in `font` inside the box at (x, y), w x h.
     TReportBand& AddText(double x, double y, double w, double h, const QString& text,

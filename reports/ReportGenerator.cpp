@@ -44,10 +44,10 @@ class TPageFiller {
                 std::max(0.0, bodyBottom_ - bodyTop_), fresh_};
     }
 
-    // A detail or summary band: on this page when it fits, else on the next;
-    // on a fresh page it stays, clipped to the room.
+    // A detail or summary band: on this page when it fits (and need not start a page), else on
+    // the next; on a fresh page it stays, clipped to the room.
     void PlaceFlowing(TReportBand band) {
-        if (!fresh_ && band.HeightMm > bodyBottom_ - y_ + kTolerance) {
+        if (!fresh_ && (band.StartsPage || band.HeightMm > bodyBottom_ - y_ + kTolerance)) {
             ClosePage();
             OpenPage();
         }

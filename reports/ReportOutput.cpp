@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -41,6 +42,14 @@ QString DocumentName(const QString& title) {
     QString name = title;
     name.replace(u'/', u' ');
     return name.simplified() + ".pdf";
+}
+
+QString ProjectReportTitle(const std::string& projectFile, const QString& suffix) {
+    return "Project " + QFileInfo(QString::fromStdString(projectFile)).fileName() + suffix;
+}
+
+QString ProjectReportFooter(const std::string& projectFile) {
+    return "Project " + QString::fromStdString(projectFile);
 }
 
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName) {

@@ -8,6 +8,7 @@
 // with its own words.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -27,6 +28,11 @@ enum class TReportOutcome { Done, Empty, Failed };
 // name with another extension would be cut at its last dot, leaving only
 // "Project <name>" for every report).
 QString DocumentName(const QString& title);
+// "Project " + the file name of `projectFile` + `suffix`: the title of a report of a project, so
+// that its document name holds both the project's and the report's names.
+QString ProjectReportTitle(const std::string& projectFile, const QString& suffix);
+// "Project " + `projectFile`, the footer of every report of a project.
+QString ProjectReportFooter(const std::string& projectFile);
 
 // The device's page for `page`: the whole paper, as the bands carry their own
 // margins.

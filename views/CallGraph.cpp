@@ -81,6 +81,11 @@ bool TNameSet::Contains(const std::string& name) const {
     return Names.count(name) > 0;
 }
 
+const std::string* TNameSet::Find(const std::string& name) const {
+    const auto at = Names.find(name);
+    return at == Names.end() ? nullptr : &*at;
+}
+
 const std::vector<std::string>& TNameSet::Items() const {
     if (ListedStale) {
         Listed.assign(Names.begin(), Names.end());
@@ -116,9 +121,14 @@ void TCallGraph::AddCall(const std::string& file, const std::string& caller,
     }
     Append(TCallEntry(file, caller, callee), file);
     if (caller != LastListedCaller) {
-        AllFuncs.Add(LowerCase(caller));
+        AllFuncs.Add(caller);
         LastListedCaller = caller;
     }
+}
+
+std::string TCallGraph::Spelling(const std::string& name) const {
+    const std::string* listed = AllFuncs.Find(name);
+    return listed ? *listed : name;
 }
 
 void TCallGraph::AddStoredEntry(const std::string& fullFile, const std::string& caller,

@@ -4,9 +4,9 @@
 // the project's ".cg" file (CallGraphFile.h); read by the call-graph window.
 //
 // Routine lists are sorted without regard to case and keep a name's first
-// spelling. Calls are compared case-sensitively: "log" and "Log" called from
-// one routine are two entries, but one routine of the list. A name beginning
-// with a blank is never recorded.
+// spelling, which is the one shown. Calls are compared case-sensitively: "log" and "Log" called
+// from one routine are two entries, but one routine of the list. A name beginning with a blank is
+// never recorded.
 
 #include <cstdint>
 #include <set>
@@ -43,6 +43,8 @@ class TNameSet {
     // False when the name was already present.
     bool Add(const std::string& name);
     bool Contains(const std::string& name) const;
+    // The name as it was first added, in any spelling of it; nullptr when absent.
+    const std::string* Find(const std::string& name) const;
     const std::vector<std::string>& Items() const;
     std::size_t Count() const { return Names.size(); }
     void Clear();
@@ -76,6 +78,9 @@ class TCallGraph : public ICallGraphUnits {
     // Empties every list.
     void Clear();
     bool IsProjectRoutine(const std::string& name) const { return AllFuncsL.Contains(name); }
+    // A routine's name in its first spelling (the engine names a callee as it resolved it, often
+    // in lower case), or `name` itself for a routine the list does not hold.
+    std::string Spelling(const std::string& name) const;
 
     // In order of recording, without the entries of units since reset.
     const std::vector<TCallEntry>& Entries() const;

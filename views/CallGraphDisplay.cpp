@@ -42,8 +42,9 @@ void TCallGraphDisplay::Clear() {
     Counts.fill(0);
 }
 
-void TCallGraphDisplay::Display(const std::string& name) {
-    NoteLastAction("Display " + name);
+void TCallGraphDisplay::Display(const std::string& wanted) {
+    NoteLastAction("Display " + wanted);
+    const std::string name = Graph.Spelling(wanted);
     if (DisplayHistory.empty() || DisplayHistory.front() != name) {
         if (DisplayHistory.size() == kHistory) DisplayHistory.pop_back();
         DisplayHistory.push_front(name);
@@ -154,7 +155,12 @@ int TCallGraphDisplay::Iterate(bool toRight, int id) {
     };
     const auto& entries = Graph.Entries();
     for (const int e : Lookup(toRight ? ByCaller : ByCallee, key)) {
-        const std::string& other = toRight ? entries[e].Callee : entries[e].Caller;
+        const std::string other = Graph.Spelling(toRight ? entries[e].Callee : entries[e].Caller);
+        // A routine that calls itself links to its own box, not to a second box of its name.
+        if (LowerCase(other) == key) {
+            link(AllBoxes[self], id);
+            continue;
+        }
         int neighbour = FindBox(column, other);
         TDisplayBox* caller = nullptr;
         if (!neighbour) {
@@ -186,7 +192,7 @@ void TCallGraphDisplay::FillCalled(TCallTreeNode& node, TPath& path, std::size_t
     const auto& entries = Graph.Entries();
     for (const int e : Lookup(ByCaller, own)) {
         if (count >= kMaxTreeNodes) break;
-        const std::string& callee = entries[e].Callee;
+        const std::string callee = Graph.Spelling(entries[e].Callee);
         if (path.contains(LowerCase(callee))) {
             node.Children.push_back({callee, e, 1, {}});
             ++count;
@@ -206,7 +212,7 @@ void TCallGraphDisplay::FillCallers(TCallTreeNode& node, TPath& path, std::size_
     const auto& entries = Graph.Entries();
     for (const int e : Lookup(ByCallee, own)) {
         if (count >= kMaxTreeNodes) break;
-        const std::string& caller = entries[e].Caller;
+        const std::string caller = Graph.Spelling(entries[e].Caller);
         ++count;
         if (path.contains(LowerCase(caller))) {
             node.Children.push_back({caller, -1, 0, {}});

@@ -6,10 +6,10 @@
 // boxes' places on a page of a given size, and the trees' export lines.
 //
 // Boxes refer to each other by id; a box dropped when the columns shift leaves
-// every Links list. Each tree stops after kMaxTreeNodes nodes with a last node
-// "…", so a routine with very many call paths never hangs the window.
-// The data must stay unchanged while a display refers to it (the window
-// is emptied whenever the call graph is).
+// every Links list. Routines show in their first spelling (TCallGraph::Spelling);
+// a routine that calls itself links to its own box. Each tree stops after kMaxTreeNodes nodes with
+// a last node "…", so a routine with very many call paths never hangs the window. The data must
+// stay unchanged while a display refers to it (the window is emptied whenever the call graph is).
 
 #include <array>
 #include <deque>
@@ -49,8 +49,8 @@ class TCallGraphDisplay {
 
     explicit TCallGraphDisplay(const TCallGraph& graph) : Graph(graph) {}
 
-    // Shows `name`: history, boxes and both trees anew.
-    void Display(const std::string& name);
+    // Shows the routine `wanted` (in any spelling): history, boxes and both trees anew.
+    void Display(const std::string& wanted);
     // Adds the callers (toRight false) or callees of box `id` in the
     // neighbouring column, shifting the columns when the edge is reached;
     // returns that column.

@@ -19,12 +19,12 @@ class IChartCanvas {
     virtual int TextWidth(const std::string& text, bool bold) const = 0;
     // Height of one line of text (the height of "X").
     virtual int LineHeight() const = 0;
-    // Size of `text` in normal style, word-wrapped at `width` (a word wider
+    // Size of `text` in normal style (bold when `bold`), word-wrapped at `width` (a word wider
     // than `width` stands on its own line and makes the text wider than
     // `width`); line breaks in the text start new lines. The width is that of
     // the widest line. `text` is never empty.
-    virtual TTextSize WrappedTextSize(const std::string& text, int width) const = 0;
-    int WrappedTextHeight(const std::string& text, int width) const {
-        return WrappedTextSize(text, width).Height;
+    virtual TTextSize WrappedTextSize(const std::string& text, int width, bool bold) const = 0;
+    int WrappedTextHeight(const std::string& text, int width, bool bold = false) const {
+        return WrappedTextSize(text, width, bold).Height;
     }
 };

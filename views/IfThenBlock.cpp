@@ -123,7 +123,7 @@ TIfThenBlock::TConditionShape TIfThenBlock::ConditionShape() const {
         shape.WrapWidth = std::max(wrap, 1);
         shape.Text = ConditionText.empty()
                          ? TTextSize{0, Canvas().LineHeight()}
-                         : Canvas().WrappedTextSize(ConditionText, shape.WrapWidth);
+                         : Canvas().WrappedTextSize(ConditionText, shape.WrapWidth, false);
         shape.Depth = kTextInset + shape.Text.Height + kLineClearance;
         shape.HeaderHeight = shape.Depth + kTextInset;
         return shape;

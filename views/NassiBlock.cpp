@@ -5,6 +5,7 @@
 
 #include "views/ChartBoard.h"
 #include "views/ChartCanvas.h"
+#include "views/ProfileAnnotation.h"
 
 using namespace NassiLayout;
 
@@ -89,14 +90,15 @@ void TNassiBlock::ApplyHeight(int value) {
 }
 
 void TNassiBlock::Layout() {
-    SetHeight(MeasureText("", Text()));
+    const TShownText room = RoomForText(Text());
+    SetHeight(MeasureText("", room.Text, room.Style != TShownStyle::Normal));
 }
 
-int TNassiBlock::MeasureText(const std::string& title, const std::string& text) const {
+int TNassiBlock::MeasureText(const std::string& title, const std::string& text, bool bold) const {
     const int left = title.empty() ? 0 : Canvas().TextWidth(title, true);
     const int right = Geo.Width - 2 * kTextInset;
     const int height =
-        text.empty() ? Canvas().LineHeight() : Canvas().WrappedTextHeight(text, right - left);
+        text.empty() ? Canvas().LineHeight() : Canvas().WrappedTextHeight(text, right - left, bold);
     return height + 2 * kTextInset;
 }
 

@@ -139,9 +139,9 @@ class TNassiBlock {
     // Run by RecalcUpward on each block before its layout.
     virtual void PrepareRecalc() {}
 
-    // Height of `text` word-wrapped in the text area behind the bold `title`,
+    // Height of `text` (bold when `bold`) word-wrapped in the text area behind the bold `title`,
     // plus the insets. An empty text counts as one line.
-    int MeasureText(const std::string& title, const std::string& text) const;
+    int MeasureText(const std::string& title, const std::string& text, bool bold = false) const;
     // Tells the container that this block changed size, then lays the
     // container out, when the container is a block.
     void LayoutContainer();

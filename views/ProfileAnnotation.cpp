@@ -46,6 +46,17 @@ std::string FormatNumbers(const std::string& format, std::initializer_list<long 
     return result;
 }
 
+TShownText RoomForText(const std::string& text, const TProfileTexts& texts) {
+    int branch = 0;
+    if (text.starts_with(kLinkPrefix) || text.find(kProbeCall) == std::string::npos ||
+        !ProbeBranch(text, branch))
+        return {text, TShownStyle::Normal};
+    // Wrapping is greedy, so no narrower figures can need more lines than the widest ones.
+    constexpr long long kWidestFigure = 9'999'999'999;
+    return {FormatNumbers(texts.ProfileInfo, {branch, kWidestFigure, kWidestFigure}),
+            TShownStyle::ProbeHit};
+}
+
 TShownText ShownText(const std::string& text, const IBranchInfo& branches,
                      const TProfileTexts& texts) {
     if (text.starts_with(kLinkPrefix)) return {text, TShownStyle::Link};

@@ -34,6 +34,10 @@ struct TShownText {
 TShownText ShownText(const std::string& text, const IBranchInfo& branches,
                      const TProfileTexts& texts);
 
+// What a plain block must make room for: `text` itself, or for a probe statement the longest
+// annotation its figures can give (in bold), so that the figures shown later are never cut.
+TShownText RoomForText(const std::string& text, const TProfileTexts& texts = {});
+
 // `format` with each "%d" replaced by the next of `numbers` ("%%" gives "%");
 // a "%d" beyond the numbers stays as it is.
 std::string FormatNumbers(const std::string& format, std::initializer_list<long long> numbers);

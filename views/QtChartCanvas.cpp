@@ -44,16 +44,16 @@ int TQtChartCanvas::LineHeight() const {
     return LineHeightValue;
 }
 
-TTextSize TQtChartCanvas::WrappedTextSize(const std::string& text, int width) const {
+TTextSize TQtChartCanvas::WrappedTextSize(const std::string& text, int width, bool bold) const {
     const int wrap = std::max(width, 1);
     std::string key = std::to_string(wrap);
-    key += '\0';
+    key += bold ? '\1' : '\0';
     key += text;
     const auto found = WrappedSizes.find(key);
     if (found != WrappedSizes.end()) return found->second;
     const QRect area(0, 0, wrap, NassiLayout::kMeasureBottom);
-    const QRect bounds =
-        Metrics(NormalFont, PaintDevice).boundingRect(area, Qt::TextWordWrap, ChartQString(text));
+    const QRect bounds = Metrics(bold ? Bold : NormalFont, PaintDevice)
+                             .boundingRect(area, Qt::TextWordWrap, ChartQString(text));
     const TTextSize size{bounds.width(), bounds.height()};
     WrappedSizes.emplace(std::move(key), size);
     return size;

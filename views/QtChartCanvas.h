@@ -26,7 +26,7 @@ class TQtChartCanvas : public IChartCanvas {
 
     int TextWidth(const std::string& text, bool bold) const override;
     int LineHeight() const override;
-    TTextSize WrappedTextSize(const std::string& text, int width) const override;
+    TTextSize WrappedTextSize(const std::string& text, int width, bool bold) const override;
 
     const QFont& Font() const { return NormalFont; }
     const QFont& BoldFont() const { return Bold; }

@@ -7,7 +7,8 @@
 // errors), and then every window is opened through its menu command. Each is
 // looked at in English, again after the switch to German while it is open,
 // and opened anew in German; LayoutFindings says what a person would see
-// cut, hidden or off the screen. A screenshot of each goes to
+// cut, hidden or off the screen, LanguageFindings what stays in the other
+// language. A screenshot of each goes to
 // "<build>/layout-shots/<screen>/".
 
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "app/tests/LanguageFindings.h"
 #include "app/tests/LayoutFindings.h"
 #include "engine/analyses/IdentifierDictionary.h"
 #include "engine/scanner/PascalScanner.h"
@@ -166,6 +168,9 @@ class LayoutTest : public ::testing::Test {
         const QRect screen = window->screen()->availableGeometry();
         for (const QString& finding : LayoutFindings(window, screen))
             ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
+        for (const QString& finding : OtherLanguageTexts(window, LanguageSwitch().current()))
+            ADD_FAILURE() << name.toStdString()
+                          << ", in the other language: " << finding.toStdString();
         const QString file = QDir(shots).filePath(name + ".png");
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
@@ -340,6 +345,7 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
         {"main", [](TProgram&) {}, [](TProgram& p) -> QWidget* { return p.main.get(); }},
         {"project-manager", menu("ProjectManager1"), named("TFrmProject")},
         {"source-viewer", menu("SourceFiles1"), named("TFrmSource")},
+        {"find", menu("Find1"), named("TFindDialog")},
         {"error-list", menu("Errors1"), named("TFrmErrors")},
         {"profile", menu("Profile1"), named("TFrmProfile")},
         {"coverage", menu("CoverageResult1"), named("TFrmCover")},

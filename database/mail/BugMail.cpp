@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "database/mail/MailAddress.h"
@@ -69,11 +70,21 @@ struct TMimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
-bool Transfer(const TMailServer& server, const std::string& sender, const std::string& recipient,
-              const std::string& text, const std::vector<std::string>& attachments) {
+// The transport's own account of a failed transfer: curl's detailed error text when it wrote one,
+// else the text of its error code.
+std::string TransportReason(CURLcode code, const char* detail) {
+    return *detail ? detail : curl_easy_strerror(code);
+}
+
+// Sends the message; nullopt when the server accepted it, else why the transfer failed.
+std::optional<std::string> Transfer(const TMailServer& server, const std::string& sender,
+                                    const std::string& recipient, const std::string& text,
+                                    const std::vector<std::string>& attachments) {
     std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
-    if (!curl) return false;
+    if (!curl) return curl_easy_strerror(CURLE_FAILED_INIT);
     CURL* handle = curl.get();
+    char detail[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     const std::string url = "smtp://" + server.Host + ":" + std::to_string(server.Port);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     const std::string from = IsNoSender(sender) ? "<>" : "<" + sender + ">";
@@ -96,7 +107,8 @@ bool Transfer(const TMailServer& server, const std::string& sender, const std::s
     curl_mime_encoder(body, "quoted-printable");
     for (const std::string& file : attachments) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(part, file.c_str()) != CURLE_OK) return false;
+        if (const CURLcode code = curl_mime_filedata(part, file.c_str()); code != CURLE_OK)
+            return "cannot attach " + file + ": " + curl_easy_strerror(code);
         curl_mime_type(part,
                        file.ends_with(".zip") ? "application/zip" : "application/octet-stream");
         curl_mime_encoder(part, "base64");
@@ -105,7 +117,9 @@ bool Transfer(const TMailServer& server, const std::string& sender, const std::s
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, server.ConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, server.TotalTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    return curl_easy_perform(handle) == CURLE_OK;
+    if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK)
+        return TransportReason(code, detail);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -180,7 +194,9 @@ TSendResult SendBugMail(const TMailServer& server, const std::string& sender,
             attachments = readable;
         }
     }
-    if (!Transfer(server, sender, recipient, BugReportText(content, notes), attachments))
-        return {false, kTransmissionError};
+    if (const auto reason =
+            Transfer(server, sender, recipient, BugReportText(content, notes), attachments))
+        return {false, std::string(kTransmissionError) + " Server " + server.Host + ", port " +
+                           std::to_string(server.Port) + ": " + *reason};
     return {true, "Bug report successfully sent."};
 }

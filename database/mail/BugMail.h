@@ -7,7 +7,8 @@
 // named in the text; the files go unzipped only when the archive cannot be written. Addresses are
 // checked before connecting (MailAddress.h); nothing is sent without a recipient. Success only when
 // the server accepted the whole message; any refusal or time-out answers "Error in transmission."
-// and the caller keeps everything for another try.
+// followed by the server, the port and the transport's reason (so that the user can tell a wrong
+// port from a refused recipient), and the caller keeps everything for another try.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "database/reports/DatabaseReports.h"
 
+#include "reports/ReportOutput.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -171,14 +173,6 @@ class TDetailsRows : public IReportRowSource {
 };
 
 }  // namespace
-
-QString ProjectReportTitle(const std::string& projectFile, const QString& suffix) {
-    return "Project " + QFileInfo(QString::fromStdString(projectFile)).fileName() + suffix;
-}
-
-QString ProjectReportFooter(const std::string& projectFile) {
-    return "Project " + QString::fromStdString(projectFile);
-}
 
 TReport BugReport(const std::vector<TRecord>& bugs, const std::string& projectFile, bool details,
                   TReportLanguage language) {

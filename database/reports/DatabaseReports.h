@@ -24,11 +24,6 @@ struct TTableUsageRow {
     QString Line;
 };
 
-// "Project " + the file name of `projectFile` + `suffix`, the reports' titles.
-QString ProjectReportTitle(const std::string& projectFile, const QString& suffix);
-// "Project " + `projectFile`, every report's footer.
-QString ProjectReportFooter(const std::string& projectFile);
-
 // The bugs in the order given (the bug window's rows): reported date, status,
 // description and, for the details, the report memo under each.
 TReport BugReport(const std::vector<TRecord>& bugs, const std::string& projectFile, bool details,

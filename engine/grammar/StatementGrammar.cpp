@@ -166,12 +166,18 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
             G.Expressions.ParseDesignator();
         Probes().EmitInstrumentation(Engine, 'i', markedBranch, true);
     }
+    std::string label;  // "name:" of a labelled statement, for the chart
     // Looking two tokens ahead costs far more than the word set: it comes last.
     if (!PeekIn(kStructured) && PeekAt(2) == ":") {
         if (Opt.Label_Unindent) ReduceBlankLine();
+        std::string saved;
+        bool wasCapturing = false;
+        if (chart != kNoChartBlock) StartCapture(saved, wasCapturing);
         Token();
         JoinNext();
         Token(":");
+        if (chart != kNoChartBlock) label = EndCapture(saved, wasCapturing);
+        if (PeekIs(";") || PeekIn(kBlockEnds)) AddLabelBlock(chart, label);
         if (PeekIs(";")) {
             const std::size_t unjoined = OutputPosition();
             DropBlank();
@@ -185,8 +191,10 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
         if (Opt.Label_in_separate_line) NewLine();
     }
     if (PeekIn(kStructured)) {
+        AddLabelBlock(chart, label);
         ParseStructuredStatement(chart);
     } else if (PeekIs("asm")) {
+        AddLabelBlock(chart, label);
         ++State.Nesting;
         State.MaxNesting = std::max(State.MaxNesting, State.Nesting);
         Engine.UnitMetrics.MaxNesting = std::max(Engine.UnitMetrics.MaxNesting, State.Nesting);
@@ -198,7 +206,7 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
         ParseBlockEnd();
         --State.Nesting;
     } else {
-        ParseSimpleStatement(chart);
+        ParseSimpleStatement(chart, label);
     }
     if (marked) {
         FlushEndComment();
@@ -915,8 +923,21 @@ void TStatementGrammar::ParseExceptionHandler(TChartBlockId chart) {
 
 // --- Simple statements ------------------------------------------------------------
 
-void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
+void TStatementGrammar::AddLabelBlock(TChartBlockId chart, const std::string& label) {
+    if (chart == kNoChartBlock || label.empty()) return;
+    const TChartBlockId block = Charts().AddBlock(chart, TChartBlockKind::Plain);
+    if (block != kNoChartBlock) Charts().SetText(block, label);
+}
+
+void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart, const std::string& label) {
     State.LastStatementIsIf = false;
+    // The end probe of instrumented code is no statement of the user's.
+    const bool block = chart != kNoChartBlock && !Peek().starts_with("__e_");
+    std::string saved;
+    bool wasCapturing = false;
+    if (block) StartCapture(saved, wasCapturing);
+    const TChartBlockId plain =
+        block ? Charts().AddBlock(chart, TChartBlockKind::Plain) : kNoChartBlock;
     if (PeekIs("goto")) {
         Keyword();
         Token();
@@ -928,12 +949,6 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
             G.Expressions.ParseExpression();
         }
     } else {
-        const bool block = chart != kNoChartBlock && !Peek().starts_with("__e_");
-        std::string saved;
-        bool wasCapturing = false;
-        if (block) StartCapture(saved, wasCapturing);
-        const TChartBlockId plain =
-            block ? Charts().AddBlock(chart, TChartBlockKind::Plain) : kNoChartBlock;
         G.Expressions.ParseDesignator();
         if (PeekIs(":=")) {
             const std::string target = W.LastIdentifier;
@@ -945,10 +960,11 @@ void TStatementGrammar::ParseSimpleStatement(TChartBlockId chart) {
                 TableScanner().ScanSqlText(State.LastStringValue);
             }
         }
-        if (block) {
-            const std::string text = EndCapture(saved, wasCapturing);
-            if (plain != kNoChartBlock) Charts().SetText(plain, text);
-        }
+    }
+    if (block) {
+        const std::string text = EndCapture(saved, wasCapturing);
+        if (plain != kNoChartBlock)
+            Charts().SetText(plain, label.empty() ? text : label + " " + text);
     }
     AddStatementEndPatternToken();
 }

@@ -36,7 +36,9 @@ class TStatementGrammar : public TGrammarStage {
     void ParseTry(TChartBlockId chart);
     void ParseExceptPart(TChartBlockId chart);
     void ParseExceptionHandler(TChartBlockId chart);
-    void ParseSimpleStatement(TChartBlockId chart);
+    // Every simple statement (assignment, call, goto, raise) is one plain block of the chart,
+    // headed by the `label` ("name:") of a labelled statement when there is one.
+    void ParseSimpleStatement(TChartBlockId chart, const std::string& label = {});
     // Comments before "end" on their own lines, then "end" one step left.
     void ParseBlockEnd();
     void ParseAsmBody();
@@ -51,6 +53,9 @@ class TStatementGrammar : public TGrammarStage {
     int ParseCaseBranch(TChartBlockId chart, int pad, int maxWidth);
     void ParseCaseLabels();
     void ParseCaseElse(TChartBlockId chart);
+    // A plain block of its own for the label of a statement that is no simple statement
+    // (structured, assembler, empty), so that the chart shows where a goto leads.
+    void AddLabelBlock(TChartBlockId chart, const std::string& label);
     // The statement ahead as the source shows it in every configuration.
     TStatementExtent ExtentAhead() const;
     // Wraps the statement ahead, whose extent is `extent`, in an inserted

@@ -29,3 +29,12 @@ TLanguageSwitch& LanguageSwitch() {
     static TLanguageSwitch instance;
     return instance;
 }
+
+QLocale LanguageLocale() {
+    const QLocale own;
+    if (LanguageSwitch().current() == 1)
+        return own.language() == QLocale::German ? own : QLocale(QLocale::German, QLocale::Germany);
+    return own.language() == QLocale::English || own.language() == QLocale::C
+               ? own
+               : QLocale(QLocale::English, QLocale::UnitedStates);
+}

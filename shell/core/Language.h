@@ -4,6 +4,7 @@
 // once; a window created later takes current() when it is made. The main window
 // keeps the choice in the settings value "Language" through load() and save().
 
+#include <QLocale>
 #include <QObject>
 
 #include "engine/SettingsStore.h"
@@ -30,3 +31,8 @@ class TLanguageSwitch : public QObject {
 
 // The one language switch of the process.
 TLanguageSwitch& LanguageSwitch();
+
+// The locale in which the windows write dates: the user's own when it speaks the current
+// language, else that language's own (German as in Germany, English), so that a date never
+// stands in the other language than the texts around it.
+QLocale LanguageLocale();

@@ -27,6 +27,7 @@
 #include "engine/Trace.h"
 #include "platform/QSettingsStore.h"
 #include "shell/core/FormTexts.h"
+#include "shell/core/Language.h"
 #include "ui/database/BugGridModel.h"
 #include "ui/database/FilterManager.h"
 #include "ui/kit/DialogService.h"
@@ -58,8 +59,16 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
     picker->setCalendarPopup(true);
     picker->setMinimumDate(QDate(1899, 12, 30));
     picker->setSpecialValueText(" ");
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     return picker;
+}
+
+// Dates follow the program's language, not only the system's.
+void ShowDatesInLanguage(const std::initializer_list<QDateEdit*>& pickers) {
+    const QLocale locale = LanguageLocale();
+    for (QDateEdit* picker : pickers) {
+        picker->setLocale(locale);
+        picker->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    }
 }
 
 // The icon of the file's MIME type (judged by its name), else the style's file icon.
@@ -640,6 +649,7 @@ void TFrmDBBugs::BtnRemoveAttachClick() {
 }
 
 void TFrmDBBugs::applyTexts() {
+    ShowDatesInLanguage({DTReported, DTFixed, DTVerified});
     const QStringList pages = texts_->GetText("@pages").split(u'|');
     for (int i = 0; i < PageControl->count() && i < pages.size(); ++i)
         PageControl->setTabText(i, pages.at(i));

@@ -44,7 +44,7 @@ TFrmDBFuncs::TFrmDBFuncs(QWidget* owner, TWK_Data& data,
       BtnSearch(button(this, "BtnSearch")),
       BtnQuit(button(this, "BtnQuit")),
       DBSrchGrid1(new QTableView(this)),
-      Model(new TFunctionsModel(data.texts(), this)),
+      Model(new TFunctionsModel(DataTextsInCurrentLanguage(), this)),
       data_(data),
       currentProject_(std::move(currentProject)) {
     auto* buttons = new QHBoxLayout;

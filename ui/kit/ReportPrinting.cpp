@@ -28,7 +28,7 @@ TReportOutcome PrintPages(const TReport& report, QPrinter& printer, const TPageS
         [&] {
             printer.setFullPage(true);
             printer.setPageLayout(ReportPageLayout(report.Page));
-            printer.setDocName(report.Title);
+            printer.setDocName(DocumentName(report.Title));
             return painter.begin(&printer);
         },
         alsoSee);

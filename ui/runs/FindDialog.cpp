@@ -20,7 +20,9 @@ TFindDialog::TFindDialog(QWidget* owner, std::function<bool(const QString&, bool
     QPushButton* next = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     next->setObjectName("BtnFindNext");
     next->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    // A button of our own, not Qt's standard Cancel, whose caption Qt would set in its own
+    // language again and again; the word list names it.
+    QPushButton* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     cancel->setObjectName("BtnCancel");
     connect(next, &QPushButton::clicked, this, &TFindDialog::FindNext);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);

@@ -112,7 +112,8 @@ std::vector<TProfileBar> TRProfileReport::Bars(const TDetailList& list) {
 
 TReport TRProfileReport::MakeReport(const TDetailList& list) const {
     TReport report;
-    report.Title = "Profiler Report";
+    // The project's name is in the title, and so in the PDF name the print dialog proposes.
+    report.Title = Title();
     report.Page.Paper = QPageSize::Letter;
     report.Page.MarginsMm = QMarginsF(15, 15, 15, 15);
     const double width = report.PrintableWidthMm();

@@ -170,6 +170,7 @@ TFrmProfile::TFrmProfile(QWidget* owner, IRunResultsHost& host, TFrmSource& sour
             PageControl1->setTabText(i, tabs[i]);
         SE->setToolTip(texts_->GetText("@filterhint"));
         LVProfile2->setHorizontalHeaderLabels(texts_->GetText("@modulecolumns").split('|'));
+        ShowDetailCaptions();
         if (cbThreads->count() > 0) cbThreads->setItemText(0, texts_->GetText("@all"));
         ShowFilterCaption();
     };
@@ -263,6 +264,15 @@ void TFrmProfile::ShowModules(const TProfileTree& tree) {
 }
 
 // The filter's caption names the percentage in force.
+void TFrmProfile::ShowDetailCaptions() {
+    // The list shows the last columns of the whole row ("Unit" ... "% Time"), as many as it has.
+    const QStringList captions = texts_->GetText("@detailcolumns").split('|');
+    const int first = static_cast<int>(captions.size()) - LVProfileEx->columnCount();
+    for (int c = 0; c < LVProfileEx->columnCount(); ++c)
+        if (QTableWidgetItem* header = LVProfileEx->horizontalHeaderItem(c); header && first >= 0)
+            header->setText(captions[first + c]);
+}
+
 void TFrmProfile::ShowFilterCaption() {
     ToolButton3->setText(texts_->componentTexts("ToolButton3").value(0).arg(SE->value()));
 }
@@ -348,10 +358,10 @@ void TFrmProfile::FillDetailList() {
     LVProfileEx->setColumnCount(static_cast<int>(columns.size()));
     const int first = 8 - static_cast<int>(columns.size());
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        auto* header = new QTableWidgetItem(QString::fromLatin1(columns[c].Caption));
-        LVProfileEx->setHorizontalHeaderItem(c, header);
+        LVProfileEx->setHorizontalHeaderItem(c, new QTableWidgetItem);
         LVProfileEx->setItemDelegateForColumn(c, nullptr);
     }
+    ShowDetailCaptions();
     const int excepts = 5 - first;
     for (int d = 0; d < 3; ++d)
         LVProfileEx->setItemDelegateForColumn(excepts + d, detailDelegates_[d]);

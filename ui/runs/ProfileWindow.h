@@ -93,6 +93,8 @@ class TFrmProfile : public TFrmChildWin {
     void ShowModules(const TProfileTree& tree);
     void ShowThreads();
     void ShowFilterCaption();
+    // The detail list's column titles in the current language, for the columns it shows.
+    void ShowDetailCaptions();
     // The colour of the bar of the thread in chart row `row`.
     static QColor ThreadColour(int row);
     void FillDetailList();

@@ -15,6 +15,7 @@
 
 #include "engine/Trace.h"
 #include "shell/core/FormTexts.h"
+#include "shell/core/Language.h"
 #include "ui/kit/DialogService.h"
 
 namespace {
@@ -144,9 +145,9 @@ void TFrmWizard::fillProjects() {
     LVProjects->clear();
     for (const std::string& project : Wizard.Projects) {
         const QFileInfo file(QString::fromStdString(project));
-        const QString date =
-            file.isDir() ? QString()
-                         : QLocale().toString(file.lastModified().date(), QLocale::ShortFormat);
+        const QString date = file.isDir() ? QString()
+                                          : LanguageLocale().toString(file.lastModified().date(),
+                                                                      QLocale::ShortFormat);
         LVProjects->addTopLevelItem(new QTreeWidgetItem({file.filePath(), date}));
     }
     const QSignalBlocker quiet(LVProjects);

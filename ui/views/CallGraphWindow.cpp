@@ -83,6 +83,16 @@ void TCallGraphPage::Draw(QPainter& painter, bool printing, double scale) const 
         for (const int id : box.Links) {
             const TDisplayBox* to = model.Box(id);
             if (!to) continue;
+            if (to == &box) {
+                // A call of itself: a loop over the box from its right edge back to its left.
+                const int middle = box.Top + size.height() / 2, right = box.Left + size.width();
+                const int reach = static_cast<int>(6 * scale), over = box.Top - reach;
+                painter.drawPolyline(
+                    QPolygon({QPoint(right, middle), QPoint(right + reach, middle),
+                              QPoint(right + reach, over), QPoint(box.Left - reach, over),
+                              QPoint(box.Left - reach, middle), QPoint(box.Left, middle)}));
+                continue;
+            }
             painter.drawLine(box.Left + size.width(), box.Top + size.height() / 2, to->Left,
                              to->Top + boxSize(to->Caption).height() / 2);
         }
@@ -357,6 +367,9 @@ void TFrmCallGraph::ShowInFunctionBox(const QString& name) {
     const QString shown = all && !owner.isEmpty() ? member + " [" + owner + ".]" : member;
     const int item = CBFuncs->findText(shown, Qt::MatchFixedString);
     if (item >= 0) CBFuncs->setCurrentIndex(item);
+    // The box is editable: text typed into it stays over an unchanged index, and a routine the
+    // box does not list would leave the one shown before. Either way the routine shown is named.
+    CBFuncs->setEditText(item >= 0 ? CBFuncs->itemText(item) : shown);
 }
 
 void TFrmCallGraph::PopulateMemberfunctions() {

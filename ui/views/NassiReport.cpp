@@ -13,6 +13,7 @@
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/ReportPrinting.h"
+#include "ui/views/ReportTexts.h"
 #include "views/ChartBoard.h"
 #include "views/ChartImage.h"
 #include "views/ChartPagination.h"
@@ -73,9 +74,12 @@ class TNassiRowSource : public IReportRowSource {
         const QStringList memo =
             continuation ? QStringList() : DescriptionLines(Board.Chart(ChartIndex).Description());
         const double headingMm = continuation ? 0 : kNameHeightMm + memo.size() * kMemoLineMm + 1.3;
+        // A piece after a cut goes on the next page, never below the note that ends this one.
         TChartSlice slice =
-            NextChartSlice(*Pending, FirstRow, ToPixels(headingMm), ToPixels(kFollowMm),
-                           ToPixels(room.HeightMm), room.FreshPage);
+            continuation && !room.FreshPage
+                ? TChartSlice{true}
+                : NextChartSlice(*Pending, FirstRow, ToPixels(headingMm), ToPixels(kFollowMm),
+                                 ToPixels(room.HeightMm), room.FreshPage);
         // Not on this page: the band is laid out for a fresh one, which the
         // generator then starts.
         if (slice.NextPage)
@@ -83,6 +87,7 @@ class TNassiRowSource : public IReportRowSource {
                                    ToPixels(room.PageBodyMm), true);
 
         TReportBand band;
+        band.StartsPage = continuation;
         if (!continuation) {
             band.AddText(0, 0, room.WidthMm, kNameHeightMm,
                          QString::fromStdString(Board.ChartName(ChartIndex)),
@@ -137,9 +142,11 @@ class TNassiRowSource : public IReportRowSource {
 TReport NassiReport(TChartBoard& board, const QFont& font, const IBranchInfo& branches,
                     const std::string& sourceFile) {
     TReport report;
-    report.Title = "All Structograms";
-    report.Page.Paper = QPageSize::Letter;
     const QString name = QFileInfo(QString::fromStdString(sourceFile)).fileName();
+    // The unit's name makes the PDF name the print dialog proposes one of its own.
+    report.Title =
+        name.isEmpty() ? QStringLiteral("All Structograms") : "All Structograms - " + name;
+    report.Page.Paper = QPageSize::Letter;
     TReportBand title;
     title.HeightMm = 14;
     title.AddText(0, 1, report.PrintableWidthMm(), 12, DMStrings().GetText("@functions") + name,
@@ -148,13 +155,14 @@ TReport NassiReport(TChartBoard& board, const QFont& font, const IBranchInfo& br
     report.TitleBand = title;
     report.Rows = std::make_shared<TNassiRowSource>(board, font, branches);
     const QString file = DMStrings().GetText("@file") + QString::fromStdString(sourceFile);
+    const QString pageWord = TReportTexts("TFrmNassiReport").Text("@page");
     const double width = report.PrintableWidthMm();
-    report.PageFooter = [file, width](int page) {
+    report.PageFooter = [file, pageWord, width](int page) {
         TReportBand footer;
         footer.HeightMm = 7.4;
         footer.AddText(0, 0, width - 30, 7.4, file, ReportFont(8));
-        footer.AddText(width - 30, 0, 30, 7.4, "Page " + QString::number(page), ReportFont(8),
-                       Qt::AlignRight | Qt::AlignVCenter);
+        footer.AddText(width - 30, 0, 30, 7.4, pageWord + " " + QString::number(page),
+                       ReportFont(8), Qt::AlignRight | Qt::AlignVCenter);
         return footer;
     };
     return report;

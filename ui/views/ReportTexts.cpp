@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include "reports/ReportOutput.h"
+
 TReportTexts::TReportTexts(const QString& formName) : Texts(new TFormTexts(&Holder, formName)) {}
 
 QFont ReportSansFont(double points, bool bold, bool italic) {
@@ -15,7 +17,7 @@ QFont ReportSansFont(double points, bool bold, bool italic) {
 std::function<TReportBand(int page)> ProjectPageFooter(const QString& projectFile,
                                                        const QString& pageWord, double widthMm) {
     constexpr double kFooterMm = 8;
-    const QString footer = "Project " + projectFile;
+    const QString footer = ProjectReportFooter(projectFile.toStdString());
     return [footer, pageWord, widthMm](int page) {
         TReportBand band;
         band.HeightMm = kFooterMm;

@@ -38,7 +38,8 @@ class TScopeLineSource : public IReportRowSource {
 
 TReport MakeScopeReport(const std::string& projectFile, std::vector<std::string> lines) {
     const TReportTexts texts("TRScopeErrors");
-    TReport report = LetterReport(texts.Text("@caption"), 100);
+    TReport report =
+        LetterReport(ProjectReportTitle(projectFile, " - " + texts.Text("@caption")), 100);
     const double width = report.PrintableWidthMm();
     const QString name =
         QString::fromStdString(std::filesystem::path(projectFile).filename().string());

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -312,15 +313,26 @@ QImage TFrmStructos::CurrentImage() const {
 }
 
 bool TFrmStructos::PrintCurrent(QPrinter& printer) {
-    if (!Nav->Current()) return true;
+    TCompoundBlock* chart = Nav->Current();
+    if (!chart) return true;
     const QImage image = CurrentImage();
     QPainter painter;
     if (!painter.begin(&printer)) return false;
+    // The routine's name heads the page, so that the sheet says which routine it shows.
+    const int index = ChartBoard->IndexOfChart(chart);
+    const QString name =
+        index < 0 ? QString() : QString::fromStdString(ChartBoard->ChartName(index));
+    QFont heading = Canvas->Font();
+    heading.setPointSizeF(14);
+    heading.setUnderline(true);
+    painter.setFont(heading);
     const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawImage(0, 0, image);
+    const int headingHeight = QFontMetrics(heading, &printer).height() * 3 / 2;
+    painter.drawText(QRect(page.x(), page.y(), page.width(), headingHeight),
+                     Qt::AlignLeft | Qt::AlignTop, name);
+    const QRect room = page.adjusted(0, headingHeight, 0, 0);
+    painter.drawImage(QRect(room.topLeft(), image.size().scaled(room.size(), Qt::KeepAspectRatio)),
+                      image);
     return painter.end();
 }
 

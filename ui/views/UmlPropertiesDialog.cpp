@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 
 #include "shell/core/FormTexts.h"
+#include "shell/core/Language.h"
 
 namespace {
 
 QString DateText(double days) {
-    const QLocale locale;
+    const QLocale locale = LanguageLocale();
     const QDateTime moment = DaysToDateTime(days);
     return locale.toString(moment.date(), QLocale::ShortFormat) + " " +
            locale.toString(moment.time(), QLocale::LongFormat);

@@ -129,7 +129,8 @@ std::string& LastProject() {
 
 TReport MakeUsesDiagramReport(const std::vector<TUsesRow>& rows, const std::string& projectFile) {
     const TReportTexts texts("TFrmUsesDiagramm");
-    TReport report = LetterReport(texts.Text("@caption"), 75);
+    TReport report =
+        LetterReport(ProjectReportTitle(projectFile, " - " + texts.Text("@caption")), 75);
     const double width = report.PrintableWidthMm();
     TReportBand header;
     header.HeightMm = kHeaderMm + kHeaderGapMm;

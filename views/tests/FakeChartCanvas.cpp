@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-TTextSize TFakeChartCanvas::WrappedTextSize(const std::string& text, int width) const {
+TTextSize TFakeChartCanvas::WrappedTextSize(const std::string& text, int width, bool bold) const {
     int lines = 0;
     int widest = 0;
     std::istringstream paragraphs(text);
@@ -14,8 +14,9 @@ TTextSize TFakeChartCanvas::WrappedTextSize(const std::string& text, int width) 
         std::string word;
         int used = 0;
         while (words >> word) {
-            const int wordWidth = TextWidth(word, false);
-            const int needed = used == 0 ? wordWidth : used + kCharWidth + wordWidth;
+            const int wordWidth = TextWidth(word, bold);
+            const int needed =
+                used == 0 ? wordWidth : used + (bold ? kBoldCharWidth : kCharWidth) + wordWidth;
             if (used > 0 && needed > width) {
                 ++lines;
                 widest = std::max(widest, used);

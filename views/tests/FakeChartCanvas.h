@@ -17,5 +17,5 @@ class TFakeChartCanvas : public IChartCanvas {
         return static_cast<int>(text.size()) * (bold ? kBoldCharWidth : kCharWidth);
     }
     int LineHeight() const override { return kLineHeight; }
-    TTextSize WrappedTextSize(const std::string& text, int width) const override;
+    TTextSize WrappedTextSize(const std::string& text, int width, bool bold) const override;
 };

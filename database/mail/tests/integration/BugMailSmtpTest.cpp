@@ -4,8 +4,12 @@
 // attachment without ticked files, a closed port, a
 // refused recipient, an unreadable ticked file.
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -147,22 +151,45 @@ TEST_F(BugMailSmtp, NothingTickedSendsNoAttachmentAndNoSenderMeansNone) {
     EXPECT_TRUE(QDir(QString::fromStdString(temp.Path())).entryList({"*.zip"}).isEmpty());
 }
 
-TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrors) {
+// A failed transfer keeps "Error in transmission." and names the server, the port and what went
+// wrong there: the system's or the transport's own words for a refused connection, the server's
+// reply code for a refused recipient.
+TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrorsThatNameServerPortAndReason) {
     TMailServer closed = mailServer;
     closed.Port = FreePort();
-    QElapsedTimer clock;
-    clock.start();
-    TSendResult result = SendBugMail(closed, "", "bugs@example.com", Content(), {}, temp.Path());
-    EXPECT_FALSE(result.Sent);
-    EXPECT_EQ(result.Message, "Error in transmission.");
-    EXPECT_LT(clock.elapsed(), closed.ConnectTimeoutSeconds * 1000 + 2000);
-
-    result = SendBugMail(mailServer, "", "refuse@example.com", Content(), {}, temp.Path());
-    EXPECT_FALSE(result.Sent);
-    EXPECT_EQ(result.Message, "Error in transmission.");
+    struct TFailure {
+        TMailServer server;
+        const char* recipient;
+        std::vector<std::string> reasons;  // any of them
+    };
+    const TFailure failures[] = {
+        {closed,
+         "bugs@example.com",
+         {std::strerror(ECONNREFUSED), curl_easy_strerror(CURLE_COULDNT_CONNECT)}},
+        {mailServer, "refuse@example.com", {"550"}},
+    };
+    for (const TFailure& failure : failures) {
+        SCOPED_TRACE(failure.recipient + (" at port " + std::to_string(failure.server.Port)));
+        QElapsedTimer clock;
+        clock.start();
+        const TSendResult result =
+            SendBugMail(failure.server, "", failure.recipient, Content(), {}, temp.Path());
+        EXPECT_LT(clock.elapsed(), failure.server.ConnectTimeoutSeconds * 1000 + 2000);
+        EXPECT_FALSE(result.Sent);
+        const std::string where = "Error in transmission. Server 127.0.0.1, port " +
+                                  std::to_string(failure.server.Port) + ": ";
+        EXPECT_EQ(result.Message.substr(0, where.size()), where) << result.Message;
+        EXPECT_TRUE(std::any_of(failure.reasons.begin(), failure.reasons.end(),
+                                [&](const std::string& reason) {
+                                    return result.Message.find(reason, where.size()) !=
+                                           std::string::npos;
+                                }))
+            << result.Message;
+    }
     EXPECT_TRUE(server.messages().empty());
 
-    result = SendBugMail(mailServer, "", "bugs@example.com", Content(), {}, temp.Path());
+    const TSendResult result =
+        SendBugMail(mailServer, "", "bugs@example.com", Content(), {}, temp.Path());
     EXPECT_TRUE(result.Sent) << result.Message;
     EXPECT_EQ(server.messages().size(), 1u);
 }
@@ -181,7 +208,7 @@ TEST_F(BugMailSmtp, BadAddressesAndNoRecipientSendNothing) {
         const TSendResult result =
             SendBugMail(mailServer, sender, recipient, Content(), {}, temp.Path());
         EXPECT_FALSE(result.Sent) << sender << " / " << recipient;
-        EXPECT_NE(result.Message, "Error in transmission.");
+        EXPECT_FALSE(result.Message.starts_with("Error in transmission.")) << result.Message;
     }
     EXPECT_TRUE(server.messages().empty());
 }

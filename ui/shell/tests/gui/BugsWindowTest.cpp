@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -362,6 +364,35 @@ TEST_F(BugsWindowTest, SearchLooksInTheSelectedColumnInEitherLanguage) {
                 EXPECT_EQ(scripted.shown().back().text,
                           language == 0 ? "No more data found." : "Keine weiteren Daten gefunden");
             }
+        }
+    }
+    LanguageSwitch().setLanguage(0);
+}
+
+// The reported date follows the language, also when it is switched with the window open: in
+// German no English month name stands in it, in English no German one.
+TEST_F(BugsWindowTest, TheReportedDateFollowsTheLanguage) {
+    project = 7;
+    TBugList list(*data);
+    TRecord dated = Bug(7, "Dated", "crash");
+    dated.set("ReportedDate", std::string("2026-12-15 00:00:00"));
+    list.Insert(dated);
+    const QStringList monthsOnlyIn[] = {{"Dec", "December"}, {"Dez", "Dezember"}};
+    for (const int opened : {0, 1}) {
+        LanguageSwitch().setLanguage(opened);
+        window_.reset();
+        TFrmDBBugs& bugs = window();
+        const int row = descriptions().indexOf("Dated");
+        ASSERT_GE(row, 0);
+        bugs.BugGrid->setCurrentIndex(bugs.Model->index(row, 0));
+        for (const int language : {opened, 1 - opened}) {
+            LanguageSwitch().setLanguage(language);
+            const QString shown = bugs.DTReported->text();
+            SCOPED_TRACE("opened in " + std::to_string(opened) + ", shown in " +
+                         std::to_string(language) + ": " + shown.toStdString());
+            EXPECT_TRUE(shown.contains("15"));
+            for (const QString& month : monthsOnlyIn[1 - language])
+                EXPECT_FALSE(shown.contains(QRegularExpression("\\b" + month + "\\b")));
         }
     }
     LanguageSwitch().setLanguage(0);

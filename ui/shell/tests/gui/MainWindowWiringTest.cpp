@@ -9,15 +9,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "engine/SettingsStore.h"
 #include "engine/Utilities.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "ui/kit/ToolWindow.h"
@@ -27,6 +32,7 @@
 #include "ui/runs/SourceEditor.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
+#include "ui/shell/SetupDialog.h"
 #include "ui/shell/tests/support/ImplementedRoutines.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
 #include "ui/views/CallGraphWindow.h"
@@ -34,7 +40,9 @@
 #include "ui/views/StructosWindow.h"
 #include "views/CallGraphFile.h"
 #include "views/ChartBoard.h"
+#include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
+#include "views/IfThenBlock.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +115,42 @@ TEST_F(MainWindowWiring, NassiChartsShowTheChartWindowWithAChartPerRoutineAndCli
 
     EXPECT_TRUE(main->CloseAll1Click());
     EXPECT_EQ(FrmStructosIfExists(), nullptr) << "Close All frees the chart window";
+}
+
+// The options dialog's sample charted as a user charts a file (F11): the goto is a block of its
+// if's then part, and the label it jumps to a block before the if.
+TEST_F(MainWindowWiring, TheOptionsSampleChartShowsItsGotoAndItsLabel) {
+    TShellSettings settings;
+    TMemorySettingsStore key;
+    const std::string sample = TFSetup(nullptr, settings, key, {}).SampleSource.toStdString();
+    ASSERT_NE(sample.find("goto stopit;"), std::string::npos) << sample;
+    const std::string file = folder.File("Sample.pas");
+    std::ofstream(file, std::ios::binary) << sample;
+    main->LoadSourceFile(file);
+    Trigger("ReportNassi1");
+    TFrmStructos* charts = FrmStructosIfExists();
+    ASSERT_NE(charts, nullptr);
+    const int index = charts->Board().IndexOfName("TmyType.Method1");
+    ASSERT_GE(index, 0);
+    const auto words = [](const std::string& text) {
+        return QString::fromStdString(LowerCase(text)).simplified().toStdString();
+    };
+    std::vector<std::string> sequence;
+    const TIfThenBlock* jump = nullptr;
+    for (TNassiBlock* block : charts->Board().Chart(static_cast<std::size_t>(index)).Children()) {
+        if (block->Kind() == TNassiKind::IfThen && !jump)
+            jump = static_cast<const TIfThenBlock*>(block);
+        sequence.push_back(block->Kind() == TNassiKind::Plain ? words(block->Text()) : "(block)");
+    }
+    ASSERT_FALSE(sequence.empty());
+    EXPECT_EQ(sequence.front(), "stopit:");
+    ASSERT_NE(jump, nullptr);
+    ASSERT_NE(jump->ThenPart(), nullptr);
+    std::vector<std::string> thenTexts;
+    ForEachBlock(*jump->ThenPart(), [&](TNassiBlock& block) {
+        if (block.Kind() == TNassiKind::Plain) thenTexts.push_back(words(block.Text()));
+    });
+    EXPECT_EQ(thenTexts, std::vector<std::string>{"goto stopit"});
 }
 
 TEST_F(MainWindowWiring, TheWizardsChartCommandAlsoPreparesAndShowsTheChartReport) {
@@ -216,6 +260,58 @@ TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItO
 
     main->LoadSourceFile(project);
     EXPECT_EQ(main->CallGraph.Entries().size(), entries) << "read from the project's file";
+}
+
+// The graph of the fixture project, where WalkAll and Factorial call themselves and every call
+// is written as its routine is declared: boxes and tree nodes show the declared names, a
+// routine's call of itself links its box to itself, and following a link (a box's "Select")
+// names the routine in the Function box.
+TEST_F(MainWindowWiring, TheCallGraphShowsRoutinesAsDeclaredAndFollowsALink) {
+    main->LoadSourceFile(folder.File("CallDemo.dpr"));
+    std::set<std::string> routines;
+    for (const char* name : {"Shapes.pas", "Walker.pas"})
+        routines.merge(ImplementedRoutines(ReadBytes(folder.File(name))));
+    Trigger("CallGraph1");
+    TFrmCallGraph* window = FrmCallGraphIfExists();
+    ASSERT_NE(window, nullptr);
+    const auto choose = [](QComboBox* box, const QString& text) {
+        const int item = box->findText(text);
+        ASSERT_GE(item, 0) << text.toStdString();
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+    };
+    choose(window->CBClasses, "(all)");
+    choose(window->CBFuncs, "WalkAll");
+    ASSERT_EQ(window->Model().History().front(), "WalkAll");
+
+    const TDisplayBox* walkAll = nullptr;
+    const TDisplayBox* step = nullptr;
+    for (const TDisplayBox& box : window->Model().Boxes()) {
+        EXPECT_TRUE(routines.contains(box.Caption)) << box.Caption;
+        const std::string lower = LowerCase(box.Caption);
+        if (lower == "walkall") {
+            EXPECT_EQ(walkAll, nullptr) << "a second box of WalkAll in column " << box.Column;
+            walkAll = &box;
+        }
+        if (lower == "step") step = &box;
+    }
+    ASSERT_NE(walkAll, nullptr);
+    EXPECT_EQ(std::count(walkAll->Links.begin(), walkAll->Links.end(), walkAll->Id), 1)
+        << "WalkAll's call of itself";
+    for (QTreeWidget* tree : {window->TVCalled, window->TVCalledBy})
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            EXPECT_TRUE(routines.contains((*it)->text(0).toStdString()))
+                << (*it)->text(0).toStdString();
+
+    ASSERT_NE(step, nullptr);
+    const QPoint at(step->Left + 12, step->Top + 4);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->PaintBox1->mapToGlobal(at),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(window->PaintBox1, &press);
+    window->findChild<QAction*>("Select1")->trigger();
+    EXPECT_EQ(window->Model().History().front(), "Step");
+    EXPECT_EQ(window->CBClasses->currentText(), "(all)");
+    EXPECT_EQ(window->CBFuncs->currentText(), "Step");
 }
 
 TEST_F(MainWindowWiring, TheProfileReportNamesTheOpenedProjectAndAChartIsShownAtARoutine) {

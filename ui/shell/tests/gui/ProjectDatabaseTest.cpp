@@ -263,6 +263,21 @@ TEST_F(ProjectDatabaseTest, TheGridCaptionsOfBothWindowsFollowTheLanguageSwitch)
     }
 }
 
+// The routine list opened for the first time while German is the language: its column titles
+// are the German ones of the table's field labels.
+TEST_F(ProjectDatabaseTest, TheRoutineListOpenedInGermanHasGermanTitles) {
+    LanguageSwitch().setLanguage(kGerman);
+    main.Menu.item("FunctionsOverview1")->trigger();
+    ASSERT_NE(database.FrmDBFuncs(), nullptr);
+    const QAbstractItemModel* grid = database.FrmDBFuncs()->DBSrchGrid1->model();
+    QStringList titles;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        titles << grid->headerData(column, Qt::Horizontal).toString();
+    LanguageSwitch().setLanguage(kEnglish);
+    EXPECT_EQ(titles.join('|').toStdString(),
+              "Modul|Funktion|Änderung|CRC|Programmierer|Kompl.|LOC|Schacht.|Komm.");
+}
+
 TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
     // The menu item follows the project manager's project; the main window
     // reaches the list through its bug-tracker port.

@@ -30,6 +30,7 @@
 #include "engine/TempFactory.h"
 #include "engine/analyses/IdentifierDictionary.h"
 #include "engine/scanner/CompilerSymbols.h"
+#include "shell/core/Language.h"
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/SetupDialog.h"
@@ -124,6 +125,20 @@ class SetupDialogTest : public ::testing::Test {
     std::optional<TFpcInstallation> Detected;
     TScriptedDialogs Dialogs;
 };
+
+// The compiler switch U reads in the dialog's language: "Pentium-safe FDIV" in English.
+TEST_F(SetupDialogTest, TheCompilerSwitchUSpeaksTheLanguage) {
+    const std::pair<int, QString> captions[] = {{0, "Pentium-safe FDIV"},
+                                                {1, "Pentium-sicheres FDIV"}};
+    for (const auto& [language, caption] : captions) {
+        LanguageSwitch().setLanguage(language);
+        const auto dialog = MakeDialog();
+        const auto* box = dialog->findChild<QCheckBox*>("CBSwitchU");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().remove(u'&'), caption);
+    }
+    LanguageSwitch().setLanguage(0);
+}
 
 TEST_F(SetupDialogTest, OkUntouchedGivesBackEveryValue) {
     SetCompilerOptionFlags("OAhQ");

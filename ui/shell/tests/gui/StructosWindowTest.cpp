@@ -29,6 +29,7 @@
 
 #include "engine/PasPPrint.h"
 #include "engine/Utilities.h"
+#include "reports/ReportGenerator.h"
 #include "reports/ReportOutput.h"
 #include "ui/kit/Help.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
@@ -37,6 +38,7 @@
 #include "views/CaseBlock.h"
 #include "views/ChartBoard.h"
 #include "views/ChartBuilder.h"
+#include "views/ChartPagination.h"
 #include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
 #include "views/NassiBlock.h"
@@ -195,9 +197,101 @@ TEST_F(StructosWindowTest, ReportWritesItsQrpAndStillPreviewsWhenItCannot) {
     EXPECT_TRUE(dialogs.shown()[0].text.contains("demo.qrp"));
 }
 
-TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
+// The chart report of a routine too long for a page, after a short one: each page shows a piece
+// of the chart once and whole (no band cut by the page's foot), "(continued on next page)" ends
+// each page the chart goes on from and is followed by nothing there, and each piece starts
+// with the rule row the piece before it ended with, so no row is lost or printed twice.
+TEST_F(StructosWindowTest, ALongChartIsCutAcrossPagesAtRulesWithoutRepeatingAPiece) {
+    std::string unit =
+        "unit demo;\ninterface\nimplementation\nprocedure Short;\nbegin\n  One;\nend;\n"
+        "procedure Long;\nbegin\n";
+    for (int i = 0; i < 160; ++i)
+        unit += "  if c" + std::to_string(i) + " then\n    x" + std::to_string(i) +
+                " := " + std::to_string(i) + ";\n";
+    unit += "end;\nend.\n";
+    std::ofstream(source, std::ios::trunc) << unit;
+    Parse();
+    const TReportDocument document = TReportGenerator::Generate(
+        NassiReport(window->Board(), QFont("DejaVu Sans", 9), IBranchInfo(), source));
+    ASSERT_GE(document.Pages.size(), 3u);
+    std::vector<QImage> pieces;
+    int notes = 0;
+    for (const TReportPageLayout& page : document.Pages) {
+        SCOPED_TRACE("page " + std::to_string(page.Number));
+        bool noted = false;
+        for (const TPlacedBand& placed : page.Bands) {
+            EXPECT_NEAR(placed.VisibleMm, placed.Band->HeightMm, 1e-6) << "a band cut by the page";
+            for (const TReportItem& item : placed.Band->Items) {
+                if (const auto* text = std::get_if<TReportText>(&item)) {
+                    if (text->Text == "(continued on next page)") {
+                        EXPECT_FALSE(noted) << "a second note on one page";
+                        noted = true;
+                        ++notes;
+                    }
+                } else if (const auto* image = std::get_if<TReportImage>(&item)) {
+                    EXPECT_FALSE(noted) << "a piece of a chart below the note";
+                    pieces.push_back(image->Image);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(pieces.size(), 1u + 1u + static_cast<std::size_t>(notes))
+        << "Short, then Long's pieces";
+    for (std::size_t i = 2; i < pieces.size(); ++i) {
+        const QImage& before = pieces[i - 1];
+        const QImage& after = pieces[i];
+        ASSERT_EQ(before.width(), after.width());
+        EXPECT_EQ(before.copy(0, before.height() - 1, before.width(), 1),
+                  after.copy(0, 0, after.width(), 1))
+            << "piece " << i << " does not start with the row its predecessor ended with";
+        EXPECT_TRUE(IsHorizontalRule(after, 0)) << "piece " << i << " starts off a rule";
+    }
+}
+
+// A probe statement in a narrow case column shows its branch's figures whole: its block is as
+// tall as the bold text "Branch 8, 0 times, 0 milliseconds" wrapped in its text area, measured
+// here by Qt's own font metrics.
+TEST_F(StructosWindowTest, AProbeInANarrowCaseColumnShowsItsFiguresWhole) {
+    std::ofstream(source, std::ios::trunc)
+        << "unit demo;\ninterface\nimplementation\nprocedure Probe;\nbegin\n  case k of\n"
+           "    1: __i_(8);\n    2: b;\n    3: c;\n    4: d;\n    5: e;\n    6: f;\n  end;\n"
+           "end;\nend.\n";
+    Parse();
+    class TNeverHit : public IBranchInfo {
+      public:
+        bool InfoAboutBranch(int branch, long long& hits, long long& ms) const override {
+            hits = ms = 0;
+            return branch == 8;
+        }
+    } neverHit;
+    window->SetBranchInfo(&neverHit);
+    window->resize(420, 400);
+    window->show();
+    window->Select("Probe");
+    ASSERT_NE(window->Navigation().Current(), nullptr);
+    const TNassiBlock* probe = nullptr;
+    ForEachBlock(*window->Navigation().Current(), [&](TNassiBlock& block) {
+        if (block.Text().find("__i_") != std::string::npos) probe = &block;
+    });
+    ASSERT_NE(probe, nullptr);
+    QFont bold = window->PaintBox1->font();
+    bold.setBold(true);
+    const int inset = 4;
+    const QRect area(0, 0, probe->Width() - 2 * inset, 10000);
+    const int needed =
+        QFontMetrics(bold, window->PaintBox1)
+            .boundingRect(area, Qt::TextWordWrap, "Branch 8, 0 times, 0 milliseconds")
+            .height();
+    EXPECT_LT(probe->Width(), 200) << "the column is narrow enough to wrap the figures";
+    EXPECT_GE(probe->Height() - 2 * inset, needed);
+}
+
+// One chart on one page, headed by its routine's name (read back from the PDF by poppler).
+TEST_F(StructosWindowTest, OneChartPrintsOnOnePageUnderItsRoutinesName) {
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
     Parse();
     window->show();
     window->Select("Zeta");
@@ -211,6 +305,10 @@ TEST_F(StructosWindowTest, OneChartPrintsOnOnePage) {
     ASSERT_TRUE(info.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+1\\n")));
+    QProcess text;
+    text.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Zeta");
 }
 
 // The canvas follows the window: after every resize the chart is as wide as

@@ -106,7 +106,7 @@ TEST_F(WizardGeneralReportsTest, TheThreeReportsOpenOneAfterTheOtherForTheProjec
                           SaveShot(preview, "wizard-report-" + QString::number(shot++));
                       });
     ASSERT_EQ(titles.size(), 3) << titles.join(" | ").toStdString();
-    EXPECT_EQ(titles[0].toStdString(), "Unit Overview");
+    EXPECT_EQ(titles[0].toStdString(), "Project gamma.dpr - Unit Overview");
     EXPECT_EQ(titles[1].toStdString(), "Project gamma.dpr - Overview");
     EXPECT_EQ(titles[2].toStdString(), "Project gamma.dpr - Bug/ Features Details");
     EXPECT_FALSE(project->isVisible());

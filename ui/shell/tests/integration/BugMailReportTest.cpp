@@ -126,7 +126,7 @@ struct TCgiCase {
     const char* email;  // $EMAIL, the sender the window proposes
     const char* recipient;
     const char* envelopeSender;  // "<>" for none; nullptr: nothing arrives
-    const char* outcome;
+    const char* outcome;         // the beginning of the monitor's line
 };
 
 TEST_F(BugMailReportTest, AnExceptionInCgiModeIsMailedAtOnceWithoutTheWindow) {
@@ -156,8 +156,10 @@ TEST_F(BugMailReportTest, AnExceptionInCgiModeIsMailedAtOnceWithoutTheWindow) {
         ThrowFromEventHandler([] { throw std::runtime_error("unit lost"); });
         CgiMode = false;
         EXPECT_EQ(windows.Shown, 0);
-        EXPECT_EQ(monitor.LBActivity->item(0)->text().section('\t', 1),
-                  QString("Bug report: ") + each.outcome);
+        // A failure goes on to name the server and why it failed.
+        const QString logged = monitor.LBActivity->item(0)->text().section('\t', 1);
+        EXPECT_TRUE(logged.startsWith(QString("Bug report: ") + each.outcome))
+            << logged.toStdString();
         const auto messages = server.messages();
         if (!each.envelopeSender) {
             EXPECT_EQ(messages.size(), delivered);

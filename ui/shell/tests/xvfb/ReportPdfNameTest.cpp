@@ -1,49 +1,84 @@
 // The file name the print dialog proposes for a report printed to a PDF
-// file, on a real X server (Qt proposes a name only there): each report of
-// a project gets a name of its own that holds the report's and the
-// project's names, so saving one report never proposes another's file.
+// file, on a real X server (Qt proposes a name only there), taken the way a
+// user takes it: the report's print preview, its Print button, the print
+// dialog. Each report proposes a name of its own that holds the report's
+// name and, for a report of a project, the project's, so saving one report
+// never proposes another's file.
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrinter>
-#include <QTemporaryDir>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 
 #include "database/reports/DatabaseReports.h"
-#include "reports/ReportOutput.h"
 #include "ui/kit/ReportPrinting.h"
+#include "ui/runs/ProfileReport.h"
+#include "ui/views/ScopeReport.h"
+#include "ui/views/UsesDiagramReport.h"
 
 namespace {
 
-TEST(ReportPdfName, ThePrintDialogProposesTheReportsAndTheProjectsName) {
+// Opens the preview of `report`, presses its Print button and answers the
+// file name field of the print dialog that opens; empty when none opened.
+QString ProposedPdfName(const TReport& report) {
+    QString proposed;
+    QTimer pressPrint;
+    pressPrint.setSingleShot(true);
+    QObject::connect(&pressPrint, &QTimer::timeout, [&proposed] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        QTimer::singleShot(0, [&proposed, preview] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                if (const auto* file = dialog->findChild<QLineEdit*>("filename"))
+                    proposed = QFileInfo(file->text()).fileName();
+                dialog->reject();
+            }
+            preview->reject();
+        });
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text().remove(u'&') == "Print") {
+                action->trigger();
+                return;
+            }
+        preview->reject();
+    });
+    pressPrint.start(0);
+    PreviewReport(report, nullptr);
+    return proposed;
+}
+
+TEST(ReportPdfName, EveryReportProposesANameOfItsOwnWithTheProjectsName) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "CTest runs this under xvfb-run";
-    QTemporaryDir folder;
     const std::string project = "/work/demo/demo.dpr";
-    const QString reports[] = {" - Bug/ Features Overview", " - Bug/ Features Details",
-                               " - Overview", " - Table Usage Overview"};
+    struct TNamedReport {
+        TReport Report;
+        const char* Words;  // the report's own name, as the proposal must hold it
+    };
+    const std::vector<TUsesRow> units{{0, "demo.dpr", project}, {1, "Main", "/work/demo/Main.pas"}};
+    TRProfileReport profile;
+    profile.SetDataBase_to_Project(project);
+    TDetailList detail;
+    detail.Rows.push_back({"Main", "Run", 1, 10, 5, 0, 0, 100});
+    const TNamedReport reports[] = {
+        {BugReport({TRecord()}, project, false), "Bug Features Overview"},
+        {BugReport({TRecord()}, project, true), "Bug Features Details"},
+        {ProjectsOverviewReport({TRecord()}, project), "- Overview"},
+        {TableUsageReport({{"ORDERS", "Main.pas", "12"}}, project), "Table Usage Overview"},
+        {MakeUsesDiagramReport(units, project), "Unit Overview"},
+        {MakeScopeReport(project, {"Main.pas(3): x is never used"}), "Scope Errors"},
+        {profile.MakeReport(detail), "Profile"},
+    };
     QStringList proposed;
-    for (const QString& report : reports) {
-        SCOPED_TRACE(report.toStdString());
-        TReportDocument document;
-        document.Title = ProjectReportTitle(project, report);
-        document.Pages.resize(1);
-        QPrinter printer;
-        printer.setOutputFileName(folder.filePath("printed.pdf"));
-        ASSERT_EQ(PrintDocument(document, printer), TReportOutcome::Done);
-        printer.setOutputFileName({});  // as a printer the user chose
-        QPrintDialog dialog(&printer);
-        dialog.show();
-        const auto* file = dialog.findChild<QLineEdit*>("filename");
-        ASSERT_NE(file, nullptr) << "the print dialog's file name field";
-        const QString name = QFileInfo(file->text()).fileName();
-        dialog.reject();
+    for (const TNamedReport& each : reports) {
+        SCOPED_TRACE(each.Words);
+        const QString name = ProposedPdfName(each.Report);
         EXPECT_TRUE(name.endsWith(".pdf")) << name.toStdString();
         EXPECT_TRUE(name.contains("demo.dpr")) << name.toStdString();
-        QString words = report;
-        EXPECT_TRUE(name.contains(words.remove(u'/').simplified().remove(0, 2)))
-            << name.toStdString();
+        EXPECT_TRUE(name.contains(each.Words)) << name.toStdString();
         proposed << name;
     }
     proposed.removeDuplicates();
