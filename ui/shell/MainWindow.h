@@ -278,7 +278,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     std::string Run(TShellCommand command, const std::string& fileName) override;
 
     // IMessageReceiver
-    TMessageReply arguments(qint64 argumentCount, const QString& commandLine) override;
+    TMessageReply arguments(qint64 argumentCount, const QByteArray& commandLine) override;
     void synchronize() override;
     void close() override { QMainWindow::close(); }
     bool show(qint64 windowId) override;
@@ -305,6 +305,12 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Run > Compile shows the file it compiles.
     void UpdateCompileCaption();
     std::string NotAvailable();
+    // Whether a window of this process can be seen and answered: not on Qt's
+    // offscreen platform, where a server without a display runs.
+    static bool WindowsCanBeSeen();
+    // The answer to a command that needs a window, in a server without a
+    // display: it is not offered there (the request fails, nothing opens).
+    std::string NotOfferedWithoutDisplay();
     // Says in the status bar that `command` is not available yet; returns the text.
     std::string NotAvailableFor(const std::string& command);
     // Runs `handler` when the menu item `item` is chosen.
