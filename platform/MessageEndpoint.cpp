@@ -39,7 +39,7 @@ struct TMessageEndpoint::TConnection : std::enable_shared_from_this<TConnection>
     // Runs while the decoder holds part of a frame.
     QTimer Progress;
     qsizetype ReceivedSinceCheck = 0;
-    std::chrono::steady_clock::time_point LastBytes;
+    std::chrono::steady_clock::time_point FrameBegun;
     bool Released = false;
 };
 
@@ -116,13 +116,15 @@ void TMessageEndpoint::checkProgress(QLocalSocket* socket, TConnection& connecti
 }
 
 void TMessageEndpoint::closeStalledFrames(const TConnection& keep) {
-    const auto stalledSince = std::chrono::steady_clock::now() - kStallLimit;
+    const auto begunBefore = std::chrono::steady_clock::now() - kStallLimit;
     // Copied: closing a connection may change the list.
     const std::vector<std::weak_ptr<TConnection>> known = connections_;
     for (const std::weak_ptr<TConnection>& entry : known) {
         const std::shared_ptr<TConnection> other = entry.lock();
         if (!other || other.get() == &keep || other->Released || !other->Socket) continue;
-        if (other->Decoder.buffered() > 0 && other->LastBytes <= stalledSince)
+        // A sender writes a frame at once: one that is still unfinished long
+        // after it began is being held back.
+        if (other->Decoder.buffered() > 0 && other->FrameBegun <= begunBefore)
             refuse(other->Socket, *other);
     }
 }
@@ -137,10 +139,7 @@ void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection)
     const qsizetype before = decoder.buffered();
     decoder.append(bytes);
     buffered_ += decoder.buffered() - before;
-    if (!bytes.isEmpty()) {
-        connection.LastBytes = std::chrono::steady_clock::now();
-        connection.ReceivedSinceCheck += bytes.size();
-    }
+    connection.ReceivedSinceCheck += bytes.size();
     for (;;) {
         const qsizetype held = decoder.buffered();
         std::optional<TMessageFrame> frame = decoder.next();
@@ -169,6 +168,7 @@ void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection)
         connection.Progress.stop();
     } else if (!connection.Progress.isActive()) {
         connection.ReceivedSinceCheck = 0;
+        connection.FrameBegun = std::chrono::steady_clock::now();
         connection.Progress.start();
     }
 }

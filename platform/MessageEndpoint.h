@@ -20,13 +20,14 @@
 // it is whole (a sender writes a frame at once, and a local socket carries
 // megabytes in milliseconds), or its connection is closed; the bytes of
 // unfinished frames of all connections together stay below kMaxBufferedTotal
-// (to make room for a newcomer, the connections whose frames have stalled for
-// kStallLimit are closed first, and only then the newcomer's, so senders that
-// trickle cannot lock others out); a connection may have kMaxWaitingPerConnection
-// requests waiting at most (more close it); a connection that sends nothing
-// for idleLimit() while none of its requests waits is closed. While more than
-// kLongQueue requests wait, a request whose sender has gone is dropped unseen
-// (the receiver is told through requestFailed()).
+// (to make room for a newcomer, the connections whose unfinished frames began
+// more than kStallLimit ago are closed first, and only then the newcomer's,
+// so senders that trickle cannot lock others out); a
+// connection may have kMaxWaitingPerConnection requests waiting at most (more
+// close it); a connection that sends nothing for idleLimit() while none of its
+// requests waits is closed. While more than kLongQueue requests wait, a
+// request whose sender has gone is dropped unseen (the receiver is told
+// through requestFailed()).
 //
 // The receiver and the queue must outlive the endpoint. Requires a running
 // event loop on the creating thread. Throws TPlatformError when it cannot listen.
@@ -80,8 +81,8 @@ class TMessageEndpoint {
     // Closes the connection whose unfinished frame got too few bytes since the
     // last look.
     void checkProgress(QLocalSocket* socket, TConnection& connection);
-    // Closes the connections, other than `keep`, whose unfinished frames have
-    // had no byte for kStallLimit.
+    // Closes the connections, other than `keep`, whose unfinished frames began
+    // more than kStallLimit ago.
     void closeStalledFrames(const TConnection& keep);
     // Closes the connection and forgets what it had buffered.
     void refuse(QLocalSocket* socket, TConnection& connection);
