@@ -291,7 +291,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     friend class TMainCallGraphHost;
     // Parses `file` for the chart window unless it shows the file unchanged;
     // true when the charts are ready to show (no errors).
-    bool PrepareChartsOf(const QString& file);
+    bool PrepareChartsOf(const std::string& file);
     void LoadSettings();
     void SaveSettings();
     // Reads the engine's options from the settings as they are now on disk.

@@ -41,7 +41,10 @@ namespace fs = std::filesystem;
 const QString& kServer = kServerWindowClass;
 const QString& kMonitor = kMonitorWindowClass;
 
+// Closes the server as the plug-in does, through its monitor (published just
+// after its main window).
 int closeServer(TWickamProcess& server) {
+    EXPECT_TRUE(server.waitForWindow(kMonitor));
     EXPECT_EQ(sendTo(kMonitor, TMessageKind::Close).delivery, TDelivery::Answered);
     return server.finish();
 }
@@ -73,7 +76,8 @@ TEST(ServerWithoutDisplay, CommandsThatNeedAWindowAreNotOfferedAndTheServerServe
         SCOPED_TRACE(option.toStdString());
         const TWickamRun run = runWickam({"-srv", unit, option});
         EXPECT_EQ(run.exitCode, 5) << run.errors.toStdString();
-        EXPECT_EQ(run.output.trimmed(), "Not offered without a display: " + option);
+        EXPECT_EQ(run.output.trimmed().toStdString(),
+                  ("Not offered without a display: " + option).toStdString());
     }
     const TWickamRun format = runWickam({"-srv", unit, "-f"});
     EXPECT_EQ(format.exitCode, 0) << format.errors.toStdString();
@@ -189,7 +193,7 @@ TEST(SettingsFile, OnlyARegularFileIsReadAndWrittenEverythingElseIsLeftAloneWith
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServer));
     EXPECT_EQ(closeServer(server), 0);
-    EXPECT_EQ(ownLines(server.errors()), QStringList());
+    EXPECT_TRUE(ownLines(server.errors()).isEmpty()) << server.errors().toStdString();
     EXPECT_TRUE(QFileInfo(sandbox.settingsFile()).isSymLink());
     const QByteArray kept = contentOf(elsewhere + "/mine.conf");
     EXPECT_TRUE(QRegularExpression("\nUserNameLong=.*Mine").match(kept).hasMatch())
