@@ -108,7 +108,10 @@ void TMessageEndpoint::refuse(QLocalSocket* socket, TConnection& connection) {
 }
 
 void TMessageEndpoint::checkProgress(QLocalSocket* socket, TConnection& connection) {
-    // Bytes that wait unread (the event loop was busy) are progress too.
+    // Bytes that wait unread (the event loop was busy) are progress too:
+    // taking them in hands them to readFrames() through readyRead.
+    socket->waitForReadyRead(0);
+    if (connection.Released) return;
     if (socket->bytesAvailable() > 0) readFrames(socket, connection);
     if (connection.Released || !connection.Progress.isActive()) return;
     if (connection.ReceivedSinceCheck < kMinFrameProgress) return refuse(socket, connection);
