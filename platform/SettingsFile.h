@@ -24,3 +24,17 @@ std::optional<QString> SettingsFileProblem(const QString& path);
 // Points every QSettings of the user's scope at `folder` (the session's own
 // settings), so that nothing reads or writes the user's settings file.
 void KeepSettingsIn(const QString& folder);
+
+// The regular file that the settings file at `path` links to, or nothing
+// when it is no link (or leads to nothing regular).
+std::optional<QString> LinkedSettingsFile(const QString& path);
+
+// A settings file that links to a regular file: QSettings would put a new
+// file in place of the link's target, which takes it from its other names and
+// its watchers. The session's settings live in a copy in `folder` instead
+// (KeepSettingsIn), taken from `target` when a store opens and written back
+// into `target` itself when one closes (TQSettingsStore does both). A target
+// that is no longer a regular file is left alone.
+void MirrorSettingsOf(const QString& target, const QString& folder);
+void PullMirroredSettings();
+void PushMirroredSettings();

@@ -207,11 +207,16 @@ int RunWickam(int argc, char** argv) {
 
     // A settings file that is not a regular file must neither hold the start
     // up (a FIFO) nor receive the settings (a device): the session keeps its own.
+    // One that links to a regular file is updated itself, not replaced.
     std::optional<QTemporaryDir> sessionSettings;
-    if (const std::optional<QString> problem = SettingsFileProblem(UserSettingsFile())) {
+    const QString settingsFile = UserSettingsFile();
+    if (const std::optional<QString> problem = SettingsFileProblem(settingsFile)) {
         printLine(stderr, "wickam: " + *problem);
         sessionSettings.emplace(AppPaths::runtimeDir() + "/settings-XXXXXX");
         KeepSettingsIn(sessionSettings->path());
+    } else if (const std::optional<QString> target = LinkedSettingsFile(settingsFile)) {
+        sessionSettings.emplace(AppPaths::runtimeDir() + "/settings-XXXXXX");
+        MirrorSettingsOf(*target, sessionSettings->path());
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));

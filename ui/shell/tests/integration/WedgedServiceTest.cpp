@@ -183,18 +183,26 @@ TEST(SettingsFile, OnlyARegularFileIsReadAndWrittenEverythingElseIsLeftAloneWith
     }
 
     // A link to a regular file: the file it names is read and gets the
-    // settings; the link stays.
+    // settings itself (the same file, not a new one in its place); the link
+    // stays.
     TWickamSandbox sandbox;
     const QString elsewhere = sandbox.root() + "/elsewhere";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(sandbox.settingsFile()).absolutePath()) &&
                 QDir().mkpath(elsewhere));
     writeBytes((elsewhere + "/mine.conf").toStdString(), "[General]\nUserNameLong=Mine\n");
     ASSERT_TRUE(QFile::link(elsewhere + "/mine.conf", sandbox.settingsFile()));
+    const auto inode = [&] {
+        struct stat info {};
+        ::stat(QFile::encodeName(elsewhere + "/mine.conf").constData(), &info);
+        return info.st_ino;
+    };
+    const ino_t before = inode();
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServer));
     EXPECT_EQ(closeServer(server), 0);
     EXPECT_TRUE(ownLines(server.errors()).isEmpty()) << server.errors().toStdString();
     EXPECT_TRUE(QFileInfo(sandbox.settingsFile()).isSymLink());
+    EXPECT_EQ(inode(), before) << "the file the link names was replaced";
     const QByteArray kept = contentOf(elsewhere + "/mine.conf");
     EXPECT_TRUE(QRegularExpression("\nUserNameLong=.*Mine").match(kept).hasMatch())
         << kept.toStdString();
