@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -78,15 +79,29 @@ std::string RandomPart() {
     return text;
 }
 
+// The longest name a folder entry may have (Linux file systems: 255 bytes).
+constexpr std::size_t kLongestName = NAME_MAX;
+
+// ".<target name>.wk<process>-<random>.tmp", the target's name cut short
+// where the whole would not fit into one folder entry: a file whose own name
+// is as long as names may be still gets its temporary file. Only the end
+// names the owner, so a cut name is recognised as well.
+std::string TemporaryName(std::string_view targetName, pid_t process, std::string_view random) {
+    const std::string tail = std::string(kTemporaryMark) + std::to_string(process) + "-" +
+                             std::string(random) + std::string(kTemporaryEnd);
+    std::string name(1, '.');
+    name.append(targetName.substr(0, kLongestName - name.size() - tail.size()));
+    name.append(tail);
+    return name;
+}
+
 // A name beside `target` for a temporary file of ours that nobody can foresee.
 std::string TemporaryNameBeside(const fs::path& target) {
     // Asked once: a forked child keeps the parent's number, and the clash
     // that may cause only costs another name too.
     static const pid_t process = ::getpid();
-    std::string stem = ".";
-    stem += target.filename().string();
-    stem += std::string(kTemporaryMark) + std::to_string(process) + "-";
-    return (target.parent_path() / (stem + RandomPart() + std::string(kTemporaryEnd))).string();
+    return (target.parent_path() / TemporaryName(target.filename().native(), process, RandomPart()))
+        .string();
 }
 
 constexpr int kNameAttempts = 100;
@@ -142,8 +157,26 @@ std::optional<pid_t> TemporaryFileProcess(std::string_view name) {
     return static_cast<pid_t>(std::stol(std::string(digits)));
 }
 
+// Whether the kernel's table shows `process` as a zombie: it has ended and
+// only waits for its parent to collect it, so it can finish no file.
+bool ProcessEnded(pid_t process) {
+    const std::string stat = "/proc/" + std::to_string(process) + "/stat";
+    const int descriptor = ::open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    char line[512];
+    const ssize_t length = ::read(descriptor, line, sizeof line - 1);
+    ::close(descriptor);
+    if (length <= 0) return false;
+    // "pid (name) state ...": the name may hold blanks and parentheses, so
+    // the state follows the last ")".
+    const std::string_view text(line, std::size_t(length));
+    const std::size_t close = text.rfind(')');
+    return close != std::string_view::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
 bool ProcessRuns(pid_t process) {
-    return process != ::getpid() && (::kill(process, 0) == 0 || errno == EPERM);
+    return process != ::getpid() && (::kill(process, 0) == 0 || errno == EPERM) &&
+           !ProcessEnded(process);
 }
 
 void WriteAll(int descriptor, std::string_view bytes, const std::string& target) {

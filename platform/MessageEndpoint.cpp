@@ -32,9 +32,14 @@ void refuseStranger(QLocalSocket* socket) {
 
 // What the endpoint keeps for one connection.
 struct TMessageEndpoint::TConnection : std::enable_shared_from_this<TConnection> {
+    QPointer<QLocalSocket> Socket;
     TFrameDecoder Decoder;
     int Waiting = 0;  // requests queued or being carried out
     QTimer Idle;
+    // Runs while the decoder holds part of a frame.
+    QTimer Progress;
+    qsizetype ReceivedSinceCheck = 0;
+    std::chrono::steady_clock::time_point FrameBegun;
     bool Released = false;
 };
 
@@ -59,6 +64,14 @@ void TMessageEndpoint::setTitle(const QString& title) {
 void TMessageEndpoint::accept(QLocalSocket* socket) {
     if (!peerIsSameUser(socket->socketDescriptor())) return refuseStranger(socket);
     auto connection = std::make_shared<TConnection>();
+    connection->Socket = socket;
+    std::erase_if(connections_,
+                  [](const std::weak_ptr<TConnection>& known) { return known.expired(); });
+    connections_.push_back(connection);
+    connection->Progress.setInterval(kProgressInterval);
+    QObject::connect(
+        &connection->Progress, &QTimer::timeout, socket,
+        [this, socket, connection = connection.get()] { checkProgress(socket, *connection); });
     connection->Idle.setSingleShot(true);
     connection->Idle.setInterval(idleLimit_);
     QObject::connect(&connection->Idle, &QTimer::timeout, socket,
@@ -84,6 +97,7 @@ void TMessageEndpoint::release(TConnection& connection) {
     if (connection.Released) return;
     connection.Released = true;
     connection.Idle.stop();
+    connection.Progress.stop();
     buffered_ -= connection.Decoder.buffered();
 }
 
@@ -93,15 +107,42 @@ void TMessageEndpoint::refuse(QLocalSocket* socket, TConnection& connection) {
     socket->deleteLater();
 }
 
+void TMessageEndpoint::checkProgress(QLocalSocket* socket, TConnection& connection) {
+    // Bytes that wait unread (the event loop was busy) are progress too:
+    // taking them in hands them to readFrames() through readyRead.
+    socket->waitForReadyRead(0);
+    if (connection.Released) return;
+    if (socket->bytesAvailable() > 0) readFrames(socket, connection);
+    if (connection.Released || !connection.Progress.isActive()) return;
+    if (connection.ReceivedSinceCheck < kMinFrameProgress) return refuse(socket, connection);
+    connection.ReceivedSinceCheck = 0;
+}
+
+void TMessageEndpoint::closeStalledFrames(const TConnection& keep) {
+    const auto begunBefore = std::chrono::steady_clock::now() - kStallLimit;
+    // Copied: closing a connection may change the list.
+    const std::vector<std::weak_ptr<TConnection>> known = connections_;
+    for (const std::weak_ptr<TConnection>& entry : known) {
+        const std::shared_ptr<TConnection> other = entry.lock();
+        if (!other || other.get() == &keep || other->Released || !other->Socket) continue;
+        // A sender writes a frame at once: one that is still unfinished long
+        // after it began is being held back.
+        if (other->Decoder.buffered() > 0 && other->FrameBegun <= begunBefore)
+            refuse(other->Socket, *other);
+    }
+}
+
 void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection) {
     if (connection.Released) return;
     connection.Idle.start();
     const QByteArray bytes = socket->readAll();
+    if (buffered_ + bytes.size() > kMaxBufferedTotal) closeStalledFrames(connection);
     if (buffered_ + bytes.size() > kMaxBufferedTotal) return refuse(socket, connection);
     TFrameDecoder& decoder = connection.Decoder;
     const qsizetype before = decoder.buffered();
     decoder.append(bytes);
     buffered_ += decoder.buffered() - before;
+    connection.ReceivedSinceCheck += bytes.size();
     for (;;) {
         const qsizetype held = decoder.buffered();
         std::optional<TMessageFrame> frame = decoder.next();
@@ -124,7 +165,15 @@ void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection)
                            carryOut(socket, request);
                        });
     }
-    if (decoder.failed()) refuse(socket, connection);
+    if (decoder.failed()) return refuse(socket, connection);
+    // A frame begins: from now on it is measured from its first bytes on.
+    if (decoder.buffered() == 0) {
+        connection.Progress.stop();
+    } else if (!connection.Progress.isActive()) {
+        connection.ReceivedSinceCheck = 0;
+        connection.FrameBegun = std::chrono::steady_clock::now();
+        connection.Progress.start();
+    }
 }
 
 void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
@@ -156,7 +205,7 @@ void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
 TMessageReply TMessageEndpoint::dispatch(const TMessageFrame& request) {
     switch (request.kind) {
         case TMessageKind::Arguments:
-            return receiver_.arguments(request.wParam, request.text());
+            return receiver_.arguments(request.wParam, request.payload);
         case TMessageKind::Synchronize:
             receiver_.synchronize();
             return {};

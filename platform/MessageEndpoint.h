@@ -15,19 +15,26 @@
 // requestFailed()).
 //
 // What one client can make the endpoint hold is bounded: a frame longer than
-// the protocol allows is refused at its header; the bytes of unfinished frames
-// of all connections together stay below kMaxBufferedTotal (the connection
-// that would pass it is closed); a connection may have kMaxWaitingPerConnection
-// requests waiting at most (more close it); a connection that sends nothing
-// for idleLimit() while none of its requests waits is closed. While more than
-// kLongQueue requests wait, a request whose sender has gone is dropped unseen
-// (the receiver is told through requestFailed()).
+// the protocol allows is refused at its header; a frame once begun must make
+// progress, at least kMinFrameProgress bytes in every kProgressInterval until
+// it is whole (a sender writes a frame at once, and a local socket carries
+// megabytes in milliseconds), or its connection is closed; the bytes of
+// unfinished frames of all connections together stay below kMaxBufferedTotal
+// (to make room for a newcomer, the connections whose unfinished frames began
+// more than kStallLimit ago are closed first, and only then the newcomer's,
+// so senders that trickle cannot lock others out); a
+// connection may have kMaxWaitingPerConnection requests waiting at most (more
+// close it); a connection that sends nothing for idleLimit() while none of its
+// requests waits is closed. While more than kLongQueue requests wait, a
+// request whose sender has gone is dropped unseen (the receiver is told
+// through requestFailed()).
 //
 // The receiver and the queue must outlive the endpoint. Requires a running
 // event loop on the creating thread. Throws TPlatformError when it cannot listen.
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <QLocalServer>
 #include <QPointer>
@@ -47,6 +54,9 @@ class TMessageEndpoint {
     static constexpr int kMaxWaitingPerConnection = 32;
     static constexpr int kLongQueue = 4;
     static constexpr std::chrono::milliseconds kDefaultIdleLimit{30000};
+    static constexpr std::chrono::milliseconds kProgressInterval{1000};
+    static constexpr qsizetype kMinFrameProgress = 64 * 1024;
+    static constexpr std::chrono::milliseconds kStallLimit{500};
 
     TMessageEndpoint(const QString& className, const QString& title, IMessageReceiver& receiver,
                      TRequestQueue& queue);
@@ -68,6 +78,12 @@ class TMessageEndpoint {
 
     void accept(QLocalSocket* socket);
     void readFrames(QLocalSocket* socket, TConnection& connection);
+    // Closes the connection whose unfinished frame got too few bytes since the
+    // last look.
+    void checkProgress(QLocalSocket* socket, TConnection& connection);
+    // Closes the connections, other than `keep`, whose unfinished frames began
+    // more than kStallLimit ago.
+    void closeStalledFrames(const TConnection& keep);
     // Closes the connection and forgets what it had buffered.
     void refuse(QLocalSocket* socket, TConnection& connection);
     void release(TConnection& connection);
@@ -80,6 +96,7 @@ class TMessageEndpoint {
     TRequestQueue& queue_;
     std::chrono::milliseconds idleLimit_ = kDefaultIdleLimit;
     qsizetype buffered_ = 0;
+    std::vector<std::weak_ptr<TConnection>> connections_;
     // Declared before the entry: the entry withdraws the window first, then the
     // server stops listening.
     QLocalServer server_;

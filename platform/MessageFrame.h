@@ -1,9 +1,9 @@
 #pragma once
 // One message of the window-message protocol as it travels over a local socket,
-// laid out as FrameLayout.h says; the payload is UTF-8 text (the command line
-// of "WM_ARGUMENTS", the result text of a reply). A payload is limited to
-// kMaxPayload bytes; frames that break any of the layout's rules are refused by
-// TFrameDecoder.
+// laid out as FrameLayout.h says; the payload is text (the command line of
+// "WM_ARGUMENTS", as bytes that need not be UTF-8; the result text of a
+// reply). A payload is limited to kMaxPayload bytes; frames that break any of
+// the layout's rules are refused by TFrameDecoder.
 
 #include <QByteArray>
 #include <QString>

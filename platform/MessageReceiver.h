@@ -4,6 +4,7 @@
 // at a time on the GUI thread; a call may pump events, and requests that arrive
 // meanwhile wait their turn.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,9 +17,10 @@ struct TMessageReply {
 class IMessageReceiver {
   public:
     virtual ~IMessageReceiver() = default;
-    // "WM_ARGUMENTS": carry out `commandLine` (program path first); `argumentCount`
-    // is the sender's count of arguments after the program path.
-    virtual TMessageReply arguments(qint64 argumentCount, const QString& commandLine) = 0;
+    // "WM_ARGUMENTS": carry out `commandLine` (program path first), bytes as the
+    // sender typed them (a file name need not be UTF-8); `argumentCount` is the
+    // sender's count of arguments after the program path.
+    virtual TMessageReply arguments(qint64 argumentCount, const QByteArray& commandLine) = 0;
     // "WM_WKSYNCHRONIZE": reload the settings that another instance changed.
     virtual void synchronize() = 0;
     // "WM_CLOSE": close the window that owns the endpoint.

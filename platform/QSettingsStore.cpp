@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "platform/IniLineValue.h"
+#include "platform/SettingsFile.h"
 
 namespace {
 
@@ -15,13 +16,21 @@ QString groupPrefix(const QString& group) {
 }  // namespace
 
 TQSettingsStore::TQSettingsStore(const QString& group)
-    : settings_(std::make_unique<QSettings>("quorvan", "wickam")), prefix_(groupPrefix(group)) {}
+    : prefix_(groupPrefix(group)), userSettings_(true) {
+    // What another instance wrote since into a file that the settings file
+    // links to reaches the session's copy first.
+    PullMirroredSettings();
+    settings_ = std::make_unique<QSettings>("quorvan", "wickam");
+}
 
 TQSettingsStore::TQSettingsStore(const QString& iniPath, const QString& group)
     : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)),
       prefix_(groupPrefix(group)) {}
 
-TQSettingsStore::~TQSettingsStore() = default;
+TQSettingsStore::~TQSettingsStore() {
+    settings_.reset();  // writes what changed
+    if (userSettings_) PushMirroredSettings();
+}
 
 QString TQSettingsStore::key(const std::string& name) const {
     return prefix_ + QString::fromStdString(name);

@@ -12,7 +12,9 @@
 //
 // A store sees what the file held when it was made (and its own writes); make a
 // new store to read what another process wrote since. Writes reach the file at
-// the latest when the store is destroyed. Value names must not contain '/' or
+// the latest when the store is destroyed. The user's settings file is used as
+// SettingsFile.h says (only a regular file; one a link names is updated itself). Value names must
+// not contain '/' or
 // '\', which QSettings takes for subkey separators.
 
 #include <memory>
@@ -47,5 +49,6 @@ class TQSettingsStore : public ISettingsStore {
     std::optional<QString> TextOfLine(const std::string& name) const;
 
     std::unique_ptr<QSettings> settings_;
-    QString prefix_;  // the group followed by "/", or empty
+    QString prefix_;             // the group followed by "/", or empty
+    bool userSettings_ = false;  // the user's settings, not a given INI file
 };

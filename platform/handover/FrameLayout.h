@@ -4,7 +4,8 @@
 //
 // Layout (little-endian): the 4 magic bytes "WKmp", version (16 bits), kind
 // (16 bits), flags (32 bits, bit 0: the sender waits for a reply), wParam
-// (signed 64 bits), payload length (32 bits), then the payload: UTF-8 text.
+// (signed 64 bits), payload length (32 bits), then the payload: text, as bytes
+// (UTF-8, but a command line carries file names as the file system has them).
 
 #include <cstddef>
 #include <cstdint>

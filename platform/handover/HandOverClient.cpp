@@ -1,11 +1,13 @@
 #include "platform/handover/HandOverClient.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -58,29 +60,55 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads until `bytes` holds `size` bytes; false when the peer closed first.
-bool readUpTo(int fd, std::string& bytes, std::size_t size) {
+using TClock = std::chrono::steady_clock;
+
+enum class TRead { Done, Closed, TimedOut };
+
+// Waits until `fd` has bytes to read (or was closed), at most until `deadline`.
+bool readable(int fd, TClock::time_point deadline) {
+    for (;;) {
+        const long long left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, int(std::clamp<long long>(left, 0, INT_MAX)));
+        if (ready < 0 && errno == EINTR) continue;
+        return ready != 0;  // an error is left to the read to tell
+    }
+}
+
+// Reads until `bytes` holds `size` bytes.
+TRead readUpTo(int fd, std::string& bytes, std::size_t size, TClock::time_point deadline) {
     char buffer[65536];
     while (bytes.size() < size) {
+        if (!readable(fd, deadline)) return TRead::TimedOut;
         const std::size_t wanted = std::min(sizeof buffer, size - bytes.size());
         const ssize_t count = ::read(fd, buffer, wanted);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
+        if (count <= 0) return TRead::Closed;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    return true;
+    return TRead::Done;
 }
 
-THandOverReply awaitReply(int fd) {
+THandOverReply unanswered(TRead read) {
+    return read == TRead::TimedOut
+               ? failure(Delivery::StillWaiting, "The window has not answered yet")
+               : failure(Delivery::NoAnswer, "The window closed without answering");
+}
+
+THandOverReply awaitReply(int fd, TClock::time_point deadline) {
     std::string bytes;
-    if (!readUpTo(fd, bytes, frame_layout::kHeaderSize))
-        return failure(Delivery::NoAnswer, "The window closed without answering");
+    if (const TRead read = readUpTo(fd, bytes, frame_layout::kHeaderSize, deadline);
+        read != TRead::Done)
+        return unanswered(read);
     const std::optional<frame_layout::Header> header = frame_layout::DecodeHeader(bytes);
     if (!header) return failure(Delivery::NoAnswer, "The window's reply is malformed");
     if (header->kind != frame_layout::Kind::Reply)
         return failure(Delivery::NoAnswer, "The window answered with a request");
-    if (!readUpTo(fd, bytes, frame_layout::kHeaderSize + header->payloadLength))
-        return failure(Delivery::NoAnswer, "The window closed without answering");
+    if (const TRead read =
+            readUpTo(fd, bytes, frame_layout::kHeaderSize + header->payloadLength, deadline);
+        read != TRead::Done)
+        return unanswered(read);
     THandOverReply reply;
     reply.delivery = Delivery::Answered;
     reply.value = header->wParam;
@@ -91,7 +119,8 @@ THandOverReply awaitReply(int fd) {
 }  // namespace
 
 THandOverReply SendHandOverRequest(const std::string& socketPath, frame_layout::Kind kind,
-                                   std::int64_t wParam, const std::string& payload) {
+                                   std::int64_t wParam, const std::string& payload,
+                                   std::chrono::steady_clock::time_point deadline) {
     if (payload.size() > frame_layout::kMaxPayload)
         return failure(Delivery::NotDelivered, "The message text is longer than " +
                                                    std::to_string(frame_layout::kMaxPayload) +
@@ -101,7 +130,7 @@ THandOverReply SendHandOverRequest(const std::string& socketPath, frame_layout::
     if (fd < 0) return failure(Delivery::NotDelivered, "Cannot reach the window: " + error);
     THandOverReply reply =
         writeAll(fd, frame_layout::Encode(kind, true, wParam, payload))
-            ? awaitReply(fd)
+            ? awaitReply(fd, deadline)
             : failure(Delivery::NotDelivered, "Cannot write to the window: " + systemError());
     ::close(fd);
     return reply;

@@ -4,6 +4,7 @@
 // and answered. A start that only hands its command line on uses it, so that
 // it loads nothing but the C++ runtime.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@ struct THandOverReply {
     enum class Delivery {
         Answered,      // `value` and `text` hold the receiver's answer
         NoAnswer,      // delivered, but the receiver closed or died without answering
+        StillWaiting,  // delivered, and not answered before the deadline
         NotDelivered,  // the window could not be reached or the request not written
     };
     Delivery delivery = Delivery::NotDelivered;
@@ -21,7 +23,10 @@ struct THandOverReply {
     std::string error;  // why, unless Answered
 };
 
-// Sends one request that waits for its reply; no time limit, as a request may
-// run as long as its command does.
+// Sends one request that waits for its reply until `deadline`. The request is
+// written whole whatever the deadline (one that has passed included): a
+// receiver that is busy, or waits for its user, carries it out later all the
+// same, without an answer.
 THandOverReply SendHandOverRequest(const std::string& socketPath, frame_layout::Kind kind,
-                                   std::int64_t wParam, const std::string& payload);
+                                   std::int64_t wParam, const std::string& payload,
+                                   std::chrono::steady_clock::time_point deadline);

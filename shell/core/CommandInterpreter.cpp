@@ -51,6 +51,23 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
+bool CommandNeedsWindow(TShellCommand command) {
+    switch (command) {
+        case C::Options:
+        case C::Assistant:
+        case C::CallGraphTutorial:
+        case C::BugList:
+        case C::BatchFormat:
+        case C::BatchProject:
+        case C::PasteAsFile:
+        case C::PasteAsProcedure:
+        case C::PasteAsBlock:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string TCommandInterpreter::NextArgument(std::string& rest) {
     std::string argument = SplitCommandArgument(rest);
     if (endsWith(LowerCase(argument), ".exe")) argument.replace(argument.size() - 4, 4, ".dpr");

@@ -46,6 +46,12 @@ enum class TShellCommand {
     AnalyzeDatabase,     // "-d"
 };
 
+// `command` opens a window or a dialog for the user to work in (the options
+// dialog, the assistant, a tour, the bug list, the batch tests' questions, a
+// pasted text in the source viewer): without a display nobody could see it,
+// let alone close it.
+bool CommandNeedsWindow(TShellCommand command);
+
 // What the interpreter asks of the main window.
 class IShellCommands {
   public:

@@ -2,28 +2,14 @@
 
 #include <exception>
 
-#include "platform/handover/CommandLineText.h"
-#include "platform/handover/HandOver.h"
+#include <QFile>
 
-#include "platform/MessageClient.h"
 #include "platform/WindowRegistry.h"
+#include "platform/handover/HandOver.h"
 #include "platform/handover/StartOutcome.h"
 
-namespace {
-
-std::vector<std::string> standardStrings(const QStringList& texts) {
-    std::vector<std::string> strings;
-    strings.reserve(std::size_t(texts.size()));
-    for (const QString& text : texts)
-        strings.push_back(text.toStdString());
-    return strings;
-}
-
-}  // namespace
-
-TStartMode TStartMode::Of(const QStringList& arguments) {
-    const std::vector<std::string> strings = standardStrings(arguments);
-    return {IsServerStart(strings), IsUpdateStart(strings)};
+TStartMode TStartMode::Of(const std::vector<std::string>& arguments) {
+    return {IsServerStart(arguments), IsUpdateStart(arguments)};
 }
 
 QString TStartMode::LockName() const {
@@ -34,15 +20,9 @@ QString TStartMode::MainWindowClass() const {
     return Server ? "TFrmMainWickam" : "TFrmMainWickamNormal";
 }
 
-QString ComposeCommandLine(const QString& program, const QStringList& arguments,
-                           const QString& workingFolder) {
-    return QString::fromStdString(::ComposeCommandLine(
-        program.toStdString(), standardStrings(arguments), workingFolder.toStdString()));
-}
-
 TStartupGuard::TStartupGuard(TStartMode mode) : Mode(mode), Lock(mode.LockName()) {}
 
-TGuardDecision TStartupGuard::Run(const QString& commandLine, qint64 argumentCount) {
+TGuardDecision TStartupGuard::Run(const std::string& commandLine, qint64 argumentCount) {
     Report_.clear();
     ExitCode_ = 0;
     if (Mode.Update) {
@@ -67,7 +47,7 @@ TGuardDecision TStartupGuard::Run(const QString& commandLine, qint64 argumentCou
     return Forward(commandLine, argumentCount);
 }
 
-TGuardDecision TStartupGuard::Forward(const QString& commandLine, qint64 argumentCount) {
+TGuardDecision TStartupGuard::Forward(const std::string& commandLine, qint64 argumentCount) {
     std::optional<TWindowInfo> window;
     try {
         window = TWindowRegistry::findWindow(Mode.MainWindowClass());
@@ -76,15 +56,11 @@ TGuardDecision TStartupGuard::Forward(const QString& commandLine, qint64 argumen
         return TGuardDecision::Start;
     }
     if (!window || window->title.isEmpty()) return TGuardDecision::Start;
-    TMessageClient::sendMessage(*window, TMessageKind::Show, 0);
-    const TSendOutcome outcome =
-        TMessageClient::sendMessage(*window, TMessageKind::Arguments, argumentCount, commandLine);
-    if (outcome.delivery != TDelivery::Answered) {
-        Report_ = "The running instance did not carry out the command line: " + outcome.error;
-        ExitCode_ = int(TStartOutcome::NoAnswer);
-        return TGuardDecision::NotForwarded;
-    }
-    Report_ = outcome.reply.text;
-    ExitCode_ = ExitCodeOfAnswer(outcome.reply.result);
-    return TGuardDecision::Forwarded;
+    // The server's main window is never shown: only a normal instance comes forward.
+    const THandOverResult result =
+        HandOverCommandLine(QFile::encodeName(window->socketPath).toStdString(), !Mode.Server,
+                            argumentCount, commandLine);
+    Report_ = QString::fromStdString(result.text);
+    ExitCode_ = result.exitCode;
+    return result.answered ? TGuardDecision::Forwarded : TGuardDecision::NotForwarded;
 }

@@ -5,16 +5,18 @@
 // Each mode has a lock ("UniqueWickam" for the server, "UniqueWickamNormal"
 // otherwise) held for the life of the process. When another process holds it
 // and that process's main window is published with a title, the command line
-// goes there (a "show" request first, then "WM_ARGUMENTS", waiting until the
-// command was carried out) and this start ends. Without such a window the start
+// goes there (to a normal instance a "show" request first, then
+// "WM_ARGUMENTS", waiting a bounded time for the command to be carried out)
+// and this start ends. Without such a window the start
 // goes on as a further instance of its mode. With "-update" as the second
 // argument the start waits (bounded) for the holder of the lock to end and then
 // takes it, so that a restarted server is never without its guard.
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include <QString>
-#include <QStringList>
 
 #include "platform/InstanceGuard.h"
 
@@ -24,16 +26,10 @@ struct TStartMode {
     bool Server = false;  // the first argument is "-srv"
     bool Update = false;  // the second argument is "-update"
 
-    static TStartMode Of(const QStringList& arguments);
+    static TStartMode Of(const std::vector<std::string>& arguments);
     QString LockName() const;
     QString MainWindowClass() const;
 };
-
-// The command line that a start hands on (CommandLineText.h): `program` and
-// `arguments`, quoted as needed; relative file arguments made absolute against
-// `workingFolder`, as the receiver has a working folder of its own.
-QString ComposeCommandLine(const QString& program, const QStringList& arguments,
-                           const QString& workingFolder);
 
 enum class TGuardDecision {
     Start,         // run as the instance of this mode (or a further one)
@@ -47,9 +43,10 @@ class TStartupGuard {
 
     explicit TStartupGuard(TStartMode mode);
 
-    // Takes the mode's lock or forwards `commandLine` (with `argumentCount`, the
-    // number of arguments after the program path) to the running instance.
-    TGuardDecision Run(const QString& commandLine, qint64 argumentCount);
+    // Takes the mode's lock or forwards `commandLine` (CommandLineText.h's form,
+    // bytes as typed; `argumentCount` arguments after the program path) to the
+    // running instance, waiting for its answer as long as HandOver.h says.
+    TGuardDecision Run(const std::string& commandLine, qint64 argumentCount);
     // Forwarded: the running instance's result text; NotForwarded: why; Start:
     // why the start goes on without a guard, or empty.
     const QString& Report() const { return Report_; }
@@ -58,7 +55,7 @@ class TStartupGuard {
     bool HoldsLock() const { return Lock.isHeld(); }
 
   private:
-    TGuardDecision Forward(const QString& commandLine, qint64 argumentCount);
+    TGuardDecision Forward(const std::string& commandLine, qint64 argumentCount);
 
     TStartMode Mode;
     TInstanceGuard Lock;

@@ -1,11 +1,14 @@
 #include "ui/shell/MainWindow.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -248,7 +251,9 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
         return Texts->GetText("@nofile").toStdString();
     }
     // The engine would show a box for a missing file and then fail to read it.
-    if (!QFileInfo::exists(text(fileName))) {
+    // The name's bytes are looked up as they came: it need not be UTF-8.
+    std::error_code noFile;
+    if (!std::filesystem::exists(std::filesystem::path(fileName), noFile)) {
         TRequestMessages::Fail(TStartOutcome::FileMissing);
         return Texts->GetText("@missing").arg(text(fileName)).toStdString();
     }
@@ -279,6 +284,9 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
 std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
     // A command line's option tokens may have changed the anomaly set.
     HandScopeCheckSettingsToEngine();
+    // The server without a display would wait for good on a window nobody sees.
+    if (ServerMode && CommandNeedsWindow(command) && !WindowsCanBeSeen())
+        return NotOfferedWithoutDisplay();
     switch (command) {
         case TShellCommand::FormatFileInPlace:
             return FormatFileInPlace(fileName);
@@ -387,6 +395,17 @@ std::string TFrmMainWickamNormal::NotAvailable() {
     return NotAvailableFor(Interpreter.LastOption());
 }
 
+bool TFrmMainWickamNormal::WindowsCanBeSeen() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+std::string TFrmMainWickamNormal::NotOfferedWithoutDisplay() {
+    TRequestMessages::Fail(TStartOutcome::Failed);
+    const QString message = Texts->GetText("@nodisplay").arg(text(Interpreter.LastOption()));
+    NoteLastAction(message.toStdString());
+    return message.toStdString();
+}
+
 std::string TFrmMainWickamNormal::NotAvailableFor(const std::string& command) {
     TRequestMessages::Fail(TStartOutcome::Failed);
     const QString message = Texts->GetText("@notavailable").arg(text(command));
@@ -395,7 +414,7 @@ std::string TFrmMainWickamNormal::NotAvailableFor(const std::string& command) {
     return message.toStdString();
 }
 
-TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine) {
+TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandLine) {
     TempFactory.CleanUp();
     const TRequestMessages messages;
     std::string result;
@@ -412,7 +431,8 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
     const QString answer = messages.Answer(text(result));
-    MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") + commandLine);
+    MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") +
+               QString::fromUtf8(commandLine));
     if (CgiMode) SelfUpdateAfterRequest();
     return {int(messages.Outcome()), answer};
 }

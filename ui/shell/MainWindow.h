@@ -280,7 +280,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     std::string Run(TShellCommand command, const std::string& fileName) override;
 
     // IMessageReceiver
-    TMessageReply arguments(qint64 argumentCount, const QString& commandLine) override;
+    TMessageReply arguments(qint64 argumentCount, const QByteArray& commandLine) override;
     void synchronize() override;
     void close() override { QMainWindow::close(); }
     bool show(qint64 windowId) override;
@@ -293,7 +293,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     friend class TMainCallGraphHost;
     // Parses `file` for the chart window unless it shows the file unchanged;
     // true when the charts are ready to show (no errors).
-    bool PrepareChartsOf(const QString& file);
+    bool PrepareChartsOf(const std::string& file);
     void LoadSettings();
     void SaveSettings();
     // Reads the engine's options from the settings as they are now on disk.
@@ -307,6 +307,12 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Run > Compile shows the file it compiles.
     void UpdateCompileCaption();
     std::string NotAvailable();
+    // Whether a window of this process can be seen and answered: not on Qt's
+    // offscreen platform, where a server without a display runs.
+    static bool WindowsCanBeSeen();
+    // The answer to a command that needs a window, in a server without a
+    // display: it is not offered there (the request fails, nothing opens).
+    std::string NotOfferedWithoutDisplay();
     // Says in the status bar that `command` is not available yet; returns the text.
     std::string NotAvailableFor(const std::string& command);
     // Runs `handler` when the menu item `item` is chosen.

@@ -183,10 +183,13 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName) {
     return written;
 }
 
-bool TFrmMainWickamNormal::PrepareChartsOf(const QString& file) {
-    if (!ServerMode && StructureCharts->Shows(file, ageOf(file))) return true;
-    GenerateNassisForFile(file.toStdString());
-    StructureCharts->Remember(file, ageOf(file));
+bool TFrmMainWickamNormal::PrepareChartsOf(const std::string& file) {
+    // The chart window knows its file by a name for people; the parse reads
+    // the name's bytes as they came, which need not be UTF-8.
+    const QString shown = text(file);
+    if (!ServerMode && StructureCharts->Shows(shown, ageOf(shown))) return true;
+    GenerateNassisForFile(file);
+    StructureCharts->Remember(shown, ageOf(shown));
     if (FrmErrors()->LBErrors->count() > 0) {
         FrmErrors()->show();
         return false;
@@ -198,8 +201,8 @@ bool TFrmMainWickamNormal::PrepareChartsOf(const QString& file) {
 qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool withReport) {
     NoteLastAction("ClkFrmStructos");
     if (SourceViewer) SourceViewer->SaveActiveFile();
-    const QString file =
-        ServerMode || !SourceViewer ? text(requestFile) : SourceViewer->ActiveFileName();
+    const std::string file =
+        ServerMode || !SourceViewer ? requestFile : SourceViewer->ActiveFileName().toStdString();
     const bool ready = PrepareChartsOf(file);
     if (ready) StructureCharts->ShowCharts();
     if (ready && withReport) StructureCharts->ShowReport();
@@ -224,7 +227,7 @@ void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::stri
     NoteLastAction("TFrmProfile.BtnNassiClick");
     if (file.empty() || EngineBusy.Busy()) return;
     if (SourceViewer) SourceViewer->SaveActiveFile();
-    if (PrepareChartsOf(text(file))) StructureCharts->ShowCharts(text(routine));
+    if (PrepareChartsOf(file)) StructureCharts->ShowCharts(text(routine));
     Menu.item("Structograms1")->setEnabled(!ServerMode && CommandAvailable("Structograms1"));
     Menu.UpdateSubmenus();
 }

@@ -3,7 +3,7 @@
 #include "engine/Trace.h"
 #include "ui/shell/MonitorWindow.h"
 
-TMessageReply TMonitorReceiver::arguments(qint64, const QString&) {
+TMessageReply TMonitorReceiver::arguments(qint64, const QByteArray&) {
     return {};
 }
 

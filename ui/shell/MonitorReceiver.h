@@ -12,7 +12,7 @@ class TMonitorReceiver : public IMessageReceiver {
   public:
     explicit TMonitorReceiver(TFrmMonitorBrindlewick& monitor) : monitor_(monitor) {}
 
-    TMessageReply arguments(qint64 argumentCount, const QString& commandLine) override;
+    TMessageReply arguments(qint64 argumentCount, const QByteArray& commandLine) override;
     void synchronize() override {}
     void close() override;
     bool show(qint64 windowId) override;

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "engine/TempFactory.h"
 #include "engine/Trace.h"
@@ -20,6 +23,8 @@
 #include "platform/PlatformError.h"
 #include "platform/QSettingsStore.h"
 #include "platform/RequestQueue.h"
+#include "platform/SettingsFile.h"
+#include "platform/handover/CommandLineText.h"
 #include "shell/core/DisplayCheck.h"
 #include "shell/core/MessageCatalogue.h"
 #include "shell/core/StartupGuard.h"
@@ -157,6 +162,9 @@ int RunWickam(int argc, char** argv) {
     // Without a display the start still hands its command line on, and the
     // server runs; the program's children are not told to go offscreen.
     const bool noDisplay = NoDisplayNamed();
+    // The arguments as typed: bytes, which need not be UTF-8 (a file name may
+    // hold any byte but "/" and NUL), and before Qt takes its own out.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (noDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
     TWickamApplication application(argc, argv);
     if (noDisplay) qunsetenv("QT_QPA_PLATFORM");
@@ -174,12 +182,12 @@ int RunWickam(int argc, char** argv) {
         printLine(stderr, QStringLiteral("wickam: ") + error.what());
         return EXIT_FAILURE;
     }
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
     const TStartMode mode = TStartMode::Of(arguments);
-    const QString commandLine =
-        ComposeCommandLine(QCoreApplication::applicationFilePath(), arguments, QDir::currentPath());
+    const std::string commandLine =
+        ComposeCommandLine(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+                           arguments, std::filesystem::current_path().native());
     TStartupGuard guard(mode);
-    switch (guard.Run(commandLine, arguments.size())) {
+    switch (guard.Run(commandLine, qint64(arguments.size()))) {
         case TGuardDecision::Forwarded:
             if (!guard.Report().isEmpty()) printLine(stdout, guard.Report());
             return guard.ExitCode();
@@ -195,6 +203,20 @@ int RunWickam(int argc, char** argv) {
                   "wickam: the workbench needs a display, and neither DISPLAY nor "
                   "WAYLAND_DISPLAY is set (the server instance, \"-srv\", runs without one)");
         return EXIT_FAILURE;
+    }
+
+    // A settings file that is not a regular file must neither hold the start
+    // up (a FIFO) nor receive the settings (a device): the session keeps its own.
+    // One that links to a regular file is updated itself, not replaced.
+    std::optional<QTemporaryDir> sessionSettings;
+    const QString settingsFile = UserSettingsFile();
+    if (const std::optional<QString> problem = SettingsFileProblem(settingsFile)) {
+        printLine(stderr, "wickam: " + *problem);
+        sessionSettings.emplace(AppPaths::runtimeDir() + "/settings-XXXXXX");
+        KeepSettingsIn(sessionSettings->path());
+    } else if (const std::optional<QString> target = LinkedSettingsFile(settingsFile)) {
+        sessionSettings.emplace(AppPaths::runtimeDir() + "/settings-XXXXXX");
+        MirrorSettingsOf(*target, sessionSettings->path());
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -228,7 +250,7 @@ int RunWickam(int argc, char** argv) {
     listen(windows, queue);
     try {
         const TWickamApplication::TCommandScope startCommand;
-        windows.Main->ProcessCommand(commandLine.toStdString());
+        windows.Main->ProcessCommand(commandLine);
     } catch (const std::exception& error) {
         TWickamApplication::HandleException(error);
     }

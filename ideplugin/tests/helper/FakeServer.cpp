@@ -26,8 +26,8 @@ class TFakeServer : public IMessageReceiver {
         Log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
     }
 
-    TMessageReply arguments(qint64 argumentCount, const QString& commandLine) override {
-        Write("arguments " + QString::number(argumentCount) + " " + commandLine);
+    TMessageReply arguments(qint64 argumentCount, const QByteArray& commandLine) override {
+        Write("arguments " + QString::number(argumentCount) + " " + QString::fromUtf8(commandLine));
         if (qEnvironmentVariable("WK_FAKE_SERVER") == "die") _exit(3);
         return {0, qEnvironmentVariable("WK_FAKE_SERVER_REPLY")};
     }

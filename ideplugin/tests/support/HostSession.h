@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/tests/support/VirtualDisplay.h"
 #include "platform/tests/support/WickamProcess.h"
 
 class THostSession {
@@ -34,25 +35,6 @@ class THostSession {
   private:
     QProcess Host;
     QString TranscriptFile;
-};
-
-// An X display of its own (Xvfb) for as long as it lives, for a server whose
-// windows a test must see and close; the started programs use it through
-// DISPLAY instead of the offscreen platform.
-class TVirtualDisplay {
-  public:
-    TVirtualDisplay();
-    ~TVirtualDisplay();
-    bool Running() const { return !Display.isEmpty(); }
-    // Waits for a window titled `title`; its id, or empty when none came.
-    QString WaitForWindowTitled(const QString& title);
-    // Presses `key` in the window `id`.
-    bool PressKey(const QString& id, const QString& key);
-
-  private:
-    QProcess Server;
-    QString Display;
-    std::optional<TEnvironmentValue> DisplayValue, PlatformValue;
 };
 
 // Records `programPath` as the workbench's "Installed" program in the

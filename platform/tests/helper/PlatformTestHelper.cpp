@@ -79,7 +79,8 @@ class TServedWindow : public IMessageReceiver {
           state_(state),
           endpoint_(className, className + " title", *this, state.queue) {}
 
-    TMessageReply arguments(qint64, const QString& commandLine) override {
+    TMessageReply arguments(qint64, const QByteArray& bytes) override {
+        const QString commandLine = QString::fromUtf8(bytes);
         const QString command = commandLine.section(' ', 0, 0);
         if (command == "count") return {state_.delivered, {}};
         ++state_.delivered;

@@ -28,9 +28,9 @@ const QString kClass = "TFrmMainWickam";
 // Counts what reaches it and answers "echo" requests with their text.
 class TCountingReceiver : public IMessageReceiver {
   public:
-    TMessageReply arguments(qint64, const QString& commandLine) override {
+    TMessageReply arguments(qint64, const QByteArray& commandLine) override {
         ++Delivered;
-        return {1, commandLine};
+        return {1, QString::fromUtf8(commandLine)};
     }
     void synchronize() override {}
     void close() override {}

@@ -144,7 +144,7 @@ class TScriptedOptions : public IOptionsEditor {
 // The other mode's main window, played by this process.
 class TOtherInstance : public IMessageReceiver {
   public:
-    TMessageReply arguments(qint64, const QString&) override { return {}; }
+    TMessageReply arguments(qint64, const QByteArray&) override { return {}; }
     void synchronize() override { ++Synchronized; }
     void close() override {}
     bool show(qint64) override { return false; }

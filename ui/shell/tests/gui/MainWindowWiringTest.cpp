@@ -172,7 +172,7 @@ TEST_F(MainWindowWiring, TheServersChartAnswerIsAWindowIdThatTheShowRequestRaise
     main->PasPPrint1.Options.OverwritePAS = false;
     const std::string unit = folder.File("Shapes.pas");
     const TMessageReply reply =
-        main->arguments(4, QString("wickam -srv -s \"%1\"").arg(unit.c_str()));
+        main->arguments(4, QString("wickam -srv -s \"%1\"").arg(unit.c_str()).toUtf8());
     bool isNumber = false;
     const qint64 id = reply.text.toLongLong(&isNumber);
     ASSERT_TRUE(isNumber && id > 0) << reply.text.toStdString();
@@ -190,8 +190,8 @@ TEST_F(MainWindowWiring, TheServersChartAnswerIsAWindowIdThatTheShowRequestRaise
 
     // A new parse makes a new window; the old id names nothing any more.
     fs::copy_file(kCallProject / "Walker.pas", folder.File("Other.pas"));
-    const TMessageReply second =
-        main->arguments(4, QString("wickam -srv -s \"%1\"").arg(folder.File("Other.pas").c_str()));
+    const TMessageReply second = main->arguments(
+        4, QString("wickam -srv -s \"%1\"").arg(folder.File("Other.pas").c_str()).toUtf8());
     EXPECT_NE(second.text.toLongLong(), id);
     EXPECT_FALSE(main->show(id));
     EXPECT_TRUE(main->show(second.text.toLongLong()));
@@ -202,7 +202,7 @@ TEST_F(MainWindowWiring, TheHtmlPageOfTheChartsNamesEveryRoutineOfTheFile) {
     main->PasPPrint1.Options.OverwritePAS = false;
     const std::string unit = folder.File("Shapes.pas");
     const TMessageReply reply =
-        main->arguments(4, QString("wickam -srv -sj \"%1\"").arg(unit.c_str()));
+        main->arguments(4, QString("wickam -srv -sj \"%1\"").arg(unit.c_str()).toUtf8());
     const std::string page = reply.text.toStdString();
     ASSERT_TRUE(fs::exists(page)) << page;
     const std::string html = ReadBytes(page);
