@@ -74,6 +74,13 @@ class MainWindowWiring : public ::testing::Test {
     }
 
     TFrmSource* Viewer() const { return main->findChild<TFrmSource*>(); }
+    // Every routine the fixture project's units implement, read by the test itself.
+    std::set<std::string> RoutinesOfTheProject() const {
+        std::set<std::string> routines;
+        for (const char* name : {"Shapes.pas", "Walker.pas"})
+            routines.merge(ImplementedRoutines(ReadBytes(folder.File(name))));
+        return routines;
+    }
     void Trigger(const char* item) const {
         ASSERT_TRUE(main->Menu.item(item)->isEnabled()) << item;
         main->Menu.item(item)->trigger();
@@ -214,9 +221,7 @@ TEST_F(MainWindowWiring, TheHtmlPageOfTheChartsNamesEveryRoutineOfTheFile) {
 TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItOpensAgain) {
     const std::string project = folder.File("CallDemo.dpr");
     main->LoadSourceFile(project);
-    std::set<std::string> routines;
-    for (const char* name : {"Shapes.pas", "Walker.pas"})
-        routines.merge(ImplementedRoutines(ReadBytes(folder.File(name))));
+    const std::set<std::string> routines = RoutinesOfTheProject();
 
     Trigger("CallGraph1");
     TFrmCallGraph* window = FrmCallGraphIfExists();
@@ -268,9 +273,7 @@ TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItO
 // names the routine in the Function box.
 TEST_F(MainWindowWiring, TheCallGraphShowsRoutinesAsDeclaredAndFollowsALink) {
     main->LoadSourceFile(folder.File("CallDemo.dpr"));
-    std::set<std::string> routines;
-    for (const char* name : {"Shapes.pas", "Walker.pas"})
-        routines.merge(ImplementedRoutines(ReadBytes(folder.File(name))));
+    const std::set<std::string> routines = RoutinesOfTheProject();
     Trigger("CallGraph1");
     TFrmCallGraph* window = FrmCallGraphIfExists();
     ASSERT_NE(window, nullptr);
