@@ -7,7 +7,9 @@
 // errors), and then every window is opened through its menu command. Each is
 // looked at in English, again after the switch to German while it is open,
 // and opened anew in German; LayoutFindings says what a person would see
-// cut, hidden or off the screen. A screenshot of each goes to
+// cut, hidden or off the screen, LayoutPlacement where the window stands.
+// CTest runs it again under a window manager (WK_WINDOW_MANAGER), where the
+// frames and title bars are real. A screenshot of each goes to
 // "<build>/layout-shots/<screen>/".
 
 #include <filesystem>
@@ -31,12 +33,15 @@
 #include <QtTest/QTest>
 
 #include "app/tests/LayoutFindings.h"
+#include "app/tests/LayoutPlacement.h"
 #include "engine/analyses/IdentifierDictionary.h"
 #include "engine/scanner/PascalScanner.h"
 #include "platform/AppPaths.h"
 #include "shell/core/Language.h"
+#include "shell/core/MessageCatalogue.h"
 #include "shell/core/Tours.h"
 #include "ui/database/FilterManager.h"
+#include "ui/kit/DialogService.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
@@ -162,9 +167,13 @@ class LayoutTest : public ::testing::Test {
     void look(QWidget* window, const QString& name) {
         ASSERT_NE(window, nullptr) << name.toStdString() << " did not open";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+        if (UnderWindowManager() && !(window->windowFlags() & Qt::FramelessWindowHint)) {
+            EXPECT_TRUE(AwaitFrame(window)) << name.toStdString();
+        }
         QApplication::processEvents();
         const QRect screen = window->screen()->availableGeometry();
-        for (const QString& finding : LayoutFindings(window, screen))
+        for (const QString& finding :
+             LayoutFindings(window, screen) + PlacementFindings(window, *program->main, screen))
             ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
         const QString file = QDir(shots).filePath(name + ".png");
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
@@ -368,6 +377,20 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
         {"learn-identifiers",
          modal([] {
              RunLearnCases(FrmMainWickamNormal(), {{"drawstubs", "DrawStubs"}});
+         }),
+         {}},
+        // Message boxes over the main window and over a tool window.
+        {"message-box",
+         modal([] {
+             TQtDialogService().information(FrmMainWickamNormal(), "Information",
+                                            DMStrings().GetText("@noscope"));
+         }),
+         {}},
+        {"question-box",
+         modal([] {
+             TQtDialogService().question(FrmMainWickamNormal()->ProjectManagerWindow(),
+                                         DMStrings().GetText("@confirm"),
+                                         DMStrings().GetText("@quit"));
          }),
          {}},
         {"filter-manager",

@@ -75,6 +75,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     setObjectName("TFrmMainWickamNormal");
     mainWindow = this;
     Menu = BuildMainMenu(this);
+    new TFrmSize(this);
     statusBar()->addPermanentWidget(ProgressPanel);
     PasPPrint1.Progress = ProgressPanel;
     PasPPrint1.CallGraph = &CallGraphSink;
@@ -505,8 +506,7 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
     const auto place = [](QWidget* window, const QRect& frame) {
         if (!window) return;
         if (window->isMinimized()) window->showNormal();
-        window->move(frame.topLeft());
-        window->resize(frame.size() - (window->frameGeometry().size() - window->size()));
+        PlaceFrame(window, frame);
     };
     place(this, order.Main);
     place(ProjectWindow, order.ProjectManager);
