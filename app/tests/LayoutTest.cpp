@@ -426,7 +426,7 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
     // The server's monitor hides when first shown; its tray item opens it.
     TFrmMonitorBrindlewick monitor;
     monitor.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&monitor] { return monitor.isHidden(); }));
     monitor.findChild<QAction*>("Monitor1")->trigger();
     look(&monitor, "en-monitor");
     program->main->German1Click();
