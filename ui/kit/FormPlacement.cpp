@@ -145,15 +145,22 @@ QMargins FrameMargins(const QWidget* window) {
 }
 
 void PlaceFrame(QWidget* window, const QRect& frame) {
-    const QRect client = frame.marginsRemoved(FrameMargins(window));
-    if (window->testAttribute(Qt::WA_WState_Created) && ownFrameMargins(window).isNull()) {
-        // Made but not yet framed: move() would take the frame's corner for
-        // the client's, so the client goes where the estimated frame puts it.
-        window->setGeometry(client);
+    const QMargins own = ownFrameMargins(window);
+    if (!own.isNull()) {
+        window->move(frame.topLeft());
+        window->resize(frame.marginsRemoved(own).size());
         return;
     }
-    window->move(frame.topLeft());
-    window->resize(client.size());
+    const QRect client = frame.marginsRemoved(FrameMargins(window));
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // The frame's corner goes to the window manager with the window.
+        window->move(frame.topLeft());
+        window->resize(client.size());
+        return;
+    }
+    // Made but not framed yet: move() would take the frame's corner for the
+    // client's, so the client goes where the estimated frame puts it.
+    window->setGeometry(client);
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
@@ -193,12 +200,22 @@ void TFrmSize::RestorePlacement() {
         owner_->resize(stored.size());
         return;
     }
-    const QRect frame = stored.marginsAdded(FrameMargins(owner_));
-    PlaceFrame(owner_, inside(frame, owner_->screen()->availableGeometry()));
+    const QRect area = owner_->screen()->availableGeometry();
+    const QMargins margins = FrameMargins(owner_);
+    if (margins.isNull()) {
+        // Nothing framed to tell the frame's size: the client goes where it
+        // was (so that the window never creeps by its title bar), and the
+        // keeper fits the frame once it is known.
+        owner_->setGeometry(inside(stored, area));
+        return;
+    }
+    PlaceFrame(owner_, inside(stored.marginsAdded(margins), area));
 }
 
 void TFrmSize::placeFirstTime() {
-    if (firstPlacement_ &&
+    // A window the program placed before showing it keeps that place (a
+    // dialog's own centring does not count: Qt takes its mark back).
+    if (firstPlacement_ && !owner_->testAttribute(Qt::WA_Moved) &&
         !(owner_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const QSize frame = owner_->size().grownBy(FrameMargins(owner_));
         PlaceFrame(owner_, besideMainWindow(owner_, frame, owner_->screen()->availableGeometry()));

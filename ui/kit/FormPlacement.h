@@ -85,7 +85,7 @@ void PlaceOnScreen(QWidget* window, const QRect& frame);
 // window manager.
 QMargins FrameMargins(const QWidget* window);
 
-// Places `window` (shown or not) with its frame at `frame`: the frame's
-// corner through move(), which places the frame, the client's size through
-// resize().
+// Places `window` (shown or not) with its frame at `frame`: once the window
+// is framed through move(), which places the frame, and resize(); before,
+// the client where the estimated frame (FrameMargins) puts it.
 void PlaceFrame(QWidget* window, const QRect& frame);

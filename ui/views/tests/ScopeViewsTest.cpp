@@ -65,20 +65,51 @@ TEST(ScopeErrorsWindow, SourceOpensTheFindingsFileAtItsLine) {
               (std::vector<std::string>{"load /p/b.pas", "goto 13", "load x.pas", "goto 11"}));
 }
 
-TEST(ScopeErrorsWindow, TheListDrawsPatternTextBlueQuotedPartsGreenAndTheSelectionBlack) {
+TEST(ScopeErrorsWindow, TheListDrawsPatternTextBlueQuotedPartsGreen) {
     TFrmScopeErrors window(nullptr);
     window.showLines(kLines);
     window.resize(640, 300);
     QListWidget& list = *window.LBScopeErrors;
-    list.setCurrentRow(3);
+    list.setCurrentRow(0);
     QApplication::processEvents();
     EXPECT_GT(CountNear(RowImage(list, 4), Qt::blue), 10) << "pattern text";
     EXPECT_GT(CountNear(RowImage(list, 1), QColor(0, 0x80, 0)), 10) << "the quoted name";
-    const QImage selected = RowImage(list, 3);
-    EXPECT_GT(CountNear(selected, Qt::black), selected.width() * selected.height() / 2);
-    EXPECT_GT(CountNear(selected, Qt::white), 10) << "white text on the selection";
     if (const char* folder = std::getenv("WK_CHART_SHOTS"))
         window.grab().save(QString(folder) + "/scope-window.png");
+}
+
+// A selected line of any kind stands in the desktop's selection colours, all
+// its text in the selection's text colour, so that it stays readable.
+TEST(ScopeErrorsWindow, TheSelectedLineTakesTheDesktopsSelectionColours) {
+    TFrmScopeErrors window(nullptr);
+    window.showLines(kLines);
+    window.resize(640, 300);
+    QListWidget& list = *window.LBScopeErrors;
+    QPalette desktop = list.palette();
+    const QColor highlight(200, 40, 40);
+    const QColor highlightedText(255, 255, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        desktop.setColor(group, QPalette::Highlight, highlight);
+        desktop.setColor(group, QPalette::HighlightedText, highlightedText);
+    }
+    list.setPalette(desktop);
+    const struct {
+        int row;
+        const char* what;
+        QColor own;  // the line's colour when not selected
+    } cases[] = {
+        {1, "quoted name", QColor(0, 0x80, 0)},
+        {3, "plain line", Qt::black},
+        {4, "pattern text", Qt::blue},
+    };
+    for (const auto& c : cases) {
+        list.setCurrentRow(c.row);
+        QApplication::processEvents();
+        const QImage row = RowImage(list, c.row);
+        EXPECT_GT(CountNear(row, highlight), row.width() * row.height() / 2) << c.what;
+        EXPECT_GT(CountNear(row, highlightedText), 10) << c.what;
+        EXPECT_EQ(CountNear(row, c.own), 0) << c.what;
+    }
 }
 
 TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {
