@@ -676,7 +676,8 @@ void TFrmMainWickamNormal::FitToCommands() {
     const int width = std::max(toolBar->sizeHint().width(), menuBar()->sizeHint().width());
     setMinimumWidth(width);
     layout()->invalidate();
-    setFixedHeight(layout()->sizeHint().height());
+    // The total counts the menu bar, which the layout's own hint leaves out.
+    setFixedHeight(layout()->totalSizeHint().height());
     if (this->width() < width) resize(width, height());
 }
 
