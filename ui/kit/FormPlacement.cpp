@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/QSettingsStore.h"
 #include "ui/kit/ToolWindow.h"
@@ -146,21 +147,21 @@ QMargins FrameMargins(const QWidget* window) {
 
 void PlaceFrame(QWidget* window, const QRect& frame) {
     const QMargins own = ownFrameMargins(window);
-    if (!own.isNull()) {
-        window->move(frame.topLeft());
-        window->resize(frame.marginsRemoved(own).size());
-        return;
-    }
-    const QRect client = frame.marginsRemoved(FrameMargins(window));
-    if (!window->testAttribute(Qt::WA_WState_Created)) {
-        // The frame's corner goes to the window manager with the window.
+    const QRect client = frame.marginsRemoved(own.isNull() ? FrameMargins(window) : own);
+    QWindow* native = window->windowHandle();
+    if (!own.isNull() || !native) {
+        // Framed, or not made yet (the frame's corner then goes to the
+        // window manager with the window): move() places the frame.
         window->move(frame.topLeft());
         window->resize(client.size());
         return;
     }
-    // Made but not framed yet: move() would take the frame's corner for the
-    // client's, so the client goes where the estimated frame puts it.
+    // Made but not framed yet: QWidget::move() would take the corner for the
+    // client's. The widget keeps the estimated client rectangle (so that
+    // showing it sets no other), and the native window asks for the frame's
+    // corner, which the window manager keeps whatever the frame's size.
     window->setGeometry(client);
+    native->setFramePosition(frame.topLeft());
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
