@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -72,6 +73,9 @@ QMargins ownFrameMargins(const QWidget* window) {
     return {client.left() - frame.left(), client.top() - frame.top(),
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
+
+// The frame last asked for while the window was not framed (a QRect).
+const char* const kRequestedFrame = "wkRequestedFrame";
 
 // Windows that open without a placement of their own step this far right
 // and down from the one opened before, and start again after a few steps.
@@ -159,9 +163,12 @@ void PlaceFrame(QWidget* window, const QRect& frame) {
     // Made but not framed yet: QWidget::move() would take the corner for the
     // client's. The widget keeps the estimated client rectangle (so that
     // showing it sets no other), and the native window asks for the frame's
-    // corner, which the window manager keeps whatever the frame's size.
+    // corner, which the window manager keeps whatever the frame's size. A
+    // window manager still busy framing the window may drop the request: the
+    // keeper asks again once the frame is there.
     window->setGeometry(client);
     native->setFramePosition(frame.topLeft());
+    window->setProperty(kRequestedFrame, frame);
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
@@ -235,6 +242,16 @@ void TOnScreenKeeper::fit() {
     if (fitted != frame) PlaceFrame(window_, fitted);
 }
 
+void TOnScreenKeeper::fitFramed() {
+    const QVariant requested = window_->property(kRequestedFrame);
+    window_->setProperty(kRequestedFrame, QVariant());
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QRect frame = window_->frameGeometry();
+    const QRect wanted = inside(requested.isValid() ? requested.toRect() : frame,
+                                window_->screen()->availableGeometry());
+    if (wanted != frame) PlaceFrame(window_, wanted);
+}
+
 bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_) return false;
     switch (event->type()) {
@@ -252,7 +269,7 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Paint:
             if (awaitingFrame_ && window_->isVisible() && !ownFrameMargins(window_).isNull()) {
                 awaitingFrame_ = false;
-                fit();
+                fitFramed();
             }
             break;
         default:

@@ -64,6 +64,8 @@ class TOnScreenKeeper : public QObject {
 
   private:
     void fit();
+    // Once framed: where the window was asked to stand, on the screen.
+    void fitFramed();
 
     QWidget* window_;
     // Shown, but not yet framed.

@@ -82,8 +82,11 @@ void TOptionTreeView::Build() {
     arrows->setSpacing(0);
     CountUp = ArrowButton(counter, Qt::UpArrow, "BtnEmptyLinesUp");
     CountDown = ArrowButton(counter, Qt::DownArrow, "BtnEmptyLinesDown");
+    // Room left in the row goes above and below the box, not between its arrows.
+    arrows->addStretch();
     arrows->addWidget(CountUp);
     arrows->addWidget(CountDown);
+    arrows->addStretch();
     layout->addWidget(CounterLabel);
     layout->addSpacing(kArrowsBesideText);
     layout->addLayout(arrows);
