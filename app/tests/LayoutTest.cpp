@@ -172,6 +172,13 @@ class LayoutTest : public ::testing::Test {
         }
         QApplication::processEvents();
         const QRect screen = window->screen()->availableGeometry();
+        // The window manager answers a placement in its own time: the window
+        // must stand right once it has (what is still wrong then is reported
+        // below).
+        [[maybe_unused]] const bool settled = QTest::qWaitFor([&] {
+            return screen.contains(window->frameGeometry()) &&
+                   PlacementFindings(window, *program->main, screen).isEmpty();
+        });
         for (const QString& finding :
              LayoutFindings(window, screen) + PlacementFindings(window, *program->main, screen))
             ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
