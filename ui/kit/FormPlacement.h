@@ -51,8 +51,10 @@ class TFrmSize : public QObject {
 };
 
 // Keeps its window wholly on the available area of its screen, frame and
-// title bar included: fits it whenever it is shown or grows, and again once
-// the window manager has framed it (only then is the frame's size known). Made as a
+// title bar included: fits it whenever it is shown or grows, and once the
+// window manager has framed it (only then is the frame's size known) asks
+// again for the frame that PlaceFrame asked for before, which a window
+// manager busy framing the window may have dropped. Made as a
 // child of the window; TFrmSize makes one for the windows it places.
 class TOnScreenKeeper : public QObject {
     Q_OBJECT
