@@ -11,6 +11,7 @@
 
 #include "engine/tests/support/EngineTestKit.h"
 #include "reports/ReportOutput.h"
+#include "ui/kit/tests/support/RowPixels.h"
 #include "ui/views/ScopeErrorsWindow.h"
 #include "ui/views/ScopeReport.h"
 #include "ui/views/tests/RecordingSourcePort.h"
@@ -26,25 +27,6 @@ const std::vector<std::string> kLines = {
     "     try finally end",
     "x.pas, missing:   finally",
 };
-
-// The share of pixels in `image` near `color`.
-int CountNear(const QImage& image, QColor color) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - color.red()) < 40 &&
-                std::abs(pixel.green() - color.green()) < 40 &&
-                std::abs(pixel.blue() - color.blue()) < 40)
-                ++count;
-        }
-    return count;
-}
-
-QImage RowImage(QListWidget& list, int row) {
-    const QRect rect = list.visualItemRect(list.item(row));
-    return list.viewport()->grab(rect).toImage();
-}
 
 }  // namespace
 
@@ -85,14 +67,9 @@ TEST(ScopeErrorsWindow, TheSelectedLineTakesTheDesktopsSelectionColours) {
     window.showLines(kLines);
     window.resize(640, 300);
     QListWidget& list = *window.LBScopeErrors;
-    QPalette desktop = list.palette();
     const QColor highlight(200, 40, 40);
     const QColor highlightedText(255, 255, 0);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        desktop.setColor(group, QPalette::Highlight, highlight);
-        desktop.setColor(group, QPalette::HighlightedText, highlightedText);
-    }
-    list.setPalette(desktop);
+    SetSelectionColours(list, highlight, highlightedText);
     const struct {
         int row;
         const char* what;

@@ -21,6 +21,7 @@
 #include "engine/analyses/CodePatternRules.h"
 #include "engine/analyses/CodePatterns.h"
 #include "ui/kit/Help.h"
+#include "ui/kit/tests/support/RowPixels.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/PatternEditor.h"
 
@@ -226,6 +227,34 @@ TEST(PatternEditor, ApplyNamesTheLinesOfTheSample) {
             << results.join('\n').toStdString();
         EXPECT_EQ(results.filter(expected).size(), 1) << expected.pattern().toStdString() << "\n"
                                                       << results.join('\n').toStdString();
+    }
+}
+
+// A selected result line of any kind stands in the desktop's selection
+// colours, all its text in the selection's text colour.
+TEST(PatternEditor, TheSelectedResultTakesTheDesktopsSelectionColours) {
+    TFrmDefinePatterns editor(nullptr, {"A"});
+    editor.resize(640, 400);
+    editor.show();
+    editor.Pages->setCurrentWidget(editor.LBResults);
+    QListWidget& list = *editor.LBResults;
+    list.addItems({"x.pas, lines 12 - 30, \"Incomplete\" Code Pattern", "     try finally end"});
+    const QColor highlight(200, 40, 40);
+    const QColor highlightedText(255, 255, 0);
+    SetSelectionColours(list, highlight, highlightedText);
+    const struct {
+        int row;
+        const char* what;
+        QColor own;  // the line's colour when not selected
+    } cases[] = {{0, "line with a quoted part", QColor(0, 0x80, 0)},
+                 {1, "pattern text", QColor(0, 0, 0xFF)}};
+    for (const auto& c : cases) {
+        list.setCurrentRow(c.row);
+        QApplication::processEvents();
+        const QImage row = RowImage(list, c.row);
+        EXPECT_GT(CountNear(row, highlight), row.width() * row.height() / 2) << c.what;
+        EXPECT_GT(CountNear(row, highlightedText), 10) << c.what;
+        EXPECT_EQ(CountNear(row, c.own), 0) << c.what;
     }
 }
 
