@@ -66,27 +66,10 @@ TEST(ScopeErrorsWindow, TheSelectedLineTakesTheDesktopsSelectionColours) {
     TFrmScopeErrors window(nullptr);
     window.showLines(kLines);
     window.resize(640, 300);
-    QListWidget& list = *window.LBScopeErrors;
-    const QColor highlight(200, 40, 40);
-    const QColor highlightedText(255, 255, 0);
-    SetSelectionColours(list, highlight, highlightedText);
-    const struct {
-        int row;
-        const char* what;
-        QColor own;  // the line's colour when not selected
-    } cases[] = {
-        {1, "quoted name", QColor(0, 0x80, 0)},
-        {3, "plain line", Qt::black},
-        {4, "pattern text", Qt::blue},
-    };
-    for (const auto& c : cases) {
-        list.setCurrentRow(c.row);
-        QApplication::processEvents();
-        const QImage row = RowImage(list, c.row);
-        EXPECT_GT(CountNear(row, highlight), row.width() * row.height() / 2) << c.what;
-        EXPECT_GT(CountNear(row, highlightedText), 10) << c.what;
-        EXPECT_EQ(CountNear(row, c.own), 0) << c.what;
-    }
+    ExpectSelectedRowsInSelectionColours(*window.LBScopeErrors,
+                                         {{1, "quoted name", QColor(0, 0x80, 0)},
+                                          {3, "plain line", Qt::black},
+                                          {4, "pattern text", Qt::blue}});
 }
 
 TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {

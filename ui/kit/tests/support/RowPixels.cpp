@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+#include <QApplication>
 #include <QListWidget>
 
 int CountNear(const QImage& image, QColor color) {
@@ -22,11 +24,23 @@ QImage RowImage(QListWidget& list, int row) {
     return list.viewport()->grab(rect).toImage();
 }
 
-void SetSelectionColours(QWidget& widget, const QColor& highlight, const QColor& text) {
-    QPalette desktop = widget.palette();
+void ExpectSelectedRowsInSelectionColours(QListWidget& list,
+                                          std::initializer_list<TRowColourCase> cases) {
+    // Colours no style uses, so that they can only come from the palette.
+    const QColor highlight(200, 40, 40);
+    const QColor highlightedText(255, 255, 0);
+    QPalette desktop = list.palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         desktop.setColor(group, QPalette::Highlight, highlight);
-        desktop.setColor(group, QPalette::HighlightedText, text);
+        desktop.setColor(group, QPalette::HighlightedText, highlightedText);
     }
-    widget.setPalette(desktop);
+    list.setPalette(desktop);
+    for (const TRowColourCase& each : cases) {
+        list.setCurrentRow(each.Row);
+        QApplication::processEvents();
+        const QImage row = RowImage(list, each.Row);
+        EXPECT_GT(CountNear(row, highlight), row.width() * row.height() / 2) << each.What;
+        EXPECT_GT(CountNear(row, highlightedText), 10) << each.What;
+        EXPECT_EQ(CountNear(row, each.Own), 0) << each.What;
+    }
 }

@@ -237,25 +237,11 @@ TEST(PatternEditor, TheSelectedResultTakesTheDesktopsSelectionColours) {
     editor.resize(640, 400);
     editor.show();
     editor.Pages->setCurrentWidget(editor.LBResults);
-    QListWidget& list = *editor.LBResults;
-    list.addItems({"x.pas, lines 12 - 30, \"Incomplete\" Code Pattern", "     try finally end"});
-    const QColor highlight(200, 40, 40);
-    const QColor highlightedText(255, 255, 0);
-    SetSelectionColours(list, highlight, highlightedText);
-    const struct {
-        int row;
-        const char* what;
-        QColor own;  // the line's colour when not selected
-    } cases[] = {{0, "line with a quoted part", QColor(0, 0x80, 0)},
-                 {1, "pattern text", QColor(0, 0, 0xFF)}};
-    for (const auto& c : cases) {
-        list.setCurrentRow(c.row);
-        QApplication::processEvents();
-        const QImage row = RowImage(list, c.row);
-        EXPECT_GT(CountNear(row, highlight), row.width() * row.height() / 2) << c.what;
-        EXPECT_GT(CountNear(row, highlightedText), 10) << c.what;
-        EXPECT_EQ(CountNear(row, c.own), 0) << c.what;
-    }
+    editor.LBResults->addItems(
+        {"x.pas, lines 12 - 30, \"Incomplete\" Code Pattern", "     try finally end"});
+    ExpectSelectedRowsInSelectionColours(*editor.LBResults,
+                                         {{0, "line with a quoted part", QColor(0, 0x80, 0)},
+                                          {1, "pattern text", QColor(0, 0, 0xFF)}});
 }
 
 }  // namespace
