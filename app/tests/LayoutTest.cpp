@@ -8,7 +8,9 @@
 // looked at in English, again after the switch to German while it is open,
 // and opened anew in German; LayoutFindings says what a person would see
 // cut, hidden or off the screen, LanguageFindings what stays in the other
-// language. A screenshot of each goes to
+// language, LayoutPlacement where the window stands. CTest runs it again under
+// a window manager (WK_WINDOW_MANAGER), where the frames and title bars are
+// real. A screenshot of each goes to
 // "<build>/layout-shots/<screen>/".
 
 #include <filesystem>
@@ -33,12 +35,15 @@
 
 #include "app/tests/LanguageFindings.h"
 #include "app/tests/LayoutFindings.h"
+#include "app/tests/LayoutPlacement.h"
 #include "engine/analyses/IdentifierDictionary.h"
 #include "engine/scanner/PascalScanner.h"
 #include "platform/AppPaths.h"
 #include "shell/core/Language.h"
+#include "shell/core/MessageCatalogue.h"
 #include "shell/core/Tours.h"
 #include "ui/database/FilterManager.h"
+#include "ui/kit/DialogService.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
@@ -164,9 +169,20 @@ class LayoutTest : public ::testing::Test {
     void look(QWidget* window, const QString& name) {
         ASSERT_NE(window, nullptr) << name.toStdString() << " did not open";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+        if (UnderWindowManager() && !(window->windowFlags() & Qt::FramelessWindowHint)) {
+            EXPECT_TRUE(AwaitFrame(window)) << name.toStdString();
+        }
         QApplication::processEvents();
         const QRect screen = window->screen()->availableGeometry();
-        for (const QString& finding : LayoutFindings(window, screen))
+        // The window manager answers a placement in its own time: the window
+        // must stand right once it has (what is still wrong then is reported
+        // below).
+        [[maybe_unused]] const bool settled = QTest::qWaitFor([&] {
+            return screen.contains(window->frameGeometry()) &&
+                   PlacementFindings(window, *program->main, screen).isEmpty();
+        });
+        for (const QString& finding :
+             LayoutFindings(window, screen) + PlacementFindings(window, *program->main, screen))
             ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
         for (const QString& finding : OtherLanguageTexts(window, LanguageSwitch().current()))
             ADD_FAILURE() << name.toStdString()
@@ -376,6 +392,20 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
              RunLearnCases(FrmMainWickamNormal(), {{"drawstubs", "DrawStubs"}});
          }),
          {}},
+        // Message boxes over the main window and over a tool window.
+        {"message-box",
+         modal([] {
+             TQtDialogService().information(FrmMainWickamNormal(), "Information",
+                                            DMStrings().GetText("@noscope"));
+         }),
+         {}},
+        {"question-box",
+         modal([] {
+             TQtDialogService().question(FrmMainWickamNormal()->ProjectManagerWindow(),
+                                         DMStrings().GetText("@confirm"),
+                                         DMStrings().GetText("@quit"));
+         }),
+         {}},
         {"filter-manager",
          modal([] { TSelectSaveFilter(FrmMainWickamNormal(), {"open bugs"}).exec(); }),
          {}},
@@ -409,7 +439,7 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
     // The server's monitor hides when first shown; its tray item opens it.
     TFrmMonitorBrindlewick monitor;
     monitor.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&monitor] { return monitor.isHidden(); }));
     monitor.findChild<QAction*>("Monitor1")->trigger();
     look(&monitor, "en-monitor");
     program->main->German1Click();

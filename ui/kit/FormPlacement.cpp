@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
@@ -11,9 +12,12 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/QSettingsStore.h"
+#include "ui/kit/ToolWindow.h"
 
 namespace {
 
@@ -60,9 +64,48 @@ QRect inside(QRect frame, const QRect& area) {
     return frame;
 }
 
-// The frame's margins around the client area of `window`.
-QSize frameMargins(const QWidget* window) {
-    return window->frameGeometry().size() - window->size();
+// The margins of the frame the window manager gave `window`; none before it
+// framed the window, or without a window manager.
+QMargins ownFrameMargins(const QWidget* window) {
+    if (!window->isVisible()) return {};
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// The frame last asked for while the window was not framed (a QRect).
+const char* const kRequestedFrame = "wkRequestedFrame";
+
+// Windows that open without a placement of their own step this far right
+// and down from the one opened before, and start again after a few steps.
+constexpr int kCascadeStep = 24;
+constexpr int kCascadeSteps = 6;
+int cascadeCount = 0;
+
+// Where `window`, whose frame is `size`, opens for the first time: in the
+// part of `area` that the main window leaves free below (or, when more is
+// free there, above) its frame, at the main window's left edge, cascaded from
+// the windows that opened before; fitted into that part. The main window
+// itself opens at the area's corner.
+QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& area) {
+    QRect free = area;
+    const QWidget* main = ToolWindowOwner();
+    if (main && main != window && main->isVisible()) {
+        const QRect mainFrame = main->frameGeometry();
+        const int below = area.bottom() - mainFrame.bottom();
+        const int above = mainFrame.top() - area.top();
+        if (below >= above)
+            free.setTop(mainFrame.bottom() + 1);
+        else
+            free.setBottom(mainFrame.top() - 1);
+        free.setLeft(std::clamp(mainFrame.left(), area.left(), area.right()));
+        // A main window over (nearly) the whole screen leaves no room: then
+        // the window goes where the screen has room.
+        if (free.height() < area.height() / 4 || free.width() < area.width() / 4) free = area;
+    }
+    const int step = kCascadeStep * (cascadeCount++ % kCascadeSteps);
+    return inside(QRect(free.topLeft() + QPoint(step, step), size), free);
 }
 
 }  // namespace
@@ -80,15 +123,58 @@ QSize MinimumUsefulSize(QWidget* window) {
 }
 
 void PlaceOnScreen(QWidget* window, const QRect& frame) {
-    const QSize margins = frameMargins(window);
+    const QMargins margins = FrameMargins(window);
     QRect wanted = frame;
-    wanted.setSize(frame.size().expandedTo(MinimumUsefulSize(window) + margins));
-    const QRect placed = inside(wanted, window->screen()->availableGeometry());
-    window->move(placed.topLeft());
-    window->resize(placed.size() - margins);
+    wanted.setSize(frame.size().expandedTo(MinimumUsefulSize(window).grownBy(margins)));
+    PlaceFrame(window, inside(wanted, window->screen()->availableGeometry()));
+}
+
+QMargins FrameMargins(const QWidget* window) {
+    // A window without a frame has none, whatever the others have.
+    if (window->windowFlags() & Qt::FramelessWindowHint) return {};
+    const QMargins own = ownFrameMargins(window);
+    if (!own.isNull()) return own;
+    const QWidget* main = ToolWindowOwner();
+    if (main && main != window) {
+        const QMargins mainMargins = ownFrameMargins(main);
+        if (!mainMargins.isNull()) return mainMargins;
+    }
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || other->windowType() == Qt::Popup ||
+            other->windowType() == Qt::ToolTip)
+            continue;
+        const QMargins margins = ownFrameMargins(other);
+        if (!margins.isNull()) return margins;
+    }
+    return {};
+}
+
+void PlaceFrame(QWidget* window, const QRect& frame) {
+    const QMargins own = ownFrameMargins(window);
+    const QRect client = frame.marginsRemoved(own.isNull() ? FrameMargins(window) : own);
+    QWindow* native = window->windowHandle();
+    if (!own.isNull() || !native) {
+        // Framed, or not made yet (the frame's corner then goes to the
+        // window manager with the window): move() places the frame.
+        window->move(frame.topLeft());
+        window->resize(client.size());
+        return;
+    }
+    // Made but not framed yet: QWidget::move() would take the corner for the
+    // client's. The widget keeps the estimated client rectangle (so that
+    // showing it sets no other), and the native window asks for the frame's
+    // corner, which the window manager keeps whatever the frame's size. A
+    // window manager still busy framing the window may drop the request: the
+    // keeper asks again once the frame is there.
+    window->setGeometry(client);
+    native->setFramePosition(frame.topLeft());
+    window->setProperty(kRequestedFrame, frame);
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
+    // The keeper fits what this places when first shown: Qt asks the filter
+    // installed last first.
+    new TOnScreenKeeper(owner_);
     owner_->installEventFilter(this);
     RestorePlacement();
 }
@@ -117,10 +203,94 @@ void TFrmSize::SavePlacement() {
 void TFrmSize::RestorePlacement() {
     const TQSettingsStore settings(owner_->objectName());
     const QRect stored = ReadPlacement(settings, owner_->geometry());
-    owner_->setGeometry(inside(stored, owner_->screen()->availableGeometry()));
+    firstPlacement_ = !settings.ReadInteger("x") && !settings.ReadInteger("y");
+    if (firstPlacement_) {
+        owner_->resize(stored.size());
+        return;
+    }
+    const QRect area = owner_->screen()->availableGeometry();
+    const QMargins margins = FrameMargins(owner_);
+    if (margins.isNull()) {
+        // Nothing framed to tell the frame's size: the client goes where it
+        // was (so that the window never creeps by its title bar), and the
+        // keeper fits the frame once it is known.
+        owner_->setGeometry(inside(stored, area));
+        return;
+    }
+    PlaceFrame(owner_, inside(stored.marginsAdded(margins), area));
+}
+
+void TFrmSize::placeFirstTime() {
+    // A window the program placed before showing it keeps that place (a
+    // dialog's own centring does not count: Qt takes its mark back).
+    if (firstPlacement_ && !owner_->testAttribute(Qt::WA_Moved) &&
+        !(owner_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSize frame = owner_->size().grownBy(FrameMargins(owner_));
+        PlaceFrame(owner_, besideMainWindow(owner_, frame, owner_->screen()->availableGeometry()));
+    }
+    firstPlacement_ = false;
+}
+
+TOnScreenKeeper::TOnScreenKeeper(QWidget* window) : QObject(window), window_(window) {
+    window_->installEventFilter(this);
+}
+
+void TOnScreenKeeper::fit() {
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QRect frame = window_->geometry().marginsAdded(FrameMargins(window_));
+    const QRect fitted = inside(frame, window_->screen()->availableGeometry());
+    if (fitted != frame) PlaceFrame(window_, fitted);
+}
+
+void TOnScreenKeeper::fitFramed() {
+    const QVariant requested = window_->property(kRequestedFrame);
+    window_->setProperty(kRequestedFrame, QVariant());
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QRect frame = window_->frameGeometry();
+    const QRect wanted = inside(requested.isValid() ? requested.toRect() : frame,
+                                window_->screen()->availableGeometry());
+    if (wanted != frame) PlaceFrame(window_, wanted);
+}
+
+bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_) return false;
+    switch (event->type()) {
+        case QEvent::Show:
+            fit();
+            awaitingFrame_ = !(window_->windowFlags() & Qt::FramelessWindowHint) &&
+                             ownFrameMargins(window_).isNull();
+            break;
+        case QEvent::Resize:
+            // A shown window that grows (its texts in another language) stays
+            // on the screen too.
+            if (!awaitingFrame_ && window_->isVisible()) fit();
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Paint:
+            if (awaitingFrame_ && window_->isVisible() && !ownFrameMargins(window_).isNull()) {
+                awaitingFrame_ = false;
+                fitFramed();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 bool TFrmSize::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == owner_ && event->type() == QEvent::Close) SavePlacement();
+    if (watched != owner_) return false;
+    switch (event->type()) {
+        case QEvent::Close:
+            // A window that never was on the screen has no placement to keep.
+            if (shown_) SavePlacement();
+            break;
+        case QEvent::Show:
+            placeFirstTime();
+            shown_ = true;
+            break;
+        default:
+            break;
+    }
     return false;
 }

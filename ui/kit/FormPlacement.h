@@ -6,9 +6,19 @@
 // window is closed. The rectangle kept is the normal (not maximised) client
 // area, so that saving and restoring never changes a window's size, however
 // often it is closed and opened. A value that is missing or of the wrong type
-// leaves that coordinate as it is; a placement that would leave the window
-// partly off its screen (a screen that got smaller) is moved onto it.
+// leaves that coordinate as it is.
+//
+// Whenever the window is shown it lies wholly on the available area of its
+// screen, frame and title bar included: a stored placement that would put a
+// part of it off the screen (a screen that got smaller), or a window larger
+// than the screen, is fitted to it. A window without a stored placement opens
+// below the main window (cascaded from the windows opened before it), never
+// over the main window's menu and tool bar. The frame is only known once the
+// window manager has framed the window, so the placement is set through the
+// frame with the frame of a framed window as its estimate, and checked again
+// when the window's own frame is first known.
 
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 
@@ -32,7 +42,36 @@ class TFrmSize : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void placeFirstTime();
+
     QWidget* owner_;
+    // No placement was stored: the window opens beside the main window.
+    bool firstPlacement_ = false;
+    bool shown_ = false;
+};
+
+// Keeps its window wholly on the available area of its screen, frame and
+// title bar included: fits it whenever it is shown or grows, and once the
+// window manager has framed it (only then is the frame's size known) asks
+// again for the frame that PlaceFrame asked for before, which a window
+// manager busy framing the window may have dropped. Made as a
+// child of the window; TFrmSize makes one for the windows it places.
+class TOnScreenKeeper : public QObject {
+    Q_OBJECT
+  public:
+    explicit TOnScreenKeeper(QWidget* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void fit();
+    // Once framed: where the window was asked to stand, on the screen.
+    void fitFramed();
+
+    QWidget* window_;
+    // Shown, but not yet framed.
+    bool awaitingFrame_ = false;
 };
 
 // The smallest size at which `window` shows what it holds: its layout's
@@ -43,3 +82,14 @@ QSize MinimumUsefulSize(QWidget* window);
 // Places the shown `window` with its frame at `frame`, but at least at its
 // minimum useful size, and keeps it inside the available area of its screen.
 void PlaceOnScreen(QWidget* window, const QRect& frame);
+
+// The margins of the frame around the client area of `window`: its own when
+// the window manager framed it, else those of a framed window of the program
+// (every window of a desktop gets the same kind of frame); none without a
+// window manager.
+QMargins FrameMargins(const QWidget* window);
+
+// Places `window` (shown or not) with its frame at `frame`: once the window
+// is framed through move(), which places the frame, and resize(); before,
+// the client where the estimated frame (FrameMargins) puts it.
+void PlaceFrame(QWidget* window, const QRect& frame);

@@ -11,12 +11,22 @@
 
 namespace {
 
+// The panel is as high while nothing runs as while both bars and the stop
+// button show: the main window's height is fixed, and a status bar that grew
+// would take its room from the tool bar's captions.
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 QProgressBar* gauge(QWidget* parent, const char* name) {
     auto* made = new QProgressBar(parent);
     made->setObjectName(name);
     made->setRange(0, 100);
     made->setMaximumHeight(10);
     made->setTextVisible(false);
+    keepPlaceWhenHidden(made);
     made->hide();
     return made;
 }
@@ -30,6 +40,7 @@ TProgressPanel::TProgressPanel(QWidget* parent)
       BtnStop(new QPushButton(this)) {
     setObjectName("ProgressPanel");
     BtnStop->setObjectName("BtnStop");
+    keepPlaceWhenHidden(BtnStop);
     BtnStop->hide();
     auto* bars = new QVBoxLayout;
     bars->addWidget(Gauge1);

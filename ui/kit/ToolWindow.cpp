@@ -9,6 +9,7 @@
 #include "shell/core/ListSearch.h"
 #include "shell/core/WordList.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/Mnemonics.h"
 
 namespace {
 
@@ -127,10 +128,17 @@ bool TFrmChildWin::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != this) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const QKeyCombination key = keyEvent->keyCombination();
-    if (!ownsKey(key)) return false;
+    // The window's own Alt keys come before the main window's menu, which Qt
+    // offers them to as well while a tool window is active.
+    QWidget* mnemonic = ownsKey(key) ? nullptr : MnemonicTarget(this, key);
+    if (!mnemonic && !ownsKey(key)) return false;
     // Accepting the override turns a would-be shortcut into a key press for us.
     keyEvent->accept();
-    if (!shortcutOverride) handleKey(key);
+    if (shortcutOverride) return true;
+    if (mnemonic)
+        ActivateMnemonic(mnemonic);
+    else
+        handleKey(key);
     return true;
 }
 

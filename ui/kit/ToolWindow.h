@@ -6,6 +6,8 @@
 //   Ctrl+F4  close this window, then activate the next tool window;
 //   Ctrl+F6  activate the next tool window;
 //   F5       (with any modifiers) toggle between maximised and normal.
+// Alt and a letter that a control of the window underlines reaches that
+// control, before the main window's menu (Mnemonics.h).
 // A derived window adds its own keys by extending ownsKey() and handleKey() and
 // calling the frame's for the rest. A tool window is made with the application's
 // main form (ToolWindowOwner()) as its owner and lives until the owner goes.

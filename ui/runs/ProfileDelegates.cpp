@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "ui/kit/SelectionColours.h"
+
 namespace {
 
 // The cell's background and selection, without its text.
@@ -19,7 +21,7 @@ void TProfileNodeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QVariant time = index.data(kNodeTimeRole);
     if (!time.isValid() || !index.parent().isValid()) return;  // the root shows none
     painter->save();
-    painter->setPen(Qt::blue);
+    painter->setPen(RowText(option, Qt::blue));
     const qint64 value = time.toLongLong();
     painter->drawText(option.rect.adjusted(0, 1, -3, 0), Qt::AlignRight | Qt::AlignTop,
                       value < 0 ? QStringLiteral("n/a") : QString::number(value));
@@ -36,13 +38,14 @@ void TDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     PaintBackground(painter, base);
     const qint64 value = index.data(Qt::DisplayRole).toLongLong();
     painter->save();
+    painter->setPen(RowPlainText(base));
     QFont font = option.font;
     const QRect cell = option.rect;
     switch (kind_) {
         case TKind::Excepts:
             if (index.data(kStandsOutRole).toBool()) {
                 font.setBold(true);
-                painter->setPen(Qt::red);
+                painter->setPen(RowText(base, Qt::red));
             }
             painter->setFont(font);
             painter->drawText(cell.adjusted(0, 0, -5, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -58,7 +61,7 @@ void TDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             const QColor color = value < 50 ? Qt::blue : Qt::red;
             font.setBold(value >= 50);
             painter->setFont(font);
-            painter->setPen(color);
+            painter->setPen(RowText(base, color));
             painter->drawText(cell.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                               QString::number(value) + "%");
             const int left = cell.left() + QFontMetrics(font).horizontalAdvance("WWW");

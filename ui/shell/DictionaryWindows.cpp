@@ -64,6 +64,7 @@ TFrmEditSymbols::TFrmEditSymbols(QWidget* owner, TTernaryTree& dictionary)
     layout->setColumnStretch(0, 1);
     new TFormTexts(this, "TFrmEditSymbols");
     resize(520, 420);
+    new TFrmSize(this);
 
     connect(EditPrefix, &QLineEdit::textChanged, this, [this] { Refill(); });
     connect(EditReplace, &QLineEdit::textChanged, this,

@@ -78,6 +78,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     setObjectName("TFrmMainWickamNormal");
     mainWindow = this;
     Menu = BuildMainMenu(this);
+    new TFrmSize(this);
     statusBar()->addPermanentWidget(ProgressPanel);
     PasPPrint1.Progress = ProgressPanel;
     PasPPrint1.CallGraph = &CallGraphSink;
@@ -525,8 +526,7 @@ void TFrmMainWickamNormal::OrderWindows1Click() {
     const auto place = [](QWidget* window, const QRect& frame) {
         if (!window) return;
         if (window->isMinimized()) window->showNormal();
-        window->move(frame.topLeft());
-        window->resize(frame.size() - (window->frameGeometry().size() - window->size()));
+        PlaceFrame(window, frame);
     };
     place(this, order.Main);
     place(ProjectWindow, order.ProjectManager);
@@ -697,7 +697,8 @@ void TFrmMainWickamNormal::FitToCommands() {
     const int width = std::max(toolBar->sizeHint().width(), menuBar()->sizeHint().width());
     setMinimumWidth(width);
     layout()->invalidate();
-    setFixedHeight(layout()->sizeHint().height());
+    // The total counts the menu bar, which the layout's own hint leaves out.
+    setFixedHeight(layout()->totalSizeHint().height());
     if (this->width() < width) resize(width, height());
 }
 

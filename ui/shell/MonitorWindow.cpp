@@ -15,6 +15,7 @@
 
 #include "shell/core/FormTexts.h"
 #include "shell/core/ProgramInfo.h"
+#include "ui/kit/FormPlacement.h"
 
 namespace {
 
@@ -69,9 +70,11 @@ TFrmMonitorBrindlewick::TFrmMonitorBrindlewick(QWidget* parent)
     connect(texts_, &TFormTexts::retranslated, this, &TFrmMonitorBrindlewick::updateCaption);
     updateCaption();
 
-    // The lower left corner of the screen.
-    resize(420, 260);
-    move(0, screen()->geometry().height() - height());
+    // The lower left corner of the screen, title bar and all.
+    const QRect area = screen()->availableGeometry();
+    const QSize frame = QSize(420, 260).grownBy(FrameMargins(this));
+    PlaceFrame(this, QRect(QPoint(area.left(), area.bottom() + 1 - frame.height()), frame));
+    new TOnScreenKeeper(this);
 }
 
 QAction* TFrmMonitorBrindlewick::addTrayAction(const char* name,

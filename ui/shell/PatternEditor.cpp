@@ -31,6 +31,7 @@
 #include "ui/kit/DialogService.h"
 #include "ui/kit/Help.h"
 #include "ui/kit/NamedWidget.h"
+#include "ui/kit/SelectionColours.h"
 
 namespace {
 
@@ -62,14 +63,13 @@ class TResultDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const QString line = index.data().toString();
-        const bool selected = option.state & QStyle::State_Selected;
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         painter->save();
-        painter->fillRect(option.rect, selected ? Qt::black : Qt::white);
+        painter->fillRect(option.rect, RowBackground(option));
         QRect rect = option.rect.adjusted(2, 0, 0, 0);
         if (line.startsWith("     ")) {
             painter->setFont(fixed);
-            painter->setPen(selected ? Qt::yellow : QColor(0, 0, 0xFF));
+            painter->setPen(RowText(option, QColor(0, 0, 0xFF)));
             painter->drawText(rect, Qt::AlignVCenter, line);
         } else {
             const QStringList parts = line.split('"');
@@ -77,8 +77,8 @@ class TResultDelegate : public QStyledItemDelegate {
                 const bool quoted = i % 2 == 1;
                 const QString piece = quoted ? '"' + parts[i] + '"' : parts[i];
                 painter->setFont(quoted ? fixed : option.font);
-                painter->setPen(quoted ? (selected ? QColor(0, 0xFF, 0) : QColor(0, 0x80, 0))
-                                       : (selected ? Qt::white : Qt::black));
+                painter->setPen(quoted ? RowText(option, QColor(0, 0x80, 0))
+                                       : RowPlainText(option));
                 painter->drawText(rect, Qt::AlignVCenter, piece);
                 rect.setLeft(rect.left() + QFontMetrics(painter->font()).horizontalAdvance(piece));
             }

@@ -1,5 +1,7 @@
 #include "ui/shell/SetupOptionTree.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,12 +28,16 @@ QIcon RadioMark(const QWidget* widget, bool checked) {
     return QIcon(pixmap);
 }
 
+// How far right of the empty-line node's text its arrows stand.
+constexpr int kArrowsBesideText = 30;
+
+// One half of the up-down box: as wide as a spin box's arrows, half a text
+// line high, so that both stand in the node's row.
 QToolButton* ArrowButton(QWidget* parent, Qt::ArrowType arrow, const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setArrowType(arrow);
-    button->setAutoRaise(true);
-    button->setFixedSize(18, 14);
+    button->setFixedSize(16, std::max(7, parent->fontMetrics().height() / 2));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -61,19 +68,28 @@ void TOptionTreeView::Build() {
         }
         Items[i] = item;
     }
-    // The counter: its text in a label, the two buttons right beside it, as
-    // the arrows of a spin box stand beside its value.
+    // The counter: its text (ending in the count) in a label, and 30 pixels
+    // right of it an up-down box, the up arrow on the down arrow, as the
+    // arrows of a spin box stand together.
     auto* counter = new QWidget(this);
     auto* layout = new QHBoxLayout(counter);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     CounterLabel = new QLabel(counter);
+    CounterLabel->setObjectName("EmptyLinesText");
+    auto* arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
     CountUp = ArrowButton(counter, Qt::UpArrow, "BtnEmptyLinesUp");
     CountDown = ArrowButton(counter, Qt::DownArrow, "BtnEmptyLinesDown");
+    // Room left in the row goes above and below the box, not between its arrows.
+    arrows->addStretch();
+    arrows->addWidget(CountUp);
+    arrows->addWidget(CountDown);
+    arrows->addStretch();
     layout->addWidget(CounterLabel);
-    layout->addSpacing(4);
-    layout->addWidget(CountUp);
-    layout->addWidget(CountDown);
+    layout->addSpacing(kArrowsBesideText);
+    layout->addLayout(arrows);
     layout->addStretch();
     Items[kEmptyLinesNode]->setIcon(0, style()->standardIcon(QStyle::SP_ArrowUp));
     setItemWidget(Items[kEmptyLinesNode], 0, counter);

@@ -2,10 +2,12 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/core/FormTexts.h"
+#include "ui/kit/FormPlacement.h"
 
 namespace {
 TFrmLastAction* statusWindow = nullptr;
@@ -29,7 +31,11 @@ TFrmLastAction::TFrmLastAction(QWidget* owner)
     setStyleSheet("TFrmLastAction { background: #ffffe1; border: 1px solid #808080; }");
     setAttribute(Qt::WA_StyledBackground);
     new TFormTexts(this, objectName());
-    resize(260, 48);
+    // In the screen's lower right corner, away from the main window's menu
+    // and tool bar, which the topmost window would otherwise hide.
+    const QRect area = screen()->availableGeometry();
+    setGeometry(QRect(area.right() + 1 - 260, area.bottom() + 1 - 48, 260, 48));
+    new TOnScreenKeeper(this);
 }
 
 void TFrmLastAction::showLastAction(const std::string& text) {

@@ -206,8 +206,11 @@ void TMainTutorHost::CheckAnomalies() {
     const QRect manager = project_.frameGeometry();
     const int top = manager.bottom() + 1;
     PlaceOnScreen(results, QRect(area.left(), top, manager.width() + 90, area.bottom() + 1 - top));
-    if (QWidget* source = SourceWindow())
-        source->move(area.left() + results->frameGeometry().width(), source->y());
+    if (QWidget* source = SourceWindow()) {
+        const QRect frame = source->frameGeometry();
+        PlaceOnScreen(source, QRect(area.left() + results->frameGeometry().width(), frame.top(),
+                                    frame.width(), frame.height()));
+    }
 }
 
 void TMainTutorHost::CloseCallGraph() {
@@ -235,9 +238,10 @@ void TMainTutorHost::ShowCallGraph() {
     QRect beside(area.left(), main_.frameGeometry().bottom() + 1, half, 0);
     beside.setBottom(area.bottom());
     if (QWidget* source = SourceWindow()) {
-        source->move(area.left() + half, source->y());
-        source->resize(half, source->height());
-        beside = QRect(area.left(), source->y(), half, source->height());
+        const QRect frame = source->frameGeometry();
+        PlaceOnScreen(source, QRect(area.left() + half, frame.top(), half, frame.height()));
+        beside = QRect(area.left(), source->frameGeometry().top(), half,
+                       source->frameGeometry().height());
     }
     PlaceOnScreen(&graph, beside);
 }

@@ -13,6 +13,7 @@
 #include "engine/Trace.h"
 #include "shell/core/FormTexts.h"
 #include "ui/kit/FormPlacement.h"
+#include "ui/kit/SelectionColours.h"
 #include "ui/views/SourcePort.h"
 #include "views/ScopeFindingLines.h"
 
@@ -58,20 +59,19 @@ class TScopeLineDelegate : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const bool selected = option.state & QStyle::State_Selected;
         const bool pattern = index.data(kPatternRole).toBool();
         const std::string text = index.data(Qt::DisplayRole).toString().toStdString();
         const QRect rect = option.rect;
         painter->save();
         painter->setClipRect(rect);
-        painter->fillRect(rect, selected ? Qt::black : Qt::white);
+        painter->fillRect(rect, RowBackground(option));
         int x = rect.left() + 2;
         if (pattern) {
             DrawPiece(*painter, rect, x, QString::fromStdString(text), FixedFont(),
-                      selected ? QColor(Qt::yellow) : QColor(Qt::blue), -1);
+                      RowText(option, Qt::blue), -1);
         } else {
-            const QColor plain = selected ? QColor(Qt::white) : QColor(Qt::black);
-            const QColor quoted = selected ? QColor(0, 0xFF, 0) : QColor(0, 0x80, 0);
+            const QColor plain = RowPlainText(option);
+            const QColor quoted = RowText(option, QColor(0, 0x80, 0));
             for (const TScopeLinePiece& piece : SplitQuotedParts(text))
                 DrawPiece(*painter, rect, x, QString::fromStdString(piece.Text),
                           piece.Quoted ? FixedFont() : TextFont(), piece.Quoted ? quoted : plain,

@@ -11,6 +11,7 @@
 
 #include "engine/tests/support/EngineTestKit.h"
 #include "reports/ReportOutput.h"
+#include "ui/kit/tests/support/RowPixels.h"
 #include "ui/views/ScopeErrorsWindow.h"
 #include "ui/views/ScopeReport.h"
 #include "ui/views/tests/RecordingSourcePort.h"
@@ -26,25 +27,6 @@ const std::vector<std::string> kLines = {
     "     try finally end",
     "x.pas, missing:   finally",
 };
-
-// The share of pixels in `image` near `color`.
-int CountNear(const QImage& image, QColor color) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - color.red()) < 40 &&
-                std::abs(pixel.green() - color.green()) < 40 &&
-                std::abs(pixel.blue() - color.blue()) < 40)
-                ++count;
-        }
-    return count;
-}
-
-QImage RowImage(QListWidget& list, int row) {
-    const QRect rect = list.visualItemRect(list.item(row));
-    return list.viewport()->grab(rect).toImage();
-}
 
 }  // namespace
 
@@ -65,20 +47,29 @@ TEST(ScopeErrorsWindow, SourceOpensTheFindingsFileAtItsLine) {
               (std::vector<std::string>{"load /p/b.pas", "goto 13", "load x.pas", "goto 11"}));
 }
 
-TEST(ScopeErrorsWindow, TheListDrawsPatternTextBlueQuotedPartsGreenAndTheSelectionBlack) {
+TEST(ScopeErrorsWindow, TheListDrawsPatternTextBlueQuotedPartsGreen) {
     TFrmScopeErrors window(nullptr);
     window.showLines(kLines);
     window.resize(640, 300);
     QListWidget& list = *window.LBScopeErrors;
-    list.setCurrentRow(3);
+    list.setCurrentRow(0);
     QApplication::processEvents();
     EXPECT_GT(CountNear(RowImage(list, 4), Qt::blue), 10) << "pattern text";
     EXPECT_GT(CountNear(RowImage(list, 1), QColor(0, 0x80, 0)), 10) << "the quoted name";
-    const QImage selected = RowImage(list, 3);
-    EXPECT_GT(CountNear(selected, Qt::black), selected.width() * selected.height() / 2);
-    EXPECT_GT(CountNear(selected, Qt::white), 10) << "white text on the selection";
     if (const char* folder = std::getenv("WK_CHART_SHOTS"))
         window.grab().save(QString(folder) + "/scope-window.png");
+}
+
+// A selected line of any kind stands in the desktop's selection colours, all
+// its text in the selection's text colour, so that it stays readable.
+TEST(ScopeErrorsWindow, TheSelectedLineTakesTheDesktopsSelectionColours) {
+    TFrmScopeErrors window(nullptr);
+    window.showLines(kLines);
+    window.resize(640, 300);
+    ExpectSelectedRowsInSelectionColours(*window.LBScopeErrors,
+                                         {{1, "quoted name", QColor(0, 0x80, 0)},
+                                          {3, "plain line", Qt::black},
+                                          {4, "pattern text", Qt::blue}});
 }
 
 TEST(ScopeReport, TitlesAndACopyOfTheLinesOnEveryGeneration) {

@@ -1,10 +1,13 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/QSettingsStore.h"
 #include "ui/kit/FormPlacement.h"
+#include "ui/kit/ToolWindow.h"
 
 namespace {
 
@@ -84,6 +87,59 @@ TEST(FormPlacement, ValuesOutOfRangeLeaveThatCoordinate) {
         EXPECT_EQ(TFrmSize::ReadPlacement(settings, current), c.expected)
             << c.name << " = " << c.stored;
     }
+}
+
+QRect availableArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// A stored placement that would put a part of the window off the screen, or
+// a window larger than the screen, is fitted to it when the window shows.
+TEST(FormPlacement, StoredPlacementIsFittedToTheScreen) {
+    const QRect area = availableArea();
+    const struct {
+        const char* what;
+        QRect stored;
+    } cases[] = {
+        {"left of the screen", QRect(area.left() - 150, area.top() + 20, 300, 200)},
+        {"below the screen", QRect(area.left() + 10, area.bottom() - 50, 300, 200)},
+        {"right of the screen", QRect(area.right() + 40, area.top() + 10, 300, 200)},
+        {"larger than the screen",
+         QRect(area.left(), area.top(), area.width() + 300, area.height() + 200)},
+    };
+    for (const auto& c : cases) {
+        {
+            TQSettingsStore settings("StoredForm");
+            TFrmSize::WritePlacement(settings, c.stored);
+        }
+        auto window = placedWindow("StoredForm");
+        window->show();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << c.what << ": " << window->frameGeometry().x() << "," << window->frameGeometry().y()
+            << " " << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        window->hide();
+    }
+}
+
+// A window without a stored placement opens below the main window, on the
+// screen, and the next one does not hide the first one's title.
+TEST(FormPlacement, FirstPlacementIsBelowTheMainWindow) {
+    const QRect area = availableArea();
+    QWidget main;
+    main.setGeometry(area.left() + 30, area.top() + 10, 600, 90);
+    main.show();
+    SetToolWindowOwner(&main);
+    auto first = placedWindow("FirstOpenedForm");
+    auto second = placedWindow("SecondOpenedForm");
+    for (QWidget* window : {first.get(), second.get()}) {
+        window->resize(400, area.height());  // taller than the room below
+        window->show();
+        const QRect frame = window->frameGeometry();
+        EXPECT_FALSE(frame.intersects(main.frameGeometry())) << window->objectName().toStdString();
+        EXPECT_TRUE(area.contains(frame)) << window->objectName().toStdString();
+    }
+    EXPECT_NE(first->frameGeometry().topLeft(), second->frameGeometry().topLeft());
+    SetToolWindowOwner(nullptr);
 }
 
 }  // namespace

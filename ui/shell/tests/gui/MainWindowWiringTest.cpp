@@ -344,12 +344,25 @@ TEST_F(MainWindowWiring, OrderWindowsPlacesEveryWindowInItsColumn) {
     main->LoadSourceFile(folder.File("Shapes.pas"));
     main->QMainWindow::show();
     Trigger("OrderWindows1");
+    // A hidden window has no frame yet: Qt keeps its frame's corner, and
+    // its frame will be as large as its client in a frame like the main
+    // window's.
+    const QRect mainFrame = main->frameGeometry();
+    const QRect mainClient = main->geometry();
+    const QMargins margins(mainClient.left() - mainFrame.left(), mainClient.top() - mainFrame.top(),
+                           mainFrame.right() - mainClient.right(),
+                           mainFrame.bottom() - mainClient.bottom());
+    const auto frameOf = [&margins](const QWidget* window) {
+        return window->isVisible()
+                   ? window->frameGeometry()
+                   : QRect(window->geometry().topLeft(), window->size().grownBy(margins));
+    };
     const QRect work = main->screen()->availableGeometry();
-    const QRect manager = projectWindow->frameGeometry();
-    const QRect viewer = Viewer()->frameGeometry();
-    const QRect coverage = main->findChild<TFrmCover*>()->frameGeometry();
-    const QRect profile = main->findChild<TFrmProfile*>()->frameGeometry();
-    const QRect charts = FrmStructosIfExists()->frameGeometry();
+    const QRect manager = frameOf(projectWindow);
+    const QRect viewer = frameOf(Viewer());
+    const QRect coverage = frameOf(main->findChild<TFrmCover*>());
+    const QRect profile = frameOf(main->findChild<TFrmProfile*>());
+    const QRect charts = frameOf(FrmStructosIfExists());
     EXPECT_EQ(viewer.left(), manager.right() + 1);
     EXPECT_EQ(viewer.top(), manager.top());
     EXPECT_EQ(viewer.right(), work.right());
@@ -362,7 +375,8 @@ TEST_F(MainWindowWiring, OrderWindowsPlacesEveryWindowInItsColumn) {
     EXPECT_EQ(coverage.width(), manager.width());
     EXPECT_EQ(profile.width(), manager.width());
     // The hidden chart window is as narrow as the manager, or as it can be.
-    EXPECT_EQ(charts.width(), std::max(manager.width(), FrmStructosIfExists()->minimumWidth()));
+    EXPECT_EQ(charts.width(), std::max(manager.width(), FrmStructosIfExists()->minimumWidth() +
+                                                            margins.left() + margins.right()));
     EXPECT_EQ(charts.top(), manager.top());
     EXPECT_EQ(charts.height(), viewer.height());
 }

@@ -21,6 +21,7 @@
 #include "engine/analyses/CodePatternRules.h"
 #include "engine/analyses/CodePatterns.h"
 #include "ui/kit/Help.h"
+#include "ui/kit/tests/support/RowPixels.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/shell/PatternEditor.h"
 
@@ -227,6 +228,20 @@ TEST(PatternEditor, ApplyNamesTheLinesOfTheSample) {
         EXPECT_EQ(results.filter(expected).size(), 1) << expected.pattern().toStdString() << "\n"
                                                       << results.join('\n').toStdString();
     }
+}
+
+// A selected result line of any kind stands in the desktop's selection
+// colours, all its text in the selection's text colour.
+TEST(PatternEditor, TheSelectedResultTakesTheDesktopsSelectionColours) {
+    TFrmDefinePatterns editor(nullptr, {"A"});
+    editor.resize(640, 400);
+    editor.show();
+    editor.Pages->setCurrentWidget(editor.LBResults);
+    editor.LBResults->addItems(
+        {"x.pas, lines 12 - 30, \"Incomplete\" Code Pattern", "     try finally end"});
+    ExpectSelectedRowsInSelectionColours(*editor.LBResults,
+                                         {{0, "line with a quoted part", QColor(0, 0x80, 0)},
+                                          {1, "pattern text", QColor(0, 0, 0xFF)}});
 }
 
 }  // namespace

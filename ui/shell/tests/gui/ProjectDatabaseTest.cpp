@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,12 +18,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include "database/BugEditor.h"
 #include "database/FunctionsModel.h"
@@ -39,6 +43,7 @@
 #include "ui/database/DBFuncsWindow.h"
 #include "ui/database/DBProjectsWindow.h"
 #include "ui/database/ProjectSettingsPanel.h"
+#include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
@@ -299,6 +304,37 @@ TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
     EXPECT_TRUE(bugs->windowTitle().endsWith(", 1 entries displayed"));
     EXPECT_TRUE(main.Menu.item("LookupValues1")->isEnabled());
     EXPECT_TRUE(main.Menu.item("BugReport1")->isEnabled());
+}
+
+// Alt+F in the bug list is its "&Filter..." button, not the main window's
+// "&File" menu, although Qt offers a tool window's keys to the main window's
+// menu too.
+TEST_F(ProjectDatabaseTest, AltKeysOfTheBugListReachItsOwnButtonsFirst) {
+    SetToolWindowOwner(&main);
+    main.QMainWindow::show();
+    openProject("first.dpr");
+    database.ShowBugList();
+    TFrmDBBugs& bugs = *database.FrmDBBugs();
+    ASSERT_EQ(bugs.parentWidget(), &main);
+    bugs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bugs));
+    bugs.BugGrid->setFocus();
+    QString opened;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    closer.start(0);
+    QTest::keyClick(bugs.BugGrid, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(opened, "TSelectSaveFilter") << "the filter dialog of \"&Filter...\"";
+    QMenu* file = main.Menu.Menus.value("File1");
+    EXPECT_FALSE(file->isVisible());
+    file->close();
+    SetToolWindowOwner(nullptr);
 }
 
 TEST_F(ProjectDatabaseTest, TheBugReportShowsTheListsRowsUnlessAnEditIsRefused) {

@@ -304,6 +304,35 @@ TEST_F(SetupDialogTest, TheEmptyLineCounterStopsAtZeroAndSix) {
     EXPECT_TRUE(tree.CountUp->isEnabled());
 }
 
+// The counter's arrows form one up-down box as a spin box's do: the up
+// arrow on the down arrow, in the node's row, 30 pixels right of its text.
+TEST_F(SetupDialogTest, TheEmptyLineArrowsStandTogetherBesideTheirText) {
+    auto dialog = MakeDialog();
+    dialog->Fill(TOptionsTransfer{});
+    dialog->show();
+    QApplication::processEvents();
+    TOptionTreeView& tree = *dialog->TVOptions;
+    QWidget* viewport = tree.viewport();
+    const QRect row = tree.visualItemRect(tree.Node(kEmptyLinesNode));
+    const auto onViewport = [viewport](const QWidget* button) {
+        return QRect(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    };
+    const QRect up = onViewport(tree.CountUp);
+    const QRect down = onViewport(tree.CountDown);
+    EXPECT_EQ(up.left(), down.left());
+    EXPECT_EQ(up.width(), down.width());
+    EXPECT_EQ(down.top(), up.bottom() + 1) << "the down arrow right under the up arrow";
+    EXPECT_GE(up.top(), row.top());
+    EXPECT_LE(down.bottom(), row.bottom());
+    // Where the text ends: its own width from where the row shows it.
+    const auto* text = tree.findChild<QLabel*>("EmptyLinesText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), tree.NodeText(kEmptyLinesNode));
+    const int textEnd = text->mapTo(viewport, QPoint(0, 0)).x() +
+                        text->fontMetrics().horizontalAdvance(text->text());
+    EXPECT_NEAR(up.left() - textEnd, 30, 1) << "a pixel for the font's rounding";
+}
+
 TEST_F(SetupDialogTest, ABadWidthIsRefusedButCancelStillCloses) {
     for (const char* width : {"9", "abc", ""}) {
         SCOPED_TRACE(width);

@@ -6,12 +6,16 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ProgressPanel.h"
@@ -86,6 +90,38 @@ TEST_F(StopButtonTest, TheLowerBarAndTheStopButtonShowOnlyWhileAParseRuns) {
     EXPECT_FALSE(panel.BtnStop->isVisible());
     EXPECT_FALSE(panel.Gauge1->isVisible()) << "no command over several files ran";
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// While a project's units are parsed (both bars and the stop button shown),
+// every command of the tool bar shows its caption whole, and the bars stand
+// below the tool bar.
+TEST_F(StopButtonTest, TheProgressNeverHidesTheToolBarsCaptions) {
+    TProgressPanel& panel = *window.ProgressPanel;
+    const auto* toolBar = window.findChild<QToolBar*>("ToolBar1");
+    ASSERT_NE(toolBar, nullptr);
+    QStringList cut;
+    int lowestCommand = 0;
+    formatWhile([&] {
+        panel.beginUnits(3);
+        QApplication::processEvents();
+        for (QAction* action : toolBar->actions()) {
+            const auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+            if (!button || !button->isVisible() || button->text().isEmpty()) continue;
+            // The caption stands under the icon: the button needs the icon's
+            // and one line's height, and must lie whole inside the tool bar.
+            const int needed = button->iconSize().height() + button->fontMetrics().height();
+            const QRect shown = button->geometry().intersected(toolBar->rect());
+            if (shown.height() < needed) cut << button->text();
+            lowestCommand =
+                std::max(lowestCommand, button->mapTo(&window, QPoint(0, 0)).y() + shown.height());
+        }
+        EXPECT_TRUE(panel.Gauge1->isVisible());
+        EXPECT_TRUE(panel.BtnStop->isVisible());
+        EXPECT_LE(lowestCommand, panel.mapTo(&window, QPoint(0, 0)).y());
+        panel.endUnits();
+    });
+    ASSERT_TRUE(ranDuringParse);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
 TEST_F(StopButtonTest, AConfirmedStopEndsTheParseAndLeavesTheFileAsItWas) {

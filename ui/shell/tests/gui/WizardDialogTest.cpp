@@ -2,14 +2,18 @@
 // main window and the project manager: pages, lists, buttons and the job that
 // closes it; its entry through File > Assistant and "-w".
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include "ui/kit/tests/support/Screenshots.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
@@ -141,4 +145,84 @@ TEST(WizardDialog, TheMenuItemAndDashWRunTheAssistantWithTheEngineCommandsOff) {
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(engineItemEnabledInside);
     EXPECT_TRUE(main.Menu.item("Assistant1")->isEnabled());
+}
+
+namespace {
+
+// A wizard on the formatting page (5) of a project of `folder`.
+struct TWizardOnFormatPage {
+    explicit TWizardOnFormatPage(const QTemporaryDir& folder) {
+        const QString project = QDir(folder.path()).filePath("Demo.dpr");
+        QFile file(project);
+        file.open(QIODevice::WriteOnly);
+        host.Recent = {project.toStdString()};
+    }
+    TChartsHost host;
+};
+
+// The mnemonics of the visible buttons of `wizard`, those shared by two.
+QStringList SharedMnemonics(const TFrmWizard& wizard) {
+    QStringList seen;
+    QStringList shared;
+    for (const QPushButton* button : wizard.findChildren<QPushButton*>()) {
+        if (!button->isVisible()) continue;
+        const QString key = QKeySequence::mnemonic(button->text()).toString();
+        if (key.isEmpty()) continue;
+        if (seen.contains(key)) shared << key + " (" + button->text() + ")";
+        seen << key;
+    }
+    return shared;
+}
+
+}  // namespace
+
+// Every page's buttons have Alt keys of their own: on the formatting page
+// Alt+F is "&Finish!", which starts the job and closes the assistant.
+TEST(WizardDialog, EachPagesAltKeysAreItsOwnAndAltFFinishes) {
+    QTemporaryDir folder;
+    TWizardOnFormatPage made(folder);
+    TFrmWizard wizard(nullptr, made.host);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    const auto pageHasOwnKeys = [&wizard] {
+        const QStringList shared = SharedMnemonics(wizard);
+        EXPECT_TRUE(shared.isEmpty())
+            << "page " << wizard.Wizard.CurrentPage << ": " << shared.join(", ").toStdString();
+    };
+    pageHasOwnKeys();
+    wizard.NextBtn->click();
+    pageHasOwnKeys();
+    wizard.NextBtn->click();
+    wizard.LBFunctions->setCurrentRow(0);
+    wizard.NextBtn->click();
+    ASSERT_EQ(wizard.Wizard.CurrentPage, 5);
+    pageHasOwnKeys();
+    QTest::keyClick(wizard.focusWidget(), Qt::Key_F, Qt::AltModifier);
+    // A mnemonic clicks its button the animated way, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return wizard.result() == QDialog::Accepted; }));
+    EXPECT_TRUE(std::find(made.host.Calls.begin(), made.host.Calls.end(), "hide wizard") !=
+                made.host.Calls.end());
+    EXPECT_TRUE(std::find(made.host.Calls.begin(), made.host.Calls.end(), "options 0") ==
+                made.host.Calls.end())
+        << "not the formatting options";
+}
+
+// Escape closes the assistant as Cancel does, whichever control has the focus.
+TEST(WizardDialog, EscapeClosesOnEveryPage) {
+    QTemporaryDir folder;
+    for (int page : {2, 3, 4, 5}) {
+        TWizardOnFormatPage made(folder);
+        TFrmWizard wizard(nullptr, made.host);
+        wizard.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+        while (wizard.Wizard.CurrentPage < page) {
+            if (wizard.Wizard.CurrentPage == 4) wizard.LBFunctions->setCurrentRow(0);
+            wizard.NextBtn->click();
+        }
+        QWidget* focus = wizard.focusWidget() ? wizard.focusWidget() : &wizard;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(wizard.isVisible()) << "page " << page;
+        EXPECT_EQ(wizard.result(), QDialog::Rejected) << "page " << page;
+        EXPECT_TRUE(made.host.Calls.empty()) << "page " << page << ": nothing started";
+    }
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Where a person finds a window on a desktop: its frame, title bar included,
+// on the screen (so it can be dragged by its title), and a tool window beside
+// the main window, not over its menu and tool bar (which it would hide). The
+// frame is the window manager's: the test runs with one (WK_WINDOW_MANAGER
+// names it) and without.
+
+#include <QRect>
+#include <QStringList>
+
+class QMainWindow;
+class QWidget;
+
+// Whether the test runs under a window manager, which frames every window.
+bool UnderWindowManager();
+
+// Waits until the window manager has framed `window`; false when it did not.
+bool AwaitFrame(QWidget* window);
+
+// The findings on the placement of the shown `window` on a screen whose
+// available area is `screen`: a frame off the screen, no title bar under a
+// window manager, and, for a window that is not modal, the main window's
+// menu or tool bar covered.
+QStringList PlacementFindings(QWidget* window, const QMainWindow& main, const QRect& screen);
