@@ -31,10 +31,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -189,11 +189,15 @@ class TPasPPrint {
     std::string SharedStringsModule;
     std::string StringsModuleFile;
 
-    // The branch-name file "__n_.qv" (records of BranchNameRecordSize bytes),
-    // open during a tia_instrument parse.
+    // The branch-name file "__n_.qv" (records of BranchNameRecordSize bytes).
+    // A tia_instrument parse works on its content in memory; the file is
+    // replaced only when the parse succeeds.
     static constexpr int BranchNameRecordSize = 98;
     std::string BranchNameFileName;
-    std::fstream BranchNameFile;
+    std::optional<std::string> BranchNames;  // the content, during a tia_instrument parse
+    bool BranchNamesChanged = false;
+    // The unit's symbol file, made by the grammar; written with the output.
+    std::optional<TSymbolFileBytes> PendingSymbolFile;
     std::string BranchNameRecord;  // a blank record: 96 blanks and CR LF
 
     // Called through the writer when the scanner finished an include's output:
@@ -211,6 +215,7 @@ class TPasPPrint {
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;
         std::string Target;  // the file it replaces
+        bool InPlace;        // Target is the include file itself, not a copy in the results folder
     };
     // The steps of ParserExecute, in order.
     void ResetParseState();
@@ -221,6 +226,8 @@ class TPasPPrint {
     void RunGrammar();
     void FinishFirstPass();
     void PutOutputInPlace();
+    void WriteSymbolFile();
+    void WriteBranchNames();
     void UpdateProject();
     void CommitIncludes();
     void EndParse();
@@ -232,6 +239,7 @@ class TPasPPrint {
     // Convention and byte-order mark of the source, for the final file.
     TLineBreakStyle OutputLineBreaks = TLineBreakStyle::CrLf;
     bool OutputHasBom = false;
-    bool ChartsLent = false;  // Charts was told that the parse started
+    TFileVersion SourceVersion;  // the version of the source that was read
+    bool ChartsLent = false;     // Charts was told that the parse started
     std::vector<TIncludeOutput> IncludeOutputs;
 };

@@ -340,6 +340,7 @@ void TPascalScanner::Open() {
     D->MainLineBreaks = source->LineBreakStyle;
     D->MainBom = source->HasBom;
     D->MainSize = source->Text.size();
+    D->MainVersion = source->Version;
     FormattingOff = false;
     EndOfInput = false;
     LineBreakFollows = false;
@@ -513,6 +514,10 @@ TLineBreakStyle TPascalScanner::MainLineBreakStyle() const {
 
 std::size_t TPascalScanner::MainSize() const {
     return D->MainSize;
+}
+
+TFileVersion TPascalScanner::MainVersion() const {
+    return D->MainVersion;
 }
 
 bool TPascalScanner::MainHasBom() const {

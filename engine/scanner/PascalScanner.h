@@ -26,6 +26,7 @@
 
 #include "engine/LineBreaks.h"
 #include "engine/MyStream.h"
+#include "engine/SafeFile.h"
 #include "engine/scanner/CompilerSymbols.h"
 #include "engine/scanner/FolderCache.h"
 
@@ -181,7 +182,8 @@ class TPascalScanner {
     // Convention and byte-order mark of the main file (valid after Open).
     TLineBreakStyle MainLineBreakStyle() const;
     bool MainHasBom() const;
-    std::size_t MainSize() const;  // bytes of the main file's text
+    std::size_t MainSize() const;      // bytes of the main file's text
+    TFileVersion MainVersion() const;  // the version of the main file that was read
 
     TCompilerSymbols Symbols;
     // The folders listed by file lookups since the last Open: include files

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/LineBreaks.h"
+#include "engine/SafeFile.h"
 
 struct TSourceText {
     std::string Name;       // the file name as it was found
@@ -14,6 +15,7 @@ struct TSourceText {
     std::size_t Start = 0;  // first byte after the UTF-8 byte-order mark
     TLineBreakStyle LineBreakStyle = TLineBreakStyle::CrLf;
     bool HasBom = false;
+    TFileVersion Version;  // the version of the file that was read
 };
 
 // Reads `fileName` whole. Throws std::runtime_error naming the file when it

@@ -43,7 +43,7 @@ class TSymbolTree : public ISymbolTree {
     void MarkUsed(const std::string& identifier) override;
     void AddAncestor(const std::string& ancestor) override;
     void ReadUsedUnit(const std::string& unitFile, const std::string& symbolFile) override;
-    void WriteSymbolFile(const std::string& fileName) override;
+    std::optional<TSymbolFileBytes> EncodeSymbolFile() override;
     void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& units,
                                  std::vector<std::string>& results) override;
     void CheckMultipleDefinitions(const std::string& name, int line,
