@@ -365,6 +365,10 @@ void SafeCopyFile(const std::string& source, const std::string& target) {
     SafeWriteCompanion(target, ReadWholeFile(source));
 }
 
+std::string TemporaryNameFor(const std::string& target) {
+    return TemporaryNameBeside(target);
+}
+
 void RemoveStaleTemporaryFiles(const std::string& folder) {
     static std::mutex guard;
     static std::set<std::string> looked;

@@ -123,6 +123,11 @@ class TSafeFileWriter {
 // its place is replaced by the file (the file the link names stays as it was).
 void SafeWriteCompanion(const std::string& target, std::string_view bytes);
 
+// A name beside `target` for a temporary file of ours that nobody can foresee
+// (and that RemoveStaleTemporaryFiles recognises), for a writer that creates
+// the file itself; it must create it exclusively or rename a file onto it.
+std::string TemporaryNameFor(const std::string& target);
+
 // Removes what a killed run of the program left in `folder`: temporary files
 // of our own pattern, older than this process, whose process no longer runs.
 // Each folder is looked at once per process. Never throws.
