@@ -157,6 +157,8 @@ class ISymbolTree {
     virtual ~ISymbolTree() = default;
     // A parse begins: what an earlier parse left is dropped.
     virtual void ParseStarted() {}
+    // A parse ended: nothing of its tree is kept while the engine waits.
+    virtual void ParseEnded() {}
     // The unit's root scope: `name` empty for a file without heading.
     virtual void OpenUnit(const std::string& /*name*/, const std::string& /*file*/) {}
     virtual void AddIdentifier(const std::string& /*name*/, const std::string& /*typeText*/,

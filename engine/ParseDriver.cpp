@@ -322,6 +322,8 @@ void TPasPPrint::EndParse() {
     if (Scanner.Active()) Scanner.Close();
     FirstPass.reset();
     IncludeOutputs.clear();
+    Writer.ReleaseBuffers();
+    if (SymbolTree) SymbolTree->ParseEnded();
     if (WarningListbox) WarningListbox->setEnabled(true);
     LearnSpellings = false;
     if (ChartsLent) {

@@ -366,6 +366,11 @@ void TPascalScanner::Close() {
     D->IncludeEnded = false;
     D->Cache.Valid = false;
     D->RawCache.Valid = false;
+    // One token may have been as large as its file: the closed scanner keeps
+    // no room for it.
+    std::string().swap(D->RawCache.Token);
+    std::string().swap(PeekToken);
+    std::string().swap(PeekedComments);
     IsActive = false;
 }
 

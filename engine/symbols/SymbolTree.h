@@ -29,6 +29,7 @@ class TSymbolTree : public ISymbolTree {
     explicit TSymbolTree(TPasPPrint& engine) : Engine(engine) {}
 
     void ParseStarted() override;
+    void ParseEnded() override { ParseStarted(); }
     void OpenUnit(const std::string& name, const std::string& file) override;
     void AddIdentifier(const std::string& name, const std::string& typeText, int line) override;
     void AddToEnclosingScope(const std::string& name, const std::string& typeText,

@@ -136,6 +136,12 @@ void TOutputWriter::ResetForParse() {
     if (Scramble) Random.seed(std::random_device{}());
 }
 
+void TOutputWriter::ReleaseBuffers() {
+    for (std::string* text : {&CaptureText, &CurrentToken, &CurrentTokenLower, &LastIdentifier,
+                              &LastKeyword, &ContextName})
+        text->shrink_to_fit();
+}
+
 bool TOutputWriter::FormattingOff() const {
     return Engine.Scanner.FormattingOff;
 }

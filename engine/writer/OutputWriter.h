@@ -44,6 +44,9 @@ class TOutputWriter {
     // Puts every field below into its state at the start of a parse (Output
     // excepted).
     void ResetForParse();
+    // Gives back what the texts of the last parse hold beyond their content:
+    // one token may have been as large as its unit.
+    void ReleaseBuffers();
 
     // --- State of one parse ---------------------------------------------
     TMyStream* Output = nullptr;       // the first-pass text, or the current include's output

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "engine/LargePages.h"
 #include "engine/TempFactory.h"
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
@@ -411,6 +412,8 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QString& commandLine
         TRequestMessages::Fail(TStartOutcome::Failed);
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
+    // A large request leaves its memory free but held: the idle server gives it back.
+    ReturnFreeHeapMemory();
     const QString answer = messages.Answer(text(result));
     MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") + commandLine);
     if (CgiMode) SelfUpdateAfterRequest();
