@@ -367,7 +367,7 @@ void TExpressionGrammar::ParseLiteral(std::string* value) {
         } else {
             W.NextToken();
             if (runStart < 0) runStart = W.LastTokenPos;
-            if (value) *value += UnquotedString(W.CurrentToken);
+            if (value) AppendUnquotedString(*value, W.CurrentToken);
         }
         if (extracting) run += W.CurrentToken;
     }

@@ -381,6 +381,7 @@ void TPascalScanner::ReadToken(std::string& s) {
         return;
     }
     D->ReadToken(s);
+    ReleaseSpareRoom(s);
 }
 
 void TPascalScanner::TakeLeadingText(std::string& s) {

@@ -18,6 +18,14 @@ struct TSourceText {
     TFileVersion Version;  // the version of the file that was read
 };
 
+// A token buffer that held a token as large as its file keeps no room for it
+// once a short token follows: the room would stay taken for the whole parse.
+inline void ReleaseSpareRoom(std::string& token) {
+    constexpr std::size_t kLargeToken = 1024 * 1024;
+    if (token.capacity() > kLargeToken && token.size() < token.capacity() / 4)
+        token.shrink_to_fit();
+}
+
 // Reads `fileName` whole. Throws std::runtime_error naming the file when it
 // cannot be read.
 std::shared_ptr<const TSourceText> LoadSourceText(const std::string& fileName);
