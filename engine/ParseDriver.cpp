@@ -217,10 +217,13 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
-    // A source formatted in place that an editor saved meanwhile keeps the
-    // user's text: nothing is written for it at all.
+    // A source formatted in place (or an include) that an editor saved
+    // meanwhile keeps the user's text: nothing is written for the parse at all.
     const bool inPlace = OutFile == FileName();
     if (inPlace && VersionOf(OutFile) != SourceVersion) throw TFileChangedError(OutFile);
+    for (const TIncludeOutput& include : IncludeOutputs)
+        if (include.InPlace && VersionOf(include.Target) != include.Read)
+            throw TFileChangedError(include.Target);
     // The place is claimed first: the output's folder in the results folder
     // may only come with the claim. A claim whose file never comes holds no
     // place.
@@ -285,16 +288,17 @@ void TPasPPrint::UpdateProject() {
 // all the same (the new text is renamed over it), so it ends the parse like a
 // read-only source: nothing of the user's is rewritten.
 void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                                       const std::string& includeFile) {
+                                       const std::string& includeFile, const TFileVersion& read) {
     if (IsReadOnlyFile(target)) Writer.ReportError("*Include file " + target + kReadOnlyInclude);
     // An include read twice is put in place once, with its last output.
     for (TIncludeOutput& queued : IncludeOutputs) {
         if (queued.Target == target) {
             queued.Output = std::move(output);
+            queued.Read = read;
             return;
         }
     }
-    IncludeOutputs.push_back({std::move(output), target, target == includeFile});
+    IncludeOutputs.push_back({std::move(output), target, target == includeFile, read});
 }
 
 // Each include is replaced like the main output (and what a killed run left
@@ -306,11 +310,20 @@ void TPasPPrint::CommitIncludes() {
         TMyStream& output = *include.Output;
         const std::string bytes =
             OutputBytes(output.TakeText(), output.LineBreakStyle, output.HasBom);
-        SafeWriteFile(include.Target, bytes, CgiMode ? std::string() : include.Target + ".bak",
-                      include.InPlace ? TLinkAtTarget::WriteThrough : TLinkAtTarget::Replace);
+        WriteInclude(include, bytes);
         if (IncludeReload) IncludeReload->Reload(include.Target);
     }
     IncludeOutputs.clear();
+}
+
+// An include formatted in place is the user's source like the unit: written
+// through a link, and only while it is still the version that was read.
+void TPasPPrint::WriteInclude(const TIncludeOutput& include, std::string_view bytes) {
+    TSafeFileWriter writer(include.Target,
+                           include.InPlace ? TLinkAtTarget::WriteThrough : TLinkAtTarget::Replace);
+    writer.Write(bytes);
+    writer.Commit(CgiMode ? std::string() : include.Target + ".bak",
+                  include.InPlace ? &include.Read : nullptr);
 }
 
 // Runs at the end of every parse, also when an exception leaves ParserExecute.

@@ -203,7 +203,7 @@ class TPasPPrint {
     // Called through the writer when the scanner finished an include's output:
     // it is kept and put in place when the parse succeeds.
     void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                               const std::string& includeFile);
+                               const std::string& includeFile, const TFileVersion& read);
 
   private:
     TInstrumentation OwnProbes;                 // attached as Probes at construction
@@ -216,6 +216,7 @@ class TPasPPrint {
         std::unique_ptr<TMyStream> Output;
         std::string Target;  // the file it replaces
         bool InPlace;        // Target is the include file itself, not a copy in the results folder
+        TFileVersion Read;   // the version of the include that was read
     };
     // The steps of ParserExecute, in order.
     void ResetParseState();
@@ -230,6 +231,7 @@ class TPasPPrint {
     void WriteBranchNames();
     void UpdateProject();
     void CommitIncludes();
+    void WriteInclude(const TIncludeOutput& include, std::string_view bytes);
     void EndParse();
 
     static std::string BlankBranchNameRecord();

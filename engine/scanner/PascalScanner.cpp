@@ -231,6 +231,7 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     TIncludeOutput entry = std::move(Outputs.back());
     Outputs.pop_back();
     const std::string_view text = Current().Source->Text;
+    const TFileVersion read = Current().Source->Version;
     const std::string_view tail = text.substr(TrailingWhiteSpaceStart(text));
     Moved();
     Levels.pop_back();
@@ -245,7 +246,7 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     // file gets the include's own convention when it is saved.
     if (!rawEnd) output.Write(ConvertLineBreaks(tail, TLineBreakStyle::CrLf));
     Client->SetOutputLine(entry.SavedOutputLine);
-    Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
+    Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile, read);
     if (newLine) Client->NewLine();
 }
 

@@ -55,9 +55,11 @@ class IScannerClient {
     virtual std::string OutputFolder() const = 0;
     // An include file has been read to its end. `output` holds its formatted
     // text (FileName: the ".i" name), `target` is the file it is to replace when
-    // the parse succeeds, `includeFile` the include as found.
+    // the parse succeeds, `includeFile` the include as found, `read` the
+    // version of it that was read.
     virtual void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                                       const std::string& includeFile) = 0;
+                                       const std::string& includeFile,
+                                       const TFileVersion& read) = 0;
 };
 
 // Comment kinds of TPascalScanner::CommentKind.

@@ -908,8 +908,9 @@ std::string TOutputWriter::TScannerLink::OutputFolder() const {
 
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
-                                                        const std::string& includeFile) {
+                                                        const std::string& includeFile,
+                                                        const TFileVersion& read) {
     // The include's code stands, for the including file, on its directive's line.
     Writer.LastCodeLine = Writer.OutputLine;
-    Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
+    Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile, read);
 }

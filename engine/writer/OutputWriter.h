@@ -234,7 +234,8 @@ class TOutputWriter {
         bool OverwritePAS() const override;
         std::string OutputFolder() const override;
         void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                                   const std::string& includeFile) override;
+                                   const std::string& includeFile,
+                                   const TFileVersion& read) override;
 
       private:
         TOutputWriter& Writer;

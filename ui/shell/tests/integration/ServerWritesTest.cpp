@@ -144,35 +144,67 @@ TEST(ServerWrites, AnOutputThatCannotBeWrittenFailsTheRequest) {
     EXPECT_EQ(closeServer(server), 0);
 }
 
-// The edit is made as soon as the server has read the source (the kernel
-// reports the close of its read), while the unit's format still runs.
+// The text of `routines` small routines, as an include holds them.
+QByteArray routinesOf(int routines) {
+    QByteArray text;
+    for (int routine = 0; routine < routines; ++routine) {
+        const QByteArray number = QByteArray::number(routine);
+        text += "procedure P" + number + "; begin if true then P" + number + "; end;\n";
+    }
+    return text;
+}
+
+// The edit is made as soon as the server has read the edited file (the kernel
+// reports the close of its read), while the unit's format still runs: the
+// unit itself, or an include formatted in place with it.
 TEST(ServerWrites, ASourceEditedWhileItIsFormattedKeepsTheEdit) {
-    TWickamSandbox sandbox;
-    const QByteArray text = unitOf("Edited", 40000);
-    const QString source = sandbox.writeFile("edited.pp", text);
-    TWickamProcess server({"-srv"});
-    ASSERT_TRUE(server.waitForWindow(kServer));
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(source).constData(), IN_CLOSE_NOWRITE),
-              0);
+    const struct {
+        const char* name;
+        QByteArray unit;
+        QByteArray include;  // "edited.inc" beside the unit, when not empty
+        QString edited;
+    } cases[] = {
+        {"the unit", unitOf("Edited", 40000), {}, "edited.pp"},
+        {"its include", "unit Edited; interface implementation\n{$I edited.inc}\nend.\n",
+         routinesOf(40000), "edited.inc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWickamSandbox sandbox;
+        const QString source = sandbox.writeFile("edited.pp", c.unit);
+        if (!c.include.isEmpty()) sandbox.writeFile("edited.inc", c.include);
+        const QString edited = sandbox.workFolder() + "/" + c.edited;
+        const QByteArray text = contentOf(edited);
+        TWickamProcess server({"-srv"});
+        ASSERT_TRUE(server.waitForWindow(kServer));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(
+            ::inotify_add_watch(watch, QFile::encodeName(edited).constData(), IN_CLOSE_NOWRITE), 0);
 
-    TWickamProcess request({"-srv", source, "-f"});
-    pollfd readable{watch, POLLIN, 0};
-    ASSERT_EQ(::poll(&readable, 1, 60000), 1) << "the server read the source";
-    alignas(inotify_event) char event[sizeof(inotify_event) + 256];
-    ASSERT_GT(::read(watch, event, sizeof event), 0);
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("// EDIT\n");
-    file.close();
-    ::close(watch);
+        TWickamProcess request({"-srv", source, "-f"});
+        pollfd readable{watch, POLLIN, 0};
+        ASSERT_EQ(::poll(&readable, 1, 60000), 1) << "the server read the file";
+        alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+        ASSERT_GT(::read(watch, event, sizeof event), 0);
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("// EDIT\n");
+        file.close();
+        ::close(watch);
 
-    EXPECT_EQ(request.finish(), 5);
-    EXPECT_TRUE(request.output().contains("changed while it was formatted"));
-    EXPECT_EQ(contentOf(source), text + "// EDIT\n") << "the user's text stays, edit included";
-    EXPECT_EQ(namesIn(sandbox.workFolder()), "edited.pp");
-    EXPECT_EQ(closeServer(server), 0);
+        EXPECT_EQ(request.finish(), 5);
+        const QString answer = request.output();
+        EXPECT_TRUE(answer.contains(edited + " changed while it was formatted"))
+            << answer.toStdString();
+        EXPECT_EQ(contentOf(edited), text + "// EDIT\n") << "the user's text stays, edit included";
+        if (edited != source) {
+            EXPECT_EQ(contentOf(source), c.unit) << "nothing of the parse was written";
+        }
+        EXPECT_EQ(namesIn(sandbox.workFolder()),
+                  c.include.isEmpty() ? "edited.pp" : "edited.inc edited.pp");
+        EXPECT_EQ(closeServer(server), 0);
+    }
 }
 
 }  // namespace
