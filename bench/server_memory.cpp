@@ -17,16 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include "bench/BenchServer.h"
 #include "platform/MessageClient.h"
 #include "platform/WindowRegistry.h"
 
 namespace {
 
-const QString kServer = "TFrmMainWickam";
 constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr qint64 kLargeUnit = 100 * kMegabyte;
 constexpr qint64 kSmallUnit = 4 * kMegabyte;
@@ -62,15 +60,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
-// A figure of /proc/<pid>/status in kB ("VmRSS", "VmHWM"); -1 when unknown.
-qint64 statusKb(qint64 pid, const char* field) {
-    QFile file(QString("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QRegularExpressionMatch match = QRegularExpression(QString(field) + R"(:\s+(\d+) kB)")
-                                              .match(QString::fromLatin1(file.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
 // The kernel starts the process's peak anew from its present size.
 void resetPeak(qint64 pid) {
     QFile file(QString("/proc/%1/clear_refs").arg(pid));
@@ -90,8 +79,8 @@ TRequestMemory format(const TWindowInfo& window, qint64 pid, qint64 startKb, con
                                     "wickam -srv \"" + file + "\" -f", QDeadlineTimer(600000));
     TRequestMemory memory;
     memory.answered = outcome.delivery == TDelivery::Answered && outcome.reply.text.isEmpty();
-    memory.peakKb = statusKb(pid, "VmHWM") - startKb;
-    memory.idleKb = statusKb(pid, "VmRSS") - startKb;
+    memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
+    memory.idleKb = StatusKb(pid, "VmRSS") - startKb;
     return memory;
 }
 
@@ -108,25 +97,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : WK_WICKAM_BINARY;
     QTemporaryDir root;
-    for (const char* folder : {"run", "data", "home", "config", "work"})
-        QDir(root.path()).mkpath(folder);
-    QFile::setPermissions(root.path() + "/run",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("WK_RUNTIME_DIR", (root.path() + "/run").toLocal8Bit());
-    qputenv("WK_DATA_DIR", (root.path() + "/data").toLocal8Bit());
-    qputenv("HOME", (root.path() + "/home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsePrivateFoldersBelow(root.path());
+    QDir(root.path()).mkpath("work");
     const QString work = root.path() + "/work";
 
     QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(program, {"-srv"});
-    const QDeadlineTimer started(60000);
-    std::optional<TWindowInfo> window;
-    while (!started.hasExpired() && !(window = TWindowRegistry::findWindow(kServer)))
-        QThread::msleep(50);
+    const std::optional<TWindowInfo> window = StartServer(server, program);
     if (!window) {
         std::fprintf(stderr, "server_memory: the server did not start\n");
         return 1;
@@ -137,7 +113,7 @@ int main(int argc, char** argv) {
     writeFile(warmUp, routinesUnit(64 * 1024));
     const qint64 pid = server.processId();
     format(*window, pid, 0, warmUp);
-    const qint64 startKb = statusKb(pid, "VmRSS");
+    const qint64 startKb = StatusKb(pid, "VmRSS");
     std::printf("server after start-up: %.1f MB\n", double(startKb) / 1024);
 
     const struct {
@@ -175,7 +151,7 @@ int main(int argc, char** argv) {
     allAnswered = allAnswered && worst.answered;
     std::printf("%d requests, the largest peak and idle size:\n", kSmallRequests);
     printRow("routines", small.size(), worst);
-    std::printf("server after the last request: %.1f MB\n", double(statusKb(pid, "VmRSS")) / 1024);
+    std::printf("server after the last request: %.1f MB\n", double(StatusKb(pid, "VmRSS")) / 1024);
 
     if (const auto monitor = TWindowRegistry::findWindow("TFrmMonitorBrindlewick"))
         TMessageClient::sendMessage(*monitor, TMessageKind::Close, 0, {}, QDeadlineTimer(10000));
