@@ -12,13 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -27,10 +25,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "bench/BenchServer.h"
 #include "platform/MessageClient.h"
 #include "platform/WindowRegistry.h"
 
@@ -39,8 +37,6 @@ namespace {
 constexpr int kClients = 16;
 constexpr int kDefaultRequests = 2000;
 constexpr int kReportEvery = 500;
-
-const QString kServer = "TFrmMainWickam";
 
 QByteArray goodUnit() {
     QByteArray text = "unit Good; interface\n";
@@ -56,14 +52,6 @@ QByteArray goodUnit() {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
-}
-
-qint64 residentKb(qint64 pid) {
-    QFile file(QString("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QRegularExpressionMatch match =
-        QRegularExpression(R"(VmRSS:\s+(\d+) kB)").match(QString::fromLatin1(file.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
 // Whether `answer` is what the request of `kind` must get.
@@ -85,13 +73,8 @@ int main(int argc, char** argv) {
     const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRequests;
     const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : WK_WICKAM_BINARY;
     QTemporaryDir root;
-    qputenv("WK_RUNTIME_DIR", (root.path() + "/run").toLocal8Bit());
-    qputenv("WK_DATA_DIR", (root.path() + "/data").toLocal8Bit());
-    qputenv("HOME", (root.path() + "/home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsePrivateFoldersBelow(root.path());
     QDir(root.path()).mkpath("work");
-    QDir(root.path()).mkpath("home");
     const QString work = root.path() + "/work";
 
     std::mt19937 random(2026);
@@ -103,15 +86,7 @@ int main(int argc, char** argv) {
         writeFile(work + QString("/good%1.pas").arg(client), goodUnit());
 
     QProcess server;
-    // Nobody reads the server's output here: a full pipe would stop it.
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(program, {"-srv"});
-    const QDeadlineTimer started(60000);
-    std::optional<TWindowInfo> window;
-    while (!started.hasExpired() && !(window = TWindowRegistry::findWindow(kServer))) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::optional<TWindowInfo> window = StartServer(server, program);
     if (!window) {
         std::fprintf(stderr, "server_load: the server did not start\n");
         return 1;
@@ -149,7 +124,7 @@ int main(int argc, char** argv) {
                     ++lost;
                 if (++completed % kReportEvery == 0) {
                     const std::lock_guard lock(reportLock);
-                    resident.push_back(residentKb(server.processId()));
+                    resident.push_back(StatusKb(server.processId(), "VmRSS"));
                 }
             }
         }));

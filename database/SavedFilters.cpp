@@ -1,6 +1,6 @@
 #include "database/SavedFilters.h"
 
-#include <QSaveFile>
+#include <QByteArrayList>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -101,18 +101,13 @@ void TSavedFilters::Delete(const std::vector<std::string>& names) {
 
 void TSavedFilters::write(const std::vector<TLine>& lines) {
     if (!unreadable_.empty()) throw TSavedFilterError(unreadable_ + "; it is left as it is");
-    QSaveFile file(QString::fromStdString(path_));
-    if (file.open(QIODevice::WriteOnly)) {
-        for (const TLine& line : lines) {
-            const std::string text =
-                line.Name.empty() ? line.Text : line.Name + Delimiter + line.Text;
-            file.write(text.data(), static_cast<qint64>(text.size()));
-            file.write("\n");
-        }
-        if (file.commit()) {
-            lines_ = lines;
-            return;
-        }
+    std::string text;
+    for (const TLine& line : lines)
+        text += (line.Name.empty() ? line.Text : line.Name + Delimiter + line.Text) + "\n";
+    try {
+        SafeWriteFile(path_, text);
+    } catch (const std::exception& error) {
+        throw TSavedFilterError(error.what());
     }
-    throw TSavedFilterError("Cannot write " + path_ + ": " + file.errorString().toStdString());
+    lines_ = lines;
 }

@@ -10,6 +10,7 @@
 
 #include "database/DataError.h"
 #include "database/SqliteConnection.h"
+#include "engine/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,7 @@ std::vector<std::string> TTableFiles::prepare(const TTableDef& table, bool takeB
 
 void TTableFiles::backup(const std::string& path) const {
     const fs::path target = fs::path(backupFolder()) / fs::path(path).filename();
-    const fs::path temporary = target.string() + "." + std::to_string(::getpid()) + ".tmp";
+    const fs::path temporary = TemporaryNameFor(target.string());
     {
         TSqliteConnection source(path, false);
         TSqliteConnection copy(temporary.string());

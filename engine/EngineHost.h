@@ -4,6 +4,7 @@
 // unset: a null pointer means "not attached", and the engine then does exactly
 // what it would do with a do-nothing implementation.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,11 +146,19 @@ enum class TScopeKind { Unit = 0, Type = 2, Routine = 5, With = 6, UsedUnit = 7 
 // The symbol tree of the unit being parsed and the scope check built on it.
 // The grammar reports every declaration and scope as it meets them; lines are
 // output lines from 1.
+// A symbol file made while its unit is parsed.
+struct TSymbolFileBytes {
+    std::string Bytes;
+    bool Whole = true;  // false: a count or length is beyond what the file can hold
+};
+
 class ISymbolTree {
   public:
     virtual ~ISymbolTree() = default;
     // A parse begins: what an earlier parse left is dropped.
     virtual void ParseStarted() {}
+    // A parse ended: nothing of its tree is kept while the engine waits.
+    virtual void ParseEnded() {}
     // The unit's root scope: `name` empty for a file without heading.
     virtual void OpenUnit(const std::string& /*name*/, const std::string& /*file*/) {}
     virtual void AddIdentifier(const std::string& /*name*/, const std::string& /*typeText*/,
@@ -186,7 +195,9 @@ class ISymbolTree {
     // Reads the symbol file of the used unit `unitFile` into a child scope of
     // the current one.
     virtual void ReadUsedUnit(const std::string& /*unitFile*/, const std::string& /*symbolFile*/) {}
-    virtual void WriteSymbolFile(const std::string& /*fileName*/) {}
+    // The symbol file of what the unit declared so far, to be written when the
+    // parse ends whole; nothing when there is no tree to write.
+    virtual std::optional<TSymbolFileBytes> EncodeSymbolFile() { return std::nullopt; }
     // Adds the used units from which nothing is referenced to `results`.
     virtual void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& /*units*/,
                                          std::vector<std::string>& /*results*/) {}

@@ -33,6 +33,17 @@ void PreferLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::s
 #endif
 }
 
+#if defined(__GLIBC__)
+void ReturnFreeHeapMemory() {
+    // Counting the free memory walks the free lists, which stay short in a
+    // heap that holds little.
+    constexpr std::size_t kWorthReturning = 4 * 1024 * 1024;
+    if (::mallinfo2().fordblks >= kWorthReturning) ::malloc_trim(0);
+}
+#else
+void ReturnFreeHeapMemory() {}
+#endif
+
 #if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(__GLIBC__)
 
 namespace {

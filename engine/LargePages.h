@@ -12,6 +12,12 @@
 // without large pages or a refusal leaves everything as it was: it is a hint.
 void PreferLargePages(const void* data, std::size_t bytes);
 
+// Gives the heap's free memory back to the system when there is enough of it
+// to matter: after a large parse the heap holds hundreds of megabytes that
+// the C library would keep for the process's whole life. A heap with little
+// free memory is left as it is, so that a small request costs nothing more.
+void ReturnFreeHeapMemory();
+
 // The many small records a parse of a large unit keeps (identifiers, symbol
 // blocks, routine records) come from the heap, which grows in small steps and
 // faults in each small page on first touch. While this object lives, the

@@ -117,6 +117,7 @@ void TPasPPrint::ResetParseState() {
     FunctionDefinitions.clear();
     UnitMetrics = {};
     IncludeOutputs.clear();
+    PendingSymbolFile.reset();
     RuntimeUnitInUses = false;
     Writer.ResetForParse();
     if (SymbolTree) SymbolTree->ParseStarted();
@@ -171,14 +172,13 @@ void TPasPPrint::OpenBranchNameFile() {
     else
         folder = ResultsFolderOf(project);
     BranchNameFileName = folder + kBranchNameFile;
-    constexpr auto update = std::ios::in | std::ios::out | std::ios::binary;
-    BranchNameFile.open(BranchNameFileName, update);
-    if (!BranchNameFile.is_open()) {
-        BranchNameFile.clear();
-        BranchNameFile.open(BranchNameFileName, update | std::ios::trunc);
-    }
-    if (!BranchNameFile.is_open())
-        throw std::runtime_error("Cannot open the branch-name file " + BranchNameFileName);
+    // Only a file of ours is read on: a link in its place names somebody
+    // else's file, which is neither read nor written. A parse that succeeds
+    // leaves the file there, records or none.
+    struct stat info {};
+    const bool ours = ::lstat(BranchNameFileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    BranchNames = ours ? ReadWholeFile(BranchNameFileName) : std::string();
+    BranchNamesChanged = !ours;
 }
 
 void TPasPPrint::BeginProgress() {
@@ -208,8 +208,8 @@ void TPasPPrint::RunGrammar() {
 // may well be a Free Pascal source of the user's) or take a name in the
 // results folder that belongs to no source.
 void TPasPPrint::FinishFirstPass() {
-    if (BranchNameFile.is_open()) BranchNameFile.close();
     Writer.Output = nullptr;
+    SourceVersion = Scanner.MainVersion();
     OutputLineBreaks = FirstPass->LineBreakStyle;
     OutputHasBom = FirstPass->HasBom;
     Scanner.Close();
@@ -219,12 +219,21 @@ void TPasPPrint::FinishFirstPass() {
 // previous one as its backup), then the project learns about the new file and
 // the include outputs are put in place.
 void TPasPPrint::PutOutputInPlace() {
+    // A source formatted in place (or an include) that an editor saved
+    // meanwhile keeps the user's text: nothing is written for the parse at all.
+    const bool inPlace = OutFile == FileName();
+    if (inPlace && VersionOf(OutFile) != SourceVersion) throw TFileChangedError(OutFile);
+    for (const TIncludeOutput& include : IncludeOutputs)
+        if (include.InPlace && VersionOf(include.Target) != include.Read)
+            throw TFileChangedError(include.Target);
     // The place is claimed first: the output's folder in the results folder
     // may only come with the claim. A claim whose file never comes holds no
     // place.
     if (!SourceFolder.empty()) ResultsFileOf(FileName(), true);
-    // The final text goes into the file as the second pass makes it.
-    TSafeFileWriter output(OutFile);
+    // The final text goes into the file as the second pass makes it. Only the
+    // source itself is written through a link; a link in the results folder
+    // is replaced.
+    TSafeFileWriter output(OutFile, inPlace ? TLinkAtTarget::WriteThrough : TLinkAtTarget::Replace);
     if (OutputHasBom) output.Write(Utf8Bom);
     TLineBreakWriter lines(OutputLineBreaks,
                            [&output](std::string_view piece) { output.Write(piece); });
@@ -232,10 +241,34 @@ void TPasPPrint::PutOutputInPlace() {
                       [&lines](std::string_view piece) { lines.Write(piece); });
     lines.Finish();
     FirstPass.reset();
-    output.Commit(CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"));
+    // The companions go first: a failure to write one leaves the output as it was.
+    WriteSymbolFile();
+    WriteBranchNames();
+    output.Commit(CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"),
+                  inPlace ? &SourceVersion : nullptr);
     UpdateProject();
     CopyFileDate(OutFile, WithExtension(OutFile, ".wks"));
     CommitIncludes();
+}
+
+// A symbol file that cannot hold the unit's tree fails the parse's output, as
+// does a symbol file that cannot be written: the unit without it would look
+// formatted while a later scope check found nothing of it.
+void TPasPPrint::WriteSymbolFile() {
+    if (!PendingSymbolFile) return;
+    const std::string name = WithExtension(OutFile, ".wks");
+    if (!PendingSymbolFile->Whole)
+        throw std::runtime_error("Error writing symbol tree file " + name + ".");
+    // A symbol file mostly comes out as it was (formatting changes no
+    // declaration); replacing it would cost more than reading it back.
+    if (!FileHolds(name, PendingSymbolFile->Bytes))
+        SafeWriteCompanion(name, PendingSymbolFile->Bytes);
+    PendingSymbolFile.reset();
+}
+
+void TPasPPrint::WriteBranchNames() {
+    if (BranchNames && BranchNamesChanged) SafeWriteCompanion(BranchNameFileName, *BranchNames);
+    BranchNames.reset();
 }
 
 // Output in the results folder makes that folder the project's working copy.
@@ -257,16 +290,17 @@ void TPasPPrint::UpdateProject() {
 // all the same (the new text is renamed over it), so it ends the parse like a
 // read-only source: nothing of the user's is rewritten.
 void TPasPPrint::IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                                       const std::string& /*includeFile*/) {
+                                       const std::string& includeFile, const TFileVersion& read) {
     if (IsReadOnlyFile(target)) Writer.ReportError("*Include file " + target + kReadOnlyInclude);
     // An include read twice is put in place once, with its last output.
     for (TIncludeOutput& queued : IncludeOutputs) {
         if (queued.Target == target) {
             queued.Output = std::move(output);
+            queued.Read = read;
             return;
         }
     }
-    IncludeOutputs.push_back({std::move(output), target});
+    IncludeOutputs.push_back({std::move(output), target, target == includeFile, read});
 }
 
 // Each include is replaced like the main output (and what a killed run left
@@ -278,20 +312,33 @@ void TPasPPrint::CommitIncludes() {
         TMyStream& output = *include.Output;
         const std::string bytes =
             OutputBytes(output.TakeText(), output.LineBreakStyle, output.HasBom);
-        SafeWriteFile(include.Target, bytes, CgiMode ? std::string() : include.Target + ".bak");
+        WriteInclude(include, bytes);
         if (IncludeReload) IncludeReload->Reload(include.Target);
     }
     IncludeOutputs.clear();
+}
+
+// An include formatted in place is the user's source like the unit: written
+// through a link, and only while it is still the version that was read.
+void TPasPPrint::WriteInclude(const TIncludeOutput& include, std::string_view bytes) {
+    TSafeFileWriter writer(include.Target,
+                           include.InPlace ? TLinkAtTarget::WriteThrough : TLinkAtTarget::Replace);
+    writer.Write(bytes);
+    writer.Commit(CgiMode ? std::string() : include.Target + ".bak",
+                  include.InPlace ? &include.Read : nullptr);
 }
 
 // Runs at the end of every parse, also when an exception leaves ParserExecute.
 void TPasPPrint::EndParse() {
     Writer.CommentLines = nullptr;
     Writer.Output = nullptr;
-    if (BranchNameFile.is_open()) BranchNameFile.close();
+    BranchNames.reset();
+    PendingSymbolFile.reset();
     if (Scanner.Active()) Scanner.Close();
     FirstPass.reset();
     IncludeOutputs.clear();
+    Writer.ReleaseBuffers();
+    if (SymbolTree) SymbolTree->ParseEnded();
     if (WarningListbox) WarningListbox->setEnabled(true);
     LearnSpellings = false;
     if (ChartsLent) {

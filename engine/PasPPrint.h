@@ -31,10 +31,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -189,17 +189,21 @@ class TPasPPrint {
     std::string SharedStringsModule;
     std::string StringsModuleFile;
 
-    // The branch-name file "__n_.qv" (records of BranchNameRecordSize bytes),
-    // open during a tia_instrument parse.
+    // The branch-name file "__n_.qv" (records of BranchNameRecordSize bytes).
+    // A tia_instrument parse works on its content in memory; the file is
+    // replaced only when the parse succeeds.
     static constexpr int BranchNameRecordSize = 98;
     std::string BranchNameFileName;
-    std::fstream BranchNameFile;
+    std::optional<std::string> BranchNames;  // the content, during a tia_instrument parse
+    bool BranchNamesChanged = false;
+    // The unit's symbol file, made by the grammar; written with the output.
+    std::optional<TSymbolFileBytes> PendingSymbolFile;
     std::string BranchNameRecord;  // a blank record: 96 blanks and CR LF
 
     // Called through the writer when the scanner finished an include's output:
     // it is kept and put in place when the parse succeeds.
     void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                               const std::string& includeFile);
+                               const std::string& includeFile, const TFileVersion& read);
 
   private:
     TInstrumentation OwnProbes;                 // attached as Probes at construction
@@ -211,6 +215,8 @@ class TPasPPrint {
     struct TIncludeOutput {
         std::unique_ptr<TMyStream> Output;
         std::string Target;  // the file it replaces
+        bool InPlace;        // Target is the include file itself, not a copy in the results folder
+        TFileVersion Read;   // the version of the include that was read
     };
     // The steps of ParserExecute, in order.
     void ResetParseState();
@@ -221,8 +227,11 @@ class TPasPPrint {
     void RunGrammar();
     void FinishFirstPass();
     void PutOutputInPlace();
+    void WriteSymbolFile();
+    void WriteBranchNames();
     void UpdateProject();
     void CommitIncludes();
+    void WriteInclude(const TIncludeOutput& include, std::string_view bytes);
     void EndParse();
 
     static std::string BlankBranchNameRecord();
@@ -232,6 +241,7 @@ class TPasPPrint {
     // Convention and byte-order mark of the source, for the final file.
     TLineBreakStyle OutputLineBreaks = TLineBreakStyle::CrLf;
     bool OutputHasBom = false;
-    bool ChartsLent = false;  // Charts was told that the parse started
+    TFileVersion SourceVersion;  // the version of the source that was read
+    bool ChartsLent = false;     // Charts was told that the parse started
     std::vector<TIncludeOutput> IncludeOutputs;
 };

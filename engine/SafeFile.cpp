@@ -260,17 +260,21 @@ std::optional<mode_t> PermissionsOf(const fs::path& file) {
 
 // The file that writing `target` really changes, and its permissions when it
 // exists. One look at the name itself settles the common cases (a plain file,
-// or nothing yet); only a link or an unclear answer is followed further.
+// or nothing yet); only a link written through or an unclear answer is
+// followed further. A link that is replaced has no permissions to keep and no
+// content to back up: what it names is not ours.
 struct TWrittenFile {
     fs::path Path;
     std::optional<mode_t> Mode;
 };
 
-TWrittenFile WrittenFile(const std::string& target) {
+TWrittenFile WrittenFile(const std::string& target, TLinkAtTarget links) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) == 0) {
-        if (!S_ISLNK(info.st_mode)) return {target, info.st_mode & 07777};
-    } else if (errno == ENOENT) {
+        if (S_ISREG(info.st_mode)) return {target, info.st_mode & 07777};
+        if (!S_ISLNK(info.st_mode) || links == TLinkAtTarget::Replace)
+            return {target, std::nullopt};
+    } else if (errno == ENOENT || links == TLinkAtTarget::Replace) {
         return {target, std::nullopt};
     }
     fs::path resolved = ResolvedTarget(target);
@@ -278,17 +282,37 @@ TWrittenFile WrittenFile(const std::string& target) {
     return {std::move(resolved), mode};
 }
 
+TFileVersion VersionFrom(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// Throws when `file` is no longer the version of `version`.
+void RequireUnchanged(const fs::path& file, const TFileVersion* version) {
+    if (version && VersionOf(file.string()) != *version) throw TFileChangedError(file.string());
+}
+
 }  // namespace
 
 // A file that grows while it is read is read on by this much at most.
 constexpr std::size_t kGrowthMargin = 64 * 1024;
 
-std::string ReadWholeFile(const std::string& path) {
+std::optional<TFileVersion> VersionOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return VersionFrom(info);
+}
+
+TFileChangedError::TFileChangedError(const std::string& file)
+    : std::runtime_error("The file " + file +
+                         " changed while it was formatted; it was left as it is.") {}
+
+std::string ReadWholeFile(const std::string& path, TFileVersion* version) {
     const auto fail = [&path] { throw std::runtime_error("Cannot read the file " + path); };
     // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
     TDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     struct stat info {};
     if (file.Value < 0 || ::fstat(file.Value, &info) != 0 || !S_ISREG(info.st_mode)) fail();
+    if (version) *version = VersionFrom(info);
     const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
     if (size > MaxReadFileSize)
         throw std::runtime_error("Cannot read the file " + path + ": it is larger than " +
@@ -333,15 +357,16 @@ bool FileHolds(const std::string& path, std::string_view bytes) {
     return std::string_view(content).substr(0, length) == bytes;
 }
 
-void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup) {
-    TSafeFileWriter writer(target);
+void SafeWriteFile(const std::string& target, std::string_view bytes, const std::string& backup,
+                   TLinkAtTarget links) {
+    TSafeFileWriter writer(target, links);
     writer.Write(bytes);
     writer.Commit(backup);
 }
 
-TSafeFileWriter::TSafeFileWriter(const std::string& target)
+TSafeFileWriter::TSafeFileWriter(const std::string& target, TLinkAtTarget links)
     : Temporary(std::make_unique<TTemporaryFile>()) {
-    TWrittenFile written = WrittenFile(target);
+    TWrittenFile written = WrittenFile(target, links);
     Path = written.Path.string();
     Mode = written.Mode;
     OpenBeside(Path, Mode, *Temporary);
@@ -353,25 +378,28 @@ void TSafeFileWriter::Write(std::string_view bytes) {
     WriteAll(Temporary->Descriptor, bytes, Path);
 }
 
-void TSafeFileWriter::Commit(const std::string& backup) {
+void TSafeFileWriter::Commit(const std::string& backup, const TFileVersion* unchanged) {
     // The new text is complete under its temporary name before anything else
     // changes; the old text keeps a name (target or backup) until the rename.
     CloseWritten(Path, *Temporary);
+    RequireUnchanged(Path, unchanged);
     if (Mode && !backup.empty()) KeepAsBackup(Path, backup, Mode);
+    // Looked at once more as late as possible: an editor may have saved the
+    // user's text while the backup was made.
+    RequireUnchanged(Path, unchanged);
     RenameOver(*Temporary, Path);
 }
 
 void SafeWriteCompanion(const std::string& target, std::string_view bytes) {
-    struct stat info {};
-    std::optional<mode_t> mode;
-    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) mode = info.st_mode & 07777;
-    TTemporaryFile temporary;
-    WriteBeside(target, bytes, mode, temporary);
-    RenameOver(temporary, target);
+    SafeWriteFile(target, bytes);
 }
 
 void SafeCopyFile(const std::string& source, const std::string& target) {
     SafeWriteCompanion(target, ReadWholeFile(source));
+}
+
+std::string TemporaryNameFor(const std::string& target) {
+    return TemporaryNameBeside(target);
 }
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {

@@ -8,10 +8,11 @@
 // in the target's folder (with the old file's permissions when there is one)
 // and is then renamed over the target. Nothing is forced to disk: the promise
 // is against a failing or interrupted program, not against a power loss. A
-// source of the user's that is a symbolic link is written through to the file
-// it names (SafeWriteFile); a file the program derives (backup, symbol file,
-// first-pass text, pages, graphs) never is: a link in its place is replaced
-// by the file itself, so that nothing the link names is touched. Every
+// source of the user's that is a symbolic link and was read through it is
+// written through to the file it names (TLinkAtTarget::WriteThrough); every
+// other file (outputs in the results folder, backups, symbol files, pages,
+// exports, records) never is: a link in its place is replaced by the file
+// itself, so that nothing the link names is touched. Every
 // failure throws std::runtime_error naming the file; the target is then as it
 // was, and no temporary file is left behind. A backup is a hard link to the
 // old content (a copy where the file system cannot link), made before the
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -35,43 +37,81 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // The largest file any reader of the program takes in whole.
 inline constexpr std::uintmax_t MaxReadFileSize = 256u * 1024 * 1024;
 
+// One version of a file: the file it is (device and inode), its size and the
+// moment of its last change, to the nanosecond. A file written again, replaced
+// or swapped for another between two looks is another version.
+struct TFileVersion {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    time_t ModifiedSeconds = 0;
+    long ModifiedNanoseconds = 0;
+    bool operator==(const TFileVersion&) const = default;
+};
+
+// The version of the file `path` names now (a link followed); nothing when
+// there is no such file.
+std::optional<TFileVersion> VersionOf(const std::string& path);
+
+// Thrown instead of replacing a file that changed since it was read: the
+// user's newer text stays as it is.
+struct TFileChangedError : std::runtime_error {
+    explicit TFileChangedError(const std::string& file);
+};
+
+// What a writer does with a symbolic link in its target's place.
+enum class TLinkAtTarget {
+    // A file the program makes (an output in the results folder, a backup, a
+    // page, an export, a record): the link is replaced by the file, and
+    // whatever it names stays as it was.
+    Replace,
+    // A file of the user's that was read through the link (a source formatted
+    // in place, a file the user saves): the file it names is written.
+    WriteThrough,
+};
+
 // The whole content of `path`. Only a regular file is read: a folder, a FIFO,
 // a device or a socket is refused at once (the file is opened without waiting
 // for a writer and examined before any read), and so is a file larger than
 // MaxReadFileSize. Never holds more than the size the file had when opened,
 // plus a small margin for a file that grows meanwhile. Throws
 // std::runtime_error ("Cannot read the file X", or why it is too large).
-std::string ReadWholeFile(const std::string& path);
+// With `version`, the version read goes there.
+std::string ReadWholeFile(const std::string& path, TFileVersion* version = nullptr);
 
 // `path` is a readable file whose content is exactly `bytes` (false for a
 // missing or unreadable file). Reading a file back costs far less than
 // replacing it, so a writer of derived files can leave an unchanged one alone.
 bool FileHolds(const std::string& path, std::string_view bytes);
 
-// Makes `bytes` the content of `target`, writing through a symbolic link (the
-// link stays). When `backup` is not empty and the target exists, the target's
-// old content becomes the content of `backup` (an older backup is replaced;
-// a link in the backup's place is replaced, never followed). A target that
-// does not exist yet is simply created.
+// Makes `bytes` the content of `target`; a symbolic link in its place is
+// treated as `links` says. When `backup` is not empty and the target is a
+// file, its old content becomes the content of `backup` (an older backup is
+// replaced; a link in the backup's place is replaced, never followed). A
+// target that does not exist yet is simply created.
 void SafeWriteFile(const std::string& target, std::string_view bytes,
-                   const std::string& backup = {});
+                   const std::string& backup = {}, TLinkAtTarget links = TLinkAtTarget::Replace);
 
-// A file of the user's written piece by piece, with the promise of
-// SafeWriteFile: the pieces go into a new temporary file beside the target
-// (through a symbolic link, as SafeWriteFile writes), and Commit puts it in
-// place, the old content becoming `backup` when one is named. A writer that
-// ends without Commit (a failure on the way) removes its temporary file; the
+// A file written piece by piece, with the promise of SafeWriteFile: the
+// pieces go into a new temporary file beside the target (beside the file a
+// link names, when the link is written through), and Commit puts it in place,
+// the old content becoming `backup` when one is named. A writer that ends
+// without Commit (a failure on the way) removes its temporary file; the
 // target stays as it was. So a text made in pieces is never held whole.
 struct TTemporaryFile;
 class TSafeFileWriter {
   public:
-    explicit TSafeFileWriter(const std::string& target);
+    explicit TSafeFileWriter(const std::string& target,
+                             TLinkAtTarget links = TLinkAtTarget::Replace);
     ~TSafeFileWriter();
     TSafeFileWriter(const TSafeFileWriter&) = delete;
     TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
 
     void Write(std::string_view bytes);
-    void Commit(const std::string& backup = {});
+    // With `unchanged`, the target is replaced only while it is still that
+    // version (looked at before the backup and again just
+    // before the rename); otherwise TFileChangedError, and nothing changed.
+    void Commit(const std::string& backup = {}, const TFileVersion* unchanged = nullptr);
 
   private:
     std::string Path;  // the file really written (a link followed)
@@ -82,6 +122,11 @@ class TSafeFileWriter {
 // Makes `bytes` the content of the derived file `target`. A symbolic link in
 // its place is replaced by the file (the file the link names stays as it was).
 void SafeWriteCompanion(const std::string& target, std::string_view bytes);
+
+// A name beside `target` for a temporary file of ours that nobody can foresee
+// (and that RemoveStaleTemporaryFiles recognises), for a writer that creates
+// the file itself; it must create it exclusively or rename a file onto it.
+std::string TemporaryNameFor(const std::string& target);
 
 // Removes what a killed run of the program left in `folder`: temporary files
 // of our own pattern, older than this process, whose process no longer runs.

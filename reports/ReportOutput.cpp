@@ -1,10 +1,13 @@
 #include "reports/ReportOutput.h"
 
+#include <cstdio>
 #include <functional>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include "reports/ReportRenderer.h"
 
@@ -53,14 +56,29 @@ QString ProjectReportFooter(const std::string& projectFile) {
 }
 
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName) {
-    QPdfWriter writer(fileName);
-    QPainter painter;
-    return StreamReportPages(report, painter, writer, [&] {
-        writer.setResolution(300);
-        writer.setPageLayout(ReportPageLayout(report.Page));
-        writer.setTitle(report.Title);
-        return painter.begin(&writer);
-    });
+    // Written into a new file of an unforeseeable name beside the target,
+    // created exclusively and written through its own descriptor, then renamed
+    // over the target: a link in the target's place is replaced, and a failed
+    // write keeps the old file.
+    QTemporaryFile temporary(fileName + ".XXXXXX");
+    if (!temporary.open()) return TReportOutcome::Failed;
+    TReportOutcome outcome = TReportOutcome::Failed;
+    {
+        QPdfWriter writer(&temporary);
+        QPainter painter;
+        outcome = StreamReportPages(report, painter, writer, [&] {
+            writer.setResolution(300);
+            writer.setPageLayout(ReportPageLayout(report.Page));
+            writer.setTitle(report.Title);
+            return painter.begin(&writer);
+        });
+    }
+    if (outcome != TReportOutcome::Done) return outcome;
+    if (!temporary.flush() || ::rename(QFile::encodeName(temporary.fileName()).constData(),
+                                       QFile::encodeName(fileName).constData()) != 0)
+        return TReportOutcome::Failed;
+    temporary.setAutoRemove(false);
+    return outcome;
 }
 
 std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch) {

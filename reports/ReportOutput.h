@@ -49,6 +49,9 @@ TReportOutcome StreamReportPages(const TReport& report, QPainter& painter,
                                  QPagedPaintDevice& device, const std::function<bool()>& begin,
                                  const TPageSink& alsoSee = {});
 
+// Replaces `fileName` by the report's pages as PDF once they are all written
+// (a link in its place is replaced, never written through); otherwise the
+// file stays as it was.
 TReportOutcome SaveReportPdf(const TReport& report, const QString& fileName);
 // The pages as images at `dotsPerInch`; none for an empty report.
 std::vector<QImage> RenderReportPages(const TReport& report, double dotsPerInch);

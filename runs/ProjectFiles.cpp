@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -82,10 +81,16 @@ std::optional<std::pair<std::size_t, std::size_t>> QuotedEntry(const std::string
     return std::make_pair(quote + 1, pathEnd - (quote + 1));
 }
 
+// A file kept where it is includes a link (even one naming nothing): the
+// copy never goes where a link leads.
 void CopySupportFile(const fs::path& source, const fs::path& target, bool overwrite) {
     std::error_code error;
-    if (!overwrite && fs::exists(target, error)) return;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (!overwrite && fs::symlink_status(target, error).type() != fs::file_type::not_found) return;
+    try {
+        SafeCopyFile(source.string(), target.string());
+    } catch (const std::exception&) {
+        // A support file that cannot be copied is left out, as the design has it.
+    }
 }
 
 }  // namespace
@@ -197,27 +202,10 @@ bool SameWord(std::string_view a, std::string_view b) {
     return LowerCase(std::string(a)) == LowerCase(std::string(b));
 }
 
-// Writes `text` over `projectFile` through "<projectFile>.tmp", renamed over it.
+// The project file is the user's source: a link to it is written through,
+// as when it is formatted in place.
 void ReplaceProjectFile(const std::string& projectFile, const std::string& text) {
-    const std::string temporary = projectFile + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw std::runtime_error("Cannot write " + temporary);
-        }
-    }
-    std::error_code error;
-    fs::permissions(temporary, fs::status(projectFile, error).permissions(), error);
-    fs::rename(temporary, projectFile, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw std::runtime_error("Cannot replace " + projectFile + ": " + error.message());
-    }
+    SafeWriteFile(projectFile, text, {}, TLinkAtTarget::WriteThrough);
 }
 
 }  // namespace

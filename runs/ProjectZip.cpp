@@ -24,14 +24,6 @@ struct TArchive {
     std::string Error() const { return zip_strerror(Handle); }
 };
 
-std::string TemporaryNameBeside(const std::string& archive) {
-    const fs::path path(archive);
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    hidden += ".new";
-    return (path.parent_path() / hidden).string();
-}
-
 void AddFile(TArchive& zip, const std::string& entry, const std::string& bytes) {
     // libzip keeps the buffer until the archive is closed; it frees it then.
     void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
@@ -70,7 +62,7 @@ std::string ZipEntryName(const std::string& file, const std::string& projectFold
 
 int WriteZipArchive(const std::string& archive, const std::vector<std::string>& files,
                     const std::string& projectFolder) {
-    const std::string temporary = TemporaryNameBeside(archive);
+    const std::string temporary = TemporaryNameFor(archive);
     TArchive zip;
     int error = 0;
     zip.Handle = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

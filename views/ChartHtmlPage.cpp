@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -42,8 +43,12 @@ constexpr int kJpegLongestSide = 65500;
 std::string SavePicture(TTempFactory& temps, const QImage& image) {
     const bool jpeg = image.width() <= kJpegLongestSide && image.height() <= kJpegLongestSide;
     const std::string file = temps.TempFile(jpeg ? ".jpg" : ".png");
-    if (!GreyCopy(image).save(QString::fromStdString(file), jpeg ? "JPG" : "PNG", jpeg ? 80 : -1))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!GreyCopy(image).save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? 80 : -1))
         throw std::runtime_error("Cannot write the image " + file);
+    SafeWriteFile(file, std::string_view(bytes.constData(), bytes.size()));
     return file;
 }
 

@@ -70,27 +70,6 @@ std::time_t SystemTime() {
 
 TCommentClock CommentBlockClock = SystemTime;
 
-std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_view>& lines,
-                                               std::size_t start) {
-    const std::string_view first = lines[start];
-    const std::size_t opening = first.find_first_not_of(' ');
-    if (opening == std::string_view::npos ||
-        first.compare(opening, CommentBlockStart.size(), CommentBlockStart) != 0)
-        return std::nullopt;
-    std::size_t from = opening + CommentBlockStart.size();
-    for (std::size_t index = start; index < lines.size(); ++index, from = 0) {
-        const std::size_t closing = lines[index].find('}', from);
-        if (closing == std::string_view::npos) continue;
-        const std::size_t mark = closing + 1 - CommentBlockEndMark.size();
-        const bool atMark =
-            closing + 1 >= CommentBlockEndMark.size() &&
-            lines[index].compare(mark, CommentBlockEndMark.size(), CommentBlockEndMark) == 0;
-        if (atMark && mark >= from) return index;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
     // Room for every line of a text of one style of line breaks (a text of
@@ -136,28 +115,6 @@ void TJoinedLines::HandOn() {
 
 void TJoinedLines::Finish() {
     if (Write && !Text.empty()) HandOn();
-}
-
-void TJoinedLines::AddAll(const std::string_view* first, const std::string_view* last) {
-    while (first != last) {
-        if (Count > 0 && Text.size() >= PieceSize) HandOn();
-        // The lines that fill the current piece, at least one.
-        const std::string_view* end = first;
-        std::size_t length = 0;
-        do {
-            length += end->size() + 1;
-            ++end;
-        } while (end != last && Text.size() + length < PieceSize);
-        if (Count == 0) --length;  // the first line of the text has no LF before it
-        std::size_t at = Text.size();
-        Text.resize(at + length);
-        char* const data = Text.data();
-        for (; first != end; ++first) {
-            if (Count++ > 0) data[at++] = '\n';
-            std::memcpy(data + at, first->data(), first->size());
-            at += first->size();
-        }
-    }
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -5,6 +5,7 @@
 // German ones are written in UTF-8.
 
 #include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -25,8 +26,28 @@ constexpr std::string_view CommentBlockEndMark = "--wk}";
 // end mark was deleted or the comment closes elsewhere) there is no generated
 // block here and nothing is returned, so that no line of the user's is taken
 // for part of a block.
-std::optional<std::size_t> FindCommentBlockEnd(const std::vector<std::string_view>& lines,
-                                               std::size_t start);
+// `TLines` gives its lines by index and its size(), as a vector of views does.
+template <class TLines>
+std::optional<std::size_t> FindCommentBlockEnd(const TLines& lines, std::size_t start) {
+    const std::string_view first = lines[start];
+    const std::size_t opening = first.find_first_not_of(' ');
+    if (opening == std::string_view::npos ||
+        first.compare(opening, CommentBlockStart.size(), CommentBlockStart) != 0)
+        return std::nullopt;
+    std::size_t from = opening + CommentBlockStart.size();
+    for (std::size_t index = start; index < lines.size(); ++index, from = 0) {
+        const std::string_view line = lines[index];
+        const std::size_t closing = line.find('}', from);
+        if (closing == std::string_view::npos) continue;
+        const std::size_t mark = closing + 1 - CommentBlockEndMark.size();
+        const bool atMark =
+            closing + 1 >= CommentBlockEndMark.size() &&
+            line.compare(mark, CommentBlockEndMark.size(), CommentBlockEndMark) == 0;
+        if (atMark && mark >= from) return index;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // The lines of `text`; CR LF, LF and CR each end a line, and the text after
 // the last line end is a line too.
@@ -106,7 +127,13 @@ class TJoinedLines {
     // Adds the lines [first, last): the text grows once per piece and each
     // line is one copy, which matters for the long stretches a pass keeps as
     // they are.
-    void AddAll(const std::string_view* first, const std::string_view* last);
+    void AddAll(const std::string_view* first, const std::string_view* last) {
+        AddRange(first, 0, static_cast<std::size_t>(last - first));
+    }
+    // The same for the lines [first, last) of `lines`, which gives its lines
+    // by index as views.
+    template <class TLines>
+    void AddRange(const TLines& lines, std::size_t first, std::size_t last);
 
     std::string Text;  // the text made so far, or the piece not yet handed on
     std::size_t Count = 0;
@@ -117,6 +144,30 @@ class TJoinedLines {
 
     void HandOn();
 };
+
+template <class TLines>
+void TJoinedLines::AddRange(const TLines& lines, std::size_t first, std::size_t last) {
+    while (first != last) {
+        if (Count > 0 && Text.size() >= PieceSize) HandOn();
+        // The lines that fill the current piece, at least one.
+        std::size_t end = first;
+        std::size_t length = 0;
+        do {
+            length += std::string_view(lines[end]).size() + 1;
+            ++end;
+        } while (end != last && Text.size() + length < PieceSize);
+        if (Count == 0) --length;  // the first line of the text has no LF before it
+        std::size_t at = Text.size();
+        Text.resize(at + length);
+        char* const data = Text.data();
+        for (; first != end; ++first) {
+            if (Count++ > 0) data[at++] = '\n';
+            const std::string_view line = lines[first];
+            std::memcpy(data + at, line.data(), line.size());
+            at += line.size();
+        }
+    }
+}
 
 // The clock of the comment blocks (dates of history lines and of the
 // header's placeholders); tests replace it to get fixed dates.

@@ -8,6 +8,7 @@
 #include "engine/blocks/CommentBlockHeader.h"
 #include "engine/blocks/CommentBlockRoutine.h"
 #include "engine/blocks/CommentBlockText.h"
+#include "engine/blocks/LineTable.h"
 
 namespace {
 
@@ -16,15 +17,14 @@ namespace {
 // of the stretches `kept`: text copied as it stood in the source, which no
 // layout rule touches, and comments of several lines, whose lines are their
 // text.
-std::vector<char> AlignableLines(const TPasPPrint& engine, std::string_view text,
-                                 const std::vector<std::string_view>& lines,
+std::vector<char> AlignableLines(const TPasPPrint& engine, const TLineTable& lines,
                                  const std::vector<TTextSpan>& kept) {
     if (!engine.Options.ArrangeDecls) return std::vector<char>(lines.size(), false);
     std::vector<char> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
     std::size_t span = 0;
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (!alignable[line]) continue;
-        const auto from = static_cast<std::size_t>(lines[line].data() - text.data());
+        const std::size_t from = lines.StartOf(line);
         while (span < kept.size() && kept[span].End <= from)
             ++span;
         if (span < kept.size() && kept[span].Begin < from) alignable[line] = false;
@@ -67,9 +67,7 @@ class TCommentHeaderPass {
   public:
     TCommentHeaderPass(TPasPPrint& engine, std::string_view text,
                        const std::vector<TTextSpan>& kept, const TFinalTextWriter& write)
-        : Engine(engine),
-          Lines(SplitLineViews(text)),
-          Alignable(AlignableLines(engine, text, Lines, kept)) {
+        : Engine(engine), Lines(text), Alignable(AlignableLines(engine, Lines, kept)) {
         Out.HandOnInPieces(write, kPieceSize);
     }
 
@@ -88,12 +86,12 @@ class TCommentHeaderPass {
     void Write(const std::vector<std::string>& lines);
 
     TPasPPrint& Engine;
-    std::vector<std::string_view> Lines;  // the first-pass text, or a line of Edited
-    std::vector<char> Alignable;          // per line: aligning may change it
-    std::deque<std::string> Edited;       // lines the pass changed (stay where they are)
-    std::vector<TBlockPlace> Places;      // per routine of FunctionDefinitions
-    std::string Aligned;                  // the line being aligned
-    TJoinedLines Out;                     // the final text not yet handed on
+    TLineTable Lines;                 // the first-pass text, or a line of Edited
+    std::vector<char> Alignable;      // per line: aligning may change it
+    std::deque<std::string> Edited;   // lines the pass changed (stay where they are)
+    std::vector<TBlockPlace> Places;  // per routine of FunctionDefinitions
+    std::string Aligned;              // the line being aligned
+    TJoinedLines Out;                 // the final text not yet handed on
     int Percent = -1;
 };
 
@@ -131,7 +129,7 @@ void TCommentHeaderPass::Run(bool blocksApply) {
         std::size_t end = line + 1;
         for (; end < stop && !Alignable[end]; ++end)
             ShowProgress(end);
-        Out.AddAll(Lines.data() + line, Lines.data() + end);
+        Out.AddRange(Lines, line, end);
         line = end;
     }
     Out.Finish();
@@ -173,8 +171,9 @@ std::optional<std::size_t> TCommentHeaderPass::OldBlockBefore(
             continue;
         }
         // FindCommentBlockEnd wants the start mark first on its line.
-        marked.assign(Lines.begin() + static_cast<std::ptrdiff_t>(line),
-                      Lines.begin() + static_cast<std::ptrdiff_t>(heading));
+        marked.clear();
+        for (std::size_t i = line; i < heading; ++i)
+            marked.push_back(Lines[i]);
         marked.front() = marked.front().substr(at);
         const std::optional<std::size_t> end = FindCommentBlockEnd(marked, 0);
         if (!end) {
@@ -194,10 +193,10 @@ void TCommentHeaderPass::PlaceRoutineBlocks(std::size_t from) {
         TBlockPlace& place = Places.emplace_back();
         place.Line = static_cast<std::size_t>(std::max(routine->StartLine, 0));
         if (const std::optional<std::size_t> old = OldBlockBefore(*routine, from)) {
-            std::string_view& first = Lines[*old];
+            const std::string_view first = Lines[*old];
             const std::size_t at = BlockStartOn(first);
             place = {*old, true, WithoutTrailingBlanks(first.substr(0, at))};
-            first.remove_prefix(at);
+            Lines.Set(*old, first.substr(at));
             from = *old + 1;
         }
     }
@@ -206,11 +205,11 @@ void TCommentHeaderPass::PlaceRoutineBlocks(std::size_t from) {
 // The first line after a generated block that ends on `end`. Text after the
 // end mark stays, on a line of its own with `indentText` in front.
 std::size_t TCommentHeaderPass::LineAfterBlock(std::size_t end, const std::string& indentText) {
-    std::string_view& last = Lines[end];
+    const std::string_view last = Lines[end];
     const std::size_t after = last.find(CommentBlockEndMark) + CommentBlockEndMark.size();
     const std::size_t rest = last.find_first_not_of(' ', after);
     if (rest == std::string_view::npos) return end + 1;
-    last = Edited.emplace_back(indentText + std::string(last.substr(rest)));
+    Lines.Set(end, Edited.emplace_back(indentText + std::string(last.substr(rest))));
     return end;
 }
 

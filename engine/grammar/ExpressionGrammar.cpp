@@ -368,7 +368,10 @@ void TExpressionGrammar::ParseLiteral(std::string* value) {
         return;
     }
     // Quoted parts, "#" codes and "^" letters, one word on the output; the
-    // string extraction sees the whole run as one literal.
+    // string extraction sees the whole run as one literal. Only a parse that
+    // extracts literals collects the run: a literal may be as large as its
+    // unit, and every copy of it counts.
+    const bool extracting = Acting(tia_multilang);
     std::string run;
     std::ptrdiff_t runStart = -1;
     while (IsStringStart(Peek()) || PeekIs("^")) {
@@ -376,17 +379,17 @@ void TExpressionGrammar::ParseLiteral(std::string* value) {
         if (PeekIs("^")) {
             Token();
             if (runStart < 0) runStart = W.LastTokenPos;
-            run += W.CurrentToken;
+            if (extracting) run += W.CurrentToken;
             JoinNext();
             Token();
         } else {
             W.NextToken();
             if (runStart < 0) runStart = W.LastTokenPos;
-            if (value) *value += UnquotedString(W.CurrentToken);
+            if (value) AppendUnquotedString(*value, W.CurrentToken);
         }
-        run += W.CurrentToken;
+        if (extracting) run += W.CurrentToken;
     }
-    ExtractLiteralRun(run, runStart);
+    if (extracting) ExtractLiteralRun(run, runStart);
 }
 
 // The replacement call is no text of the unit's own: it stays out of the

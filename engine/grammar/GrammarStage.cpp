@@ -26,13 +26,22 @@ ISymbolTree TGrammarStage::NoSymbolTree;
 IInstrumentation TGrammarStage::NoProbes;
 
 std::string UnquotedString(const std::string& literal) {
-    if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return literal;
     std::string text;
+    AppendUnquotedString(text, literal);
+    return text;
+}
+
+void AppendUnquotedString(std::string& text, const std::string& literal) {
+    if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') {
+        text += literal;
+        return;
+    }
+    // Room for all of it at once: a literal may be as large as its unit.
+    text.reserve(text.size() + literal.size() - 2);
     for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
         text += literal[i];
         if (literal[i] == '\'' && literal[i + 1] == '\'') ++i;
     }
-    return text;
 }
 
 std::string CodeOnly(std::string_view text) {

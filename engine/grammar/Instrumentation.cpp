@@ -104,13 +104,16 @@ void TInstrumentation::EmitTraceCall(TPasPPrint& engine, char kind) {
 // Record n - 1 describes branch n; the record goes in before the counter
 // moves on to n.
 void TInstrumentation::WriteBranchRecord(TPasPPrint& engine) {
-    std::fstream& file = engine.BranchNameFile;
-    if (!file.is_open()) throw std::logic_error("The branch-name file is not open");
-    file.seekp(static_cast<std::streamoff>(engine.BranchCounter) *
-               TPasPPrint::BranchNameRecordSize);
-    file.write(engine.BranchNameRecord.data(), TPasPPrint::BranchNameRecordSize);
-    if (!file)
-        throw std::runtime_error("Cannot write the branch-name file " + engine.BranchNameFileName);
+    if (!engine.BranchNames) throw std::logic_error("The branch-name file is not open");
+    std::string& names = *engine.BranchNames;
+    const std::size_t at =
+        static_cast<std::size_t>(engine.BranchCounter) * TPasPPrint::BranchNameRecordSize;
+    // Records not written yet stay zero bytes, as in a file written with gaps.
+    if (names.size() < at + TPasPPrint::BranchNameRecordSize)
+        names.resize(at + TPasPPrint::BranchNameRecordSize, '\0');
+    names.replace(at, TPasPPrint::BranchNameRecordSize, engine.BranchNameRecord, 0,
+                  TPasPPrint::BranchNameRecordSize);
+    engine.BranchNamesChanged = true;
 }
 
 std::string TInstrumentation::RoutineName(const TPasPPrint& engine) {

@@ -124,11 +124,11 @@ void TUnitGrammar::SwitchPackageSection(TGrammarState::TPackageSection next) {
             : here;
 }
 
-// A parse that counted an error writes nothing, its symbol file included.
+// The symbol file holds what the unit declares up to here; it waits for the
+// end of the parse, which writes it only when the parse succeeds.
 void TUnitGrammar::WriteSymbolFile() {
     if (CgiMode || Engine.ErrorCount() > 0) return;
-    Symbols().WriteSymbolFile(
-        std::filesystem::path(Engine.OutFile).replace_extension(".wks").string());
+    Engine.PendingSymbolFile = Symbols().EncodeSymbolFile();
 }
 
 void TUnitGrammar::ParseDeclarationSection() {

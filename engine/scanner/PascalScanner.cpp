@@ -231,6 +231,7 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     TIncludeOutput entry = std::move(Outputs.back());
     Outputs.pop_back();
     const std::string_view text = Current().Source->Text;
+    const TFileVersion read = Current().Source->Version;
     const std::string_view tail = text.substr(TrailingWhiteSpaceStart(text));
     Moved();
     Levels.pop_back();
@@ -247,7 +248,7 @@ void TPascalScanner::Impl::FinishInclude(bool newLine) {
     if (!rawEnd)
         output.Write(ConvertLineBreaks(WithoutBlanksAtLineEnds(tail, true), TLineBreakStyle::CrLf));
     Client->SetOutputLine(entry.SavedOutputLine);
-    Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile);
+    Client->IncludeOutputFinished(std::move(entry.Stream), entry.Target, entry.IncludeFile, read);
     if (newLine) Client->NewLine();
 }
 
@@ -342,6 +343,7 @@ void TPascalScanner::Open() {
     D->MainLineBreaks = source->LineBreakStyle;
     D->MainBom = source->HasBom;
     D->MainSize = source->Text.size();
+    D->MainVersion = source->Version;
     FormattingOff = false;
     EndOfInput = false;
     LineBreakFollows = false;
@@ -367,6 +369,11 @@ void TPascalScanner::Close() {
     D->IncludeEnded = false;
     D->Cache.Valid = false;
     D->RawCache.Valid = false;
+    // One token may have been as large as its file: the closed scanner keeps
+    // no room for it.
+    std::string().swap(D->RawCache.Token);
+    std::string().swap(PeekToken);
+    std::string().swap(PeekedComments);
     IsActive = false;
 }
 
@@ -377,6 +384,7 @@ void TPascalScanner::ReadToken(std::string& s) {
         return;
     }
     D->ReadToken(s);
+    ReleaseSpareRoom(s);
 }
 
 void TPascalScanner::TakeLeadingText(std::string& s) {
@@ -515,6 +523,10 @@ TLineBreakStyle TPascalScanner::MainLineBreakStyle() const {
 
 std::size_t TPascalScanner::MainSize() const {
     return D->MainSize;
+}
+
+TFileVersion TPascalScanner::MainVersion() const {
+    return D->MainVersion;
 }
 
 bool TPascalScanner::MainHasBom() const {

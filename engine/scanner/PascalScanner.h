@@ -26,6 +26,7 @@
 
 #include "engine/LineBreaks.h"
 #include "engine/MyStream.h"
+#include "engine/SafeFile.h"
 #include "engine/scanner/CompilerSymbols.h"
 #include "engine/scanner/FolderCache.h"
 
@@ -54,9 +55,11 @@ class IScannerClient {
     virtual std::string OutputFolder() const = 0;
     // An include file has been read to its end. `output` holds its formatted
     // text (FileName: the ".i" name), `target` is the file it is to replace when
-    // the parse succeeds, `includeFile` the include as found.
+    // the parse succeeds, `includeFile` the include as found, `read` the
+    // version of it that was read.
     virtual void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                                       const std::string& includeFile) = 0;
+                                       const std::string& includeFile,
+                                       const TFileVersion& read) = 0;
     // Writes text that no compiler reads, as the source has it (`raw`:
     // excluded code, the text after the final "end.") to the current output;
     // the writer lays it out, a client without layout copies it.
@@ -187,7 +190,8 @@ class TPascalScanner {
     // Convention and byte-order mark of the main file (valid after Open).
     TLineBreakStyle MainLineBreakStyle() const;
     bool MainHasBom() const;
-    std::size_t MainSize() const;  // bytes of the main file's text
+    std::size_t MainSize() const;      // bytes of the main file's text
+    TFileVersion MainVersion() const;  // the version of the main file that was read
 
     TCompilerSymbols Symbols;
     // The folders listed by file lookups since the last Open: include files

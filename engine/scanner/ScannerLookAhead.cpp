@@ -24,6 +24,8 @@ void TPascalScanner::PeekNextCode(std::string& s) {
         if (!cache.Plain && !d.CodeTokenAt(position, PeekToken, &PeekedComments))
             d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
         if (!PeekToken.empty() && MayHoldLetters(PeekToken.front())) LowerCaseInPlace(PeekToken);
+        ReleaseSpareRoom(PeekToken);
+        ReleaseSpareRoom(PeekedComments);
         cache.Valid = true;
         cache.Place = place;
     }
@@ -82,6 +84,10 @@ bool TPascalScanner::Impl::CodeTokenAt(std::size_t& position, std::string& token
         if (!IsInertComment(lexeme)) break;
         if (comments) {
             const std::size_t from = comments->size();
+            // Room for the comment and its line break in one step: growing
+            // by doubling would take twice the room of a comment as large as
+            // its file.
+            comments->reserve(from + lexeme.size() + 2);
             comments->append(lexeme);
             LowerCaseFrom(*comments, from);
             comments->append("\r\n");
@@ -105,6 +111,7 @@ const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
             RawCache.IsComment = S.IsComment;
         });
     }
+    ReleaseSpareRoom(RawCache.Token);
     RawCache.Valid = true;
     RawCache.Place = place;
     return RawCache;

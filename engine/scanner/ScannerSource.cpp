@@ -78,7 +78,7 @@ std::string ResolveIgnoringCase(const std::string& folder, const std::string& re
 std::shared_ptr<const TSourceText> LoadSourceText(const std::string& fileName) {
     auto source = std::make_shared<TSourceText>();
     source->Name = fileName;
-    source->Text = ReadWholeFile(fileName);
+    source->Text = ReadWholeFile(fileName, &source->Version);
     source->HasBom = source->Text.starts_with(kBom);
     source->Start = source->HasBom ? kBom.size() : 0;
     source->LineBreakStyle =

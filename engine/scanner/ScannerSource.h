@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/LineBreaks.h"
+#include "engine/SafeFile.h"
 
 struct TSourceText {
     std::string Name;       // the file name as it was found
@@ -14,7 +15,16 @@ struct TSourceText {
     std::size_t Start = 0;  // first byte after the UTF-8 byte-order mark
     TLineBreakStyle LineBreakStyle = TLineBreakStyle::CrLf;
     bool HasBom = false;
+    TFileVersion Version;  // the version of the file that was read
 };
+
+// A token buffer that held a token as large as its file keeps no room for it
+// once a short token follows: the room would stay taken for the whole parse.
+inline void ReleaseSpareRoom(std::string& token) {
+    constexpr std::size_t kLargeToken = 1024 * 1024;
+    if (token.capacity() > kLargeToken && token.size() < token.capacity() / 4)
+        token.shrink_to_fit();
+}
 
 // Reads `fileName` whole. Throws std::runtime_error naming the file when it
 // cannot be read.

@@ -54,6 +54,7 @@ struct TPascalScanner::Impl {
     TLineBreakStyle MainLineBreaks = TLineBreakStyle::CrLf;
     bool MainBom = false;
     std::size_t MainSize = 0;    // bytes of its text
+    TFileVersion MainVersion;    // the version of it that was read
     std::vector<TLevel> Levels;  // [0] is the main file
     // Every file read since Open, each loaded once: look-ahead and reading
     // enter the same include, and an include may be read more than once.

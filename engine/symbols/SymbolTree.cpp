@@ -136,8 +136,11 @@ void TSymbolTree::ReadUsedUnit(const std::string& unitFile, const std::string& s
     ConstantNames.NoteAll(unit);
 }
 
-void TSymbolTree::WriteSymbolFile(const std::string& fileName) {
-    if (RootBlock) ::WriteSymbolFile(*RootBlock, fileName);
+std::optional<TSymbolFileBytes> TSymbolTree::EncodeSymbolFile() {
+    if (!RootBlock) return std::nullopt;
+    TSymbolFileBytes file;
+    file.Whole = EncodeSymbolTree(*RootBlock, file.Bytes);
+    return file;
 }
 
 void TSymbolTree::ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& units,

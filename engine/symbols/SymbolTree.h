@@ -29,6 +29,7 @@ class TSymbolTree : public ISymbolTree {
     explicit TSymbolTree(TPasPPrint& engine) : Engine(engine) {}
 
     void ParseStarted() override;
+    void ParseEnded() override { ParseStarted(); }
     void OpenUnit(const std::string& name, const std::string& file) override;
     void AddIdentifier(const std::string& name, const std::string& typeText, int line) override;
     void AddToEnclosingScope(const std::string& name, const std::string& typeText,
@@ -43,7 +44,7 @@ class TSymbolTree : public ISymbolTree {
     void MarkUsed(const std::string& identifier) override;
     void AddAncestor(const std::string& ancestor) override;
     void ReadUsedUnit(const std::string& unitFile, const std::string& symbolFile) override;
-    void WriteSymbolFile(const std::string& fileName) override;
+    std::optional<TSymbolFileBytes> EncodeSymbolFile() override;
     void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& units,
                                  std::vector<std::string>& results) override;
     void CheckMultipleDefinitions(const std::string& name, int line,

@@ -138,6 +138,12 @@ void TOutputWriter::ResetForParse() {
     if (Scramble) Random.seed(std::random_device{}());
 }
 
+void TOutputWriter::ReleaseBuffers() {
+    for (std::string* text : {&CaptureText, &CurrentToken, &CurrentTokenLower, &LastIdentifier,
+                              &LastKeyword, &ContextName})
+        text->shrink_to_fit();
+}
+
 bool TOutputWriter::FormattingOff() const {
     return Engine.Scanner.FormattingOff;
 }
@@ -957,10 +963,11 @@ std::string TOutputWriter::TScannerLink::OutputFolder() const {
 
 void TOutputWriter::TScannerLink::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                         const std::string& target,
-                                                        const std::string& includeFile) {
+                                                        const std::string& includeFile,
+                                                        const TFileVersion& read) {
     // The include's code stands, for the including file, on its directive's line.
     Writer.LastCodeLine = Writer.OutputLine;
-    Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile);
+    Writer.Engine.IncludeOutputFinished(std::move(output), target, includeFile, read);
 }
 
 void TOutputWriter::TScannerLink::WriteExcludedCode(std::string_view raw) {

@@ -44,6 +44,9 @@ class TOutputWriter {
     // Puts every field below into its state at the start of a parse (Output
     // excepted).
     void ResetForParse();
+    // Gives back what the texts of the last parse hold beyond their content:
+    // one token may have been as large as its unit.
+    void ReleaseBuffers();
 
     // --- State of one parse ---------------------------------------------
     TMyStream* Output = nullptr;       // the first-pass text, or the current include's output
@@ -242,7 +245,8 @@ class TOutputWriter {
         bool OverwritePAS() const override;
         std::string OutputFolder() const override;
         void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                                   const std::string& includeFile) override;
+                                   const std::string& includeFile,
+                                   const TFileVersion& read) override;
         void WriteExcludedCode(std::string_view raw) override;
 
       private:

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/PasPPrint.h"
+#include "engine/SafeFile.h"
 #include "engine/TempFactory.h"
 #include "engine/Utilities.h"
 #include "engine/writer/SpellingDictionary.h"
@@ -86,13 +87,11 @@ TTrialResult RunTrialParse(TPasPPrint& engine, const std::string& text) {
     TTrialResult result;
     result.TempFile = TempFactory.TempFile(".pas");
     const TTrialScope scope(engine, result.TempFile);
-    {
-        std::ofstream out(result.TempFile, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            result.Failure = "Cannot write " + result.TempFile;
-            return result;
-        }
+    try {
+        SafeWriteFile(result.TempFile, text);
+    } catch (const std::exception& error) {
+        result.Failure = error.what();
+        return result;
     }
     engine.SetFileName(result.TempFile);
     try {

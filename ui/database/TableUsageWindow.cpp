@@ -9,6 +9,7 @@
 
 #include "database/TableUsageEntry.h"
 #include "database/reports/DatabaseReports.h"
+#include "engine/SafeFile.h"
 #include "engine/Trace.h"
 #include "shell/core/FormTexts.h"
 #include "ui/database/DBFuncsWindow.h"
@@ -113,13 +114,14 @@ void TFrmDBAnalysis::BitBtn2Click() {
 void TFrmDBAnalysis::BtnExportClick() {
     NoteLastAction("TFrmDBAnalysis.BtnExport");
     const QString path = temp_.filePath("TableUsage.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Dialogs().error(this, windowTitle(), file.errorString());
+    QByteArray text;
+    for (const TTableUsageRow& row : Rows())
+        text += (row.Table + '\t' + row.File + '\t' + row.Line + '\n').toUtf8();
+    try {
+        SafeWriteFile(path.toStdString(), std::string_view(text.constData(), text.size()));
+    } catch (const std::exception& error) {
+        Dialogs().error(this, windowTitle(), QString::fromStdString(error.what()));
         return;
     }
-    for (const TTableUsageRow& row : Rows())
-        file.write((row.Table + '\t' + row.File + '\t' + row.Line + '\n').toUtf8());
-    file.close();
     if (host_.OpenDocument) host_.OpenDocument(path);
 }

@@ -71,7 +71,9 @@ bool TMyRichEdit::LoadFile() {
 
 void TMyRichEdit::SaveTo(const std::string& path) {
     const QByteArray bytes = EncodeSource(text(), Encoding);
-    SafeWriteFile(path, std::string_view(bytes.constData(), bytes.size()));
+    // The user's own file: saved through a link, as an editor saves it.
+    SafeWriteFile(path, std::string_view(bytes.constData(), bytes.size()), {},
+                  TLinkAtTarget::WriteThrough);
     SourceName = path;
     SourceAge = ReadFileStamp(path);
     setReadOnly(false);

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "engine/LargePages.h"
 #include "engine/TempFactory.h"
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
@@ -431,6 +432,8 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
         TRequestMessages::Fail(TStartOutcome::Failed);
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
+    // A large request leaves its memory free but held: the idle server gives it back.
+    ReturnFreeHeapMemory();
     const QString answer = messages.Answer(text(result));
     MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") +
                QString::fromUtf8(commandLine));

@@ -3,18 +3,19 @@
 // Learn Identifiers and the structure charts (F11, "-s").
 
 #include <algorithm>
-#include <fstream>
 
 #include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
 
+#include "engine/SafeFile.h"
 #include "engine/TempFactory.h"
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/CodePatterns.h"
 #include "shell/core/FormTexts.h"
 #include "shell/core/MessageCatalogue.h"
+#include "shell/core/RequestMessages.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/runs/ProjectWindow.h"
@@ -175,8 +176,11 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName) {
     try {
         written = PasPPrint1.ParserExecute();
     } catch (const std::exception& error) {
-        // A read-only source or an unreadable file: no charts, and the reason.
+        // A read-only source, an unreadable file or an output that could not
+        // be written: no charts, and the reason, also in a request's answer.
         FrmErrors()->warningList().addLine(error.what(), 0);
+        TRequestMessages::Fail(TStartOutcome::Failed);
+        TRequestMessages::Add(text(error.what()));
     }
     StructureCharts->ChartsBuilt();
     if (written && !ServerMode && SourceViewer) ShowParseOutput();
@@ -204,6 +208,12 @@ qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool
     const std::string file =
         ServerMode || !SourceViewer ? requestFile : SourceViewer->ActiveFileName().toStdString();
     const bool ready = PrepareChartsOf(file);
+    // The charts come with the formatted copy: without it the request failed.
+    if (!ready) {
+        TRequestMessages::Fail(TStartOutcome::NotFormatted);
+        if (FrmErrors()->LBErrors->count() > 0)
+            TRequestMessages::Add(FrmErrors()->LBErrors->item(0)->text());
+    }
     if (ready) StructureCharts->ShowCharts();
     if (ready && withReport) StructureCharts->ShowReport();
     Menu.item("Structograms1")->setEnabled(!ServerMode && CommandAvailable("Structograms1"));
@@ -264,19 +274,27 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
         const TBusyScope busy(EngineBusy);
         try {
             parsed = PasPPrint1.ParserExecute();
-        } catch (const std::exception& error) {
+        } catch (const MyException& error) {
+            // The checks before the parse (a read-only source): not parsed.
             NoteLastAction(std::string("CheckScopesHTML: ") + error.what());
+        } catch (const std::exception& error) {
+            // Not the source text but a file that could not be read or
+            // written: the page would wrongly blame the source text.
+            NoteLastAction(std::string("CheckScopesHTML: ") + error.what());
+            TRequestMessages::Fail(TStartOutcome::Failed);
+            return error.what();
         }
     }
-    const std::string htmlFile = TempFactory.TempFile(".html");
-    std::ofstream html(htmlFile, std::ios::binary | std::ios::trunc);
+    std::string html;
     if (!parsed) {
-        html << "<b>The source text contain one or more syntactical errors.</b>\n";
-        return htmlFile;
+        html = "<b>The source text contain one or more syntactical errors.</b>\n";
+    } else {
+        html = "<b>Results of \"Scope Check\"</b><br>\n";
+        if (PasPPrint1.ScopeResults.empty()) html += "No errors or anomalies were found.\n";
+        for (const std::string& line : PasPPrint1.ScopeResults)
+            html += HtmlEscape(line) + "<br>\n";
     }
-    html << "<b>Results of \"Scope Check\"</b><br>\n";
-    if (PasPPrint1.ScopeResults.empty()) html << "No errors or anomalies were found.\n";
-    for (const std::string& line : PasPPrint1.ScopeResults)
-        html << HtmlEscape(line) << "<br>\n";
+    const std::string htmlFile = TempFactory.TempFile(".html");
+    SafeWriteFile(htmlFile, html);
     return htmlFile;
 }

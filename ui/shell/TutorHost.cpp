@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include "engine/SafeFile.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/CodePatterns.h"
 #include "platform/AppPaths.h"
@@ -85,9 +86,19 @@ std::string TMainTutorHost::DemoProjectFile(const std::string& tour) {
     const fs::path copy = fs::path(AppPaths::dataDir().toStdString()) / "tours" / tour;
     fs::remove_all(copy, error);
     fs::create_directories(copy, error);
-    fs::copy(shipped, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-             error);
-    if (error) throw std::runtime_error("Cannot copy the demo project to " + copy.string());
+    // File by file through the safe writer: a link found in the copy's place
+    // is replaced, never written through.
+    try {
+        for (fs::recursive_directory_iterator entry(shipped), end; entry != end; ++entry) {
+            const fs::path target = copy / fs::relative(entry->path(), shipped);
+            if (entry->is_directory())
+                fs::create_directories(target);
+            else if (entry->is_regular_file())
+                SafeCopyFile(entry->path().string(), target.string());
+        }
+    } catch (const std::exception&) {
+        throw std::runtime_error("Cannot copy the demo project to " + copy.string());
+    }
     return (copy / "demo.dpr").string();
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
@@ -183,23 +182,7 @@ void DisplayNassiReport(TChartBoard& board, const QFont& font, const IBranchInfo
     const TReport report = NassiReport(board, font, branches, sourceFile);
     if (!sourceFile.empty()) {
         const QString target = QString::fromStdString(PreparedReportFile(sourceFile));
-        // Written beside the target, then renamed over it: a failed write keeps the old file.
-        QTemporaryFile temporary(target + ".XXXXXX");
-        bool written = temporary.open();
-        TReportOutcome outcome = TReportOutcome::Failed;
-        if (written) {
-            temporary.close();
-            outcome = SaveReportPdf(report, temporary.fileName());
-            written = outcome != TReportOutcome::Failed;
-        }
-        if (written && outcome == TReportOutcome::Done) {
-            std::error_code failed;
-            std::filesystem::rename(temporary.fileName().toStdString(), target.toStdString(),
-                                    failed);
-            written = !failed;
-            if (written) temporary.setAutoRemove(false);
-        }
-        if (!written) cannotWrite(target);
+        if (SaveReportPdf(report, target) == TReportOutcome::Failed) cannotWrite(target);
     }
     if (previewer)
         previewer(report, parent);

@@ -18,6 +18,7 @@ void TFakeScannerClient::AddWarningLine(const std::string& text, int line) {
 
 void TFakeScannerClient::IncludeOutputFinished(std::unique_ptr<TMyStream> output,
                                                const std::string& target,
-                                               const std::string& includeFile) {
+                                               const std::string& includeFile,
+                                               const TFileVersion& /*read*/) {
     Finished.push_back({std::move(output), target, includeFile});
 }

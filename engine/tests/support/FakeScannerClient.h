@@ -40,5 +40,5 @@ class TFakeScannerClient : public IScannerClient {
     bool OverwritePAS() const override { return Overwrite; }
     std::string OutputFolder() const override { return ResultsDir; }
     void IncludeOutputFinished(std::unique_ptr<TMyStream> output, const std::string& target,
-                               const std::string& includeFile) override;
+                               const std::string& includeFile, const TFileVersion& read) override;
 };

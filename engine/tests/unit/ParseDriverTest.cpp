@@ -352,7 +352,7 @@ TEST_F(ParseDriver, InstrumentingOpensTheSharedBranchNameFile) {
     ASSERT_TRUE(Parse(Source("unit2.pas", kUnit)));
     EXPECT_EQ(ReadTextFile(Results("__n_.qv")), "records of unit1")
         << "the file of the project is opened for update";
-    EXPECT_FALSE(Engine.BranchNameFile.is_open());
+    EXPECT_FALSE(Engine.BranchNames) << "the records live in memory only while the parse runs";
 
     Engine.Options.OverwritePAS = true;
     Project.ProjectFile = Folder / "proj/proj.dpr";
@@ -432,7 +432,7 @@ TEST_F(ParseDriver, ALinkedOutputIsWrittenThroughTheLink) {
     const std::string link = Folder / "link.pas";
     WriteTextFile(real, "old");
     fs::create_symlink(real, link);
-    SafeWriteFile(link, "new", Folder / "link.bak");
+    SafeWriteFile(link, "new", Folder / "link.bak", TLinkAtTarget::WriteThrough);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadTextFile(real), "new");
     EXPECT_EQ(ReadTextFile(Folder / "link.bak"), "old");

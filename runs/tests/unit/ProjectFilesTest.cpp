@@ -154,6 +154,28 @@ TEST_F(ProjectFilesTest, UpdateDprEntryRewritesTheFileAndTheRow) {
     EXPECT_TRUE(problems.empty());
 }
 
+// Links planted where the rewrite once put its fixed temporary name, and in
+// place of support files the move copies (overwritten or kept), lead nowhere.
+TEST_F(ProjectFilesTest, PlantedLinksLeaveWhatTheyNameAlone) {
+    const std::string victim = folder.File("victim.txt");
+    WriteBytes(victim, "not yours");
+    fs::create_symlink(victim, Old("p.dpr.tmp"));
+    WriteBytes(Old("p.dof"), "dof");
+    WriteBytes(Old("defs.inc"), "inc");
+    fs::create_directories(folder.File("new"));
+    fs::create_symlink(victim, New("p.dof"));
+    fs::create_symlink(folder.File("nothing-yet.txt"), New("defs.inc"));
+
+    manager.UpdateDprEntry(Old("Unit1.pas"), New("Unit1.pas"));
+    manager.MoveProjectTo(New("p.dpr"));
+    EXPECT_EQ(ReadBytes(victim), "not yours");
+    EXPECT_TRUE(ReadBytes(Old("p.dpr")).find(Quoted(New("Unit1.pas"))) != std::string::npos);
+    EXPECT_FALSE(fs::is_symlink(New("p.dof")));
+    EXPECT_EQ(ReadBytes(New("p.dof")), "dof");
+    EXPECT_TRUE(fs::is_symlink(New("defs.inc"))) << "a kept file is kept, link or not";
+    EXPECT_FALSE(fs::exists(folder.File("nothing-yet.txt")));
+}
+
 TEST_F(ProjectFilesTest, AUnitNotNamedBeforeBeginLeavesTheProjectFileAlone) {
     const std::string withoutOther =
         "program p;\r\nuses\r\n  Unit1 in 'Unit1.pas';\r\nbegin\r\nend.\r\n";

@@ -1,0 +1,160 @@
+// The server's memory around large requests: one server instance in a private
+// runtime folder formats ("-f") a 100 MB unit on one line of each shape (short
+// statements, one string literal, one comment) and then 120 units of 4 MB one
+// after another. For each request it prints the server's peak resident memory
+// above its size after start-up (goal: at most three times the file's size
+// plus 10 MB) and its resident memory once it is idle again (goal: within
+// 20 MB of its size after start-up). The peak is the kernel's own (VmHWM),
+// reset before every request.
+//
+//   server_memory [wickam program]   (default: the program built beside this bench)
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "bench/BenchServer.h"
+#include "platform/MessageClient.h"
+#include "platform/WindowRegistry.h"
+
+namespace {
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr qint64 kLargeUnit = 100 * kMegabyte;
+constexpr qint64 kSmallUnit = 4 * kMegabyte;
+constexpr int kSmallRequests = 120;
+
+// A unit of exactly `size` bytes on one line: `head`, `fill` repeated, `tail`.
+QByteArray oneLineUnit(qint64 size, const QByteArray& head, const QByteArray& fill,
+                       const QByteArray& tail) {
+    QByteArray text = head;
+    text.reserve(size);
+    while (text.size() + fill.size() + tail.size() <= size)
+        text += fill;
+    text += QByteArray(size - text.size() - tail.size(), ' ');
+    return text + tail;
+}
+
+// A unit of about `size` bytes of small routines, each with a comment block
+// to generate.
+QByteArray routinesUnit(qint64 size) {
+    QByteArray text = "unit Routines; interface implementation\n";
+    for (int routine = 0; text.size() < size; ++routine) {
+        const QByteArray number = QByteArray::number(routine);
+        text += "procedure P" + number + "(a: Integer); var i: Integer; begin for i := 0 to a do " +
+                "if i > 5 then P" + number + "(i - 1) else Writeln('routine " + number +
+                "'); end;\n";
+    }
+    return text + "end.\n";
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// The kernel starts the process's peak anew from its present size.
+void resetPeak(qint64 pid) {
+    QFile file(QString("/proc/%1/clear_refs").arg(pid));
+    if (file.open(QIODevice::WriteOnly)) file.write("5");
+}
+
+struct TRequestMemory {
+    bool answered = false;
+    qint64 peakKb = -1;  // above the size after start-up
+    qint64 idleKb = -1;  // above the size after start-up
+};
+
+TRequestMemory format(const TWindowInfo& window, qint64 pid, qint64 startKb, const QString& file) {
+    resetPeak(pid);
+    const TSendOutcome outcome =
+        TMessageClient::sendMessage(window, TMessageKind::Arguments, 0,
+                                    "wickam -srv \"" + file + "\" -f", QDeadlineTimer(600000));
+    TRequestMemory memory;
+    memory.answered = outcome.delivery == TDelivery::Answered && outcome.reply.text.isEmpty();
+    memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
+    memory.idleKb = StatusKb(pid, "VmRSS") - startKb;
+    return memory;
+}
+
+void printRow(const char* name, qint64 bytes, const TRequestMemory& memory) {
+    const double allowance = 3.0 * double(bytes) / kMegabyte + 10;
+    std::printf("%-22s %7.1f MB  peak %7.1f MB (goal %6.1f)  idle %+6.1f MB (goal 20)%s\n", name,
+                double(bytes) / kMegabyte, double(memory.peakKb) / 1024, allowance,
+                double(memory.idleKb) / 1024, memory.answered ? "" : "  NOT FORMATTED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : WK_WICKAM_BINARY;
+    QTemporaryDir root;
+    UsePrivateFoldersBelow(root.path());
+    QDir(root.path()).mkpath("work");
+    const QString work = root.path() + "/work";
+
+    QProcess server;
+    const std::optional<TWindowInfo> window = StartServer(server, program);
+    if (!window) {
+        std::fprintf(stderr, "server_memory: the server did not start\n");
+        return 1;
+    }
+    // Settled: what the first request loads once (word lists, settings) counts
+    // to the server's size, as it stays loaded.
+    const QString warmUp = work + "/warmup.pas";
+    writeFile(warmUp, routinesUnit(64 * 1024));
+    const qint64 pid = server.processId();
+    format(*window, pid, 0, warmUp);
+    const qint64 startKb = StatusKb(pid, "VmRSS");
+    std::printf("server after start-up: %.1f MB\n", double(startKb) / 1024);
+
+    const struct {
+        const char* name;
+        QByteArray head, fill, tail;
+    } shapes[] = {
+        {"statements",
+         "unit Statements; interface implementation procedure P; var a: Integer; begin ",
+         "a := 1; ", "end; end."},
+        {"one string literal", "unit Literal; interface implementation const S = '", "x",
+         "'; end."},
+        {"one comment", "unit Remark; interface implementation { ", "x", " } end."},
+    };
+    bool allAnswered = true;
+    for (const auto& shape : shapes) {
+        const QString file = work + "/large.pas";
+        if (!writeFile(file, oneLineUnit(kLargeUnit, shape.head, shape.fill, shape.tail))) return 1;
+        const TRequestMemory memory = format(*window, pid, startKb, file);
+        allAnswered = allAnswered && memory.answered;
+        printRow(shape.name, kLargeUnit, memory);
+        QFile::remove(file);
+    }
+
+    const QByteArray small = routinesUnit(kSmallUnit);
+    TRequestMemory worst;
+    worst.answered = true;
+    for (int request = 0; request < kSmallRequests; ++request) {
+        const QString file = work + "/small.pas";
+        writeFile(file, small);
+        const TRequestMemory memory = format(*window, pid, startKb, file);
+        worst.answered = worst.answered && memory.answered;
+        worst.peakKb = std::max(worst.peakKb, memory.peakKb);
+        worst.idleKb = std::max(worst.idleKb, memory.idleKb);
+    }
+    allAnswered = allAnswered && worst.answered;
+    std::printf("%d requests, the largest peak and idle size:\n", kSmallRequests);
+    printRow("routines", small.size(), worst);
+    std::printf("server after the last request: %.1f MB\n", double(StatusKb(pid, "VmRSS")) / 1024);
+
+    if (const auto monitor = TWindowRegistry::findWindow("TFrmMonitorBrindlewick"))
+        TMessageClient::sendMessage(*monitor, TMessageKind::Close, 0, {}, QDeadlineTimer(10000));
+    if (!server.waitForFinished(30000)) server.kill();
+    return allAnswered ? 0 : 1;
+}

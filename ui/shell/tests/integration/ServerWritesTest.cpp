@@ -1,0 +1,210 @@
+// What a running server writes, tried through real requests in a private
+// runtime folder: a link planted in the results folder is replaced and what
+// it names stays as it was; a request that fails writes nothing and says so
+// in its exit code; a source edited while it is formatted keeps the edit.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/tests/support/WickamProcess.h"
+
+namespace {
+
+const QString& kServer = kServerWindowClass;
+
+QString resultsFolder(const TWickamSandbox& sandbox) {
+    return sandbox.root() + "/data/results";
+}
+
+int closeServer(TWickamProcess& server) {
+    EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
+    return server.finish();
+}
+
+// Every name in `folder` that holds `part`, hidden ones included, separated by blanks.
+std::string namesIn(const QString& folder, const QString& part = {}) {
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        .filter(part)
+        .join(' ')
+        .toStdString();
+}
+
+// A unit of `routines` small routines, each of which the formatter lays out anew.
+QByteArray unitOf(const QByteArray& name, int routines) {
+    QByteArray text = "unit " + name + "; interface implementation\n";
+    for (int routine = 0; routine < routines; ++routine) {
+        const QByteArray number = QByteArray::number(routine);
+        text += "procedure P" + number + "; begin if true then P" + number + "; end;\n";
+    }
+    return text + "end.\n";
+}
+
+TEST(ServerWrites, ALinkPlantedInTheResultsFolderIsReplacedAndWhatItNamesStays) {
+    TWickamSandbox sandbox;
+    const QString results = resultsFolder(sandbox);
+    ASSERT_TRUE(QDir().mkpath(results));
+    const QString victim = sandbox.root() + "/home/victim";
+    const QString other = sandbox.writeFile("r2.pas", kUnformatted);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    for (const char* command : {"-s", "-sj", "-kh"}) {
+        SCOPED_TRACE(command);
+        QFile::remove(results + "/r2.pas");
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("the victim's own text\n");
+        file.close();
+        ASSERT_TRUE(QFile::link(victim, results + "/r2.pas"));
+
+        const TWickamRun run = runWickam({"-srv", other, command});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(contentOf(victim), "the victim's own text\n");
+        const QFileInfo output(results + "/r2.pas");
+        EXPECT_FALSE(output.isSymLink()) << "the link was replaced by the output";
+        EXPECT_TRUE(contentOf(output.filePath()).contains("procedure P;"));
+    }
+    EXPECT_EQ(contentOf(other), kUnformatted) << "the source itself stays as it was";
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// A unit that parses up to its implementation and fails there, and a unit
+// whose symbol file cannot hold a string constant of 70,000 characters.
+TEST(ServerWrites, AFailedFormatWritesNothingAnywhereAndFailsInItsExitCode) {
+    TWickamSandbox sandbox;
+    const QByteArray broken =
+        "unit Broken; interface procedure P; implementation procedure P; begin if then ; end; "
+        "end.";
+    const QByteArray huge =
+        "unit Huge; interface const S = '" + QByteArray(70000, 'x') + "'; implementation end.";
+    const struct {
+        const char* name;
+        QByteArray text;
+        int exitCode;
+        QString answer;
+    } cases[] = {
+        {"broken.pas", broken, 4, "Illegal Identifier: then"},
+        {"huge.pas", huge, 5, "Error writing symbol tree file"},
+    };
+    for (const auto& c : cases)
+        sandbox.writeFile(c.name, c.text);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    for (const auto& c : cases) {
+        for (const char* command : {"-f", "-s"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + command);
+            const QString source = sandbox.workFolder() + "/" + c.name;
+            const TWickamRun run = runWickam({"-srv", source, command});
+            EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+            EXPECT_TRUE(run.output.contains(c.answer)) << run.output.toStdString();
+            EXPECT_EQ(contentOf(source), c.text);
+            // No symbol file, first-pass text, backup or temporary file.
+            EXPECT_EQ(namesIn(sandbox.workFolder()), "broken.pas huge.pas");
+            EXPECT_EQ(namesIn(resultsFolder(sandbox), QString(c.name).section('.', 0, 0)), "");
+        }
+    }
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// The server may write no file larger than the limit; the formatted copy of
+// the unit is larger (its source is not). SIGXFSZ would end it: ignored here, an ignored signal
+// stays ignored in the started program, whose writes then fail with EFBIG as
+// on a full disk.
+TEST(ServerWrites, AnOutputThatCannotBeWrittenFailsTheRequest) {
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    if (prlimit.isEmpty()) GTEST_SKIP() << "prlimit is not installed";
+    TWickamSandbox sandbox;
+    constexpr int kLimit = 256 * 1024;
+    // Its comment blocks alone make its copy ten times as large.
+    const QByteArray text = unitOf("Large", 4000);
+    const QString source = sandbox.writeFile("large.pas", text);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    TWickamProcess server({"--fsize=" + QString::number(kLimit), WK_WICKAM_BINARY, "-srv"}, {},
+                          prlimit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    ASSERT_TRUE(server.waitForWindow(kServer));
+
+    const TWickamRun run = runWickam({"-srv", source, "-s"});
+    EXPECT_EQ(run.exitCode, 5) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("File too large")) << run.output.toStdString();
+    EXPECT_EQ(contentOf(source), text);
+    EXPECT_EQ(namesIn(resultsFolder(sandbox), "large"), "");
+    EXPECT_EQ(namesIn(sandbox.workFolder()), "large.pas");
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// The text of `routines` small routines, as an include holds them.
+QByteArray routinesOf(int routines) {
+    QByteArray text;
+    for (int routine = 0; routine < routines; ++routine) {
+        const QByteArray number = QByteArray::number(routine);
+        text += "procedure P" + number + "; begin if true then P" + number + "; end;\n";
+    }
+    return text;
+}
+
+// The edit is made as soon as the server has read the edited file (the kernel
+// reports the close of its read), while the unit's format still runs: the
+// unit itself, or an include formatted in place with it.
+TEST(ServerWrites, ASourceEditedWhileItIsFormattedKeepsTheEdit) {
+    const struct {
+        const char* name;
+        QByteArray unit;
+        QByteArray include;  // "edited.inc" beside the unit, when not empty
+        QString edited;
+    } cases[] = {
+        {"the unit", unitOf("Edited", 40000), {}, "edited.pp"},
+        {"its include", "unit Edited; interface implementation\n{$I edited.inc}\nend.\n",
+         routinesOf(40000), "edited.inc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWickamSandbox sandbox;
+        const QString source = sandbox.writeFile("edited.pp", c.unit);
+        if (!c.include.isEmpty()) sandbox.writeFile("edited.inc", c.include);
+        const QString edited = sandbox.workFolder() + "/" + c.edited;
+        const QByteArray text = contentOf(edited);
+        TWickamProcess server({"-srv"});
+        ASSERT_TRUE(server.waitForWindow(kServer));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(
+            ::inotify_add_watch(watch, QFile::encodeName(edited).constData(), IN_CLOSE_NOWRITE), 0);
+
+        TWickamProcess request({"-srv", source, "-f"});
+        pollfd readable{watch, POLLIN, 0};
+        ASSERT_EQ(::poll(&readable, 1, 60000), 1) << "the server read the file";
+        alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+        ASSERT_GT(::read(watch, event, sizeof event), 0);
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("// EDIT\n");
+        file.close();
+        ::close(watch);
+
+        EXPECT_EQ(request.finish(), 5);
+        const QString answer = request.output();
+        EXPECT_TRUE(answer.contains(edited + " changed while it was formatted"))
+            << answer.toStdString();
+        EXPECT_EQ(contentOf(edited), text + "// EDIT\n") << "the user's text stays, edit included";
+        if (edited != source) {
+            EXPECT_EQ(contentOf(source), c.unit) << "nothing of the parse was written";
+        }
+        EXPECT_EQ(namesIn(sandbox.workFolder()),
+                  c.include.isEmpty() ? "edited.pp" : "edited.inc edited.pp");
+        EXPECT_EQ(closeServer(server), 0);
+    }
+}
+
+}  // namespace
