@@ -130,16 +130,14 @@ void TPasPPrint::ResetParseState() {
 }
 
 // Unless sources are overwritten, the output goes to the source's own place
-// in the results folder (a sub-folder is made now, for what the parse writes
-// beside the output; a place in the results folder itself is claimed when the
-// output is put there); a file already there is formatted in place. A file
-// rewritten in place must be writable; that is checked before anything is
-// read or written.
+// in the results folder (claimed, with its sub-folder, when the output is put
+// there); a file already there is formatted in place. A file rewritten in
+// place must be writable; that is checked before anything is read or written.
 void TPasPPrint::ChooseOutputFile() {
     const std::string source = FileName();
     SourceFolder.clear();
     if (!Options.OverwritePAS && !IsInResultsDir(source)) {
-        OutFile = ResultsFileToWrite(source);
+        OutFile = ResultsFileOf(source, false);
         SourceFolder = FolderOf(source);
     } else {
         if (IsReadOnlyFile(source)) Writer.ReportError(std::string("*") + kReadOnlySource);

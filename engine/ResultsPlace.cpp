@@ -119,7 +119,7 @@ bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
     return false;
 }
 
-enum class TPlaceUse { Look, Prepare, Claim };
+enum class TPlaceUse { Look, Claim };
 
 std::string PlaceOf(const std::string& source, TPlaceUse use) {
     const fs::path results = fs::path(ResultsDir).lexically_normal();
@@ -137,9 +137,10 @@ std::string PlaceOf(const std::string& source, TPlaceUse use) {
             if (use == TPlaceUse::Claim) Claim(results, name, own);
             return (results / name).string();
         }
-        // The sub-folder comes before the parse writes anything beside the
-        // output (its symbol file, its include outputs).
-        if (use != TPlaceUse::Look) {
+        // The sub-folder comes with the claim, before the output and what the
+        // parse writes beside it (its symbol file, its include outputs); a
+        // parse that fails claims nothing and leaves no folder.
+        if (use == TPlaceUse::Claim) {
             fs::create_directories(sub.Folder);
             SafeWriteFile((sub.Folder / kFolderRecord).string(), sourceFolder + "\n");
         }
@@ -153,9 +154,6 @@ std::string ResultsFileOf(const std::string& source, bool claim) {
     return PlaceOf(source, claim ? TPlaceUse::Claim : TPlaceUse::Look);
 }
 
-std::string ResultsFileToWrite(const std::string& source) {
-    return PlaceOf(source, TPlaceUse::Prepare);
-}
 
 std::string ProjectToOpen(const std::string& projectFile) {
     const fs::path results = fs::path(ResultsDir).lexically_normal();

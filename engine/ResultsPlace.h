@@ -21,12 +21,6 @@
 // answer says where the output is or would go and nothing is written.
 std::string ResultsFileOf(const std::string& source, bool claim);
 
-// `ResultsFileOf(source, false)` for a parse that is about to write there: a
-// sub-folder the output goes to exists afterwards (with its ".folder"
-// record), while the place in the results folder itself is claimed only when
-// the output comes.
-std::string ResultsFileToWrite(const std::string& source);
-
 // The file to open for the project file `projectFile`: its recorded source
 // when `projectFile` is a copy in the results folder itself beside a project
 // of another folder (an earlier version put them there together, and their

@@ -58,13 +58,13 @@ TEST_F(ResultsPlace, TheResultsFolderItselfHoldsTheProjectsOfOneFolder) {
         EXPECT_EQ(Place(Source(c.Source)), ResultsDir + c.Output) << c.Source;
 }
 
-TEST_F(ResultsPlace, ASubFolderIsMadeBeforeTheParseWritesIntoIt) {
+TEST_F(ResultsPlace, ASubFolderIsMadeWhenTheOutputIsClaimed) {
     Place(Source("one/demo.dpr"));
     const std::string other = Source("two/demo.dpr");
     const std::string output = ResultsFileOf(other, false);
     const fs::path folder = fs::path(output).parent_path();
     EXPECT_FALSE(fs::exists(folder)) << "looking makes nothing";
-    EXPECT_EQ(ResultsFileToWrite(other), output);
+    EXPECT_EQ(ResultsFileOf(other, true), output);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(ResultsFileOf(other, false), output) << "the folder stands for its source folder";
     EXPECT_EQ(ResultsFileOf(Source("two/Unit2.pas"), false), (folder / "Unit2.pas").string());

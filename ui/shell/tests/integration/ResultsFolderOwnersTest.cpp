@@ -250,8 +250,13 @@ TEST_F(ResultsFolderOwnersTest, EverySourceExtensionKeepsItsNameInTheResultsFold
                 });
             EXPECT_EQ(firstPass, written.end()) << *firstPass;
             if (!parses) {
-                // (Opening a project keeps its bookkeeping, ".pd" and ".cg", even so.)
-                EXPECT_EQ(copy, written.end()) << "no output when the parse fails: " << *copy;
+                // Nothing of a failed parse is written, not even a sub-folder for the
+                // output (opening a project keeps its bookkeeping, ".pd" and ".cg").
+                for (const std::string& path : written) {
+                    const std::string extension = fs::path(path).extension().string();
+                    EXPECT_TRUE(IsProjectFile(file) && (extension == ".pd" || extension == ".cg"))
+                        << path << " is written by a failed parse";
+                }
                 continue;
             }
             ASSERT_NE(copy, written.end());
