@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
@@ -83,6 +85,9 @@ constexpr int kCascadeStep = 24;
 constexpr int kCascadeSteps = 6;
 int cascadeCount = 0;
 
+// Windows placed for the first time while the main window was not shown yet.
+std::vector<QPointer<QWidget>> placedBeforeMainWindow;
+
 // Where `window`, whose frame is `size`, opens for the first time: in the
 // part of `area` that the main window leaves free below (or, when more is
 // free there, above) its frame, at the main window's left edge, cascaded from
@@ -91,8 +96,16 @@ int cascadeCount = 0;
 QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& area) {
     QRect free = area;
     const QWidget* main = ToolWindowOwner();
-    if (main && main != window && main->isVisible()) {
-        const QRect mainFrame = main->frameGeometry();
+    if (main == window) return inside(QRect(area.topLeft(), size), area);
+    if (main) {
+        // A window shown while the program starts (a project named on the
+        // command line, a question) may come before the main window: it goes
+        // below where the main window will stand, and again below its frame
+        // once that is shown (only then is the frame's size known).
+        if (!main->isVisible()) placedBeforeMainWindow.emplace_back(const_cast<QWidget*>(window));
+        const QRect mainFrame = main->isVisible()
+                                    ? main->frameGeometry()
+                                    : main->geometry().marginsAdded(FrameMargins(main));
         const int below = area.bottom() - mainFrame.bottom();
         const int above = mainFrame.top() - area.top();
         if (below >= above)
@@ -106,6 +119,16 @@ QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& ar
     }
     const int step = kCascadeStep * (cascadeCount++ % kCascadeSteps);
     return inside(QRect(free.topLeft() + QPoint(step, step), size), free);
+}
+
+// The windows placed before the main window showed go below it now that it
+// stands where it stays; `framed`: its frame is known, which is the last time.
+void placeAgainBelowMainWindow(bool framed) {
+    for (const QPointer<QWidget>& window : placedBeforeMainWindow)
+        if (window && window->isVisible())
+            PlaceFrame(window, besideMainWindow(window, window->frameGeometry().size(),
+                                                window->screen()->availableGeometry()));
+    if (framed) placedBeforeMainWindow.clear();
 }
 
 }  // namespace
@@ -259,6 +282,7 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             fit();
             awaitingFrame_ = !(window_->windowFlags() & Qt::FramelessWindowHint) &&
                              ownFrameMargins(window_).isNull();
+            if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(!awaitingFrame_);
             break;
         case QEvent::Resize:
             // A shown window that grows (its texts in another language) stays
@@ -270,6 +294,7 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             if (awaitingFrame_ && window_->isVisible() && !ownFrameMargins(window_).isNull()) {
                 awaitingFrame_ = false;
                 fitFramed();
+                if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(true);
             }
             break;
         default:

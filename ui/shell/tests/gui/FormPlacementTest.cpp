@@ -142,4 +142,21 @@ TEST(FormPlacement, FirstPlacementIsBelowTheMainWindow) {
     SetToolWindowOwner(nullptr);
 }
 
+// A window that opens while the program starts (a project named on the
+// command line opens the project manager before the main window shows): it
+// goes below where the main window then stands, at the screen's corner.
+TEST(FormPlacement, AWindowShownBeforeTheMainWindowStaysClearOfIt) {
+    const QRect area = availableArea();
+    auto main = placedWindow("StartingMainForm");
+    main->resize(600, 90);
+    SetToolWindowOwner(main.get());
+    auto early = placedWindow("EarlyToolForm");
+    early->show();
+    main->show();
+    EXPECT_EQ(main->frameGeometry().topLeft(), area.topLeft());
+    EXPECT_FALSE(early->frameGeometry().intersects(main->frameGeometry()));
+    EXPECT_TRUE(area.contains(early->frameGeometry()));
+    SetToolWindowOwner(nullptr);
+}
+
 }  // namespace
