@@ -49,5 +49,5 @@ void TMyStream::SaveToFile(const std::string& path) const {
     std::string text = ConvertLineBreaks(Buffer, LineBreakStyle);
     if (HasBom) text.insert(0, Utf8Bom);
     // A derived file: a link in its place is replaced, never written through.
-    SafeWriteCompanion(target, text);
+    SafeWriteFile(target, text);
 }

@@ -259,13 +259,12 @@ void TPasPPrint::WriteSymbolFile() {
         throw std::runtime_error("Error writing symbol tree file " + name + ".");
     // A symbol file mostly comes out as it was (formatting changes no
     // declaration); replacing it would cost more than reading it back.
-    if (!FileHolds(name, PendingSymbolFile->Bytes))
-        SafeWriteCompanion(name, PendingSymbolFile->Bytes);
+    if (!FileHolds(name, PendingSymbolFile->Bytes)) SafeWriteFile(name, PendingSymbolFile->Bytes);
     PendingSymbolFile.reset();
 }
 
 void TPasPPrint::WriteBranchNames() {
-    if (BranchNames && BranchNamesChanged) SafeWriteCompanion(BranchNameFileName, *BranchNames);
+    if (BranchNames && BranchNamesChanged) SafeWriteFile(BranchNameFileName, *BranchNames);
     BranchNames.reset();
 }
 

@@ -390,12 +390,8 @@ void TSafeFileWriter::Commit(const std::string& backup, const TFileVersion* unch
     RenameOver(*Temporary, Path);
 }
 
-void SafeWriteCompanion(const std::string& target, std::string_view bytes) {
-    SafeWriteFile(target, bytes);
-}
-
 void SafeCopyFile(const std::string& source, const std::string& target) {
-    SafeWriteCompanion(target, ReadWholeFile(source));
+    SafeWriteFile(target, ReadWholeFile(source));
 }
 
 std::string TemporaryNameFor(const std::string& target) {

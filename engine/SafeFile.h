@@ -119,10 +119,6 @@ class TSafeFileWriter {
     std::unique_ptr<TTemporaryFile> Temporary;
 };
 
-// Makes `bytes` the content of the derived file `target`. A symbolic link in
-// its place is replaced by the file (the file the link names stays as it was).
-void SafeWriteCompanion(const std::string& target, std::string_view bytes);
-
 // A name beside `target` for a temporary file of ours that nobody can foresee
 // (and that RemoveStaleTemporaryFiles recognises), for a writer that creates
 // the file itself; it must create it exclusively or rename a file onto it.

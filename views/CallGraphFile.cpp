@@ -118,5 +118,5 @@ std::optional<TCallGraph> DecodeCallGraph(std::string_view bytes, std::string& e
 }
 
 void SaveCallGraph(const std::string& cgFile, const TCallGraph& graph) {
-    SafeWriteCompanion(cgFile, EncodeCallGraph(graph));
+    SafeWriteFile(cgFile, EncodeCallGraph(graph));
 }

@@ -87,6 +87,6 @@ std::string WriteChartHtmlPage(TTempFactory& temps, const std::vector<THtmlChart
     std::string text;
     for (const std::string& line : ChartHtmlLines(temps, charts, generated, cgiMode, parseErrors))
         text += line + "\n";
-    SafeWriteCompanion(page, text);
+    SafeWriteFile(page, text);
     return page;
 }

@@ -238,7 +238,7 @@ TClgReadResult ReadClgFile(const std::string& fileName, TUmlChartModel& into) {
 bool WriteClgFile(const std::string& fileName, const TClgHeader& header,
                   const TUmlChartModel& model) {
     try {
-        SafeWriteCompanion(fileName, ClgImage(header, model));
+        SafeWriteFile(fileName, ClgImage(header, model));
         return true;
     } catch (const std::runtime_error&) {
         return false;

@@ -124,14 +124,9 @@ class TJoinedLines {
         return Text;
     }
     void Add(std::string_view line) { NewLine() += line; }
-    // Adds the lines [first, last): the text grows once per piece and each
-    // line is one copy, which matters for the long stretches a pass keeps as
-    // they are.
-    void AddAll(const std::string_view* first, const std::string_view* last) {
-        AddRange(first, 0, static_cast<std::size_t>(last - first));
-    }
-    // The same for the lines [first, last) of `lines`, which gives its lines
-    // by index as views.
+    // Adds the lines [first, last) of `lines`, which gives its lines by index
+    // as views: the text grows once per piece and each line is one copy, which
+    // matters for the long stretches a pass keeps as they are.
     template <class TLines>
     void AddRange(const TLines& lines, std::size_t first, std::size_t last);
 

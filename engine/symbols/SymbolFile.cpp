@@ -133,7 +133,7 @@ bool WriteSymbolFile(const TSymbolBlock& root, const std::string& fileName) {
     // declaration); replacing it would cost more than reading it back.
     if (FileHolds(fileName, bytes)) return true;
     try {
-        SafeWriteCompanion(fileName, bytes);
+        SafeWriteFile(fileName, bytes);
     } catch (const std::exception&) {
         ShowEngineMessage("", "File " + fileName + " could not be written.");
         return false;

@@ -179,7 +179,7 @@ TEST(CommentBlockText, LinesHandedOnInPiecesAreTheLinesJoined) {
                     written += piece;
                 },
                 pieceSize);
-            out.AddAll(views.data(), views.data() + split);
+            out.AddRange(views, 0, split);
             for (std::size_t line = split; line < lines.size(); ++line)
                 out.Add(lines[line]);
             out.Finish();

@@ -91,7 +91,7 @@ TEST(SafeFile, DerivedFilesAndBackupsReplaceALinkInsteadOfWritingThroughIt) {
         std::function<void(const std::string& target)> write;
         std::string expected;
     } cases[] = {
-        {"companion", [](const std::string& t) { SafeWriteCompanion(t, "derived"); }, "derived"},
+        {"companion", [](const std::string& t) { SafeWriteFile(t, "derived"); }, "derived"},
         {"copy",
          [&folder](const std::string& t) {
              WriteTextFile(folder / "form.dfm", "object F: TF end");
