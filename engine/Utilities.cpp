@@ -207,6 +207,12 @@ bool SameText(std::string_view a, std::string_view b) {
                       [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    const auto sameLetter = [](char x, char y) { return LowerAscii(x) == LowerAscii(y); };
+    return part.empty() || std::search(text.begin(), text.end(), part.begin(), part.end(),
+                                       sameLetter) != text.end();
+}
+
 void LowerCaseInPlace(std::string& text) {
     LowerCaseFrom(text, 0);
 }

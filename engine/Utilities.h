@@ -88,6 +88,9 @@ std::string UpperCase(std::string_view text);
 bool IsWordIn(std::string_view word, std::string_view list);
 // Equal apart from the letter case of A to Z.
 bool SameText(std::string_view a, std::string_view b);
+// `part` occurs in `text`, the letter case of A to Z aside; no copy of `text`
+// is made (a comment may be as large as its unit).
+bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 std::string Trim(std::string_view text);
 // `text` without the blanks (and control characters) at either end.
 std::string_view TrimmedView(std::string_view text);

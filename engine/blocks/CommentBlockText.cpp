@@ -113,6 +113,21 @@ void TJoinedLines::HandOn() {
     Text.clear();
 }
 
+void TJoinedLines::Add(std::string_view head, std::size_t blanks, std::string_view tail) {
+    NewLine();
+    const auto append = [this](std::string_view part) {
+        if (Write && part.size() >= PieceSize) {
+            HandOn();
+            Write(part);
+        } else {
+            Text += part;
+        }
+    };
+    append(head);
+    Text.append(blanks, ' ');
+    append(tail);
+}
+
 void TJoinedLines::Finish() {
     if (Write && !Text.empty()) HandOn();
 }

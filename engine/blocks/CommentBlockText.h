@@ -110,7 +110,8 @@ class TJoinedLines {
     // From now on, whenever the text holds `pieceSize` bytes or more at the
     // start of a line, it goes to `write` and the text starts empty again.
     // Each piece ends at the end of a line; the LF between two lines begins
-    // the next piece.
+    // the next piece. A line (or part of one) of `pieceSize` bytes or more
+    // goes on as a piece of its own, after the LF before it.
     void HandOnInPieces(TPieceWriter write, std::size_t pieceSize);
     // Hands what is left to the writer (when there is one).
     void Finish();
@@ -123,7 +124,16 @@ class TJoinedLines {
         }
         return Text;
     }
-    void Add(std::string_view line) { NewLine() += line; }
+    // Inline: it runs for nearly every line. A line as long as a piece goes
+    // on without a copy.
+    void Add(std::string_view line) {
+        if (line.size() < PieceSize)
+            NewLine() += line;
+        else
+            Add(line, 0, {});
+    }
+    // Adds the line `head`, `blanks` blanks, `tail`.
+    void Add(std::string_view head, std::size_t blanks, std::string_view tail);
     // Adds the lines [first, last) of `lines`, which gives its lines by index
     // as views: the text grows once per piece and each line is one copy, which
     // matters for the long stretches a pass keeps as they are.

@@ -90,7 +90,6 @@ class TCommentHeaderPass {
     std::vector<char> Alignable;      // per line: aligning may change it
     std::deque<std::string> Edited;   // lines the pass changed (stay where they are)
     std::vector<TBlockPlace> Places;  // per routine of FunctionDefinitions
-    std::string Aligned;              // the line being aligned
     TJoinedLines Out;                 // the final text not yet handed on
     int Percent = -1;
 };
@@ -116,9 +115,10 @@ void TCommentHeaderPass::Run(bool blocksApply) {
         }
         if (line >= Lines.size()) break;
         if (Alignable[line]) {
-            Aligned.assign(Lines[line]);
-            AlignDeclarationLine(Aligned, static_cast<int>(line), Engine.DefinitionBlocks);
-            Out.Add(Aligned);
+            const std::string_view text = Lines[line];
+            const TLineAlignment alignment =
+                AlignDeclarationLine(text, static_cast<int>(line), Engine.DefinitionBlocks);
+            Out.Add(text.substr(0, alignment.At), alignment.Blanks, text.substr(alignment.At));
             ++line;
             continue;
         }

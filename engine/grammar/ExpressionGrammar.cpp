@@ -115,7 +115,10 @@ void TExpressionGrammar::ParseParenthesized(bool allowAssignment, std::string* v
     }
     JoinNext();
     Token(")");
-    if (value) *value = TextSince(start);
+    if (value) {
+        value->clear();
+        KeepValue(*value, TextSince(start));
+    }
     ParseQualifiers();
 }
 
@@ -295,7 +298,7 @@ void TExpressionGrammar::ParseSimpleExpression(std::string* value) {
         if (joining) {
             std::string term;
             ParseTerm(&term);
-            *value += term;
+            KeepValue(*value, term);
         } else {
             ParseTerm(nullptr);
         }
@@ -364,7 +367,10 @@ void TExpressionGrammar::ParseFactor(std::string* value) {
 void TExpressionGrammar::ParseLiteral(std::string* value) {
     if (IsNumberStart(Peek())) {
         W.NextNumber();
-        if (value) *value = W.CurrentToken;
+        if (value) {
+            value->clear();
+            KeepValue(*value, W.CurrentToken);
+        }
         return;
     }
     // Quoted parts, "#" codes and "^" letters, one word on the output; the
@@ -385,7 +391,7 @@ void TExpressionGrammar::ParseLiteral(std::string* value) {
         } else {
             W.NextToken();
             if (runStart < 0) runStart = W.LastTokenPos;
-            if (value) AppendUnquotedString(*value, W.CurrentToken);
+            if (value) AppendUnquotedString(*value, W.CurrentToken, kLongestValue);
         }
         if (extracting) run += W.CurrentToken;
     }

@@ -14,9 +14,12 @@
 // call graph (tia_callgraph), uses to the symbol tree and the pattern tokens
 // (tia_checkscope), and "and", "or", "xor" into the routine's complexity.
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/grammar/GrammarStage.h"
+#include "engine/symbols/SymbolFile.h"
 
 // Words that never name anything: reading one where a name is expected is an
 // error, so that a construct the grammar does not know is never accepted.
@@ -53,6 +56,14 @@ class TExpressionGrammar : public TGrammarStage {
     void ReadOperator(bool comparison);
 
   private:
+    // A value is kept for the symbol tree as the type text of its constant
+    // ("=" and the value), which the symbol file holds up to its limit: a
+    // literal may be as large as its unit, and every copy of it counts.
+    static constexpr std::size_t kLongestValue = kSymbolFileLimit - 1;
+    // Appends `part` to `value`, which grows to kLongestValue at most.
+    static void KeepValue(std::string& value, std::string_view part) {
+        value.append(part.substr(0, kLongestValue - std::min(value.size(), kLongestValue)));
+    }
     // ParseQualifiedIdent appending the name to `name`, so that the parts of a
     // dotted name are not copied once per level.
     void AppendQualifiedIdent(std::string& name);

@@ -31,14 +31,15 @@ std::string UnquotedString(const std::string& literal) {
     return text;
 }
 
-void AppendUnquotedString(std::string& text, const std::string& literal) {
+void AppendUnquotedString(std::string& text, const std::string& literal, std::size_t longest) {
+    if (text.size() >= longest) return;
     if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') {
-        text += literal;
+        text.append(literal, 0, longest - text.size());
         return;
     }
     // Room for all of it at once: a literal may be as large as its unit.
-    text.reserve(text.size() + literal.size() - 2);
-    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+    text.reserve(std::min(longest, text.size() + literal.size() - 2));
+    for (std::size_t i = 1; i + 1 < literal.size() && text.size() < longest; ++i) {
         text += literal[i];
         if (literal[i] == '\'' && literal[i + 1] == '\'') ++i;
     }
@@ -160,11 +161,7 @@ void TGrammarStage::NewLine() {
 }
 
 void TGrammarStage::EndLine() {
-    std::string comment;
-    if (!S.LineBreakFollows) {
-        S.PeekComment(comment);
-        if (!comment.empty()) W.PlaceNextComment();
-    }
+    if (!S.LineBreakFollows && !S.PeekComment().empty()) W.PlaceNextComment();
     if (!W.LineIsBlank()) W.NewLine();
 }
 

@@ -193,5 +193,6 @@ std::string CodeOnly(std::string_view text);
 // Strips the quotes of a simple string literal ('it''s' -> it's); other
 // tokens come back unchanged.
 std::string UnquotedString(const std::string& literal);
-// The same, appended to `text`.
-void AppendUnquotedString(std::string& text, const std::string& literal);
+// The same, appended to `text`, which grows to `longest` bytes at most.
+void AppendUnquotedString(std::string& text, const std::string& literal,
+                          std::size_t longest = std::string::npos);

@@ -399,17 +399,19 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
     if (Opt.CommentBeginEnd) ownText = EndCommentText(text);
     const std::string& prepared = Opt.CommentBeginEnd ? ownText : text;
     int semicolons = 0;
-    std::string comment;
     // Most routines end with neither a ";" nor a comment right after their
     // "end", or with a comment first: then the first token ahead tells all,
     // and the look-ahead that counts the semicolons is spared.
-    S.PeekComment(comment);
-    if (comment.empty() && (PeekIs(";") || CommentAhead())) S.CountSemicolons(semicolons, comment);
-    if (!readsSemicolon && semicolons > 0) comment.clear();
-    const std::string lower = LowerCase(comment);
+    std::string_view comment = S.PeekComment();
+    std::string commentAfterSemicolons;
+    if (comment.empty() && (PeekIs(";") || CommentAhead())) {
+        S.CountSemicolons(semicolons, commentAfterSemicolons);
+        comment = commentAfterSemicolons;
+    }
+    if (!readsSemicolon && semicolons > 0) comment = {};
     bool semicolonRead = false;
-    if (!comment.empty() && lower.find(kGeneratedBlockStart) == std::string::npos &&
-        lower.find(std::string(" ").append(LowerCase(prepared))) != std::string::npos) {
+    if (!comment.empty() && !ContainsIgnoringCase(comment, kGeneratedBlockStart) &&
+        ContainsIgnoringCase(comment, std::string(" ").append(prepared))) {
         for (int i = 0; i < semicolons; ++i)
             ExpectSemicolon();
         semicolonRead = semicolons > 0;
@@ -434,9 +436,7 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
     if (!readsSemicolon || PeekIn(kContinuingWords) || W.LineIsBlank()) return;
     if (PeekIn(kSectionEnds) && (routineEnded || !PeekIn(kStatementSectionWords))) {
         // A comment on the line of the end stays there.
-        std::string trailing;
-        S.PeekComment(trailing);
-        if (!S.LineBreakFollows && !trailing.empty()) W.PlaceNextComment();
+        if (!S.LineBreakFollows && !S.PeekComment().empty()) W.PlaceNextComment();
         return;
     }
     EndLine();

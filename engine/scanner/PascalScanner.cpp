@@ -278,8 +278,8 @@ void TPascalScanner::Impl::CopyRawSinceStart() {
     CopyFrom = level.Position;
 }
 
-// The next token of compiled code, skipping comments (appended to `comments`
-// in lower case, each with CR LF, when given) and excluded code; empty at the
+// The next token of compiled code, skipping comments (added to `comments` by
+// AddPeekedComment when given) and excluded code; empty at the
 // end of input.
 void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments, bool* conditional) {
     for (;;) {
@@ -289,12 +289,7 @@ void TPascalScanner::Impl::ReadCodeToken(std::string& s, std::string* comments, 
         S.ReadToken(s);
         if (S.EndOfInput) return;
         const bool skipped = S.IsComment || !IsActiveState(S.Symbols.State);
-        if (S.IsComment && comments) {
-            const std::size_t start = comments->size();
-            comments->append(s);
-            LowerCaseFrom(*comments, start);
-            comments->append("\r\n");
-        }
+        if (S.IsComment && comments) AddPeekedComment(*comments, s);
         if (S.IsComment && conditional && IsConditionalDirective(s)) *conditional = true;
         S.AdvanceEnableState();
         if (!skipped) return;
@@ -371,7 +366,8 @@ void TPascalScanner::Close() {
     D->RawCache.Valid = false;
     // One token may have been as large as its file: the closed scanner keeps
     // no room for it.
-    std::string().swap(D->RawCache.Token);
+    D->RawCache.Token = {};
+    std::string().swap(D->RawCache.Owned);
     std::string().swap(PeekToken);
     std::string().swap(PeekedComments);
     IsActive = false;

@@ -78,6 +78,12 @@ enum TCommentKind : unsigned char {
 
 class TPascalScanner {
   public:
+    // The look-ahead's lower-case copies of a token (PeekToken, SkipTokens,
+    // PeekEnabledToken, PeekedComments) hold at most its first bytes: a literal or a comment
+    // may be as large as its unit, and every copy of it would count. No word,
+    // directive or marker comes near this length.
+    static constexpr std::size_t kLongestPeekedText = 4096;
+
     static constexpr int MaxIncludeLevel = 10;
     // Include files entered in one parse, at most. The depth limit alone lets
     // a file that names itself k times expand k^10 times; with this bound the
@@ -157,7 +163,9 @@ class TPascalScanner {
     void PeekNextCode(std::string& s);
     void PeekEnabledToken(std::string& s);
     void SkipTokens(int n, std::string& s);
-    void PeekComment(std::string& s);
+    // The next token when it is an ordinary comment, else empty. Valid until
+    // the next read or peek.
+    std::string_view PeekComment();
     void CountSemicolons(int& n, std::string& s);
     bool PeekSpecialComment(std::string& s, std::size_t maxLength);
     bool PeekIsConditional();
@@ -180,11 +188,11 @@ class TPascalScanner {
     // holds it in lower case.
     bool TokenWasPeeked = false;
     // The comments passed by the last uncached PeekNext/PeekNextCode, lower case,
-    // each followed by CR LF.
+    // each cut to kLongestPeekedText and followed by CR LF.
     std::string PeekedComments;
-    // The result of PeekNext, lower case. It is also the look-ahead's memory of
-    // that result, which a later peek at the same place hands out again:
-    // callers read it and never change it.
+    // The result of PeekNext, lower case, cut to kLongestPeekedText. It is
+    // also the look-ahead's memory of that result, which a later peek at the
+    // same place hands out again: callers read it and never change it.
     std::string PeekToken;
 
     // Convention and byte-order mark of the main file (valid after Open).

@@ -20,10 +20,15 @@ void TPascalScanner::PeekNextCode(std::string& s) {
     if (!cache.Valid || !(cache.Place == place)) {
         PeekedComments.clear();
         std::size_t position = place.Position;
-        cache.Plain = d.PlainTokenAt(position, PeekToken, &cache.Token);
-        if (!cache.Plain && !d.CodeTokenAt(position, PeekToken, &PeekedComments))
-            d.LookAhead([&] { d.ReadCodeToken(PeekToken, &PeekedComments); });
-        if (!PeekToken.empty() && MayHoldLetters(PeekToken.front())) LowerCaseInPlace(PeekToken);
+        std::string_view token;
+        cache.Plain = d.PlainTokenAt(position, token, &cache.Token);
+        if (cache.Plain || d.CodeTokenAt(position, token, &PeekedComments)) {
+            AssignPeeked(PeekToken, token);
+        } else {
+            std::string read;
+            d.LookAhead([&] { d.ReadCodeToken(read, &PeekedComments); });
+            AssignPeeked(PeekToken, read);
+        }
         ReleaseSpareRoom(PeekToken);
         ReleaseSpareRoom(PeekedComments);
         cache.Valid = true;
@@ -36,7 +41,7 @@ void TPascalScanner::PeekNextCode(std::string& s) {
 // Spelled out rather than built on CompiledTokenAt: it runs for nearly every
 // token, and the compiler makes the peek around it much slower through the
 // helper.
-bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& token,
+bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string_view& token,
                                         TPlainToken* found) const {
     if (!IsActiveState(S.Symbols.State)) return false;
     const std::string_view text = Levels.back().Source->Text;
@@ -45,13 +50,13 @@ bool TPascalScanner::Impl::PlainTokenAt(std::size_t& position, std::string& toke
     if (start == text.size()) return false;
     const TLexedToken lexed = LexToken(text, start);
     if (lexed.Comment != ck_none) return false;
-    token.assign(text.data() + start, lexed.End - start);
+    token = text.substr(start, lexed.End - start);
     position = lexed.End;
     if (found) *found = {start, lines, lexed};
     return true;
 }
 
-bool TPascalScanner::Impl::InertCommentAt(std::size_t position, std::string& comment) const {
+bool TPascalScanner::Impl::InertCommentAt(std::size_t position, std::string_view& comment) const {
     std::size_t start = 0;
     int lines = 0;
     TLexedToken lexed;
@@ -59,11 +64,11 @@ bool TPascalScanner::Impl::InertCommentAt(std::size_t position, std::string& com
     const std::string_view lexeme =
         std::string_view(Levels.back().Source->Text).substr(start, lexed.End - start);
     if (!IsInertComment(lexeme)) return false;
-    comment.assign(lexeme);
+    comment = lexeme;
     return true;
 }
 
-bool TPascalScanner::Impl::CodeTokenAt(std::size_t& position, std::string& token,
+bool TPascalScanner::Impl::CodeTokenAt(std::size_t& position, std::string_view& token,
                                        std::string* comments) const {
     if (!IsActiveState(S.Symbols.State)) return false;
     const std::string_view text = Levels.back().Source->Text;
@@ -77,21 +82,12 @@ bool TPascalScanner::Impl::CodeTokenAt(std::size_t& position, std::string& token
         const std::string_view lexeme = text.substr(start, lexed.End - start);
         cursor = lexed.End;
         if (lexed.Comment == ck_none) {
-            token.assign(lexeme);
+            token = lexeme;
             position = cursor;
             return true;
         }
         if (!IsInertComment(lexeme)) break;
-        if (comments) {
-            const std::size_t from = comments->size();
-            // Room for the comment and its line break in one step: growing
-            // by doubling would take twice the room of a comment as large as
-            // its file.
-            comments->reserve(from + lexeme.size() + 2);
-            comments->append(lexeme);
-            LowerCaseFrom(*comments, from);
-            comments->append("\r\n");
-        }
+        if (comments) AddPeekedComment(*comments, lexeme);
     }
     if (comments) comments->resize(commentsBefore);
     return false;
@@ -103,29 +99,33 @@ const TPascalScanner::Impl::TRawPeek& TPascalScanner::Impl::PeekRaw() {
     std::size_t position = place.Position;
     // Plain code and inert comments are read straight from the text; only a
     // token whose reading changes the state needs a look-ahead.
-    const bool plain = PlainTokenAt(position, RawCache.Token);
-    RawCache.IsComment = !plain && InertCommentAt(position, RawCache.Token);
+    std::string_view token;
+    const bool plain = PlainTokenAt(position, token);
+    RawCache.IsComment = !plain && InertCommentAt(position, token);
     if (!plain && !RawCache.IsComment) {
         LookAhead([&] {
-            S.ReadToken(RawCache.Token);
+            S.ReadToken(RawCache.Owned);
             RawCache.IsComment = S.IsComment;
         });
+        ReleaseSpareRoom(RawCache.Owned);
+        token = RawCache.Owned;
     }
-    ReleaseSpareRoom(RawCache.Token);
+    RawCache.Token = token;
     RawCache.Valid = true;
     RawCache.Place = place;
     return RawCache;
 }
 
 void TPascalScanner::PeekEnabledToken(std::string& s) {
-    s = D->LookAhead([this] {
-        std::string token;
+    const std::string token = D->LookAhead([this] {
+        std::string read;
         do {
-            ReadToken(token);
+            ReadToken(read);
             AdvanceEnableState();
         } while (Symbols.State == es_disabled && !EndOfInput);
-        return LowerCase(token);
+        return read;
     });
+    AssignPeeked(s, token);
 }
 
 void TPascalScanner::SkipTokens(int n, std::string& s) {
@@ -141,31 +141,27 @@ void TPascalScanner::SkipTokens(int n, std::string& s) {
                 return;
             }
         }
-        while (found < n && D->CodeTokenAt(position, s, nullptr))
+        std::string_view token;
+        while (found < n && D->CodeTokenAt(position, token, nullptr))
             ++found;
         if (found == n) {
-            if (MayHoldLetters(s.front())) LowerCaseInPlace(s);
+            AssignPeeked(s, token);
             return;
         }
     }
-    s = D->LookAhead([this, n] {
-        std::string token;
+    const std::string token = D->LookAhead([this, n] {
+        std::string read;
         for (int i = 0; i < n && !EndOfInput; ++i)
-            D->ReadCodeToken(token, nullptr);
-        return LowerCase(token);
+            D->ReadCodeToken(read, nullptr);
+        return read;
     });
+    AssignPeeked(s, token);
 }
 
-void TPascalScanner::PeekComment(std::string& s) {
-    if (!IsActive) {
-        s.clear();
-        return;
-    }
+std::string_view TPascalScanner::PeekComment() {
+    if (!IsActive) return {};
     const Impl::TRawPeek& next = D->PeekRaw();
-    if (next.IsComment && IsOrdinaryComment(next.Token))
-        s = next.Token;
-    else
-        s.clear();
+    return next.IsComment && IsOrdinaryComment(next.Token) ? next.Token : std::string_view();
 }
 
 void TPascalScanner::CountSemicolons(int& n, std::string& s) {
@@ -174,14 +170,14 @@ void TPascalScanner::CountSemicolons(int& n, std::string& s) {
         // Mostly a few ";" and then code or an inert comment, read straight
         // from the text; anything else is read in a look-ahead.
         std::size_t position = D->Current().Position;
-        std::string token;
+        std::string_view token;
         int semicolons = 0;
         bool plain = false;
         while ((plain = D->PlainTokenAt(position, token)) && token == ";")
             ++semicolons;
         if (plain || D->InertCommentAt(position, token)) {
             n = semicolons;
-            s = plain ? std::string() : token;
+            s = plain ? std::string_view() : token;
             return;
         }
     }

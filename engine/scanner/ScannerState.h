@@ -12,9 +12,25 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Utilities.h"
 #include "engine/scanner/PascalScanner.h"
 #include "engine/scanner/ScannerLexer.h"
 #include "engine/scanner/ScannerSource.h"
+
+// A look-ahead's lower-case copy of `token`, cut to kLongestPeekedText.
+inline void AssignPeeked(std::string& copy, std::string_view token) {
+    copy.assign(token.substr(0, TPascalScanner::kLongestPeekedText));
+    LowerCaseInPlace(copy);
+}
+
+// Adds a comment that a look-ahead passed to `comments`: its beginning in lower
+// case (markers and directives are told by it), then CR LF.
+inline void AddPeekedComment(std::string& comments, std::string_view comment) {
+    const std::size_t from = comments.size();
+    comments.append(comment.substr(0, TPascalScanner::kLongestPeekedText));
+    LowerCaseFrom(comments, from);
+    comments.append("\r\n");
+}
 
 struct TPascalScanner::TReadingState {
     std::vector<std::pair<std::size_t, int>> Levels;  // position and lines per level
@@ -123,11 +139,14 @@ struct TPascalScanner::Impl {
         return Cache.Valid && Cache.Plain && Cache.Place == PlaceNow() ? &Cache.Token : nullptr;
     }
 
-    // The next token, comments included, as the last uncached PeekRaw read it.
+    // The next token, comments included, as the last uncached PeekRaw read it:
+    // a view of the source text (loaded until Close), or of Owned where the
+    // token had to be read in a look-ahead.
     struct TRawPeek {
         bool Valid = false;
         TPeekPlace Place;
-        std::string Token;
+        std::string_view Token;
+        std::string Owned;
         bool IsComment = false;
     } RawCache;
     const TRawPeek& PeekRaw();
@@ -135,8 +154,8 @@ struct TPascalScanner::Impl {
     // compiled code: no comment before it or in it, not the file's end.
     // Reading such a token changes nothing but the place, so look-ahead needs
     // no snapshot for it. Advances `position` past the token; false (and
-    // nothing changed) for any other token.
-    bool PlainTokenAt(std::size_t& position, std::string& token,
+    // nothing changed) for any other token. The token is a view of the text.
+    bool PlainTokenAt(std::size_t& position, std::string_view& token,
                       TPlainToken* found = nullptr) const;
     // The token that `position` of the current file reaches in compiled code:
     // where it starts, the line breaks before it, and where it ends. False in
@@ -154,13 +173,13 @@ struct TPascalScanner::Impl {
     // inert (no directive, no marker) in compiled code: reading it changes
     // nothing but the place, so a peek at it needs no snapshot. False for any
     // other token.
-    bool InertCommentAt(std::size_t position, std::string& comment) const;
+    bool InertCommentAt(std::size_t position, std::string_view& comment) const;
     // The code token that `position` of the current file reaches past white
-    // space and inert comments (appended to `comments` in lower case, each
-    // with CR LF, when given): a peek across ordinary comments needs no
-    // snapshot either. False (and nothing changed) when a directive, a
-    // marker, excluded code or the file's end comes first.
-    bool CodeTokenAt(std::size_t& position, std::string& token, std::string* comments) const;
+    // space and inert comments (added to `comments` by AddPeekedComment when
+    // given): a peek across ordinary comments needs no snapshot either. False
+    // (and nothing changed) when a directive, a marker, excluded code or the
+    // file's end comes first. The token is a view of the text.
+    bool CodeTokenAt(std::size_t& position, std::string_view& token, std::string* comments) const;
 
     // What reading changes, for look-ahead. A small record that needs no
     // allocation: the include stack's places, the flags, and the conditional
@@ -238,8 +257,8 @@ struct TPascalScanner::Impl {
     }
 
     void ReadToken(std::string& s);
-    // Reads up to the next code token; the comments passed are appended to
-    // `comments` when given, and `conditional` is set when one of them is a
+    // Reads up to the next code token; the comments passed are added to
+    // `comments` by AddPeekedComment when given, and `conditional` is set when one of them is a
     // conditional directive.
     void ReadCodeToken(std::string& s, std::string* comments, bool* conditional = nullptr);
     bool HandleComment(const std::string& comment);

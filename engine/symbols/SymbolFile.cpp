@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,8 +11,6 @@
 #include "engine/scanner/PascalScanner.h"
 
 namespace {
-
-constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
 
 // Appends little-endian integers and strings; false once anything does not fit.
 class TSymbolWriter {
@@ -42,7 +39,7 @@ class TSymbolWriter {
             Byte(static_cast<std::uint8_t>(value >> (8 * index)));
     }
     bool Count(std::size_t count) {
-        if (count > kMaxCount) return false;
+        if (count > kSymbolFileLimit) return false;
         Integer(static_cast<std::uint32_t>(count), 2);
         return true;
     }

@@ -16,9 +16,13 @@
 // short, a count beyond its data, an unknown kind, bytes after the root) is
 // read up to the damage and no further.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/symbols/SymbolBlock.h"
+
+// The largest count or string length the file holds (two bytes each).
+constexpr std::size_t kSymbolFileLimit = 65535;
 
 // Blocks deeper than this in a file count as damage (Pascal scopes never nest
 // so deep; the limit keeps a crafted file from exhausting the stack).

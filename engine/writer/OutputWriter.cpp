@@ -635,9 +635,8 @@ void TOutputWriter::RecordPatternToken() {
 
 bool TOutputWriter::PlaceNextComment() {
     TPascalScanner& scanner = Engine.Scanner;
-    std::string comment;
-    scanner.PeekComment(comment);
-    if (comment.empty() && !scanner.PeekSpecialComment(comment, kShortStringLength) &&
+    std::string special;
+    if (scanner.PeekComment().empty() && !scanner.PeekSpecialComment(special, kShortStringLength) &&
         !scanner.PeekIsConditional())
         return false;
     ReadScannerToken();
@@ -736,9 +735,7 @@ void TOutputWriter::HandleComment() {
     }
 
     const bool lineComment = token.starts_with("//");
-    std::string nextComment;
-    if (!lineComment && IsSpecialComment(token)) scanner.PeekComment(nextComment);
-    if (!nextComment.empty()) return;
+    if (!lineComment && IsSpecialComment(token) && !scanner.PeekComment().empty()) return;
     EndCommentLine(lineComment);
     // The blank lines the writer had begun before the comment come after it.
     for (int i = 1; i < pulledBreaks; ++i)

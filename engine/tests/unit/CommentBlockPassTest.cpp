@@ -161,7 +161,7 @@ TEST(CommentBlockText, TheLinesOfALargeTextOfOneStyleTakeNoRoomBeyondThem) {
 }
 
 // Lines joined in small pieces come out as the same lines joined whole,
-// each piece ending where a line ends.
+// each piece ending where a line ends, or a long line going on by itself.
 TEST(CommentBlockText, LinesHandedOnInPiecesAreTheLinesJoined) {
     const std::vector<std::string> lines = {"unit u;", "", "a long line of the unit",
                                             "x",       "", "the end"};
@@ -175,7 +175,10 @@ TEST(CommentBlockText, LinesHandedOnInPiecesAreTheLinesJoined) {
             TJoinedLines out;
             out.HandOnInPieces(
                 [&](std::string_view piece) {
-                    EXPECT_TRUE(written.empty() || piece.starts_with('\n')) << pieceSize;
+                    EXPECT_TRUE(written.empty() || piece.starts_with('\n') ||
+                                (written.ends_with('\n') && piece.size() >= pieceSize &&
+                                 piece.find('\n') == std::string_view::npos))
+                        << pieceSize;
                     written += piece;
                 },
                 pieceSize);

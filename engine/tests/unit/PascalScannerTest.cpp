@@ -487,9 +487,7 @@ struct PeekCase {
 
 // Look-ahead operations as text, for the table below.
 std::string PeekComment(TPascalScanner& s) {
-    std::string comment = "kept";
-    s.PeekComment(comment);
-    return comment;
+    return std::string(s.PeekComment());
 }
 
 std::string CountSemicolons(TPascalScanner& s) {
@@ -631,7 +629,7 @@ TEST_F(PascalScannerTest, LookAheadHasNoSideEffectsAcrossIncludes) {
         scanner.PeekNextCode(s);
         scanner.PeekEnabledToken(s);
         scanner.SkipTokens(4, s);
-        scanner.PeekComment(s);
+        scanner.PeekComment();
         scanner.CountSemicolons(n, s);
         scanner.PeekSpecialComment(s, 255);
         scanner.PeekIsConditional();

@@ -76,15 +76,22 @@ TEST(ServerWrites, ALinkPlantedInTheResultsFolderIsReplacedAndWhatItNamesStays) 
     EXPECT_EQ(closeServer(server), 0);
 }
 
+// The declarations of one unit, `count` variables "v0", "v1", ... in its interface.
+QByteArray unitOfVariables(const QByteArray& name, int count) {
+    QByteArray text = "unit " + name + "; interface var v0";
+    for (int index = 1; index < count; ++index)
+        text += ", v" + QByteArray::number(index);
+    return text + ": Integer; implementation end.";
+}
+
 // A unit that parses up to its implementation and fails there, and a unit
-// whose symbol file cannot hold a string constant of 70,000 characters.
+// whose symbol file cannot count its 65,536 declarations.
 TEST(ServerWrites, AFailedFormatWritesNothingAnywhereAndFailsInItsExitCode) {
     TWickamSandbox sandbox;
     const QByteArray broken =
         "unit Broken; interface procedure P; implementation procedure P; begin if then ; end; "
         "end.";
-    const QByteArray huge =
-        "unit Huge; interface const S = '" + QByteArray(70000, 'x') + "'; implementation end.";
+    const QByteArray huge = unitOfVariables("Huge", 65536);
     const struct {
         const char* name;
         QByteArray text;
@@ -111,6 +118,31 @@ TEST(ServerWrites, AFailedFormatWritesNothingAnywhereAndFailsInItsExitCode) {
             EXPECT_EQ(namesIn(resultsFolder(sandbox), QString(c.name).section('.', 0, 0)), "");
         }
     }
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// A string constant longer than a symbol file's text (two bytes of length)
+// is no failure: the unit is formatted, and its symbol file keeps the start
+// of the value, as long as the file holds it.
+TEST(ServerWrites, AConstantLongerThanTheSymbolFileHoldsIsKeptCutShort) {
+    TWickamSandbox sandbox;
+    constexpr int kLongest = 65535;  // a text of the symbol file, "=" and the value
+    const QByteArray value(70000, 'x');
+    const QByteArray text = "unit Long; interface const S = '" + value + "'; implementation end.";
+    const QString source = sandbox.writeFile("long.pas", text);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    const TWickamRun run = runWickam({"-srv", source, "-s"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(contentOf(resultsFolder(sandbox) + "/long.pas").contains(value));
+    const QByteArray symbols = contentOf(resultsFolder(sandbox) + "/long.wks");
+    const QByteArray kept = "=" + value.left(kLongest - 1);
+    const qsizetype at = symbols.indexOf(kept);
+    ASSERT_GE(at, 2) << "the value's start is kept";
+    EXPECT_NE(symbols.mid(at + kept.size(), 1), "x") << "and no more than the file holds";
+    const auto length = static_cast<unsigned char>(symbols[at - 2]) |
+                        static_cast<unsigned char>(symbols[at - 1]) << 8;
+    EXPECT_EQ(length, kLongest);
     EXPECT_EQ(closeServer(server), 0);
 }
 
