@@ -190,7 +190,9 @@ void TFrmProject::CheckScopesClick() {
 }
 
 void TFrmProject::DatabaseUsage1Click() {
+    if (Manager.Busy) return;
     runJob([this] { Manager.DatabaseUsage(); });
+    if (AfterDatabaseUsage) AfterDatabaseUsage();
 }
 
 void TFrmProject::ScanStringsClick() {

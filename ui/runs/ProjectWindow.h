@@ -59,7 +59,8 @@ class TFrmProject : public TFrmChildWin {
     // The scope check over the selected rows into the engine's ScopeResults,
     // then AfterScopeCheck.
     void CheckScopesClick();
-    // The table-usage scan over the selected rows into the engine's TableUsage.
+    // The table-usage scan over the selected rows into the engine's
+    // TableUsage, then AfterDatabaseUsage.
     void DatabaseUsage1Click();
     // The string scan of the selected rows into the project's language module.
     void ScanStringsClick();
@@ -99,6 +100,9 @@ class TFrmProject : public TFrmChildWin {
     // results window, or the message that nothing was found. Without it the
     // lines stay in the engine's list for whoever shows them.
     std::function<void()> AfterScopeCheck;
+    // The main window's step after a table-usage scan: the list window, or
+    // the message that no table was found.
+    std::function<void()> AfterDatabaseUsage;
 
     TProjectManager Manager;
     QToolBar* ToolBar1;

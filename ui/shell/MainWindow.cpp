@@ -600,6 +600,7 @@ void TFrmMainWickamNormal::AttachProjectManager(TFrmProject* window) {
     window->SetCallGraph(&CallGraph, [this] { CallGraphSession_->CallGraph_Update(); });
     window->Settings = &Settings;
     window->AfterScopeCheck = [this] { AfterScope(); };
+    window->AfterDatabaseUsage = [this] { AfterDBTableOverview(); };
     // The built program goes where the moved project now lies.
     window->Manager.ProjectMoved = [this](const std::string& newProjectFile) {
         ExeDir =

@@ -581,6 +581,44 @@ TEST_F(MainWindowCommandsTest, StringScanAsksAndCancelChangesNothing) {
     EXPECT_TRUE(enabled("Format1")) << "the busy state ended";
 }
 
+// The project manager's Database Usage, pressed as Ctrl+Shift+D over all its
+// units, ends as the menu's command does: the list of the tables found, or
+// the message that there are none.
+TEST_F(MainWindowCommandsTest, TheProjectManagersDatabaseUsageShowsItsTables) {
+    write("Store.pas",
+          "unit Store;\ninterface\nimplementation\nconst\n  Sel = 'select * from Customers';\n"
+          "end.\n");
+    write("Plain.pas", "unit Plain;\ninterface\nimplementation\nend.\n");
+    const QString dpr = write("Shop.dpr", "program Shop;\nuses\n  Store, Plain;\nbegin\nend.\n");
+    main->LoadSourceFile(dpr.toStdString());
+    ASSERT_EQ(project->ListView1->rowCount(), 2);
+    project->show();
+    project->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(project));
+    const auto pressOver = [&](const QString& unit) {
+        project->ListView1->clearSelection();
+        for (int row = 0; row < project->ListView1->rowCount(); ++row)
+            if (project->ListView1->item(row, 0)->text() == unit)
+                project->ListView1->selectRow(row);
+        project->ListView1->setFocus();
+        QTest::keyClick(project->ListView1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+
+    pressOver("Store.pas");
+    ASSERT_EQ(tables.Shown.size(), 1u) << "the list window shows what was found";
+    ASSERT_EQ(tables.Shown[0].size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(tables.Shown[0][0]).startsWith("CUSTOMERS,"))
+        << tables.Shown[0][0];
+    EXPECT_TRUE(enabled("DBAnalysisResult1"));
+    EXPECT_TRUE(dialogs.shown().empty()) << "no message besides the window";
+
+    pressOver("Plain.pas");
+    EXPECT_EQ(tables.Shown.size(), 1u);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "No tables found in source code.");
+    EXPECT_FALSE(enabled("DBAnalysisResult1"));
+}
+
 TEST_F(MainWindowCommandsTest, NothingToLearnOrNoTablesIsSaid) {
     main->LoadSourceFile(
         write("plain.pas", "unit plain;\ninterface\nimplementation\nend.\n").toStdString());
