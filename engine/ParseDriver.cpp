@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/LargePages.h"
@@ -226,8 +227,18 @@ void TPasPPrint::PutOutputInPlace() {
             throw TFileChangedError(include.Target);
     // The place is claimed first: the output's folder in the results folder
     // may only come with the claim. A claim whose file never comes holds no
-    // place.
-    if (!SourceFolder.empty()) ResultsFileOf(FileName(), true);
+    // place. Another writer (the server beside a normal instance) may have
+    // put a source of this name there since the output file was chosen: its
+    // output stays, and this parse writes nothing.
+    std::optional<TResultsFolderGuard> resultsFolder;
+    if (!SourceFolder.empty()) {
+        resultsFolder.emplace();
+        if (ResultsFileOf(FileName(), false) != OutFile)
+            throw std::runtime_error("The place of " + FileName() +
+                                     " in the results folder was taken by another source while "
+                                     "it was formatted. Nothing was written; format it again.");
+        ResultsFileOf(FileName(), true);
+    }
     // The final text goes into the file as the second pass makes it. Only the
     // source itself is written through a link; a link in the results folder
     // is replaced.

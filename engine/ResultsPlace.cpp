@@ -1,6 +1,11 @@
 #include "engine/ResultsPlace.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -154,6 +159,17 @@ std::string ResultsFileOf(const std::string& source, bool claim) {
     return PlaceOf(source, claim ? TPlaceUse::Claim : TPlaceUse::Look);
 }
 
+TResultsFolderGuard::TResultsFolderGuard()
+    : Descriptor(::open(ResultsDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (Descriptor < 0) return;
+    while (::flock(Descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+TResultsFolderGuard::~TResultsFolderGuard() {
+    // Closing the descriptor lets the folder go.
+    if (Descriptor >= 0) ::close(Descriptor);
+}
 
 std::string ProjectToOpen(const std::string& projectFile) {
     const fs::path results = fs::path(ResultsDir).lexically_normal();

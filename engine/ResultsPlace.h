@@ -21,6 +21,21 @@
 // answer says where the output is or would go and nothing is written.
 std::string ResultsFileOf(const std::string& source, bool claim);
 
+// Holds the results folder for one writer while it claims a place and puts
+// its output there: the server and a normal instance share the folder, and
+// two sources must never get one place. Waits while another writer holds it.
+// Without a results folder to hold it holds nothing (writing fails then).
+class TResultsFolderGuard {
+  public:
+    TResultsFolderGuard();
+    ~TResultsFolderGuard();
+    TResultsFolderGuard(const TResultsFolderGuard&) = delete;
+    TResultsFolderGuard& operator=(const TResultsFolderGuard&) = delete;
+
+  private:
+    int Descriptor;
+};
+
 // The file to open for the project file `projectFile`: its recorded source
 // when `projectFile` is a copy in the results folder itself beside a project
 // of another folder (an earlier version put them there together, and their

@@ -111,11 +111,11 @@ void TFrmMainWickamNormal::AfterDBTableOverview() {
     NoteLastAction("AfterDBTableOverview");
     const bool found = !PasPPrint1.TableUsage.empty();
     for (const char* item : {"DBAnalysisResult1", "ReportTableUsage1"})
-        Menu.item(item)->setEnabled(found && CommandAvailable(item));
+        Menu.item(item)->setEnabled(found && CommandAvailable(item) && TableUsageWindow);
     Menu.UpdateSubmenus();
     if (!found)
         Dialogs().information(this, "Information", Texts->GetText("@notable"));
-    else
+    else if (TableUsageWindow)
         TableUsageWindow->ShowLines(PasPPrint1.TableUsage);
 }
 

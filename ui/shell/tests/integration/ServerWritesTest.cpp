@@ -8,12 +8,18 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "engine/PasPPrint.h"
+#include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/EngineTestKit.h"
 #include "platform/tests/support/WickamProcess.h"
 
 namespace {
@@ -143,6 +149,67 @@ TEST(ServerWrites, AConstantLongerThanTheSymbolFileHoldsIsKeptCutShort) {
     const auto length = static_cast<unsigned char>(symbols[at - 2]) |
                         static_cast<unsigned char>(symbols[at - 1]) << 8;
     EXPECT_EQ(length, kLongest);
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// The workbench's engine, formatting in this process with the server's data
+// folder; when its parse has chosen its output file, the server charts
+// ("-s", which formats into the results folder) another unit of the same name.
+class TServerFormatsMeanwhile : public IProgressHost {
+  public:
+    explicit TServerFormatsMeanwhile(QString source) : Source(std::move(source)) {}
+    void showProgress(bool shown) override {
+        if (shown && !Run) Run = runWickam({"-srv", Source, "-s"});
+    }
+    const QString Source;
+    std::optional<TWickamRun> Run;
+};
+
+// The server and a normal instance share the data folder. While the
+// workbench formats "u.pas" of one folder, the server charts the "u.pas" of
+// another and puts it in the place both were offered: that output stays and
+// is recorded as the server's source's; the workbench's format writes nothing
+// there and says why.
+TEST(ServerWrites, TwoWritersNeverShareOnePlaceInTheResultsFolder) {
+    TWickamSandbox sandbox;
+    ASSERT_TRUE(QDir(sandbox.workFolder()).mkpath("mine") &&
+                QDir(sandbox.workFolder()).mkpath("theirs"));
+    const QString mine =
+        sandbox.writeFile("mine/u.pas",
+                          "unit u; interface procedure Mine; implementation procedure Mine; "
+                          "begin end; end.");
+    const QString theirs =
+        sandbox.writeFile("theirs/u.pas",
+                          "unit u; interface procedure Theirs; implementation procedure Theirs; "
+                          "begin end; end.");
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+
+    const std::string savedResultsDir = ResultsDir;
+    InitScannerGlobals((sandbox.root() + "/data").toStdString());
+    TScopedDictionary dictionary;
+    TServerFormatsMeanwhile meanwhile(theirs);
+    std::string failure;
+    {
+        TPasPPrint engine;
+        engine.Progress = &meanwhile;
+        engine.SetFileName(mine.toStdString());
+        try {
+            engine.ParserExecute();
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+        }
+    }
+    ResultsDir = savedResultsDir;
+
+    ASSERT_TRUE(meanwhile.Run.has_value());
+    EXPECT_EQ(meanwhile.Run->exitCode, 0) << meanwhile.Run->output.toStdString();
+    const QByteArray output = contentOf(resultsFolder(sandbox) + "/u.pas");
+    EXPECT_TRUE(output.contains("procedure Theirs")) << output.toStdString();
+    EXPECT_FALSE(output.contains("procedure Mine")) << "the server's output was overwritten";
+    EXPECT_TRUE(contentOf(resultsFolder(sandbox) + "/.sources").contains("theirs/u.pas"));
+    EXPECT_NE(failure.find("was taken by another source"), std::string::npos) << failure;
+    EXPECT_EQ(contentOf(mine).contains("procedure Mine"), true) << "the source stays";
     EXPECT_EQ(closeServer(server), 0);
 }
 
