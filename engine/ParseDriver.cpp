@@ -109,13 +109,17 @@ bool TPasPPrint::ParserExecute() {
     return written;
 }
 
+void TPasPPrint::ReleaseParseRecords() {
+    std::vector<std::string>().swap(ComplexityWarnings);
+    SummaryLines.clear();
+    DefinitionBlocks.Clear();
+    std::vector<std::unique_ptr<TFunctionDefinitionBlock>>().swap(FunctionDefinitions);
+}
+
 void TPasPPrint::ResetParseState() {
     UsedUnits.clear();
-    ComplexityWarnings.clear();
-    SummaryLines.clear();
     PatternTokens.clear();
-    DefinitionBlocks.Clear();
-    FunctionDefinitions.clear();
+    ReleaseParseRecords();
     UnitMetrics = {};
     IncludeOutputs.clear();
     PendingSymbolFile.reset();

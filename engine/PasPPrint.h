@@ -92,6 +92,11 @@ class TPasPPrint {
     // Runs one parse; see the caller protocol above. Throws std::logic_error
     // when no grammar is attached.
     bool ParserExecute();
+    // Gives back what the last parse kept for its output alone (the routines'
+    // records, the declaration runs, the summary and warning lines), which a
+    // unit of many routines makes large. The next parse starts without them
+    // anyway; a server calls this once a request is answered.
+    void ReleaseParseRecords();
 
     // The source file (the scanner's file name).
     const std::string& FileName() const { return Scanner.FileName(); }

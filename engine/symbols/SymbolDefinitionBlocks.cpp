@@ -83,8 +83,10 @@ void TSymbolDefinitionBlockList::ShiftLines(int delta) {
 }
 
 void TSymbolDefinitionBlockList::Clear() {
-    Blocks.clear();
+    // The room goes too: the runs of a large unit would stay held otherwise.
+    decltype(Blocks)().swap(Blocks);
     Compact();
+    decltype(Next)().swap(Next);
 }
 
 void TSymbolDefinitionBlockList::Compact() const {

@@ -432,7 +432,9 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
         TRequestMessages::Fail(TStartOutcome::Failed);
         result = Texts->GetText("@failed").arg(text(error.what())).toStdString();
     }
-    // A large request leaves its memory free but held: the idle server gives it back.
+    // A large request leaves its memory free but held: the idle server gives it
+    // back, with the records its parse kept for the output.
+    PasPPrint1.ReleaseParseRecords();
     ReturnFreeHeapMemory();
     const QString answer = messages.Answer(text(result));
     MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") +
