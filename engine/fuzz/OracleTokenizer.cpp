@@ -99,8 +99,7 @@ class TTokenizer {
         if (c == '/') {
             StepWhile([](char d) { return !IsLineBreak(d); });
             // The blanks that end the line are no part of the comment.
-            while (Text[At - 1] == ' ' || Text[At - 1] == '\t')
-                --At;
+            BackOverBlanks();
             return;
         }
         const std::string_view closing = c == '{' ? "}" : "*)";
@@ -108,8 +107,21 @@ class TTokenizer {
         if (closing == "*)") Step();
         while (At < Text.size() && Text.substr(At, closing.size()) != closing)
             Step();
-        for (std::size_t i = 0; i < closing.size() && At < Text.size(); ++i)
+        // Never closed, the comment ends where the text does: the blanks
+        // that end the text are no part of it.
+        if (At == Text.size()) {
+            BackOverBlanks();
+            return;
+        }
+        for (std::size_t i = 0; i < closing.size(); ++i)
             Step();
+    }
+
+    // Gives back the blanks and tabs just read (the token keeps at least its
+    // first byte).
+    void BackOverBlanks() {
+        while (At > 1 && (Text[At - 1] == ' ' || Text[At - 1] == '\t'))
+            --At;
     }
 
     // Quoted parts and character codes, joined without blanks.
@@ -122,7 +134,13 @@ class TTokenizer {
                     if (Peek() == '\'') Step();
                     Step();
                 }
-                if (Peek() == '\'') Step();
+                if (Peek() != '\'') {
+                    // Never closed, the string ends with its line: the
+                    // blanks that end the line are no part of it.
+                    BackOverBlanks();
+                    return;
+                }
+                Step();
             } else if (Peek() == '#' && Peek(1) == '$' && IsHex(Peek(2))) {
                 Step();
                 Step();

@@ -39,6 +39,11 @@ std::string LayOutExcludedCode(std::string_view text, std::optional<int> directi
                                     IsConditionalDirective(tokenText);
         AppendWhiteSpace(laid, white, movedDirective ? directiveColumn : std::nullopt);
         laid.append(tokenText);
+        // A string that runs to the end of its line, and a comment that runs
+        // to the end of the text, end where their line does: the blanks
+        // there end the line, not a text of theirs that goes on.
+        if (token.UnterminatedString || token.UnclosedComment)
+            laid.resize(laid.find_last_not_of(" \t") + 1);
         at = token.End;
     }
     return laid;

@@ -206,6 +206,8 @@ std::vector<std::string> ComparableTokens(const std::string& file, const TEngine
     const auto keepComment = [&](const std::string&) { return !options.CommentBeginEnd; };
     std::vector<std::string> tokens;
     for (std::string& token : TokensOf(file, keepComment)) {
+        // A string open to its line's end ends before the blanks that end the line.
+        token.resize(token.find_last_not_of(" \t") + 1);
         if (token == ";" || token == std::string(1, kEndOfFileMark)) continue;
         if (token.starts_with(LowerCase(CommentBlockStart))) continue;
         if (pairsChange && (token == "begin" || token == "end")) continue;

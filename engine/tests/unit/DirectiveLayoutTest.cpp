@@ -35,6 +35,19 @@ TEST(DirectiveLayout, NoLineOfADirectiveOrOfExcludedCodeEndsWithABlank) {
          "  two }\n"
          "{$ENDIF}\n"
          "end.\n\x1A"},
+        {"a string in excluded code that runs to its line's end ends with its line",
+         "program p;\nbegin\n{$IFDEF NEVER}\n  s := 'open  \n{$ENDIF}\nend.\n",
+         "program p;\n\nbegin\n"
+         "{$IFDEF NEVER}\n"
+         "  s := 'open\n"
+         "{$ENDIF}\n"
+         "end.\n\x1A"},
+        {"after the final end, a string open to its line's end",
+         "program p;\nbegin\nend.\nx := 'open  \ny\n",
+         "program p;\n\nbegin\n"
+         "end.\n"
+         "x := 'open\n"
+         "y\n\x1A"},
     };
     ExpectGrammarFormats(cases);
 }

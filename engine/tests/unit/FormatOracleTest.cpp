@@ -101,6 +101,10 @@ TEST(FormatOracle, BlanksAtLineEndsOnlyInCommentsOrTextKeptAsWritten) {
         << "excluded code is laid out like all other lines";
     EXPECT_EQ(BlankEndedLines("{$ifdef x}  \n  old;\n{$endif}\n"), V{1});
     EXPECT_EQ(BlankEndedLines("x := 'a '; \n"), V{1});
+    EXPECT_EQ(BlankEndedLines("x := 'open  \ny;\n"), V{1})
+        << "a string open to its line's end ends before the blanks";
+    EXPECT_EQ(BlankEndedLines("{ open  \nto the end  "), V{2})
+        << "a comment open to the end of the text ends before the blanks";
     EXPECT_EQ(BlankEndedLines("{.wk off}\na ;  \n{.WK ON}\nb; \n(*.wk-*) c; \n"), (V{4}))
         << "text that the formatting-off marker keeps as written";
     EXPECT_EQ(TrailingBlankFaults("a; \nb; \nc; \nd; \n").size(), 3u);
