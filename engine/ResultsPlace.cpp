@@ -159,16 +159,27 @@ std::string ResultsFileOf(const std::string& source, bool claim) {
     return PlaceOf(source, claim ? TPlaceUse::Claim : TPlaceUse::Look);
 }
 
-TResultsFolderGuard::TResultsFolderGuard()
-    : Descriptor(::open(ResultsDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (Descriptor < 0) return;
-    while (::flock(Descriptor, LOCK_EX) != 0 && errno == EINTR) {
+namespace {
+// The process holds the folder once, however deep its guards nest: a box
+// shown while the folder is held runs the event loop, which may start
+// another parse, and a second lock of the process's own would wait for ever.
+int HeldDepth = 0;
+int HeldDescriptor = -1;
+}  // namespace
+
+TResultsFolderGuard::TResultsFolderGuard() {
+    if (HeldDepth++ > 0) return;
+    HeldDescriptor = ::open(ResultsDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (HeldDescriptor < 0) return;
+    while (::flock(HeldDescriptor, LOCK_EX) != 0 && errno == EINTR) {
     }
 }
 
 TResultsFolderGuard::~TResultsFolderGuard() {
+    if (--HeldDepth > 0 || HeldDescriptor < 0) return;
     // Closing the descriptor lets the folder go.
-    if (Descriptor >= 0) ::close(Descriptor);
+    ::close(HeldDescriptor);
+    HeldDescriptor = -1;
 }
 
 std::string ProjectToOpen(const std::string& projectFile) {

@@ -23,17 +23,15 @@ std::string ResultsFileOf(const std::string& source, bool claim);
 
 // Holds the results folder for one writer while it claims a place and puts
 // its output there: the server and a normal instance share the folder, and
-// two sources must never get one place. Waits while another writer holds it.
-// Without a results folder to hold it holds nothing (writing fails then).
+// two sources must never get one place. Waits while another process holds
+// it; guards of one process nest. Without a results folder to hold it holds
+// nothing (writing fails then).
 class TResultsFolderGuard {
   public:
     TResultsFolderGuard();
     ~TResultsFolderGuard();
     TResultsFolderGuard(const TResultsFolderGuard&) = delete;
     TResultsFolderGuard& operator=(const TResultsFolderGuard&) = delete;
-
-  private:
-    int Descriptor;
 };
 
 // The file to open for the project file `projectFile`: its recorded source

@@ -4,6 +4,11 @@
 // sub-folder exists before a parse writes into it; a copy that an earlier
 // version left beside another folder's project opens from its source.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,4 +92,37 @@ TEST_F(ResultsPlace, ACopyBesideAnotherFoldersProjectOpensFromItsSource) {
 
     fs::remove(source);
     EXPECT_EQ(ProjectToOpen(copy), copy) << "without its source the copy is opened as it is";
+}
+
+namespace {
+
+// Whether another process could take the results folder now: a child tries
+// the lock without waiting and tells by its exit code.
+bool AnotherProcessCouldHoldTheFolder() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int folder = ::open(ResultsDir.c_str(), O_RDONLY | O_DIRECTORY);
+        ::_exit(folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// The guard keeps other processes out until its last nested guard ends, and
+// the guards of one process never wait for each other.
+TEST_F(ResultsPlace, TheFolderIsHeldAgainstOtherProcessesWhileAGuardLives) {
+    EXPECT_TRUE(AnotherProcessCouldHoldTheFolder());
+    {
+        const TResultsFolderGuard outer;
+        EXPECT_FALSE(AnotherProcessCouldHoldTheFolder());
+        {
+            const TResultsFolderGuard inner;
+            EXPECT_FALSE(AnotherProcessCouldHoldTheFolder());
+        }
+        EXPECT_FALSE(AnotherProcessCouldHoldTheFolder()) << "the outer guard still holds it";
+    }
+    EXPECT_TRUE(AnotherProcessCouldHoldTheFolder());
 }
