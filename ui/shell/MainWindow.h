@@ -325,6 +325,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Saves the active file, runs the engine with `action` on it and shows
     // its output and the error list; true when the output was written.
     bool RunEngineOnActiveFile(TIA action);
+    // A failure that stopped a parse (a read-only source, an output that
+    // could not be put in place: a runtime error) goes to the error list,
+    // and to the answer of a request.
+    void ReportParseFailure(const std::exception& error);
     // The project manager takes the unit figures of the last parse.
     void UpdateUnitMetrics();
     void RebuildReopenMenu();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
@@ -69,10 +71,25 @@ bool TFrmMainWickamNormal::RunEngineOnActiveFile(TIA action) {
     PasPPrint1.InstrumentAction = action;
     PasPPrint1.Charts = nullptr;
     PasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    const bool written = PasPPrint1.ParserExecute();
+    bool written = false;
+    try {
+        written = PasPPrint1.ParserExecute();
+    } catch (const MyException&) {
+        // The error routine has listed it, and it ends the command.
+        throw;
+    } catch (const std::runtime_error& error) {
+        // A fault of the program (a logic error) still goes to the bug report.
+        ReportParseFailure(error);
+    }
     if (written) ShowParseOutput();
     ShowErrorsWhenAny();
     return written;
+}
+
+void TFrmMainWickamNormal::ReportParseFailure(const std::exception& error) {
+    FrmErrors()->warningList().addLine(error.what(), 0);
+    TRequestMessages::Fail(TStartOutcome::Failed);
+    TRequestMessages::Add(text(error.what()));
 }
 
 void TFrmMainWickamNormal::UpdateUnitMetrics() {
@@ -177,10 +194,8 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName) {
         written = PasPPrint1.ParserExecute();
     } catch (const std::exception& error) {
         // A read-only source, an unreadable file or an output that could not
-        // be written: no charts, and the reason, also in a request's answer.
-        FrmErrors()->warningList().addLine(error.what(), 0);
-        TRequestMessages::Fail(TStartOutcome::Failed);
-        TRequestMessages::Add(text(error.what()));
+        // be written: no charts, and the reason.
+        ReportParseFailure(error);
     }
     StructureCharts->ChartsBuilt();
     if (written && !ServerMode && SourceViewer) ShowParseOutput();

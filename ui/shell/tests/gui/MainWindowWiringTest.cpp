@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Utilities.h"
 #include "runs/tests/support/RunsTestSupport.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProfileReport.h"
@@ -216,6 +218,27 @@ TEST_F(MainWindowWiring, TheHtmlPageOfTheChartsNamesEveryRoutineOfTheFile) {
     for (const std::string& routine : ImplementedRoutines(ReadBytes(unit)))
         EXPECT_NE(html.find("<b>" + routine + "</b>"), std::string::npos) << routine;
     EXPECT_EQ(FrmStructosIfExists()->width(), 640);
+}
+
+// A format whose output cannot be put in place (here: the symbol file cannot
+// count the unit's 65,536 declarations) says why in the error list, as the
+// engine's own errors do, and the unit stays as it was.
+TEST_F(MainWindowWiring, AFormatThatCannotPutItsOutputInPlaceSaysWhyInTheErrorList) {
+    std::string text = "unit Many;\ninterface\nvar\n  v0";
+    for (int index = 1; index < 65536; ++index)
+        text += ", v" + std::to_string(index);
+    text += ": Integer;\nimplementation\nend.\n";
+    const std::string unit = folder.File("Many.pas");
+    std::ofstream(unit, std::ios::binary) << text;
+    main->LoadSourceFile(unit);
+    EXPECT_NO_THROW(Trigger("Format1")) << "no failure escapes the command";
+    QStringList listed;
+    for (int row = 0; row < FrmErrors()->LBErrors->count(); ++row)
+        listed << FrmErrors()->LBErrors->item(row)->text();
+    EXPECT_TRUE(listed.join("\n").contains("Error writing symbol tree file"))
+        << listed.join("\n").toStdString();
+    EXPECT_TRUE(FrmErrors()->isVisible());
+    EXPECT_EQ(ReadBytes(unit), text);
 }
 
 TEST_F(MainWindowWiring, TheCallGraphOfAProjectIsMadeKeptInItsFileAndReadWhenItOpensAgain) {
