@@ -21,6 +21,7 @@
 
 #include "engine/scanner/CompilerSymbols.h"
 #include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "runs/RunParameters.h"
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/ErrorList.h"
@@ -144,8 +145,7 @@ TEST_F(BuildRunTest, AFailedCompileShowsTheCompilersLines) {
 
 TEST_F(BuildRunTest, AProjectMovedIntoTheResultsFolderFindsTheUnitsItDoesNotList) {
     const fs::path projectFolder = copyFixture("Unlisted");
-    const std::string savedResultsDir = ResultsDir;
-    InitScannerGlobals((folder() / "data").string());
+    const TScopedResultsFolder results((folder() / "data").string());
     main->PasPPrint1.Options.OverwritePAS = false;
     main->LoadSourceFile((projectFolder / "Unlisted.dpr").string());
     const fs::path moved = fs::path(ResultsDir) / "Unlisted.dpr";
@@ -156,7 +156,6 @@ TEST_F(BuildRunTest, AProjectMovedIntoTheResultsFolderFindsTheUnitsItDoesNotList
     ASSERT_FALSE(fs::exists(fs::path(ResultsDir) / "Hidden.pas"));
 
     const bool built = main->CompileFile(main->CurrentFile().toStdString(), true);
-    ResultsDir = savedResultsDir;
     ASSERT_TRUE(built) << "the compiler finds Hidden where the project came from";
     QProcess program;
     program.start(QString::fromStdString((moved.parent_path() / "Unlisted.exe").string()), {});

@@ -23,6 +23,7 @@
 #include "engine/EngineHost.h"
 #include "engine/Utilities.h"
 #include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/RecentFiles.h"
 #include "ui/kit/ToolWindow.h"
@@ -89,8 +90,6 @@ std::map<std::string, std::string> SourcesIn(const fs::path& folder) {
 class ResultsFolderOwnersTest : public ::testing::Test {
   protected:
     ResultsFolderOwnersTest() {
-        savedResultsDir = ResultsDir;
-        InitScannerGlobals(folder.File("data"));
         for (const char* owner : {"first", "second"}) {
             fs::create_directories(folder.File(owner));
             fs::copy(kProjectFixture, folder.File(std::string(owner) + "/CallProject"),
@@ -101,7 +100,6 @@ class ResultsFolderOwnersTest : public ::testing::Test {
             WriteBytes(file, kSecondMark + std::string("\n") + ReadBytes(file));
         }
     }
-    ~ResultsFolderOwnersTest() override { ResultsDir = savedResultsDir; }
 
     std::string First(const std::string& name) const {
         return folder.File("first/CallProject/" + name);
@@ -113,7 +111,7 @@ class ResultsFolderOwnersTest : public ::testing::Test {
     TTempFolder folder;
     TScriptedDialogs dialogs;
     TEngineMessages engineMessages;
-    std::string savedResultsDir;
+    TScopedResultsFolder results{folder.File("data")};
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/RecentFiles.h"
 #include "ui/kit/ToolWindow.h"
@@ -51,8 +52,6 @@ std::set<std::string> PascalFilesBelow(const fs::path& folder) {
 class ResultsFolderProjectTest : public ::testing::TestWithParam<TProjectCase> {
   protected:
     ResultsFolderProjectTest() {
-        savedResultsDir = ResultsDir;
-        InitScannerGlobals(folder.File("data"));
         SetToolWindowOwner(main.get());
         main->AttachProjectManager(projectWindow);
         AttachRunWindows(*main, *projectWindow);
@@ -63,7 +62,6 @@ class ResultsFolderProjectTest : public ::testing::TestWithParam<TProjectCase> {
     ~ResultsFolderProjectTest() override {
         main.reset();
         SetToolWindowOwner(nullptr);
-        ResultsDir = savedResultsDir;
     }
 
     std::string MovedProject() const { return ResultsDir + GetParam().Project; }
@@ -98,7 +96,7 @@ class ResultsFolderProjectTest : public ::testing::TestWithParam<TProjectCase> {
 
     TTempFolder folder;
     TScriptedDialogs dialogs;
-    std::string savedResultsDir;
+    TScopedResultsFolder results{folder.File("data")};
     std::set<std::string> units;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
     TFrmProject* projectWindow = ProjectWindowFor(*main);

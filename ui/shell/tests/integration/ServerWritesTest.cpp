@@ -20,6 +20,7 @@
 #include "engine/PasPPrint.h"
 #include "engine/scanner/PascalScanner.h"
 #include "engine/tests/support/EngineTestKit.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "platform/tests/support/WickamProcess.h"
 
 namespace {
@@ -185,8 +186,7 @@ TEST(ServerWrites, TwoWritersNeverShareOnePlaceInTheResultsFolder) {
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServer));
 
-    const std::string savedResultsDir = ResultsDir;
-    InitScannerGlobals((sandbox.root() + "/data").toStdString());
+    const TScopedResultsFolder results((sandbox.root() + "/data").toStdString());
     TScopedDictionary dictionary;
     TServerFormatsMeanwhile meanwhile(theirs);
     std::string failure;
@@ -200,7 +200,6 @@ TEST(ServerWrites, TwoWritersNeverShareOnePlaceInTheResultsFolder) {
             failure = error.what();
         }
     }
-    ResultsDir = savedResultsDir;
 
     ASSERT_TRUE(meanwhile.Run.has_value());
     EXPECT_EQ(meanwhile.Run->exitCode, 0) << meanwhile.Run->output.toStdString();

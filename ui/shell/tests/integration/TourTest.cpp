@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "database/WK_Data.h"
 #include "engine/scanner/CompilerSymbols.h"
 #include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "shell/core/OutputFolders.h"
 #include "shell/core/Tours.h"
 #include "ui/kit/ToolWindow.h"
@@ -83,8 +85,7 @@ class TourTest : public ::testing::Test {
     void SetUp() override {
         qputenv("WK_DEMO_DIR", QByteArray::fromStdString(kDemo.string()));
         qputenv("WK_DATA_DIR", temp.path().toUtf8());
-        savedResultsDir = ResultsDir;
-        InitScannerGlobals(temp.path().toStdString());
+        resultsFolder.emplace(temp.path().toStdString());
         database = std::make_unique<TProjectDatabase>(temp.filePath("database"), false);
         start();
         openUserProject();
@@ -94,7 +95,7 @@ class TourTest : public ::testing::Test {
         stop();
         database.reset();
         SetToolWindowOwner(nullptr);
-        ResultsDir = savedResultsDir;
+        resultsFolder.reset();
         qunsetenv("WK_DEMO_DIR");
         qunsetenv("WK_DATA_DIR");
     }
@@ -203,7 +204,7 @@ class TourTest : public ::testing::Test {
     // File > Reopen is the test's own, not what an earlier test stored.
     TFreshSettings settings;
     QTemporaryDir temp;
-    std::string savedResultsDir;
+    std::optional<TScopedResultsFolder> resultsFolder;
     TScriptedDialogs dialogs;
     TFakeSourceViewer viewer;
     TFakeResultWindows results;

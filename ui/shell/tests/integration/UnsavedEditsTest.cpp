@@ -17,6 +17,7 @@
 #include <QTableWidget>
 
 #include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/ErrorList.h"
@@ -48,8 +49,6 @@ int EntryProbesIn(const std::string& text) {
 class UnsavedEditsTest : public ::testing::Test {
   protected:
     UnsavedEditsTest() {
-        savedResultsDir = ResultsDir;
-        InitScannerGlobals(folder.File("data"));
         SetToolWindowOwner(main.get());
         main->AttachProjectManager(projectWindow);
         viewer = &AttachRunWindows(*main, *projectWindow);
@@ -59,7 +58,6 @@ class UnsavedEditsTest : public ::testing::Test {
     ~UnsavedEditsTest() override {
         main.reset();
         SetToolWindowOwner(nullptr);
-        ResultsDir = savedResultsDir;
     }
 
     // Opens the demo, formats its units into their copies and opens the
@@ -96,7 +94,7 @@ class UnsavedEditsTest : public ::testing::Test {
 
     TTempFolder folder;
     TScriptedDialogs dialogs;
-    std::string savedResultsDir;
+    TScopedResultsFolder results{folder.File("data")};
     TReloadAnswers reload;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
     TFrmProject* projectWindow = ProjectWindowFor(*main);

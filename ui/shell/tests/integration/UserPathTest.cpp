@@ -36,6 +36,7 @@
 
 #include "engine/Utilities.h"
 #include "engine/scanner/PascalScanner.h"
+#include "engine/tests/support/ScopedResultsFolder.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/MessageCatalogue.h"
 #include "shell/core/OutputFolders.h"
@@ -194,8 +195,6 @@ std::vector<std::string> CompiledUnitsIn(const fs::path& folder, bool recursive)
 class UserPathTest : public ::testing::Test {
   protected:
     UserPathTest() {
-        savedResultsDir = ResultsDir;
-        InitScannerGlobals(folder.File("data"));
         SetToolWindowOwner(main.get());
         main->AttachProjectManager(projectWindow);
         AttachRunWindows(*main, *projectWindow);
@@ -204,7 +203,6 @@ class UserPathTest : public ::testing::Test {
     ~UserPathTest() override {
         main.reset();
         SetToolWindowOwner(nullptr);
-        ResultsDir = savedResultsDir;
     }
 
     const TProjectManager& Manager() const { return projectWindow->Manager; }
@@ -407,7 +405,7 @@ class UserPathTest : public ::testing::Test {
     TScriptedDialogs dialogs;
     // Opening a never-run branch leaves its unit open; De-Instrument rewrites it.
     TReloadAnswers reload;
-    std::string savedResultsDir;
+    TScopedResultsFolder results{folder.File("data")};
     int oracleRuns = 0;
     std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
     TFrmProject* projectWindow = ProjectWindowFor(*main);
