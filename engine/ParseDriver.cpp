@@ -14,6 +14,7 @@
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
 #include "engine/blocks/CommentHeaderPass.h"
+#include "engine/symbols/SymbolFile.h"
 
 namespace fs = std::filesystem;
 
@@ -272,9 +273,7 @@ void TPasPPrint::WriteSymbolFile() {
     const std::string name = WithExtension(OutFile, ".wks");
     if (!PendingSymbolFile->Whole)
         throw std::runtime_error("Error writing symbol tree file " + name + ".");
-    // A symbol file mostly comes out as it was (formatting changes no
-    // declaration); replacing it would cost more than reading it back.
-    if (!FileHolds(name, PendingSymbolFile->Bytes)) SafeWriteFile(name, PendingSymbolFile->Bytes);
+    PutSymbolFileBytes(name, PendingSymbolFile->Bytes);
     PendingSymbolFile.reset();
 }
 

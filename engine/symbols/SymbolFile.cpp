@@ -126,16 +126,19 @@ bool WriteSymbolFile(const TSymbolBlock& root, const std::string& fileName) {
         ShowEngineMessage("", "Error writing symbol tree file " + fileName + ".");
         return false;
     }
-    // A symbol file mostly comes out as it was (formatting changes no
-    // declaration); replacing it would cost more than reading it back.
-    if (FileHolds(fileName, bytes)) return true;
     try {
-        SafeWriteFile(fileName, bytes);
+        PutSymbolFileBytes(fileName, bytes);
     } catch (const std::exception&) {
         ShowEngineMessage("", "File " + fileName + " could not be written.");
         return false;
     }
     return true;
+}
+
+void PutSymbolFileBytes(const std::string& fileName, const std::string& bytes) {
+    // A symbol file mostly comes out as it was (formatting changes no
+    // declaration); replacing it would cost more than reading it back.
+    if (!FileHolds(fileName, bytes)) SafeWriteFile(fileName, bytes);
 }
 
 bool ReadSymbolFile(TSymbolBlock& root, const std::string& fileName) {

@@ -35,6 +35,10 @@ bool EncodeSymbolTree(const TSymbolBlock& root, std::string& bytes);
 // Writes the file whole (a temporary file in its folder, then a rename).
 bool WriteSymbolFile(const TSymbolBlock& root, const std::string& fileName);
 
+// Puts the encoded tree `bytes` into `fileName` as WriteSymbolFile does, but
+// throws std::runtime_error naming the file when it cannot be written.
+void PutSymbolFileBytes(const std::string& fileName, const std::string& bytes);
+
 // The symbol file of the unit whose source is `unitSource`: the one beside
 // the source, or, when there is none, the one that a parse into the results
 // folder left there; empty when neither exists (each is asked for once).

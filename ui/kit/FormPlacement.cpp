@@ -76,6 +76,11 @@ QMargins ownFrameMargins(const QWidget* window) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
+// Maximised or full screen: the window manager decides where it stands.
+bool FillsTheScreen(const QWidget* window) {
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 // The frame last asked for while the window was not framed (a QRect).
 const char* const kRequestedFrame = "wkRequestedFrame";
 
@@ -246,8 +251,7 @@ void TFrmSize::RestorePlacement() {
 void TFrmSize::placeFirstTime() {
     // A window the program placed before showing it keeps that place (a
     // dialog's own centring does not count: Qt takes its mark back).
-    if (firstPlacement_ && !owner_->testAttribute(Qt::WA_Moved) &&
-        !(owner_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (firstPlacement_ && !owner_->testAttribute(Qt::WA_Moved) && !FillsTheScreen(owner_)) {
         const QSize frame = owner_->size().grownBy(FrameMargins(owner_));
         PlaceFrame(owner_, besideMainWindow(owner_, frame, owner_->screen()->availableGeometry()));
     }
@@ -259,7 +263,7 @@ TOnScreenKeeper::TOnScreenKeeper(QWidget* window) : QObject(window), window_(win
 }
 
 void TOnScreenKeeper::fit() {
-    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (FillsTheScreen(window_)) return;
     const QRect frame = window_->geometry().marginsAdded(FrameMargins(window_));
     const QRect fitted = inside(frame, window_->screen()->availableGeometry());
     if (fitted != frame) PlaceFrame(window_, fitted);
@@ -268,7 +272,7 @@ void TOnScreenKeeper::fit() {
 void TOnScreenKeeper::fitFramed() {
     const QVariant requested = window_->property(kRequestedFrame);
     window_->setProperty(kRequestedFrame, QVariant());
-    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (FillsTheScreen(window_)) return;
     const QRect frame = window_->frameGeometry();
     const QRect wanted = inside(requested.isValid() ? requested.toRect() : frame,
                                 window_->screen()->availableGeometry());

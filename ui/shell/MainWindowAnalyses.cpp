@@ -3,7 +3,6 @@
 // Learn Identifiers and the structure charts (F11, "-s").
 
 #include <algorithm>
-
 #include <stdexcept>
 
 #include <QAction>
@@ -78,7 +77,9 @@ bool TFrmMainWickamNormal::RunEngineOnActiveFile(TIA action) {
         // The error routine has listed it, and it ends the command.
         throw;
     } catch (const std::runtime_error& error) {
-        // A fault of the program (a logic error) still goes to the bug report.
+        // An output that could not be put in place is the user's to know, in
+        // the error list; a fault of the program (a logic error) goes on to
+        // the bug report.
         ReportParseFailure(error);
     }
     if (written) ShowParseOutput();
