@@ -89,7 +89,10 @@ TEST_F(BugMailSmtp, TheDeliveredMessageHoldsTheTextAndOneZip) {
 // them: a date within the minutes of the send, and an id of its own per
 // message.
 TEST_F(BugMailSmtp, EveryMessageCarriesADateAndAMessageIdOfItsOwn) {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    // The header counts whole seconds of the system's coarse clock, which may
+    // lag the precise one by a few milliseconds: the bound is a whole second.
+    const QDateTime before =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 1, Qt::UTC);
     for (int n = 0; n < 2; ++n)
         ASSERT_TRUE(
             SendBugMail(mailServer, "", "bugs@example.com", Content(), {}, temp.Path()).Sent);
