@@ -87,8 +87,10 @@ std::vector<std::string> TTableFiles::prepare(const TTableDef& table, bool takeB
     const std::string file = path(table);
     if (takeBackup) {
         // A folder that cannot be made shows as the backup's own failure below.
-        std::error_code ignored;
-        fs::create_directories(backupFolder(), ignored);
+        try {
+            CreatePrivateFolders(backupFolder());
+        } catch (const std::runtime_error&) {
+        }
     }
     if (!fs::exists(file)) return {};
     if (const auto reason = CheckReadable(file, table)) {

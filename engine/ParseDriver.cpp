@@ -82,6 +82,8 @@ bool TPasPPrint::ParserExecute() {
     if (WarningListbox) WarningListbox->setEnabled(false);
     bool written = false;
     const THeapInLargePages heap(HeapEstimate(FileName()));
+    // What the parse writes from the source is no more open than the source.
+    const TPermissionCeiling permissions(FileName());
     try {
         ResetParseState();
         ChooseOutputFile();
@@ -230,19 +232,21 @@ void TPasPPrint::PutOutputInPlace() {
     for (const TIncludeOutput& include : IncludeOutputs)
         if (include.InPlace && VersionOf(include.Target) != include.Read)
             throw TFileChangedError(include.Target);
-    // The place is claimed first: the output's folder in the results folder
-    // may only come with the claim. A claim whose file never comes holds no
-    // place. Another writer (the server beside a normal instance) may have
-    // put a source of this name there since the output file was chosen: its
-    // output stays, and this parse writes nothing.
+    // The place is held first: the output's folder in the results folder
+    // may only come with the claim. Another writer (the server beside a
+    // normal instance) may have put a source of this name there since the
+    // output file was chosen: its output stays, and this parse writes nothing.
+    // The claim is recorded once the output is whole under its temporary
+    // name, and taken back when it does not arrive.
     std::optional<TResultsFolderGuard> resultsFolder;
+    std::optional<TResultsClaim> claim;
     if (!SourceFolder.empty()) {
         resultsFolder.emplace();
         if (ResultsFileOf(FileName(), false) != OutFile)
             throw std::runtime_error("The place of " + FileName() +
                                      " in the results folder was taken by another source while "
                                      "it was formatted. Nothing was written; format it again.");
-        ResultsFileOf(FileName(), true);
+        claim.emplace(FileName());
     }
     // The final text goes into the file as the second pass makes it. Only the
     // source itself is written through a link; a link in the results folder
@@ -255,11 +259,13 @@ void TPasPPrint::PutOutputInPlace() {
                       [&lines](std::string_view piece) { lines.Write(piece); });
     lines.Finish();
     FirstPass.reset();
+    if (claim) claim->Record();
     // The companions go first: a failure to write one leaves the output as it was.
     WriteSymbolFile();
     WriteBranchNames();
     output.Commit(CgiMode ? std::string() : CompanionName(OutFile, FileName(), ".bak"),
                   inPlace ? &SourceVersion : nullptr);
+    if (claim) claim->Keep();
     UpdateProject();
     CopyFileDate(OutFile, WithExtension(OutFile, ".wks"));
     CommitIncludes();
@@ -274,6 +280,8 @@ void TPasPPrint::WriteSymbolFile() {
     if (!PendingSymbolFile->Whole)
         throw std::runtime_error("Error writing symbol tree file " + name + ".");
     PutSymbolFileBytes(name, PendingSymbolFile->Bytes);
+    // One left as it was (it held these bytes already) meets the ceiling too.
+    LimitPermissions(name);
     PendingSymbolFile.reset();
 }
 

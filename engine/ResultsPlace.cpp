@@ -2,12 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,30 +54,17 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
-using TSourcesRecord = std::vector<std::pair<std::string, std::string>>;
-
-TSourcesRecord ReadSources(const fs::path& folder) {
-    TSourcesRecord records;
-    std::istringstream lines(ReadRecord(folder / kSourcesRecord));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            records.emplace_back(line.substr(0, tab), line.substr(tab + 1));
-    }
-    return records;
+TSourcesRecords ReadSources(const fs::path& folder) {
+    return DecodeSourcesRecord(ReadRecord(folder / kSourcesRecord));
 }
 
-void WriteSources(const fs::path& folder, const TSourcesRecord& records) {
-    std::string text;
-    for (const auto& [name, source] : records)
-        text += name + "\t" + source + "\n";
-    SafeWriteFile((folder / kSourcesRecord).string(), text);
+void WriteSources(const fs::path& folder, const TSourcesRecords& records) {
+    SafeWriteFile((folder / kSourcesRecord).string(), EncodeSourcesRecord(records));
 }
 
 // Records `source` as the owner of `name` in `folder` (replacing any other).
 void Claim(const fs::path& folder, const std::string& name, const std::string& source) {
-    TSourcesRecord records = ReadSources(folder);
+    TSourcesRecords records = ReadSources(folder);
     std::erase_if(records, [&](const auto& record) { return record.first == name; });
     records.emplace_back(name, source);
     WriteSources(folder, records);
@@ -111,7 +104,7 @@ TSubFolder SubFolderFor(const fs::path& results, const std::string& sourceFolder
 // other's run data.
 bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
                                const std::string& sourceFolder) {
-    const TSourcesRecord records = ReadSources(results);
+    const TSourcesRecords records = ReadSources(results);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(results, error)) {
         const std::string other = entry.path().filename().string();
@@ -124,54 +117,232 @@ bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
     return false;
 }
 
-enum class TPlaceUse { Look, Claim };
+// Where the output of a source goes, and what claiming it takes.
+struct TPlace {
+    fs::path Results;
+    std::string Output;
+    std::string Name;          // the output's name
+    std::string Source;        // the source, spelt as SamePath spells it
+    std::string SourceFolder;  // the folder it stands for
+    bool InResults = false;    // the results folder itself: claimed in ".sources"
+    bool NewFolder = false;    // a sub-folder that does not exist yet
+};
 
-std::string PlaceOf(const std::string& source, TPlaceUse use) {
-    const fs::path results = fs::path(ResultsDir).lexically_normal();
-    const std::string own = SamePath(source);
-    const std::string name = fs::path(own).filename().string();
-    const std::string sourceFolder = fs::path(own).parent_path().string();
-    TSubFolder sub = SubFolderFor(results, sourceFolder);
+TPlace PlaceOf(const std::string& source) {
+    TPlace place;
+    place.Results = fs::path(ResultsDir).lexically_normal();
+    place.Source = SamePath(source);
+    place.Name = fs::path(place.Source).filename().string();
+    place.SourceFolder = fs::path(place.Source).parent_path().string();
+    const TSubFolder sub = SubFolderFor(place.Results, place.SourceFolder);
     if (!sub.Exists) {
-        const std::string owner = OwnerOf(results, name);
+        const std::string owner = OwnerOf(place.Results, place.Name);
         // A source that is gone (deleted, or its folder moved) holds no place.
         const bool taken =
-            (!owner.empty() && owner != own && Exists(results / name) && Exists(owner)) ||
-            (IsProjectFile(name) && HoldsProjectOfOtherFolder(results, name, sourceFolder));
+            (!owner.empty() && owner != place.Source && Exists(place.Results / place.Name) &&
+             Exists(owner)) ||
+            (IsProjectFile(place.Name) &&
+             HoldsProjectOfOtherFolder(place.Results, place.Name, place.SourceFolder));
         if (!taken) {
-            if (use == TPlaceUse::Claim) Claim(results, name, own);
-            return (results / name).string();
-        }
-        // The sub-folder comes with the claim, before the output and what the
-        // parse writes beside it (its symbol file, its include outputs); a
-        // parse that fails claims nothing and leaves no folder.
-        if (use == TPlaceUse::Claim) {
-            fs::create_directories(sub.Folder);
-            SafeWriteFile((sub.Folder / kFolderRecord).string(), sourceFolder + "\n");
+            place.InResults = true;
+            place.Output = (place.Results / place.Name).string();
+            return place;
         }
     }
-    return (sub.Folder / name).string();
+    place.NewFolder = !sub.Exists;
+    place.Output = (sub.Folder / place.Name).string();
+    return place;
+}
+
+// The sub-folder comes with the claim, before the output and what the parse
+// writes beside it (its symbol file, its include outputs); a parse that fails
+// claims nothing and leaves no folder.
+fs::path MakeSubFolder(const TPlace& place) {
+    const fs::path folder = fs::path(place.Output).parent_path();
+    CreatePrivateFolders(folder.string());
+    SafeWriteFile((folder / kFolderRecord).string(), place.SourceFolder + "\n");
+    return folder;
 }
 
 }  // namespace
 
 std::string ResultsFileOf(const std::string& source, bool claim) {
-    return PlaceOf(source, claim ? TPlaceUse::Claim : TPlaceUse::Look);
+    const TPlace place = PlaceOf(source);
+    if (claim && place.InResults) Claim(place.Results, place.Name, place.Source);
+    if (claim && place.NewFolder) MakeSubFolder(place);
+    return place.Output;
+}
+
+TResultsClaim::TResultsClaim(const std::string& source) : Source(source) {
+    const TPlace place = PlaceOf(source);
+    Results = place.Results;
+    if (place.NewFolder) MadeFolder = MakeSubFolder(place);
+}
+
+void TResultsClaim::Record() {
+    const TPlace place = PlaceOf(Source);
+    if (!place.InResults) return;
+    const fs::path record = Results / kSourcesRecord;
+    RecordedBefore.emplace();
+    if (Exists(record)) *RecordedBefore = ReadRecord(record);
+    Claim(Results, place.Name, place.Source);
+}
+
+TResultsClaim::~TResultsClaim() {
+    if (Kept) return;
+    std::error_code ignored;
+    try {
+        if (RecordedBefore && *RecordedBefore)
+            SafeWriteFile((Results / kSourcesRecord).string(), **RecordedBefore);
+        else if (RecordedBefore)
+            fs::remove(Results / kSourcesRecord, ignored);
+    } catch (const std::runtime_error&) {
+        // The record stays; a claim whose file never comes holds no place.
+    }
+    // The sub-folder goes while it holds nothing but its record.
+    if (MadeFolder.empty()) return;
+    for (const auto& entry : fs::directory_iterator(MadeFolder, ignored))
+        if (entry.path().filename() != kFolderRecord) return;
+    fs::remove(MadeFolder / kFolderRecord, ignored);
+    fs::remove(MadeFolder, ignored);
 }
 
 namespace {
+
+// The first line of a ".sources" text whose names are escaped.
+constexpr std::string_view kEscapedMark = "#wickam sources, escaped";
+
+std::string Escaped(std::string_view name) {
+    std::string text;
+    text.reserve(name.size());
+    for (const char c : name) {
+        switch (c) {
+            case '\\':
+                text += "\\\\";
+                break;
+            case '\t':
+                text += "\\t";
+                break;
+            case '\n':
+                text += "\\n";
+                break;
+            case '\r':
+                text += "\\r";
+                break;
+            default:
+                text += c;
+        }
+    }
+    return text;
+}
+
+// A backslash before anything but "\\", "t", "n" and "r" (or at the end) stands for itself.
+std::string Unescaped(std::string_view text) {
+    std::string name;
+    name.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\\' && at + 1 < text.size()) {
+            const char next = text[at + 1];
+            const char meant = next == '\\'  ? '\\'
+                               : next == 't' ? '\t'
+                               : next == 'n' ? '\n'
+                               : next == 'r' ? '\r'
+                                             : 0;
+            if (meant) {
+                name += meant;
+                ++at;
+                continue;
+            }
+        }
+        name += c;
+    }
+    return name;
+}
+
+}  // namespace
+
+TSourcesRecords DecodeSourcesRecord(std::string_view text) {
+    const bool escaped = text.starts_with(kEscapedMark) &&
+                         (text.size() == kEscapedMark.size() || text[kEscapedMark.size()] == '\n');
+    if (escaped) text.remove_prefix(std::min(text.size(), kEscapedMark.size() + 1));
+    TSourcesRecords records;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(text.size(), end + 1));
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) continue;
+        if (escaped)
+            records.emplace_back(Unescaped(line.substr(0, tab)), Unescaped(line.substr(tab + 1)));
+        else
+            records.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return records;
+}
+
+std::string EncodeSourcesRecord(const TSourcesRecords& records) {
+    std::string text(kEscapedMark);
+    text += '\n';
+    for (const auto& [name, source] : records)
+        text += Escaped(name) + "\t" + Escaped(source) + "\n";
+    return text;
+}
+
+namespace {
+
 // The process holds the folder once, however deep its guards nest: a box
 // shown while the folder is held runs the event loop, which may start
 // another parse, and a second lock of the process's own would wait for ever.
 int HeldDepth = 0;
 int HeldDescriptor = -1;
+
+// The process that holds the lock on the file `descriptor` is open on, as
+// the kernel's table of locks names it; 0 when it names none.
+long LockHolderOf(int descriptor) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) return 0;
+    std::ifstream locks("/proc/locks");
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino));
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->".
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, process, where;
+        fields >> number >> kind >> mode >> access >> process >> where;
+        if (kind == "->" || where != file) continue;
+        try {
+            return std::stol(process);
+        } catch (const std::logic_error&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 TResultsFolderGuard::TResultsFolderGuard() {
     if (HeldDepth++ > 0) return;
     HeldDescriptor = ::open(ResultsDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (HeldDescriptor < 0) return;
-    while (::flock(HeldDescriptor, LOCK_EX) != 0 && errno == EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + ResultsFolderWait;
+    while (::flock(HeldDescriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        const long holder = errno == EWOULDBLOCK ? LockHolderOf(HeldDescriptor) : 0;
+        ::close(HeldDescriptor);
+        HeldDescriptor = -1;
+        --HeldDepth;
+        throw std::runtime_error(
+            "The results folder " + ResultsDir + " is in use by " +
+            (holder > 0 ? "process " + std::to_string(holder) : std::string("another process")) +
+            "; nothing was written there. Try again once it is free.");
     }
 }
 

@@ -106,14 +106,17 @@ std::string TemporaryNameBeside(const fs::path& target) {
 
 constexpr int kNameAttempts = 100;
 
+// The permission ceiling of this thread's writers (TPermissionCeiling).
+thread_local std::optional<mode_t> CurrentCeiling;
+
 // Creates a new file beside `target` that no other writer can have opened:
 // O_EXCL fails for any existing name (a link included), so a clash only costs
-// another name.
-void CreateBeside(const fs::path& target, TTemporaryFile& temporary) {
+// another name. `mode` is what the umask may still take from.
+void CreateBeside(const fs::path& target, TTemporaryFile& temporary, mode_t mode = 0666) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = TemporaryNameBeside(target);
         const int descriptor =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (descriptor >= 0) {
             temporary.Name = name;
             temporary.Descriptor = descriptor;
@@ -192,9 +195,12 @@ void WriteAll(int descriptor, std::string_view bytes, const std::string& target)
 
 // Creates a new temporary file beside `target` to write it. `mode` gives the
 // permissions; without one the process's defaults (0666 less the umask) apply.
-void OpenBeside(const fs::path& target, std::optional<mode_t> mode, TTemporaryFile& temporary) {
-    CreateBeside(target, temporary);
-    if (mode && ::fchmod(temporary.Descriptor, *mode) != 0)
+// Either way `ceiling` limits them.
+void OpenBeside(const fs::path& target, std::optional<mode_t> mode, TTemporaryFile& temporary,
+                std::optional<mode_t> ceiling = std::nullopt) {
+    const mode_t limit = ceiling.value_or(07777);
+    CreateBeside(target, temporary, 0666 & limit);
+    if (mode && ::fchmod(temporary.Descriptor, *mode & limit) != 0)
         Fail("Cannot set the permissions of", target.string(), errno);
 }
 
@@ -240,6 +246,46 @@ void KeepAsBackup(const fs::path& file, const fs::path& backup, std::optional<mo
     if (!LinkBeside(file, backup, temporary))
         WriteBeside(backup, ReadWholeFile(file.string()), mode, temporary);
     RenameOver(temporary, backup);
+}
+
+// Makes a copy of the current content of `file` the content of `backup`, for
+// a file that is about to be written over in place: a link would share the
+// file and change with it. A backup that is a further name of the file loses
+// that name by the rename.
+void KeepCopyAsBackup(const fs::path& file, const fs::path& backup, std::optional<mode_t> mode) {
+    TTemporaryFile temporary;
+    WriteBeside(backup, ReadWholeFile(file.string()), mode, temporary);
+    RenameOver(temporary, backup);
+}
+
+// How many names the file `file` has; 1 when it cannot be looked at.
+nlink_t NamesOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_nlink : 1;
+}
+
+// Writes the content of the finished temporary file over `target` itself,
+// which keeps its file (every name of it sees the new text) and its
+// permissions.
+void WriteOver(TTemporaryFile& temporary, const fs::path& target) {
+    const TDescriptor from{::open(temporary.Name.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (from.Value < 0) Fail("Cannot read the new text of", target.string(), errno);
+    const TDescriptor to{::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)};
+    if (to.Value < 0) Fail("Cannot write", target.string(), errno);
+    std::string buffer(1 << 20, '\0');
+    off_t length = 0;
+    for (;;) {
+        const ssize_t got = ::read(from.Value, buffer.data(), buffer.size());
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot read the new text of", target.string(), errno);
+        }
+        WriteAll(to.Value, std::string_view(buffer.data(), std::size_t(got)), target.string());
+        length += got;
+    }
+    if (::ftruncate(to.Value, length) != 0 || ::fsync(to.Value) != 0)
+        Fail("Cannot write", target.string(), errno);
 }
 
 // The file that writing `target` really changes: a symbolic link is followed.
@@ -365,11 +411,13 @@ void SafeWriteFile(const std::string& target, std::string_view bytes, const std:
 }
 
 TSafeFileWriter::TSafeFileWriter(const std::string& target, TLinkAtTarget links)
-    : Temporary(std::make_unique<TTemporaryFile>()) {
+    : Links(links), Temporary(std::make_unique<TTemporaryFile>()) {
     TWrittenFile written = WrittenFile(target, links);
     Path = written.Path.string();
+    if (links == TLinkAtTarget::Replace) Ceiling = CurrentCeiling;
     Mode = written.Mode;
-    OpenBeside(Path, Mode, *Temporary);
+    OpenBeside(Path, Mode, *Temporary, Ceiling);
+    if (Mode && Ceiling) *Mode &= *Ceiling;
 }
 
 TSafeFileWriter::~TSafeFileWriter() = default;
@@ -383,11 +431,59 @@ void TSafeFileWriter::Commit(const std::string& backup, const TFileVersion* unch
     // changes; the old text keeps a name (target or backup) until the rename.
     CloseWritten(Path, *Temporary);
     RequireUnchanged(Path, unchanged);
-    if (Mode && !backup.empty()) KeepAsBackup(Path, backup, Mode);
+    // A user's file of several names is written over in place, and only
+    // where its old text has a backup of its own to fall back on.
+    const bool over =
+        Mode && !backup.empty() && Links == TLinkAtTarget::WriteThrough && NamesOf(Path) > 1;
+    if (over) {
+        KeepCopyAsBackup(Path, backup, Mode);
+    } else if (Mode && !backup.empty()) {
+        KeepAsBackup(Path, backup, Mode);
+        // The old text an earlier version wrote may be more open than now allowed.
+        if (Ceiling) LimitPermissions(backup);
+    }
     // Looked at once more as late as possible: an editor may have saved the
     // user's text while the backup was made.
     RequireUnchanged(Path, unchanged);
-    RenameOver(*Temporary, Path);
+    // The backup may have been the file's only further name.
+    if (over && NamesOf(Path) > 1)
+        WriteOver(*Temporary, Path);
+    else
+        RenameOver(*Temporary, Path);
+}
+
+TPermissionCeiling::TPermissionCeiling(const std::string& source) : Previous(CurrentCeiling) {
+    struct stat info {};
+    if (::stat(source.c_str(), &info) != 0) return;
+    CurrentCeiling = (info.st_mode & 07777) & Previous.value_or(07777);
+}
+
+TPermissionCeiling::~TPermissionCeiling() {
+    CurrentCeiling = Previous;
+}
+
+void LimitPermissions(const std::string& file) {
+    if (!CurrentCeiling) return;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    const mode_t mode = info.st_mode & 07777;
+    if ((mode & ~*CurrentCeiling) != 0) ::chmod(file.c_str(), mode & *CurrentCeiling);
+}
+
+void CreatePrivateFolders(const std::string& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) return;
+    fs::path path = fs::path(folder).lexically_normal();
+    if (!path.has_filename()) path = path.parent_path();  // "a/b/" is "a/b"
+    if (path.has_parent_path() && path.parent_path() != path)
+        CreatePrivateFolders(path.parent_path().string());
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        if (errno == EEXIST && fs::is_directory(path, error)) return;
+        Fail("Cannot create the folder", path.string(), errno);
+    }
+    // mkdir honours the umask; the folder must be the user's alone whatever it is.
+    if (::chmod(path.c_str(), 0700) != 0)
+        Fail("Cannot set the permissions of", path.string(), errno);
 }
 
 void SafeCopyFile(const std::string& source, const std::string& target) {

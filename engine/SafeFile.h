@@ -111,11 +111,16 @@ class TSafeFileWriter {
     // With `unchanged`, the target is replaced only while it is still that
     // version (looked at before the backup and again just
     // before the rename); otherwise TFileChangedError, and nothing changed.
+    // A user's file written through that has further names (hard links) is
+    // not replaced but written over in place once its backup, a copy of its
+    // own, is safely written, so that every name sees the new text.
     void Commit(const std::string& backup = {}, const TFileVersion* unchanged = nullptr);
 
   private:
     std::string Path;  // the file really written (a link followed)
+    TLinkAtTarget Links;
     std::optional<mode_t> Mode;
+    std::optional<mode_t> Ceiling;  // the permissions a backup made of a file of ours may keep
     std::unique_ptr<TTemporaryFile> Temporary;
 };
 
@@ -128,6 +133,32 @@ std::string TemporaryNameFor(const std::string& target);
 // of our own pattern, older than this process, whose process no longer runs.
 // Each folder is looked at once per process. Never throws.
 void RemoveStaleTemporaryFiles(const std::string& folder);
+
+// While it lives, every file this thread makes through the writers above (a
+// copy, companion, backup, page or record: TLinkAtTarget::Replace) gets at
+// most the permission bits that `source` has now, so that nothing written
+// from a private source can be read by others; a file of the user's written
+// through (TLinkAtTarget::WriteThrough) keeps its own. Ceilings nest, the
+// inner one adding its limit; a source that cannot be looked at adds none.
+class TPermissionCeiling {
+  public:
+    explicit TPermissionCeiling(const std::string& source);
+    ~TPermissionCeiling();
+    TPermissionCeiling(const TPermissionCeiling&) = delete;
+    TPermissionCeiling& operator=(const TPermissionCeiling&) = delete;
+
+  private:
+    std::optional<mode_t> Previous;
+};
+
+// Takes from the file `file` (not a link) what the current permission ceiling
+// does not allow: a file left as it was, because it already held the bytes
+// to write, meets the ceiling as a new one would. Never throws.
+void LimitPermissions(const std::string& file);
+
+// Creates `folder` and every folder above it that is missing, each private to
+// the user (0700, whatever the umask). Throws std::runtime_error.
+void CreatePrivateFolders(const std::string& folder);
 
 // Copies `source` over the derived file `target` (no backup; a link in the
 // target's place is replaced, never followed).

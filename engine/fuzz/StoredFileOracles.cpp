@@ -9,6 +9,7 @@
 
 #include "engine/EngineHost.h"
 #include "engine/PasPPrint.h"
+#include "engine/ResultsPlace.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/CodePatternRules.h"
 #include "engine/analyses/TableUsageScanner.h"
@@ -176,6 +177,21 @@ std::string ZipNameFault(std::string_view bytes) {
     return {};
 }
 
+// A results folder's ".sources" record: what was read writes back and reads
+// again to the same records and the same bytes, and holds no more than the
+// file did.
+std::string SourcesFault(std::string_view bytes) {
+    const TSourcesRecords records = DecodeSourcesRecord(bytes);
+    std::size_t held = 0;
+    for (const auto& [name, source] : records)
+        held += name.size() + source.size();
+    if (held > bytes.size()) return "more text than the file held";
+    const std::string written = EncodeSourcesRecord(records);
+    const TSourcesRecords again = DecodeSourcesRecord(written);
+    if (again != records) return "what was read does not read back";
+    return EncodeSourcesRecord(again) == written ? "" : "what was read writes back different";
+}
+
 using TOracle = std::string (*)(std::string_view);
 
 const std::vector<std::pair<std::string, TOracle>>& Oracles() {
@@ -188,6 +204,7 @@ const std::vector<std::pair<std::string, TOracle>>& Oracles() {
         {"rules", RulesFault},
         {"formtables", FormTablesFault},
         {"zipname", ZipNameFault},
+        {"sources", SourcesFault},
     };
     return oracles;
 }

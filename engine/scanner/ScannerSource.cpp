@@ -168,6 +168,6 @@ bool IsInResultsDir(const std::string& fileName) {
 
 void InitScannerGlobals(const std::string& dataFolder) {
     const fs::path folder = (fs::path(ForwardSlashes(dataFolder)) / "results").lexically_normal();
-    fs::create_directories(folder);
+    CreatePrivateFolders(folder.string());
     ResultsDir = folder.string() + "/";
 }

@@ -62,6 +62,8 @@ bool CommandNeedsWindow(TShellCommand command) {
         case C::PasteAsFile:
         case C::PasteAsProcedure:
         case C::PasteAsBlock:
+        case C::StringScan:
+        case C::CallGraph:
             return true;
         default:
             return false;
@@ -99,8 +101,9 @@ std::string TCommandInterpreter::ProcessCommand(const std::string& commandText) 
 std::string TCommandInterpreter::CarryOut() const {
     const TOptionEntry* entry = findOption(Option);
     if (!entry) return {};
-    if (entry->NeedsFile && File.empty()) return {};
     const TShellCommand command = ServerMode ? entry->Server : entry->Normal;
+    if (std::optional<std::string> declined = Commands.Declines(command)) return *declined;
+    if (entry->NeedsFile && File.empty()) return {};
     if (command == TShellCommand::BugList && !Commands.ProjectIsCurrent()) return {};
     NoteLastAction("Command " + Option);
     return Commands.Run(command, File);

@@ -16,6 +16,7 @@
 // Exceptions of a command (and of a bad token) reach the caller; the part of
 // the command after the failure is not carried out.
 
+#include <optional>
 #include <string>
 
 #include "engine/EngineOptions.h"
@@ -48,8 +49,8 @@ enum class TShellCommand {
 
 // `command` opens a window or a dialog for the user to work in (the options
 // dialog, the assistant, a tour, the bug list, the batch tests' questions, a
-// pasted text in the source viewer): without a display nobody could see it,
-// let alone close it.
+// pasted text in the source viewer, the string scan's questions, the call
+// graph): without a display nobody could see it, let alone close it.
 bool CommandNeedsWindow(TShellCommand command);
 
 // What the interpreter asks of the main window.
@@ -63,6 +64,13 @@ class IShellCommands {
     virtual TAnomalies& Anomalies() = 0;
     // A project is current (the bug list is offered only then).
     virtual bool ProjectIsCurrent() const = 0;
+    // The answer with which this instance declines `command` altogether (it
+    // cannot carry it out at all, whatever the command names), or nothing.
+    // Asked before anything else of the command.
+    virtual std::optional<std::string> Declines(TShellCommand command) {
+        (void)command;
+        return std::nullopt;
+    }
     // Carries out `command`; `fileName` is the command's last file name (may be
     // empty). Returns the result text, empty when the command has none.
     virtual std::string Run(TShellCommand command, const std::string& fileName) = 0;

@@ -248,6 +248,11 @@ std::string TFrmMainWickamNormal::ProcessCommand(const std::string& commandText)
 }
 
 std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName) {
+    return ParseRequestFile(fileName, tia_nothing, true).value_or(std::string());
+}
+
+std::optional<std::string> TFrmMainWickamNormal::ParseRequestFile(const std::string& fileName,
+                                                                  TIA action, bool inPlace) {
     if (fileName.empty()) {
         TRequestMessages::Fail(TStartOutcome::FileMissing);
         return Texts->GetText("@nofile").toStdString();
@@ -265,10 +270,12 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
     FrmErrors()->clear();
     TFirstWarningLine warnings(FrmErrors()->warningList());
     const TScopedValue<IWarningList*> list(PasPPrint1.WarningListbox, &warnings);
-    PasPPrint1.InstrumentAction = tia_nothing;
-    const TScopedValue<bool> overwrite(PasPPrint1.Options.OverwritePAS, true);
+    PasPPrint1.InstrumentAction = action;
+    PasPPrint1.Charts = nullptr;
+    const TScopedValue<bool> overwrite(PasPPrint1.Options.OverwritePAS,
+                                       inPlace || PasPPrint1.Options.OverwritePAS);
     try {
-        if (PasPPrint1.ParserExecute()) return {};
+        if (PasPPrint1.ParserExecute()) return std::nullopt;
     } catch (const MyException& error) {
         TRequestMessages::Fail(TStartOutcome::NotFormatted);
         // Only the checks before the parse end this way (a read-only source);
@@ -283,12 +290,50 @@ std::string TFrmMainWickamNormal::FormatFileInPlace(const std::string& fileName)
         .toStdString();
 }
 
-std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
-    // A command line's option tokens may have changed the anomaly set.
-    HandScopeCheckSettingsToEngine();
+std::string TFrmMainWickamNormal::CarryOutOnRequestFile(TShellCommand command,
+                                                        const std::string& fileName) {
+    const TIA action = command == TShellCommand::Instrument       ? tia_instrument
+                       : command == TShellCommand::CheckAnomalies ? tia_checkscope
+                                                                  : tia_dbreport;
+    const TBusyScope busy(EngineBusy);
+    PasPPrint1.ScopeResults.clear();
+    PasPPrint1.TableUsage.clear();
+    ResetPatternStatistic();
+    // Branch numbers go on from the highest the project has handed out.
+    if (action == tia_instrument && ProjectWindow)
+        PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
+    if (const auto failure = ParseRequestFile(fileName, action, false)) return *failure;
+    std::vector<std::string> findings;
+    if (action == tia_checkscope) {
+        findings = PasPPrint1.ScopeResults;
+        DumpPatternStatistic(findings);
+        if (findings.empty()) return Texts->GetText("@noscope").toStdString();
+    } else if (action == tia_dbreport) {
+        findings = PasPPrint1.TableUsage;
+        if (findings.empty()) return Texts->GetText("@notable").toStdString();
+    }
+    std::string answer;
+    for (const std::string& line : findings)
+        answer += (answer.empty() ? "" : "\n") + line;
+    return answer;
+}
+
+std::optional<std::string> TFrmMainWickamNormal::Declines(TShellCommand command) {
     // The server without a display would wait for good on a window nobody sees.
     if (ServerMode && CommandNeedsWindow(command) && !WindowsCanBeSeen())
         return NotOfferedWithoutDisplay();
+    return std::nullopt;
+}
+
+std::string TFrmMainWickamNormal::Run(TShellCommand command, const std::string& fileName) {
+    // A command line's option tokens may have changed the anomaly set.
+    HandScopeCheckSettingsToEngine();
+    // The server opens no file: these work on the request's own.
+    const bool onRequestFile =
+        command == TShellCommand::Instrument || command == TShellCommand::AnalyzeDatabase ||
+        (command == TShellCommand::CheckAnomalies && !IsProjectFile(fileName));
+    if (ServerMode && onRequestFile)
+        return EngineBusy.Busy() ? std::string() : CarryOutOnRequestFile(command, fileName);
     switch (command) {
         case TShellCommand::FormatFileInPlace:
             return FormatFileInPlace(fileName);

@@ -94,6 +94,17 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // Formats `fileName` on disk, in place, with the main engine. Returns an
     // empty text when the file was written, else why not.
     std::string FormatFileInPlace(const std::string& fileName);
+    // The server opens no file: a request's command works on the file it
+    // names. Parses `fileName` with `action` (in place when `inPlace`, else
+    // where the options put the output); nothing when the output was
+    // written, else the answer that says why not, with the request's outcome
+    // recorded: no such file (3), or a file that did not parse (4, its first
+    // error). A file that could not be read or written reaches the caller.
+    std::optional<std::string> ParseRequestFile(const std::string& fileName, TIA action,
+                                                bool inPlace);
+    // "-i", "-k" and "-d" in the server, on the request's file: the scope
+    // check's and the table scan's findings are the answer.
+    std::string CarryOutOnRequestFile(TShellCommand command, const std::string& fileName);
 
     // Options > Setup: exchanges the options with the attached editor (the
     // options dialog); `page` shows that page alone.
@@ -277,6 +288,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     TEngineOptions& FormatterOptions() override { return PasPPrint1.Options; }
     TAnomalies& Anomalies() override { return Settings.Anomalies; }
     bool ProjectIsCurrent() const override;
+    std::optional<std::string> Declines(TShellCommand command) override;
     std::string Run(TShellCommand command, const std::string& fileName) override;
 
     // IMessageReceiver

@@ -246,6 +246,8 @@ std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
     std::vector<std::string> parseErrors;
     for (int row = 0; row < FrmErrors()->LBErrors->count(); ++row)
         parseErrors.push_back(FrmErrors()->LBErrors->item(row)->text().toStdString());
+    // The page and its pictures show the source: no more open than it is.
+    const TPermissionCeiling permissions(fileName);
     return StructureCharts->WriteHtmlPage(parseErrors);
 }
 
@@ -311,6 +313,7 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
             html += HtmlEscape(line) + "<br>\n";
     }
     const std::string htmlFile = TempFactory.TempFile(".html");
+    const TPermissionCeiling permissions(fileName);
     SafeWriteFile(htmlFile, html);
     return htmlFile;
 }

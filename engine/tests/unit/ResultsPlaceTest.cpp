@@ -126,3 +126,45 @@ TEST_F(ResultsPlace, TheFolderIsHeldAgainstOtherProcessesWhileAGuardLives) {
     }
     EXPECT_TRUE(AnotherProcessCouldHoldTheFolder());
 }
+
+// Another holder of the folder (here a second open of it, which flock treats
+// as another process's) makes a writer wait a bounded time, then fail with
+// the holder's process; the folder is free for the next writer afterwards.
+TEST_F(ResultsPlace, AWaitForAFolderHeldElsewhereEndsAndNamesTheHolder) {
+    const int held = ::open(ResultsDir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::string failure;
+    try {
+        const TResultsFolderGuard guard;
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    EXPECT_NE(failure.find("is in use by process " + std::to_string(::getpid())), std::string::npos)
+        << failure;
+    ::close(held);
+    EXPECT_NO_THROW(const TResultsFolderGuard guard);
+    EXPECT_TRUE(AnotherProcessCouldHoldTheFolder()) << "the failed guard let nothing behind";
+}
+
+// Names are bytes: every byte a name may hold comes back from the record as
+// it went in, and a record an earlier version wrote (one "name<TAB>source"
+// line each) reads as it did then.
+TEST(SourcesRecordText, EveryByteOfANameSurvivesAndOldRecordsStillRead) {
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '/') everyByte += char(byte);
+    const TSourcesRecords records = {
+        {"new\nline.pas", "/w/new\nline.pas"},
+        {"tab\tcr\r.pas", "/w/tab\tcr\r.pas"},
+        {"back\\slash\\n.pas", "/w/back\\slash\\n.pas"},
+        {everyByte, "/w/" + everyByte},
+        {"", ""},
+    };
+    EXPECT_EQ(DecodeSourcesRecord(EncodeSourcesRecord(records)), records);
+    const std::string old =
+        "u.pas\t/src/u.pas\nback\\n.pas\t/src/back\\n.pas\nno tab\nP.dpr\t/a\tb";
+    const TSourcesRecords oldRecords = {
+        {"u.pas", "/src/u.pas"}, {"back\\n.pas", "/src/back\\n.pas"}, {"P.dpr", "/a\tb"}};
+    EXPECT_EQ(DecodeSourcesRecord(old), oldRecords);
+}

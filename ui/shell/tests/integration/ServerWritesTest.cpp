@@ -1,11 +1,16 @@
 // What a running server writes, tried through real requests in a private
 // runtime folder: a link planted in the results folder is replaced and what
 // it names stays as it was; a request that fails writes nothing and says so
-// in its exit code; a source edited while it is formatted keeps the edit.
+// in its exit code; a source edited while it is formatted keeps the edit; a
+// results folder that another process holds fails only what writes there;
+// what is written from a private source is private; a name with a line
+// break keeps its place; a source with several names is written for all.
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -55,6 +60,11 @@ QByteArray unitOf(const QByteArray& name, int routines) {
     return text + "end.\n";
 }
 
+// A unit that parses up to its implementation and fails there.
+const QByteArray kBroken =
+    "unit Broken; interface procedure P; implementation procedure P; begin if then ; end; "
+    "end.";
+
 TEST(ServerWrites, ALinkPlantedInTheResultsFolderIsReplacedAndWhatItNamesStays) {
     TWickamSandbox sandbox;
     const QString results = resultsFolder(sandbox);
@@ -91,13 +101,11 @@ QByteArray unitOfVariables(const QByteArray& name, int count) {
     return text + ": Integer; implementation end.";
 }
 
-// A unit that parses up to its implementation and fails there, and a unit
-// whose symbol file cannot count its 65,536 declarations.
+// A unit that does not parse, and a unit whose symbol file cannot count its
+// 65,536 declarations.
 TEST(ServerWrites, AFailedFormatWritesNothingAnywhereAndFailsInItsExitCode) {
     TWickamSandbox sandbox;
-    const QByteArray broken =
-        "unit Broken; interface procedure P; implementation procedure P; begin if then ; end; "
-        "end.";
+    const QByteArray& broken = kBroken;
     const QByteArray huge = unitOfVariables("Huge", 65536);
     const struct {
         const char* name;
@@ -238,6 +246,8 @@ TEST(ServerWrites, AnOutputThatCannotBeWrittenFailsTheRequest) {
     EXPECT_TRUE(run.output.contains("File too large")) << run.output.toStdString();
     EXPECT_EQ(contentOf(source), text);
     EXPECT_EQ(namesIn(resultsFolder(sandbox), "large"), "");
+    EXPECT_FALSE(contentOf(resultsFolder(sandbox) + "/.sources").contains("large.pas"))
+        << "a write that failed leaves no claim";
     EXPECT_EQ(namesIn(sandbox.workFolder()), "large.pas");
     EXPECT_EQ(closeServer(server), 0);
 }
@@ -303,6 +313,212 @@ TEST(ServerWrites, ASourceEditedWhileItIsFormattedKeepsTheEdit) {
                   c.include.isEmpty() ? "edited.pp" : "edited.inc edited.pp");
         EXPECT_EQ(closeServer(server), 0);
     }
+}
+
+struct stat statusOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+// The permission bits of `path`.
+mode_t modeOf(const QString& path) {
+    return statusOf(path).st_mode & 07777;
+}
+
+// A unit with one routine of the given name.
+QByteArray unitWith(const QByteArray& unit, const QByteArray& routine) {
+    return "unit " + unit + "; interface procedure " + routine + "; implementation procedure " +
+           routine + "; begin if true then " + routine + "; end; end.";
+}
+
+// Holds the results folder as another process would (a normal instance
+// stopped while it writes there, or anybody's flock) while it lives.
+class THeldFolder {
+  public:
+    explicit THeldFolder(const QString& folder)
+        : descriptor_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY)) {
+        EXPECT_GE(descriptor_, 0);
+        EXPECT_EQ(::flock(descriptor_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~THeldFolder() { release(); }
+    void release() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = -1;
+    }
+
+  private:
+    int descriptor_;
+};
+
+// While another process holds the results folder, a request that writes
+// there fails after a bounded wait and names the holder; one that needs no
+// results folder ("-f" in place) is carried out; once the folder is free the
+// server writes there again.
+TEST(ResultsFolderLock, AHeldFolderFailsOnlyWhatWritesThereAndNamesItsHolder) {
+    TWickamSandbox sandbox;
+    const QString results = resultsFolder(sandbox);
+    ASSERT_TRUE(QDir().mkpath(results));
+    const QString charted = sandbox.writeFile("charted.pas", unitWith("Charted", "Charted"));
+    const QString inPlace = sandbox.writeFile("inplace.pas", kUnformatted);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+
+    THeldFolder held(results);
+    const TWickamRun chart = runWickam({"-srv", charted, "-s"});
+    EXPECT_EQ(chart.exitCode, 5) << chart.output.toStdString() << chart.errors.toStdString();
+    EXPECT_TRUE(chart.output.contains("is in use by process " + QString::number(::getpid())))
+        << chart.output.toStdString();
+    EXPECT_FALSE(QFile::exists(results + "/charted.pas"));
+    const TWickamRun format = runWickam({"-srv", inPlace, "-f"});
+    EXPECT_EQ(format.exitCode, 0) << format.output.toStdString() << format.errors.toStdString();
+    EXPECT_NE(contentOf(inPlace), kUnformatted);
+
+    held.release();
+    const TWickamRun again = runWickam({"-srv", charted, "-s"});
+    EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_TRUE(contentOf(results + "/charted.pas").contains("procedure Charted;"));
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// Sets the process's umask (which a started server inherits) while it lives.
+class TScopedUmask {
+  public:
+    explicit TScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~TScopedUmask() { ::umask(previous_); }
+
+  private:
+    mode_t previous_;
+};
+
+// With the usual umask, what the server writes from a private source (its
+// copies, companions, backups and pages, in place and in the results folder)
+// is private too, and so is the results folder it makes.
+TEST(PrivateSources, WhatIsWrittenFromAPrivateSourceIsNoMoreOpenThanIt) {
+    const TScopedUmask umask(022);
+    TWickamSandbox sandbox;
+    const QString inPlace = sandbox.writeFile("inplace.pas", unitWith("InPlace", "Mine"));
+    const QString copied = sandbox.writeFile("copied.pas", unitWith("Copied", "Mine"));
+    for (const QString& source : {inPlace, copied})
+        ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner));
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+
+    EXPECT_EQ(runWickam({"-srv", inPlace, "-f"}).exitCode, 0);
+    // Twice, so that the copy in the results folder gets its backup.
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(runWickam({"-srv", copied, "-s"}).exitCode, 0);
+    QStringList written = {inPlace, sandbox.workFolder() + "/inplace.bak",
+                           sandbox.workFolder() + "/inplace.wks"};
+    for (const char* name : {"copied.pas", "copied.bak", "copied.wks"})
+        written << resultsFolder(sandbox) + "/" + name;
+    for (const char* page : {"-sj", "-kh"}) {
+        const TWickamRun run = runWickam({"-srv", copied, page});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        written << run.output.section('\n', 0, 0).trimmed();
+    }
+    for (const QString& file : written) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(modeOf(file) & ~mode_t(0600), 0u) << std::oct << modeOf(file);
+    }
+    EXPECT_EQ(modeOf(resultsFolder(sandbox)), 0700u) << std::oct << modeOf(resultsFolder(sandbox));
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// A source that does not parse fails every command that works on it with
+// exit code 4 and the first error; a command the server cannot carry out
+// without a display fails with 5 and says so.
+TEST(ServerExitCodes, EveryCommandSaysWhetherItsFileParsedOrWhyItWasNotCarriedOut) {
+    TWickamSandbox sandbox;
+    const QString broken = sandbox.writeFile("broken.pas", kBroken);
+    const QString sound = sandbox.writeFile("sound.pas", kUnformatted);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    const struct {
+        const char* option;
+        int exitCode;
+        QString answer;
+    } cases[] = {
+        {"-k", 4, "Illegal Identifier: then"},
+        {"-i", 4, "Illegal Identifier: then"},
+        {"-d", 4, "Illegal Identifier: then"},
+        {"-m", 5, "Not offered without a display: -m"},
+        {"-cg", 5, "Not offered without a display: -cg"},
+        {"-bug", 5, "Not offered without a display: -bug"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const TWickamRun run = runWickam({"-srv", broken, c.option});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(c.answer)) << run.output.toStdString();
+        EXPECT_EQ(contentOf(broken), kBroken);
+    }
+    // A unit that parses is checked and instrumented: its copy in the results
+    // folder carries the probes.
+    for (const char* option : {"-k", "-i"}) {
+        const TWickamRun run = runWickam({"-srv", sound, option});
+        EXPECT_EQ(run.exitCode, 0) << option << " " << run.output.toStdString();
+    }
+    EXPECT_TRUE(contentOf(resultsFolder(sandbox) + "/sound.pas").contains("__i_"));
+    EXPECT_EQ(contentOf(sound), kUnformatted);
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// A source whose name holds a line break keeps its place in the results
+// folder: formatting it again neither moves it nor adds records, and a unit
+// of the same name from another folder goes to that folder's sub-folder
+// instead of overwriting its copy.
+TEST(SourcesRecord, ANameWithALineBreakKeepsItsPlace) {
+    TWickamSandbox sandbox;
+    ASSERT_TRUE(QDir(sandbox.workFolder()).mkpath("one") &&
+                QDir(sandbox.workFolder()).mkpath("two"));
+    const QString name = "new\nline.pas";
+    const QString first = sandbox.writeFile("one/" + name, unitWith("First", "First"));
+    const QString second = sandbox.writeFile("two/" + name, unitWith("Second", "Second"));
+    const QString results = resultsFolder(sandbox);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+
+    QByteArray record;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(runWickam({"-srv", first, "-s"}).exitCode, 0);
+        EXPECT_TRUE(contentOf(results + "/" + name).contains("procedure First;"));
+        if (round > 0) {
+            EXPECT_EQ(contentOf(results + "/.sources"), record) << "no record added";
+        }
+        record = contentOf(results + "/.sources");
+    }
+    EXPECT_EQ(runWickam({"-srv", second, "-s"}).exitCode, 0);
+    EXPECT_TRUE(contentOf(results + "/" + name).contains("procedure First;"))
+        << "the first source's copy stays";
+    EXPECT_TRUE(contentOf(results + "/two/" + name).contains("procedure Second;"));
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// A source with a second name (a hard link) formatted in place: both names
+// see the new text, and the backup is a file of its own with the old one.
+TEST(HardLinkedSources, EveryNameSeesTheNewTextAndTheBackupKeepsTheOld) {
+    TWickamSandbox sandbox;
+    ASSERT_TRUE(QDir(sandbox.workFolder()).mkpath("other"));
+    const QString source = sandbox.writeFile("linked.pas", kUnformatted);
+    const QString other = sandbox.workFolder() + "/other/name.pas";
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(other).constData()),
+              0);
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+
+    const TWickamRun run = runWickam({"-srv", source, "-f"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QByteArray formatted = contentOf(source);
+    EXPECT_NE(formatted, kUnformatted);
+    EXPECT_EQ(contentOf(other), formatted) << "the other name sees the new text";
+    EXPECT_EQ(statusOf(source).st_ino, statusOf(other).st_ino) << "one file under both names";
+    const QString backup = sandbox.workFolder() + "/linked.bak";
+    EXPECT_EQ(contentOf(backup), kUnformatted);
+    EXPECT_NE(statusOf(backup).st_ino, statusOf(source).st_ino) << "the backup is its own file";
+    EXPECT_EQ(closeServer(server), 0);
 }
 
 }  // namespace
