@@ -4,22 +4,23 @@
 // kernel counts it (a server without a display shows no charts, so it keeps
 // none).
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QRegularExpression>
 
 #include "platform/tests/support/WickamProcess.h"
 
 namespace {
 
-// A figure of /proc/<pid>/status in kB ("VmRSS"); -1 when unknown.
-qint64 statusKb(qint64 pid, const char* field) {
-    QFile file(QString("/proc/%1/status").arg(pid));
+// The resident size of process `pid` in kB, as the kernel counts it
+// (/proc/<pid>/statm: its second figure, in pages); -1 when unknown.
+qint64 residentKb(qint64 pid) {
+    QFile file(QString("/proc/%1/statm").arg(pid));
     if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QRegularExpressionMatch match = QRegularExpression(QString(field) + R"(:\s+(\d+) kB)")
-                                              .match(QString::fromLatin1(file.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    const QList<QByteArray> figures = file.readAll().split(' ');
+    return figures.size() > 1 ? figures[1].toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
 // A unit of `routines` routines, each with a loop, a branch and two statements:
@@ -50,7 +51,7 @@ TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStart
         const TWickamRun run = runWickam({"-srv", warmUp, command});
         ASSERT_EQ(run.exitCode, 0) << command << " " << run.output.toStdString();
     }
-    const qint64 startKb = statusKb(server.pid(), "VmRSS");
+    const qint64 startKb = residentKb(server.pid());
     ASSERT_GT(startKb, 0);
 
     for (const char* command : {"-s", "-sj"}) {
@@ -63,7 +64,7 @@ TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStart
                    QString("wickam -srv \"%1\" %2").arg(large, command), QDeadlineTimer(1800000));
         ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
         ASSERT_EQ(outcome.reply.result, 0) << outcome.reply.text.toStdString();
-        const qint64 idleKb = statusKb(server.pid(), "VmRSS");
+        const qint64 idleKb = residentKb(server.pid());
         EXPECT_LE(idleKb - startKb, kIdleAllowanceKb)
             << "after start-up " << startKb / 1024 << " MB, idle now " << idleKb / 1024 << " MB";
     }
