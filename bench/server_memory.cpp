@@ -1,16 +1,20 @@
 // The server's memory around large requests: one server instance in a private
 // runtime folder formats ("-f") a 100 MB unit on one line of each shape (short
 // statements, one string literal, one comment) and then 120 units of 4 MB one
-// after another. For each request it prints the server's peak resident memory
-// above its size after start-up (goal: at most three times the file's size
-// plus 10 MB) and its resident memory once it is idle again (goal: within
-// 20 MB of its size after start-up). The peak is the kernel's own (VmHWM),
-// reset before every request.
+// after another; then it carries out the chart, scope-check and call-graph
+// commands ("-s", "-sj", "-k", "-cg") on a 7 MB unit of 60,000 routines and on
+// each of the three 100 MB units. For each request it prints the server's peak
+// resident memory above its size after start-up (goal: at most three times
+// the file's size plus 10 MB, ten times plus 20 MB for a command that builds
+// charts) and its resident memory once it is idle again (goal: within 20 MB
+// of its size after start-up). The peak is the kernel's own (VmHWM), reset
+// before every request. Every unit is generated into a temporary folder.
 //
 //   server_memory [wickam program]   (default: the program built beside this bench)
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,6 +33,7 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr qint64 kLargeUnit = 100 * kMegabyte;
 constexpr qint64 kSmallUnit = 4 * kMegabyte;
 constexpr int kSmallRequests = 120;
+constexpr qint64 kRoutinesUnit = 7 * kMegabyte;  // about 60,000 routines
 
 // A unit of exactly `size` bytes on one line: `head`, `fill` repeated, `tail`.
 QByteArray oneLineUnit(qint64 size, const QByteArray& head, const QByteArray& fill,
@@ -67,28 +72,40 @@ void resetPeak(qint64 pid) {
 }
 
 struct TRequestMemory {
-    bool answered = false;
+    bool answered = false;  // answered, and with success
+    QString reply;
     qint64 peakKb = -1;  // above the size after start-up
     qint64 idleKb = -1;  // above the size after start-up
 };
 
-TRequestMemory format(const TWindowInfo& window, qint64 pid, qint64 startKb, const QString& file) {
+// Carries out `command` on `file` in the server and measures it.
+TRequestMemory request(const TWindowInfo& window, qint64 pid, qint64 startKb, const QString& file,
+                       const char* command = "-f") {
     resetPeak(pid);
-    const TSendOutcome outcome =
-        TMessageClient::sendMessage(window, TMessageKind::Arguments, 0,
-                                    "wickam -srv \"" + file + "\" -f", QDeadlineTimer(600000));
+    const TSendOutcome outcome = TMessageClient::sendMessage(
+        window, TMessageKind::Arguments, 0, "wickam -srv \"" + file + "\" " + command,
+        QDeadlineTimer(1800000));
     TRequestMemory memory;
-    memory.answered = outcome.delivery == TDelivery::Answered && outcome.reply.text.isEmpty();
+    memory.answered = outcome.delivery == TDelivery::Answered && outcome.reply.result == 0;
+    memory.reply = outcome.delivery == TDelivery::Answered ? outcome.reply.text : outcome.error;
     memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
     memory.idleKb = StatusKb(pid, "VmRSS") - startKb;
     return memory;
 }
 
-void printRow(const char* name, qint64 bytes, const TRequestMemory& memory) {
-    const double allowance = 3.0 * double(bytes) / kMegabyte + 10;
-    std::printf("%-22s %7.1f MB  peak %7.1f MB (goal %6.1f)  idle %+6.1f MB (goal 20)%s\n", name,
-                double(bytes) / kMegabyte, double(memory.peakKb) / 1024, allowance,
-                double(memory.idleKb) / 1024, memory.answered ? "" : "  NOT FORMATTED");
+bool buildsCharts(const char* command) {
+    return QByteArray(command) == "-s" || QByteArray(command) == "-sj";
+}
+
+void printRow(const char* name, qint64 bytes, const TRequestMemory& memory,
+              const char* command = "-f") {
+    const double megabytes = double(bytes) / kMegabyte;
+    const double allowance = buildsCharts(command) ? 10.0 * megabytes + 20 : 3.0 * megabytes + 10;
+    std::printf("%-4s %-22s %7.1f MB  peak %7.1f MB (goal %6.1f)  idle %+6.1f MB (goal 20)%s%s\n",
+                command, name, megabytes, double(memory.peakKb) / 1024, allowance,
+                double(memory.idleKb) / 1024, memory.answered ? "" : "  FAILED: ",
+                memory.answered ? "" : memory.reply.left(120).toLocal8Bit().constData());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -112,7 +129,8 @@ int main(int argc, char** argv) {
     const QString warmUp = work + "/warmup.pas";
     writeFile(warmUp, routinesUnit(64 * 1024));
     const qint64 pid = server.processId();
-    format(*window, pid, 0, warmUp);
+    request(*window, pid, 0, warmUp);
+    request(*window, pid, 0, warmUp, "-s");
     const qint64 startKb = StatusKb(pid, "VmRSS");
     std::printf("server after start-up: %.1f MB\n", double(startKb) / 1024);
 
@@ -121,8 +139,8 @@ int main(int argc, char** argv) {
         QByteArray head, fill, tail;
     } shapes[] = {
         {"statements",
-         "unit Statements; interface implementation procedure P; var a: Integer; begin ",
-         "a := 1; ", "end; end."},
+         "unit Statements; interface implementation procedure P; var a: Integer; begin ", "x:=1;",
+         "end; end."},
         {"one string literal", "unit Literal; interface implementation const S = '", "x",
          "'; end."},
         {"one comment", "unit Remark; interface implementation { ", "x", " } end."},
@@ -131,7 +149,7 @@ int main(int argc, char** argv) {
     for (const auto& shape : shapes) {
         const QString file = work + "/large.pas";
         if (!writeFile(file, oneLineUnit(kLargeUnit, shape.head, shape.fill, shape.tail))) return 1;
-        const TRequestMemory memory = format(*window, pid, startKb, file);
+        const TRequestMemory memory = request(*window, pid, startKb, file);
         allAnswered = allAnswered && memory.answered;
         printRow(shape.name, kLargeUnit, memory);
         QFile::remove(file);
@@ -140,10 +158,10 @@ int main(int argc, char** argv) {
     const QByteArray small = routinesUnit(kSmallUnit);
     TRequestMemory worst;
     worst.answered = true;
-    for (int request = 0; request < kSmallRequests; ++request) {
+    for (int round = 0; round < kSmallRequests; ++round) {
         const QString file = work + "/small.pas";
         writeFile(file, small);
-        const TRequestMemory memory = format(*window, pid, startKb, file);
+        const TRequestMemory memory = request(*window, pid, startKb, file);
         worst.answered = worst.answered && memory.answered;
         worst.peakKb = std::max(worst.peakKb, memory.peakKb);
         worst.idleKb = std::max(worst.idleKb, memory.idleKb);
@@ -151,6 +169,32 @@ int main(int argc, char** argv) {
     allAnswered = allAnswered && worst.answered;
     std::printf("%d requests, the largest peak and idle size:\n", kSmallRequests);
     printRow("routines", small.size(), worst);
+
+    // The commands that go beyond formatting, each on every unit; a chart
+    // command's answer (a window or a page) is no failure.
+    struct TUnit {
+        const char* name;
+        QByteArray text;
+    };
+    std::vector<TUnit> units = {{"60,000 routines", routinesUnit(kRoutinesUnit)}};
+    for (const auto& shape : shapes)
+        units.push_back({shape.name, {}});
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        const QString file = work + "/unit.pas";
+        const QByteArray text = index == 0
+                                    ? units[0].text
+                                    : oneLineUnit(kLargeUnit, shapes[index - 1].head,
+                                                  shapes[index - 1].fill, shapes[index - 1].tail);
+        for (const char* command : {"-s", "-sj", "-k", "-cg"}) {
+            // Each command meets the source as written, not another one's output.
+            if (!writeFile(file, text)) return 1;
+            const TRequestMemory memory = request(*window, pid, startKb, file, command);
+            allAnswered = allAnswered && memory.answered;
+            printRow(units[index].name, text.size(), memory, command);
+        }
+        QFile::remove(file);
+    }
+    units.clear();
     std::printf("server after the last request: %.1f MB\n", double(StatusKb(pid, "VmRSS")) / 1024);
 
     if (const auto monitor = TWindowRegistry::findWindow("TFrmMonitorBrindlewick"))

@@ -159,9 +159,11 @@ void TPasPPrint::OpenFirstPass() {
     FirstPass = std::make_unique<TMyStream>(OutFile);
     Writer.Output = FirstPass.get();
     Scanner.Open();
-    // The first pass writes about as much as it reads; half as much again
-    // leaves room for indentation, blanks and probes.
-    FirstPass->Reserve(Scanner.MainSize() + Scanner.MainSize() / 2);
+    // The first pass writes about as much as it reads, dense code (statements
+    // without blanks, each on a line of its own now) more than twice as much.
+    // Room never written costs no memory, while a text that outgrows its room
+    // is held twice while it moves: four times the source is room enough.
+    FirstPass->Reserve(4 * Scanner.MainSize());
     FirstPass->LineBreakStyle = Scanner.MainLineBreakStyle();
     FirstPass->HasBom = Scanner.MainHasBom();
 }

@@ -4,11 +4,15 @@
 
 #include "engine/Utilities.h"
 #include "views/CompoundBlock.h"
+#include "views/NassiBlock.h"
 
 TChartBoard::TChartBoard(IChartCanvas& canvas, int clientWidth)
     : Surface(&canvas), ClientWidthValue(clientWidth) {}
 
-TChartBoard::~TChartBoard() = default;
+TChartBoard::~TChartBoard() {
+    for (auto block = Blocks.rbegin(); block != Blocks.rend(); ++block)
+        if (*block) (*block)->~TNassiBlock();
+}
 
 TCompoundBlock& TChartBoard::AddChart(const std::string& name) {
     TCompoundBlock& root = Create<TCompoundBlock>(nullptr);

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,10 +42,10 @@ class TChartBoard {
     // A new block of type T lying in `container` (null: on the board).
     template <class T>
     T& Create(TNassiBlock* container) {
-        auto block = std::make_unique<T>(*this, container);
-        T& made = *block;
-        Blocks.push_back(std::move(block));
-        return made;
+        Blocks.push_back(nullptr);
+        T* made = new (Arena.allocate(sizeof(T), alignof(T))) T(*this, container);
+        Blocks.back() = made;
+        return *made;
     }
 
     // A new chart root named `name`, appended to both lists.
@@ -100,7 +102,11 @@ class TChartBoard {
     IChartCanvas* Surface;
     int ClientWidthValue;
     const int* LineSource = nullptr;
-    std::vector<std::unique_ptr<TNassiBlock>> Blocks;
+    // The blocks lie side by side in large pieces of memory, which go back to
+    // the system whole with the board: a chart of many small blocks neither
+    // pays the heap's bookkeeping per block nor leaves the heap scattered.
+    std::pmr::monotonic_buffer_resource Arena;
+    std::vector<TNassiBlock*> Blocks;  // to be destroyed, in the order made
     std::vector<TCompoundBlock*> Roots;
     std::vector<std::string> Names;
     // Lower-case name to the index of its first chart: the layout asks for

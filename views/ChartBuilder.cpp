@@ -14,6 +14,7 @@ void TChartBuilder::parseStarted(const int* outputLine) {
     Board.ClearCharts();
     Blocks.clear();
     DescribedCharts = 0;
+    CutCharts.clear();
     PendingShifts.clear();
     Parsing = true;
     Board.SetLineSource(outputLine);
@@ -26,7 +27,8 @@ void TChartBuilder::parseEnded() {
     ApplyPendingShifts();
     FinishCharts(Board);
     Board.SetLineSource(nullptr);
-    Blocks.clear();
+    // The ids are needed no longer: their room goes too.
+    std::vector<TNassiBlock*>().swap(Blocks);
 }
 
 TChartBlockId TChartBuilder::AddChart(const std::string& name) {
@@ -35,7 +37,7 @@ TChartBlockId TChartBuilder::AddChart(const std::string& name) {
 
 TChartBlockId TChartBuilder::AddBlock(TChartBlockId parent, TChartBlockKind kind) {
     auto* sequence = dynamic_cast<TCompoundBlock*>(At(parent));
-    if (!sequence) return kNoChartBlock;
+    if (!sequence || !Grows(*sequence)) return kNoChartBlock;
     TNassiBlock& block = MakeBlock(kind, *sequence);
     sequence->AddBlock(block);
     return Remember(block);
@@ -76,7 +78,7 @@ TChartBlockId TChartBuilder::AddPart(TChartBlockId owner, TChartPart part,
         (part == TChartPart::Body && loop) ||
         ((part == TChartPart::TryPart || part == TChartPart::HandlerPart) && tryBlock) ||
         (part == TChartPart::Case && caseBlock);
-    if (!fits) return kNoChartBlock;
+    if (!fits || !Grows(*block)) return kNoChartBlock;
     auto& sequence = Board.Create<TCompoundBlock>(block);
     switch (part) {
         case TChartPart::Then:
@@ -162,6 +164,20 @@ void TChartBuilder::ApplyPendingShifts() {
 
 void TChartBuilder::DescribeNextChart(const std::string& text) {
     if (DescribedCharts < Board.ChartCount()) Board.Chart(DescribedCharts++).SetDescription(text);
+}
+
+bool TChartBuilder::Grows(TNassiBlock& block) {
+    TNassiBlock* root = &block;
+    while (root->Container())
+        root = root->Container();
+    if (CutCharts.contains(root)) return false;
+    auto* chart = dynamic_cast<TCompoundBlock*>(root);
+    if (!chart || chart->Height() <= kMaxChartHeight) return true;
+    CutCharts.insert(root);
+    auto& closing = Board.Create<TNassiBlock>(chart);
+    chart->AddBlock(closing);
+    closing.AddText(kCutText);
+    return false;
 }
 
 TNassiBlock* TChartBuilder::At(TChartBlockId id) const {

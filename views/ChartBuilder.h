@@ -6,6 +6,7 @@
 // out again when the parse ends.
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,14 @@ class TNassiBlock;
 class TChartBuilder : public IChartSink {
   public:
     explicit TChartBuilder(TChartBoard& board) : Board(board) {}
+
+    // A chart stops growing once it is this tall (canvas units): its picture
+    // (a JPEG holds at most 65,500 pixels a side) would take more memory than
+    // its routine's text, and no reader scrolls through more. A routine that
+    // goes on ends its chart with a box of kCutText.
+    static constexpr int kMaxChartHeight = 65000;
+    static inline const std::string kCutText =
+        "** The chart ends here: the routine is too long to be drawn whole.";
 
     void parseStarted(const int* outputLine) override;
     void parseEnded() override;
@@ -32,6 +41,9 @@ class TChartBuilder : public IChartSink {
   private:
     TNassiBlock* At(TChartBlockId id) const;
     TChartBlockId Remember(TNassiBlock& block);
+    // Whether the chart that `block` lies in may still grow; the first time
+    // it may not, its closing box is added.
+    bool Grows(TNassiBlock& block);
     TNassiBlock& MakeBlock(TChartBlockKind kind, TNassiBlock& parent);
 
     // Applies the shifts recorded during the parse in one walk of the charts.
@@ -40,6 +52,7 @@ class TChartBuilder : public IChartSink {
     TChartBoard& Board;
     std::vector<TNassiBlock*> Blocks;  // by id
     std::size_t DescribedCharts = 0;
+    std::unordered_set<const TNassiBlock*> CutCharts;  // roots that ended with kCutText
     // The comment-block pass shifts the lines once per comment block it
     // writes; during a parse the shifts are kept (first line, delta) and
     // applied together when it ends, so that a unit of many routines is not

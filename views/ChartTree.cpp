@@ -55,9 +55,8 @@ std::string OwnedByText(const std::string& ownerName) {
     return "** owned by: " + ownerName;
 }
 
-void InheritOwnerNames(TNassiBlock& root) {
+void RelabelOwnedByLinks(TNassiBlock& root) {
     ForEachBlock(root, [](TNassiBlock& block) {
-        if (block.Container()) block.SetOwnerName(block.Container()->OwnerName());
         const auto* reference = dynamic_cast<const TCompoundBlock*>(&block);
         if (!reference || !reference->ContinuationOf()) return;
         const auto& moved = reference->ContinuationOf()->Children();
@@ -89,7 +88,7 @@ void RenameContinuationCharts(TChartBoard& board) {
     if (!renamed) return;
     board.RenameCharts(std::move(names));
     for (std::size_t i = 0; i < board.ChartCount(); ++i)
-        InheritOwnerNames(board.Chart(i));
+        RelabelOwnedByLinks(board.Chart(i));
 }
 
 void FinishChart(TCompoundBlock& root) {

@@ -37,9 +37,9 @@ std::string ContinuationName(const TNassiBlock& sequence);
 // The text of the link box that starts a continuation chart.
 std::string OwnedByText(const std::string& ownerName);
 
-// Renames every block below `root` after its container and relabels the
-// "** owned by: " links of continuation charts made from inside it.
-void InheritOwnerNames(TNassiBlock& root);
+// Relabels the "** owned by: " links of the continuation charts made from
+// inside `root` after the chart each reference block now belongs to.
+void RelabelOwnedByLinks(TNassiBlock& root);
 
 // Continuation charts made while a parse ran are named after output lines
 // counted before the lines that were added above them (comment blocks): once

@@ -114,6 +114,7 @@ bool TCompoundBlock::MovesAt(int width) const {
 
 int TCompoundBlock::MoveToContinuationChart(int width) {
     const std::string name = ContinuationName(*this);
+    const std::string owner = OwnerName();
     TNassiBlock* container = Container();
 
     auto& reference = Board().Create<TCompoundBlock>(container);
@@ -136,12 +137,12 @@ int TCompoundBlock::MoveToContinuationChart(int width) {
     SetTop(0);
     auto& header = Board().Create<TNassiBlock>(this);
     header.SetWidth(fullWidth);
-    header.AddText(OwnedByText(OwnerName()));
+    header.AddText(OwnedByText(owner));
     Items.insert(Items.begin(), &header);
     SettledItems = 0;
 
     SetOwnerName(name);
-    InheritOwnerNames(*this);
+    RelabelOwnedByLinks(*this);
     Board().AppendChart(*this, name);
     return fullWidth;
 }

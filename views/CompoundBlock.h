@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "views/NassiBlock.h"
@@ -32,6 +34,13 @@ class TCompoundBlock : public TNassiBlock {
     TCompoundBlock* ContinuationOf() const { return Moved; }
     // On a reference block: links to the continuation chart under `name`.
     void RelabelLink(const std::string& name);
+
+    // On a chart root: the name of the chart, which every block of it owns
+    // (OwnerName), and the purpose text of its routine's comment block.
+    const std::string& ChartName() const { return Root ? Root->Name : kNoText; }
+    void SetOwnerName(const std::string& name) { RootTexts().Name = name; }
+    const std::string& Description() const { return Root ? Root->Description : kNoText; }
+    void SetDescription(const std::string& text) { RootTexts().Description = text; }
 
     void UpdateHeader() override {}
     void ReplaceChild(TNassiBlock* old, TNassiBlock* replacement) override;
@@ -54,7 +63,19 @@ class TCompoundBlock : public TNassiBlock {
     // Moves the sequence into a continuation chart; returns its new width.
     int MoveToContinuationChart(int width);
 
+    struct TRootTexts {
+        std::string Name;
+        std::string Description;
+    };
+    TRootTexts& RootTexts() {
+        if (!Root) Root = std::make_unique<TRootTexts>();
+        return *Root;
+    }
+    static inline const std::string kNoText;
+
     std::vector<TNassiBlock*> Items;
+    // Only chart roots have texts of their own.
+    std::unique_ptr<TRootTexts> Root;
     // The leading children that have this sequence's width and lie at the
     // tops a layout gives them, with the heights they had there: laying them
     // out again would change nothing.

@@ -5,6 +5,7 @@
 
 #include "views/ChartBoard.h"
 #include "views/ChartCanvas.h"
+#include "views/CompoundBlock.h"
 #include "views/ProfileAnnotation.h"
 
 using namespace NassiLayout;
@@ -15,7 +16,15 @@ TNassiBlock::TNassiBlock(TChartBoard& board, TNassiBlock* container)
       Surface(container ? &container->Canvas() : &board.Canvas()),
       FirstLine(board.CurrentLine()) {
     Geo.Width = container ? container->Width() : board.ClientWidth();
-    if (container) Owner = container->OwnerName();
+}
+
+const std::string& TNassiBlock::OwnerName() const {
+    const TNassiBlock* root = this;
+    while (root->Container())
+        root = root->Container();
+    static const std::string none;
+    const auto* chart = dynamic_cast<const TCompoundBlock*>(root);
+    return chart ? chart->ChartName() : none;
 }
 
 int TNassiBlock::AbsLeft() const {

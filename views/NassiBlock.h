@@ -125,12 +125,9 @@ class TNassiBlock {
     IChartCanvas& Canvas() const { return *Surface; }
     void SetCanvas(IChartCanvas& canvas) { Surface = &canvas; }
 
-    // Name of the chart the block belongs to.
-    const std::string& OwnerName() const { return Owner; }
-    void SetOwnerName(const std::string& name) { Owner = name; }
-    // On a chart root: the purpose text of its routine's comment block.
-    const std::string& Description() const { return Purpose; }
-    void SetDescription(const std::string& text) { Purpose = text; }
+    // Name of the chart the block belongs to: the name its chart root holds
+    // (kept once, on the root, not in every block).
+    const std::string& OwnerName() const;
 
   protected:
     virtual void ApplyWidth(int value);
@@ -157,6 +154,4 @@ class TNassiBlock {
     std::string StatementText;
     int FirstLine;
     int Offset = 0;
-    std::string Owner;
-    std::string Purpose;
 };

@@ -443,7 +443,12 @@ std::string TFrmMainWickamNormal::NotAvailable() {
 }
 
 bool TFrmMainWickamNormal::WindowsCanBeSeen() {
-    return QGuiApplication::platformName() != QLatin1String("offscreen");
+    return AssumeDisplay || QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void TFrmMainWickamNormal::FreeUnshownCharts() {
+    if (!ServerMode || !StructureCharts) return;
+    if (!WindowsCanBeSeen() || !StructureCharts->ChartWindow()) StructureCharts->FreeCharts();
 }
 
 std::string TFrmMainWickamNormal::NotOfferedWithoutDisplay() {
@@ -479,6 +484,7 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
     }
     // A large request leaves its memory free but held: the idle server gives it
     // back, with the records its parse kept for the output.
+    FreeUnshownCharts();
     PasPPrint1.ReleaseParseRecords();
     ReturnFreeHeapMemory();
     const QString answer = messages.Answer(text(result));

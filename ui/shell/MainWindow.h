@@ -231,8 +231,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void DBreport1Click();
     void AfterDBTableOverview();
     // The structure charts of `fileName` into a renewed chart window; true when
-    // the parse wrote its output.
-    bool GenerateNassisForFile(const std::string& fileName);
+    // the parse wrote its output. Without `charted` the file is parsed as for
+    // its charts, but none is built and the chart window is freed.
+    bool GenerateNassisForFile(const std::string& fileName, bool charted = true);
     // Reports > Nassi Charts, "-s": the charts of the active file (in server
     // mode of `requestFile`), without a new parse while the chart window shows
     // the file unchanged.
@@ -320,8 +321,17 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void UpdateCompileCaption();
     std::string NotAvailable();
     // Whether a window of this process can be seen and answered: not on Qt's
-    // offscreen platform, where a server without a display runs.
+    // offscreen platform, where a server without a display runs (unless a
+    // test of the server's windows assumes a display).
     static bool WindowsCanBeSeen();
+    // Charts are kept only while a window shows them: the server frees the
+    // chart window after a request unless it is shown where it can be seen.
+    void FreeUnshownCharts();
+
+  public:
+    static inline bool AssumeDisplay = false;
+
+  private:
     // The answer to a command that needs a window, in a server without a
     // display: it is not offered there (the request fails, nothing opens).
     std::string NotOfferedWithoutDisplay();

@@ -178,14 +178,15 @@ void TFrmMainWickamNormal::LearnIdentifiers1Click() {
         LearnCasesDialog->ShowLearned(learned);
 }
 
-bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName) {
+bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bool charted) {
     NoteLastAction("GenerateNassisForFile");
     const TBusyScope busy(EngineBusy);
     FrmErrors()->clear();
     PasPPrint1.SetFileName(fileName);
     PasPPrint1.InstrumentAction = tia_structo;
     PasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    PasPPrint1.Charts = &StructureCharts->Renew();
+    if (!charted) StructureCharts->FreeCharts();
+    PasPPrint1.Charts = charted ? &StructureCharts->Renew() : nullptr;
     const struct TDetach {
         TPasPPrint& Engine;
         ~TDetach() { Engine.Charts = nullptr; }
@@ -208,8 +209,10 @@ bool TFrmMainWickamNormal::PrepareChartsOf(const std::string& file) {
     // the name's bytes as they came, which need not be UTF-8.
     const QString shown = text(file);
     if (!ServerMode && StructureCharts->Shows(shown, ageOf(shown))) return true;
-    GenerateNassisForFile(file);
-    StructureCharts->Remember(shown, ageOf(shown));
+    // A server without a display shows no charts, so it builds none.
+    const bool charted = !ServerMode || WindowsCanBeSeen();
+    GenerateNassisForFile(file, charted);
+    if (charted) StructureCharts->Remember(shown, ageOf(shown));
     if (FrmErrors()->LBErrors->count() > 0) {
         FrmErrors()->show();
         return false;
@@ -230,11 +233,12 @@ qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool
         if (FrmErrors()->LBErrors->count() > 0)
             TRequestMessages::Add(FrmErrors()->LBErrors->item(0)->text());
     }
-    if (ready) StructureCharts->ShowCharts();
-    if (ready && withReport) StructureCharts->ShowReport();
+    const bool shown = ready && (!ServerMode || WindowsCanBeSeen());
+    if (shown) StructureCharts->ShowCharts();
+    if (shown && withReport) StructureCharts->ShowReport();
     Menu.item("Structograms1")->setEnabled(!ServerMode && CommandAvailable("Structograms1"));
     Menu.UpdateSubmenus();
-    QWidget* window = ready ? StructureCharts->ChartWindow() : nullptr;
+    QWidget* window = shown ? StructureCharts->ChartWindow() : nullptr;
     return window ? ReportWindow(window) : 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
@@ -160,6 +161,11 @@ TFrmStructos::TFrmStructos(QWidget* owner)
     Texts = new TFormTexts(this, objectName());
     resize(760, 560);
     new TFrmSize(this);
+}
+
+void TFrmStructos::closeEvent(QCloseEvent* event) {
+    TFrmChildWin::closeEvent(event);
+    if (event->isAccepted() && ServerMode) deleteLater();
 }
 
 TFrmStructos::~TFrmStructos() {

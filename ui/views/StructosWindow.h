@@ -93,6 +93,9 @@ class TFrmStructos : public TFrmChildWin {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // The server keeps charts only while a window shows them: closed, the
+    // window goes with its charts.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Follows the viewport's own size changes (a scroll bar coming or going).
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -342,3 +342,43 @@ TEST(ChartBuilder, DeepNestingLaysOutWithoutOverflow) {
     EXPECT_GE(blocks, 2 * 800 + 2);
     EXPECT_GT(h.Board.Chart(0).Height(), 0);
 }
+
+// A routine too long to be drawn stops its chart near the height a picture
+// holds, with a box that says so; statements nested in it and the next
+// routine's chart are not affected by the cut.
+TEST(ChartBuilder, ARoutineTooLongToBeDrawnEndsItsChartWithABoxThatSaysSo) {
+    BuilderHarness h(400);
+    h.Line = 1;
+    const TChartBlockId longRoutine = h.Builder.AddChart("Long");
+    TChartBlockId lastIf = kNoChartBlock;
+    int refused = 0;
+    for (int statement = 0; statement < 20000; ++statement) {
+        const bool plain = statement % 2 == 0;
+        const TChartBlockId made =
+            plain ? h.Statement(longRoutine, statement + 2, "x := 1")
+                  : h.Block(longRoutine, statement + 2, TChartBlockKind::IfThen, "y");
+        if (made == kNoChartBlock) ++refused;
+        if (made != kNoChartBlock && !plain) lastIf = made;
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_NE(lastIf, kNoChartBlock);
+    EXPECT_EQ(h.Part(lastIf, 20001, TChartPart::Then), kNoChartBlock)
+        << "no part is added to a chart that has ended";
+    const TChartBlockId shortRoutine = h.Builder.AddChart("Short");
+    EXPECT_NE(h.Statement(shortRoutine, 20002, "z := 2"), kNoChartBlock);
+    h.Builder.parseEnded();
+
+    const TCompoundBlock& cut = h.Board.Chart(0);
+    ASSERT_FALSE(cut.Children().empty());
+    EXPECT_EQ(cut.Children().back()->Text(), TChartBuilder::kCutText);
+    EXPECT_EQ(std::count_if(cut.Children().begin(), cut.Children().end(),
+                            [](const TNassiBlock* block) {
+                                return block->Text() == TChartBuilder::kCutText;
+                            }),
+              1);
+    EXPECT_GT(cut.Height(), TChartBuilder::kMaxChartHeight);
+    EXPECT_LT(cut.Height(), TChartBuilder::kMaxChartHeight + 1000);
+    const TCompoundBlock& whole = h.Board.Chart(1);
+    ASSERT_EQ(whole.Children().size(), 1u);
+    EXPECT_EQ(whole.Children().front()->Text(), "z := 2");
+}

@@ -17,11 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "engine/SettingsStore.h"
 #include "engine/Utilities.h"
@@ -177,6 +180,8 @@ TEST_F(MainWindowWiring, TheWizardsChartCommandAlsoPreparesAndShowsTheChartRepor
 
 TEST_F(MainWindowWiring, TheServersChartAnswerIsAWindowIdThatTheShowRequestRaises) {
     const TScopedValue<bool> server(ServerMode, true);
+    // A server with a display: it shows its chart window.
+    const TScopedValue<bool> display(TFrmMainWickamNormal::AssumeDisplay, true);
     // As the server starts: the output goes to the results folder.
     main->PasPPrint1.Options.OverwritePAS = false;
     const std::string unit = folder.File("Shapes.pas");
@@ -217,7 +222,30 @@ TEST_F(MainWindowWiring, TheHtmlPageOfTheChartsNamesEveryRoutineOfTheFile) {
     const std::string html = ReadBytes(page);
     for (const std::string& routine : ImplementedRoutines(ReadBytes(unit)))
         EXPECT_NE(html.find("<b>" + routine + "</b>"), std::string::npos) << routine;
-    EXPECT_EQ(FrmStructosIfExists()->width(), 640);
+    // Drawn 640 pixels wide at most, in a window that the server keeps no
+    // longer than the request: no window shows its charts.
+    const std::size_t source = html.find("<img src=\"") + std::string("<img src=\"").size();
+    const QImage picture(
+        QUrl(QString::fromStdString(html.substr(source, html.find('"', source) - source)))
+            .toLocalFile());
+    EXPECT_GT(picture.width(), 0);
+    EXPECT_LE(picture.width(), 640);
+    EXPECT_EQ(FrmStructosIfExists(), nullptr);
+}
+
+TEST_F(MainWindowWiring, TheServerFreesTheChartsOfItsWindowWhenTheWindowIsClosed) {
+    const TScopedValue<bool> server(ServerMode, true);
+    const TScopedValue<bool> display(TFrmMainWickamNormal::AssumeDisplay, true);
+    main->PasPPrint1.Options.OverwritePAS = false;
+    const std::string unit = folder.File("Shapes.pas");
+    main->arguments(4, QString("wickam -srv -s \"%1\"").arg(unit.c_str()).toUtf8());
+    const QPointer<TFrmStructos> charts = FrmStructosIfExists();
+    ASSERT_FALSE(charts.isNull());
+    EXPECT_TRUE(charts->isVisible()) << "kept while it shows them";
+    charts->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(charts.isNull());
+    EXPECT_EQ(FrmStructosIfExists(), nullptr);
 }
 
 // A format whose output cannot be put in place (here: the symbol file cannot

@@ -1,0 +1,75 @@
+// What a running server keeps after a request, tried through a real server in
+// a private runtime folder: after the chart commands on a unit of many
+// routines, the idle server is back near its size after start-up, as the
+// kernel counts it (a server without a display shows no charts, so it keeps
+// none).
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include "platform/tests/support/WickamProcess.h"
+
+namespace {
+
+// The resident size of process `pid` in kB, as the kernel counts it
+// (/proc/<pid>/statm: its second figure, in pages); -1 when unknown.
+qint64 residentKb(qint64 pid) {
+    QFile file(QString("/proc/%1/statm").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> figures = file.readAll().split(' ');
+    return figures.size() > 1 ? figures[1].toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// A unit of `routines` routines, each with a loop, a branch and two statements:
+// eight chart blocks a routine.
+QByteArray routinesUnit(int routines) {
+    QByteArray text = "unit Routines; interface implementation\n";
+    for (int routine = 0; routine < routines; ++routine) {
+        const QByteArray number = QByteArray::number(routine);
+        text += "procedure P" + number + "(a: Integer); var i: Integer; begin for i := 0 to a do " +
+                "if i > 5 then P" + number + "(i - 1) else Writeln('routine " + number +
+                "'); end;\n";
+    }
+    return text + "end.\n";
+}
+
+// What an idle server may hold above its size after start-up.
+constexpr qint64 kIdleAllowanceKb = 20 * 1024;
+
+TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStartUp) {
+    TWickamSandbox sandbox;
+    const QString warmUp = sandbox.writeFile("warmup.pas", routinesUnit(200));
+    // About 2.3 MB: its charts alone would hold several times the allowance.
+    const QString large = sandbox.writeFile("large.pas", routinesUnit(20000));
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServerWindowClass));
+    // What the first requests load once (fonts, word lists) counts to the size after start-up.
+    for (const char* command : {"-f", "-s", "-sj"}) {
+        const TWickamRun run = runWickam({"-srv", warmUp, command});
+        ASSERT_EQ(run.exitCode, 0) << command << " " << run.output.toStdString();
+    }
+    const qint64 startKb = residentKb(server.pid());
+    ASSERT_GT(startKb, 0);
+
+    for (const char* command : {"-s", "-sj"}) {
+        SCOPED_TRACE(command);
+        // Waited for directly: a start that hands the request on stops waiting
+        // after 20 seconds, which a slow machine may need. The bound only
+        // guards against a hang.
+        const TSendOutcome outcome =
+            sendTo(kServerWindowClass, TMessageKind::Arguments,
+                   QString("wickam -srv \"%1\" %2").arg(large, command), QDeadlineTimer(1800000));
+        ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
+        ASSERT_EQ(outcome.reply.result, 0) << outcome.reply.text.toStdString();
+        const qint64 idleKb = residentKb(server.pid());
+        EXPECT_LE(idleKb - startKb, kIdleAllowanceKb)
+            << "after start-up " << startKb / 1024 << " MB, idle now " << idleKb / 1024 << " MB";
+    }
+    EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
+    EXPECT_EQ(server.finish(), 0);
+}
+
+}  // namespace
