@@ -56,8 +56,9 @@ constexpr std::size_t kMaxFiles = 1500;
 constexpr std::size_t kMaxIncludeUnits = 40;
 constexpr std::uintmax_t kMaxIncludeUnitBytes = 200000;
 // Processor seconds one run of the formatter may take. The largest file of
-// the sources takes well under a second a run; the limit only ends a hang.
-constexpr rlim_t kSecondsPerRun = 60;
+// the sources takes one or two seconds a run on a busy machine; the limit
+// only ends a hang.
+constexpr rlim_t kSecondsPerRun = 120;
 
 constexpr std::size_t kSets = 5;
 // Files checked at the same time, each in a child process of its own.
@@ -90,7 +91,8 @@ using TFileCounts = std::array<TSetCounts, kSets>;
 // What a child reports for its file.
 struct TFileReport {
     TFileCounts Counts{};
-    double RunSeconds = 0;  // processor time of the formatter's runs
+    double RunSeconds = 0;    // processor time of the formatter's runs
+    double CheckSeconds = 0;  // of the oracle's checks, the runs included
     double LongestRunSeconds = 0;
 };
 
@@ -102,18 +104,24 @@ double ProcessorSeconds(const rusage& usage) {
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
+double OwnProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return ProcessorSeconds(usage);
+}
+
 // Holds each run of the formatter in this process to kSecondsPerRun of
 // processor time (a run that takes longer ends the process with SIGXCPU)
 // and sums the time the runs took. Between the runs there is no limit.
 class TRunLimit final : public IEngineRunWatch {
   public:
     void RunStarts() override {
-        Started = Now();
+        Started = OwnProcessorSeconds();
         SetLimit(static_cast<rlim_t>(Started) + 1 + kSecondsPerRun);
     }
 
     void RunEnded() override {
-        const double took = Now() - Started;
+        const double took = OwnProcessorSeconds() - Started;
         Report.RunSeconds += took;
         Report.LongestRunSeconds = std::max(Report.LongestRunSeconds, took);
         SetLimit(RLIM_INFINITY);
@@ -122,12 +130,6 @@ class TRunLimit final : public IEngineRunWatch {
     TFileReport Report;
 
   private:
-    static double Now() {
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        return ProcessorSeconds(usage);
-    }
-
     // The soft limit, never above the hard one (RLIM_INFINITY is the largest
     // value).
     static void SetLimit(rlim_t seconds) {
@@ -230,8 +232,10 @@ bool CheckFile(const std::string& root, const std::string& file, int report) {
     for (std::size_t set = 0; set < kSets; ++set) {
         const std::string work = folder / (std::to_string(set) + "/");
         fs::create_directories(work);
+        const double started = OwnProcessorSeconds();
         const TOracleReport result =
             CheckFormatting(folder / "tree", unit, sets[set], work, &limit);
+        limit.Report.CheckSeconds += OwnProcessorSeconds() - started;
         TSetCounts& setCounts = limit.Report.Counts[set];
         setCounts.Formatted = result.Formatted;
         setCounts.FilesCompared = result.FilesCompared;
@@ -257,7 +261,8 @@ struct TCorpusRun {
     TFileCounts Totals{};
     std::vector<std::string> Failures;
     double ChildSeconds = 0;       // processor time of the children
-    double RunSeconds = 0;         // of it in the formatter's runs
+    double CheckSeconds = 0;       // of it in the oracle's checks, the runs included
+    double RunSeconds = 0;         // of that in the formatter's runs
     double LongestRunSeconds = 0;  // the longest of those runs
     double ClockSeconds = 0;       // from the first child's start to the last one's end
 };
@@ -290,6 +295,7 @@ TCorpusRun RunSample() {
             run.Totals[set].Add(report.Counts[set]);
         run.ChildSeconds += ProcessorSeconds(usage);
         run.RunSeconds += report.RunSeconds;
+        run.CheckSeconds += report.CheckSeconds;
         run.LongestRunSeconds = std::max(run.LongestRunSeconds, report.LongestRunSeconds);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) return;
         if (WIFSIGNALED(status))
@@ -354,10 +360,11 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
         EXPECT_EQ(c.BlankLineEnds, 0u) << name;
     }
     std::printf(
-        "%.0f s on the clock; processor time %.1f s, of it %.1f s in the formatter's runs "
-        "(the longest %.2f s) and %.1f s in the checks and copies around them\n",
+        "%.0f s on the clock; processor time %.1f s: %.1f s in the formatter's runs (the "
+        "longest %.2f s), %.1f s in the oracle's checks with their folders, %.1f s in copying "
+        "the files and the child processes\n",
         run.ClockSeconds, run.ChildSeconds, run.RunSeconds, run.LongestRunSeconds,
-        run.ChildSeconds - run.RunSeconds);
+        run.CheckSeconds - run.RunSeconds, run.ChildSeconds - run.CheckSeconds);
 }
 
 // A conditional directive after a routine heading or a declaration (such as
