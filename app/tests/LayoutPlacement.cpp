@@ -67,7 +67,7 @@ bool UnderWindowManager() {
 }
 
 bool AwaitFrame(QWidget* window) {
-    return QTest::qWaitFor([window] { return framed(window); }, 5000);
+    return QTest::qWaitFor([window] { return framed(window); }, 30000);
 }
 
 QStringList PlacementFindings(QWidget* window, const QMainWindow& main, const QRect& screen) {

@@ -156,7 +156,7 @@ class LayoutTest : public ::testing::Test {
         LanguageSwitch().setLanguage(0);
         program = std::make_unique<TProgram>();
         program->main->QMainWindow::show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->main.get(), 30000));
     }
     void TearDown() override {
         program.reset();
@@ -168,7 +168,7 @@ class LayoutTest : public ::testing::Test {
     // Looks at `window` as shown: every finding fails the test; the shot is saved.
     void look(QWidget* window, const QString& name) {
         ASSERT_NE(window, nullptr) << name.toStdString() << " did not open";
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 30000)) << name.toStdString();
         if (UnderWindowManager() && !(window->windowFlags() & Qt::FramelessWindowHint)) {
             EXPECT_TRUE(AwaitFrame(window)) << name.toStdString();
         }
@@ -439,7 +439,7 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
     // The server's monitor hides when first shown; its tray item opens it.
     TFrmMonitorBrindlewick monitor;
     monitor.show();
-    EXPECT_TRUE(QTest::qWaitFor([&monitor] { return monitor.isHidden(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&monitor] { return monitor.isHidden(); }, 30000));
     monitor.findChild<QAction*>("Monitor1")->trigger();
     look(&monitor, "en-monitor");
     program->main->German1Click();

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -41,67 +40,98 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// A token as it must come back: words in any letter case, comments with any
-// line-break convention.
-std::string Comparable(const TOracleToken& token) {
-    if (token.Kind == TOracleTokenKind::Word) return Lower(token.Text);
-    if (token.Kind != TOracleTokenKind::Comment) return std::string(token.Text);
-    std::string text;
-    for (std::size_t i = 0; i < token.Text.size(); ++i) {
-        const char c = token.Text[i];
-        if (c == '\r' && i + 1 < token.Text.size() && token.Text[i + 1] == '\n') continue;
-        text += c == '\r' ? '\n' : c;
+char LowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// `text` in any letter case is `lower` (given in lower case).
+bool IsWord(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(),
+                      [](char a, char b) { return LowerChar(a) == b; });
+}
+
+bool IsOneOf(const TOracleToken& token, std::initializer_list<std::string_view> lowerTexts) {
+    return std::any_of(lowerTexts.begin(), lowerTexts.end(),
+                       [&](std::string_view lower) { return IsWord(token.Text, lower); });
+}
+
+// The next byte of a comment read with every line break as one LF, from
+// `at`, which it moves on; '\0' at the end.
+char NextCommentByte(std::string_view text, std::size_t& at) {
+    if (at == text.size()) return '\0';
+    const char c = text[at++];
+    if (c != '\r') return c;
+    if (at < text.size() && text[at] == '\n') ++at;
+    return '\n';
+}
+
+// Whether two tokens are the same as a formatting must give a token back:
+// words in any letter case, comments with any line-break convention, all
+// else byte for byte.
+bool SameToken(const TOracleToken& a, const TOracleToken& b) {
+    if (a.Kind != b.Kind) return false;
+    if (a.Kind == TOracleTokenKind::Word)
+        return a.Text.size() == b.Text.size() &&
+               std::equal(a.Text.begin(), a.Text.end(), b.Text.begin(),
+                          [](char x, char y) { return LowerChar(x) == LowerChar(y); });
+    if (a.Kind != TOracleTokenKind::Comment) return a.Text == b.Text;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (true) {
+        const bool aEnded = i == a.Text.size();
+        const bool bEnded = j == b.Text.size();
+        if (aEnded || bEnded) return aEnded && bEnded;
+        if (NextCommentByte(a.Text, i) != NextCommentByte(b.Text, j)) return false;
     }
-    return text;
 }
 
-struct TComparedToken {
-    std::string Text;
-    int Line;
-    bool Comment;
-};
-
-// The tokens that take part in the comparison: without generated blocks and
-// without the end-of-file mark that may follow "end." at the end.
-std::vector<TComparedToken> ComparedTokens(std::string_view text) {
-    // The mark ends the text, also one whose last comment is never closed.
+// Makes `tokens` (of `text`) the ones that take part in the comparison:
+// without generated blocks and without the end-of-file mark that may follow
+// "end." at the end. Works in place: the tokens of a large text are never
+// copied.
+void KeepComparedTokens(std::string_view text, std::vector<TOracleToken>& tokens) {
+    // The mark ends the text, also one whose last comment or string is never
+    // closed: such a token ends before the mark and the blanks before it.
     const std::size_t last = text.find_last_not_of(" \r\n");
-    if (last != std::string_view::npos && text[last] == '\x1A') text = text.substr(0, last);
-    std::vector<TComparedToken> tokens;
-    for (const TOracleToken& token : OracleTokens(text))
-        if (!IsGeneratedBlock(token))
-            tokens.push_back(
-                {Comparable(token), token.Line, token.Kind == TOracleTokenKind::Comment});
-    return tokens;
-}
-
-bool OneOf(const std::string& text, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), text) != words.end();
+    if (last != std::string_view::npos && text[last] == '\x1A' && !tokens.empty()) {
+        TOracleToken& token = tokens.back();
+        if (token.Offset == last) {
+            tokens.pop_back();
+        } else if (token.Offset + token.Text.size() > last) {
+            std::size_t end = last;
+            while (end > token.Offset + 1 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+                --end;
+            token.Text = text.substr(token.Offset, end - token.Offset);
+        }
+    }
+    std::erase_if(tokens, IsGeneratedBlock);
 }
 
 // The source's `i`-th token is a ";" that an empty statement may drop: one
 // of a run of ";", one before a word that ends a statement list, one after
 // a label's ":" or right after begin; or a stray one where a declaration
 // or routine may start: first in the file or right after implementation.
-bool IsDroppableSemicolon(const std::vector<TComparedToken>& tokens, std::size_t i) {
+bool IsDroppableSemicolon(const std::vector<TOracleToken>& tokens, std::size_t i) {
     if (tokens[i].Text != ";") return false;
     std::size_t next = i + 1;
-    while (next < tokens.size() && tokens[next].Comment)
+    while (next < tokens.size() && tokens[next].Kind == TOracleTokenKind::Comment)
         ++next;
-    if (next < tokens.size() && OneOf(tokens[next].Text, {";", "end", "except", "finally",
-                                                          "initialization", "finalization"}))
+    if (next < tokens.size() &&
+        IsOneOf(tokens[next], {";", "end", "except", "finally", "initialization", "finalization"}))
         return true;
     std::size_t previous = i;
-    while (previous > 0 && tokens[previous - 1].Comment)
+    while (previous > 0 && tokens[previous - 1].Kind == TOracleTokenKind::Comment)
         --previous;
-    return previous == 0 || OneOf(tokens[previous - 1].Text, {";", ":", "begin", "implementation"});
+    return previous == 0 || IsOneOf(tokens[previous - 1], {";", ":", "begin", "implementation"});
 }
 
-std::string Excerpt(const std::vector<TComparedToken>& tokens, std::size_t at) {
+std::string Excerpt(const std::vector<TOracleToken>& tokens, std::size_t at) {
     std::string text;
     const std::size_t from = at > 3 ? at - 3 : 0;
     for (std::size_t i = from; i < std::min(tokens.size(), at + 4); ++i) {
-        std::string shown = tokens[i].Text.substr(0, 60);
+        std::string shown(tokens[i].Text.substr(0, 60));
+        std::replace(shown.begin(), shown.end(), '\r', ' ');
         std::replace(shown.begin(), shown.end(), '\n', ' ');
         text += (i == at ? "[" : "") + shown + (i == at ? "] " : " ");
     }
@@ -112,8 +142,8 @@ std::string Excerpt(const std::vector<TComparedToken>& tokens, std::size_t at) {
 // the comment's text: "{$" or "(*$" and the directive's word).
 enum class TRegionStep { None, Open, Branch, Close };
 
-TRegionStep RegionStepOf(const TComparedToken& token) {
-    if (!token.Comment) return TRegionStep::None;
+TRegionStep RegionStepOf(const TOracleToken& token) {
+    if (token.Kind != TOracleTokenKind::Comment) return TRegionStep::None;
     std::string_view text = token.Text;
     if (text.starts_with("{$"))
         text.remove_prefix(2);
@@ -124,10 +154,10 @@ TRegionStep RegionStepOf(const TComparedToken& token) {
     std::size_t end = 0;
     while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
         ++end;
-    const std::string word = Lower(text.substr(0, end));
-    if (OneOf(word, {"if", "ifdef", "ifndef", "ifopt"})) return TRegionStep::Open;
-    if (OneOf(word, {"else", "elseif"})) return TRegionStep::Branch;
-    if (OneOf(word, {"endif", "ifend"})) return TRegionStep::Close;
+    const TOracleToken word{TOracleTokenKind::Word, token.Line, text.substr(0, end), 0};
+    if (IsOneOf(word, {"if", "ifdef", "ifndef", "ifopt"})) return TRegionStep::Open;
+    if (IsOneOf(word, {"else", "elseif"})) return TRegionStep::Branch;
+    if (IsOneOf(word, {"endif", "ifend"})) return TRegionStep::Close;
     return TRegionStep::None;
 }
 
@@ -136,8 +166,9 @@ TRegionStep RegionStepOf(const TComparedToken& token) {
 // be as many begins as ends. Where a token may be either matched or skipped
 // (a ";" that an empty statement may drop, a begin or end under be_add or
 // be_remove) matching is tried first and skipping when the rest does not
-// fit; the states that failed are remembered, so the search stays near
-// linear, and it gives up after a fixed number of states per token.
+// fit; the places where the walk could go more than one way are remembered
+// once tried, so the search stays near linear, and it gives up after a fixed
+// number of steps per token.
 //
 // A pair added or removed must also lie on one side of every conditional
 // region: each branch of a region begins and ends with as many pairs
@@ -145,8 +176,10 @@ TRegionStep RegionStepOf(const TComparedToken& token) {
 // select gets a begin without its end.
 class TTokenWalk {
   public:
-    TTokenWalk(std::string_view source, std::string_view output, TBeginEnd_Style style)
-        : Source(ComparedTokens(source)), Output(ComparedTokens(output)), Style(style) {}
+    // Reads the tokens of both texts as KeepComparedTokens leaves them.
+    TTokenWalk(const std::vector<TOracleToken>& source, const std::vector<TOracleToken>& output,
+               TBeginEnd_Style style)
+        : Source(source), Output(output), Style(style) {}
 
     std::vector<std::string> Faults() {
         if (Walk(true)) return {};
@@ -182,45 +215,65 @@ class TTokenWalk {
     };
 
     // Whether the tokens fit, with the regions held to the pairs when
-    // `regions` is set.
+    // `regions` is set. A place with one way on is left at once; only the
+    // places with more are stacked and remembered.
     bool Walk(bool regions) {
         const std::size_t budget = 8 * (Source.size() + Output.size()) + 1000;
+        std::size_t steps = 0;
         TRegionChains chains;
         std::vector<TState> pending{{0, 0, 0, 0}};
-        std::set<std::tuple<std::size_t, std::size_t, int, int>> seen;
+        std::vector<TState> next;
+        std::set<std::tuple<std::size_t, std::size_t, int, int>> branched;
         Furthest = {0, 0, 0, 0};
-        while (!pending.empty() && seen.size() < budget) {
-            const TState state = pending.back();
+        while (!pending.empty()) {
+            TState state = pending.back();
             pending.pop_back();
-            if (!seen.emplace(state.I, state.J, state.Balance, state.Open).second) continue;
-            if (state.I + state.J > Furthest.I + Furthest.J) Furthest = state;
-            const bool sourceLeft = state.I < Source.size();
-            const bool outputLeft = state.J < Output.size();
-            if (!sourceLeft && !outputLeft) {
-                if (state.Balance == 0) return true;
-                continue;
-            }
-            // Pushed in reverse order of preference: the last is tried first.
-            if (sourceLeft && IsDroppableSemicolon(Source, state.I))
-                pending.push_back({state.I + 1, state.J, state.Balance, state.Open});
-            if (sourceLeft && Style == be_remove && IsPairWord(Source[state.I].Text))
-                pending.push_back(
-                    {state.I + 1, state.J, Step(Source[state.I].Text, state.Balance), state.Open});
-            if (outputLeft && Style == be_add && IsPairWord(Output[state.J].Text))
-                pending.push_back(
-                    {state.I, state.J + 1, Step(Output[state.J].Text, state.Balance), state.Open});
-            if (sourceLeft && outputLeft && Source[state.I].Text == Output[state.J].Text) {
-                int open = state.Open;
-                if (!regions || PassRegion(Source[state.I], state.Balance, chains, open))
-                    pending.push_back({state.I + 1, state.J + 1, state.Balance, open});
+            while (true) {
+                if (++steps > budget) return false;
+                if (state.I + state.J > Furthest.I + Furthest.J) Furthest = state;
+                if (state.I == Source.size() && state.J == Output.size()) {
+                    if (state.Balance == 0) return true;
+                    break;
+                }
+                WaysOn(state, regions, chains, next);
+                if (next.size() == 1) {
+                    state = next.front();
+                    continue;
+                }
+                if (!next.empty() &&
+                    branched.emplace(state.I, state.J, state.Balance, state.Open).second)
+                    pending.insert(pending.end(), next.begin(), next.end());
+                break;
             }
         }
         return false;
     }
 
+    // The places the walk may go on to from `state`, in reverse order of
+    // preference: the last is tried first.
+    void WaysOn(const TState& state, bool regions, TRegionChains& chains,
+                std::vector<TState>& next) const {
+        next.clear();
+        const bool sourceLeft = state.I < Source.size();
+        const bool outputLeft = state.J < Output.size();
+        if (sourceLeft && IsDroppableSemicolon(Source, state.I))
+            next.push_back({state.I + 1, state.J, state.Balance, state.Open});
+        if (sourceLeft && Style == be_remove && IsPairWord(Source[state.I]))
+            next.push_back(
+                {state.I + 1, state.J, Step(Source[state.I], state.Balance), state.Open});
+        if (outputLeft && Style == be_add && IsPairWord(Output[state.J]))
+            next.push_back(
+                {state.I, state.J + 1, Step(Output[state.J], state.Balance), state.Open});
+        if (sourceLeft && outputLeft && SameToken(Source[state.I], Output[state.J])) {
+            int open = state.Open;
+            if (!regions || PassRegion(Source[state.I], state.Balance, chains, open))
+                next.push_back({state.I + 1, state.J + 1, state.Balance, open});
+        }
+    }
+
     // Moves the open regions over `token`; false when a branch would begin
     // or end with another balance than its region began with.
-    static bool PassRegion(const TComparedToken& token, int balance, TRegionChains& chains,
+    static bool PassRegion(const TOracleToken& token, int balance, TRegionChains& chains,
                            int& open) {
         const TRegionStep step = RegionStepOf(token);
         if (step == TRegionStep::None) return true;
@@ -234,14 +287,14 @@ class TTokenWalk {
         return true;
     }
 
-    static bool IsPairWord(const std::string& text) { return text == "begin" || text == "end"; }
+    static bool IsPairWord(const TOracleToken& token) { return IsOneOf(token, {"begin", "end"}); }
 
-    static int Step(const std::string& word, int balance) {
-        return word == "begin" ? balance + 1 : balance - 1;
+    static int Step(const TOracleToken& word, int balance) {
+        return IsWord(word.Text, "begin") ? balance + 1 : balance - 1;
     }
 
     std::string Mismatch(std::size_t i, std::size_t j) const {
-        const auto where = [](const std::vector<TComparedToken>& tokens, std::size_t at) {
+        const auto where = [](const std::vector<TOracleToken>& tokens, std::size_t at) {
             return at < tokens.size()
                        ? "line " + std::to_string(tokens[at].Line) + ": " + Excerpt(tokens, at)
                        : std::string("the end");
@@ -249,25 +302,41 @@ class TTokenWalk {
         return "tokens differ: source " + where(Source, i) + "| output " + where(Output, j);
     }
 
-    std::vector<TComparedToken> Source;
-    std::vector<TComparedToken> Output;
+    const std::vector<TOracleToken>& Source;
+    const std::vector<TOracleToken>& Output;
     TBeginEnd_Style Style;
     TState Furthest{0, 0, 0, 0};  // of the last walk
 };
 
 // --- Trailing blanks ----------------------------------------------------------
 
-std::vector<std::string_view> LinesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+// Reads a text line by line (CR LF, LF and CR each end a line) without
+// keeping the lines; a last line without a line break counts when it is not
+// empty.
+class TLineReader {
+  public:
+    explicit TLineReader(std::string_view text) : Text(text) {}
+
+    bool Next(std::string_view& line) {
+        if (At >= Text.size()) return false;
+        const std::size_t end = std::min(Text.find_first_of("\r\n", At), Text.size());
+        line = Text.substr(At, end - At);
+        At = end + 1;
+        if (end < Text.size() && Text[end] == '\r' && At < Text.size() && Text[At] == '\n') ++At;
+        return true;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+
+  private:
+    std::string_view Text;
+    std::size_t At = 0;
+};
+
+std::size_t LineCount(std::string_view text) {
+    TLineReader lines(text);
+    std::size_t count = 0;
+    for (std::string_view line; lines.Next(line);)
+        ++count;
+    return count;
 }
 
 bool EndsInBlank(std::string_view line) {
@@ -293,29 +362,116 @@ TMarker MarkerOf(std::string_view comment) {
 // For each conditional directive of `text` in order: how many lines after
 // the last code token before it it stands (0: on that token's line, after
 // it; -1: no code before it).
-std::vector<int> DirectiveDistancesFromCode(std::string_view text) {
+std::vector<int> DirectiveDistancesFromCode(const std::vector<TOracleToken>& tokens) {
     std::vector<int> distances;
     int codeLine = -1;
-    for (const TOracleToken& token : OracleTokens(text)) {
+    for (const TOracleToken& token : tokens) {
         if (token.Kind != TOracleTokenKind::Comment) {
             codeLine = token.Line;
             continue;
         }
-        const TComparedToken directive{std::string(token.Text), token.Line, true};
-        if (RegionStepOf(directive) != TRegionStep::None)
+        if (RegionStepOf(token) != TRegionStep::None)
             distances.push_back(codeLine < 0 ? -1 : token.Line - codeLine);
     }
     return distances;
 }
 
+std::size_t DirectivesMovedBetween(const std::vector<TOracleToken>& source,
+                                   const std::vector<TOracleToken>& output) {
+    const std::vector<int> before = DirectiveDistancesFromCode(source);
+    const std::vector<int> after = DirectiveDistancesFromCode(output);
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        moved += before[i] == 0 && after[i] != 0 && after[i] != 1;
+    return moved;
+}
+
+// The lines of `output` that end in a blank against the rule, read with its
+// tokens.
+std::vector<std::size_t> BlankEndedLinesOf(std::string_view output,
+                                           const std::vector<TOracleToken>& tokens) {
+    // Where text kept as written lies: from a marker that switches
+    // formatting off to the next one that switches it on.
+    std::vector<std::pair<std::size_t, std::size_t>> keptAsWritten;
+    for (const TOracleToken& token : tokens) {
+        if (token.Kind != TOracleTokenKind::Comment) continue;
+        const TMarker marker = MarkerOf(token.Text);
+        if (marker == TMarker::Off && (keptAsWritten.empty() || keptAsWritten.back().second != 0))
+            keptAsWritten.emplace_back(token.Offset + token.Text.size(), 0);
+        else if (marker == TMarker::On && !keptAsWritten.empty() &&
+                 keptAsWritten.back().second == 0)
+            keptAsWritten.back().second = token.Offset;
+    }
+    if (!keptAsWritten.empty() && keptAsWritten.back().second == 0)
+        keptAsWritten.back().second = output.size();
+    const auto kept = [&](std::size_t at) {
+        return std::any_of(keptAsWritten.begin(), keptAsWritten.end(), [&](const auto& range) {
+            return range.first <= at && at <= range.second;
+        });
+    };
+    std::vector<std::size_t> lines;
+    std::size_t lineNumber = 0;
+    TLineReader reader(output);
+    for (std::string_view line; reader.Next(line);) {
+        ++lineNumber;
+        if (!EndsInBlank(line)) continue;
+        const std::size_t end = static_cast<std::size_t>(line.data() - output.data()) + line.size();
+        // The blanks are a comment's text when the comment goes on.
+        const auto after = std::partition_point(
+            tokens.begin(), tokens.end(), [end](const TOracleToken& t) { return t.Offset < end; });
+        if (after != tokens.begin() &&
+            std::prev(after)->Offset + std::prev(after)->Text.size() > end)
+            continue;
+        if (!kept(end)) lines.push_back(lineNumber);
+    }
+    return lines;
+}
+
+// The first few of `lines` (that end in a blank) as faults.
+std::vector<std::string> BlankLineFaults(const std::vector<std::size_t>& lines) {
+    std::vector<std::string> faults;
+    for (const std::size_t line : lines) {
+        faults.push_back("line " + std::to_string(line) + " ends in a blank");
+        if (faults.size() == 3) break;  // enough to show the kind
+    }
+    return faults;
+}
+
+// What the tokens rule finds wrong, with the tokens of both texts given;
+// they are left as KeepComparedTokens makes them.
+std::vector<std::string> TokenFaultsOf(std::string_view source,
+                                       std::vector<TOracleToken>& sourceTokens,
+                                       std::string_view output,
+                                       std::vector<TOracleToken>& outputTokens,
+                                       TBeginEnd_Style style) {
+    KeepComparedTokens(source, sourceTokens);
+    KeepComparedTokens(output, outputTokens);
+    return TTokenWalk(sourceTokens, outputTokens, style).Faults();
+}
+
+// The tokens of the last source and output checked, kept for the thread's
+// life: the pages that a large text's tokens fill are touched once, not once
+// per output and option set.
+struct TTokenBuffers {
+    std::vector<TOracleToken> Source;
+    std::vector<TOracleToken> Output;
+};
+
+TTokenBuffers& ReusedTokenBuffers() {
+    thread_local TTokenBuffers buffers;
+    return buffers;
+}
+
 // --- Files ----------------------------------------------------------------
 
 std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("Cannot read " + path.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("Cannot read " + path.string());
+    return bytes;
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -373,8 +529,9 @@ bool FormatOnce(const std::string& unit, const TEngineOptions& options,
 class TFormatCheck {
   public:
     TFormatCheck(const std::string& treeRoot, const std::string& unitFile,
-                 const TOracleOptionSet& set, const std::string& workFolder)
-        : Tree(treeRoot),
+                 const TOracleOptionSet& set, const std::string& workFolder, IEngineRunWatch& watch)
+        : Watch(watch),
+          Tree(treeRoot),
           Unit(fs::relative(unitFile, treeRoot)),
           Options(OptionsOf(set)),
           Work(workFolder),
@@ -389,7 +546,7 @@ class TFormatCheck {
         const TScopedValue<TCommentClock> clock(CommentBlockClock, FixedClock);
         const TScopedValue<ISpellingDictionary*> dictionary(IdentifierDictionary, &Dictionary);
         std::string outFile;
-        Report.Formatted = FormatOnce((Tree / Unit).string(), Options, Work + "first", outFile);
+        Report.Formatted = Format((Tree / Unit).string(), Work + "first", outFile);
         const std::string firstResults = Work + "first/results";
         if (!Report.Formatted) {
             if (fs::exists(outFile))
@@ -410,17 +567,37 @@ class TFormatCheck {
         Report.Faults.push_back(file + ": " + text);
     }
 
+    // One run of the engine, seen by the watch.
+    bool Format(const std::string& unit, const std::string& dataFolder, std::string& outFile) {
+        struct TRun {
+            explicit TRun(IEngineRunWatch& watch) : Watch(watch) { Watch.RunStarts(); }
+            ~TRun() { Watch.RunEnded(); }
+            TRun(const TRun&) = delete;
+            TRun& operator=(const TRun&) = delete;
+            IEngineRunWatch& Watch;
+        } run(Watch);
+        return FormatOnce(unit, Options, dataFolder, outFile);
+    }
+
+    // Every rule on one output; each text is read into tokens once, and the
+    // token walk, which drops some of them, comes last.
     void CheckOutput(const std::string& name, const std::string& source,
                      const std::string& output) {
+        std::vector<TOracleToken>& sourceTokens = ReusedTokenBuffers().Source;
+        std::vector<TOracleToken>& outputTokens = ReusedTokenBuffers().Output;
+        OracleTokens(source, sourceTokens);
+        OracleTokens(output, outputTokens);
         ++Report.FilesCompared;
-        Report.TokensCompared += OracleTokens(source).size();
-        Report.LinesChecked += LinesOf(output).size();
-        for (const std::string& fault : TokenFaults(source, output, Options))
+        Report.TokensCompared += sourceTokens.size();
+        Report.LinesChecked += LineCount(output);
+        const std::vector<std::size_t> blankEnded = BlankEndedLinesOf(output, outputTokens);
+        Report.BlankLineEnds += blankEnded.size();
+        Report.DirectivesMoved += DirectivesMovedBetween(sourceTokens, outputTokens);
+        for (const std::string& fault :
+             TokenFaultsOf(source, sourceTokens, output, outputTokens, Options.BeginEnd_Style))
             Fault(name, fault);
-        for (const std::string& fault : TrailingBlankFaults(output))
+        for (const std::string& fault : BlankLineFaults(blankEnded))
             Fault(name, fault);
-        Report.BlankLineEnds += BlankEndedLines(output).size();
-        Report.DirectivesMoved += DirectivesMovedOffTheirLine(source, output);
     }
 
     // A fresh copy of the tree with the first run's outputs in place of
@@ -433,7 +610,7 @@ class TFormatCheck {
             WriteBytes(copy / Names.at(name), output);
         std::string outFile;
         const std::string unitName = Unit.filename().string();
-        if (!FormatOnce((copy / Unit).string(), Options, Work + "again", outFile)) {
+        if (!Format((copy / Unit).string(), Work + "again", outFile)) {
             Fault(unitName, "the second run reported an error");
             return;
         }
@@ -450,14 +627,17 @@ class TFormatCheck {
     }
 
     static std::size_t FirstDifferentLine(std::string_view a, std::string_view b) {
-        const std::vector<std::string_view> left = LinesOf(a);
-        const std::vector<std::string_view> right = LinesOf(b);
-        std::size_t line = 0;
-        while (line < left.size() && line < right.size() && left[line] == right[line])
+        TLineReader left(a);
+        TLineReader right(b);
+        std::size_t line = 1;
+        std::string_view l;
+        std::string_view r;
+        while (left.Next(l) && right.Next(r) && l == r)
             ++line;
-        return line + 1;
+        return line;
     }
 
+    IEngineRunWatch& Watch;
     fs::path Tree;
     fs::path Unit;  // relative to Tree
     TEngineOptions Options;
@@ -496,66 +676,26 @@ TEngineOptions OptionsOf(const TOracleOptionSet& set) {
 
 std::vector<std::string> TokenFaults(std::string_view source, std::string_view output,
                                      const TEngineOptions& options) {
-    return TTokenWalk(source, output, options.BeginEnd_Style).Faults();
+    std::vector<TOracleToken> sourceTokens = OracleTokens(source);
+    std::vector<TOracleToken> outputTokens = OracleTokens(output);
+    return TokenFaultsOf(source, sourceTokens, output, outputTokens, options.BeginEnd_Style);
 }
 
 std::vector<std::size_t> BlankEndedLines(std::string_view output) {
-    const std::vector<TOracleToken> tokens = OracleTokens(output);
-    // Where text kept as written lies: from a marker that switches
-    // formatting off to the next one that switches it on.
-    std::vector<std::pair<std::size_t, std::size_t>> keptAsWritten;
-    for (const TOracleToken& token : tokens) {
-        if (token.Kind != TOracleTokenKind::Comment) continue;
-        const TMarker marker = MarkerOf(token.Text);
-        if (marker == TMarker::Off && (keptAsWritten.empty() || keptAsWritten.back().second != 0))
-            keptAsWritten.emplace_back(token.Offset + token.Text.size(), 0);
-        else if (marker == TMarker::On && !keptAsWritten.empty() &&
-                 keptAsWritten.back().second == 0)
-            keptAsWritten.back().second = token.Offset;
-    }
-    if (!keptAsWritten.empty() && keptAsWritten.back().second == 0)
-        keptAsWritten.back().second = output.size();
-    const auto kept = [&](std::size_t at) {
-        return std::any_of(keptAsWritten.begin(), keptAsWritten.end(), [&](const auto& range) {
-            return range.first <= at && at <= range.second;
-        });
-    };
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (const TOracleToken& token : tokens)
-        spans.emplace_back(token.Offset, token.Offset + token.Text.size());
-    std::vector<std::size_t> lines;
-    std::size_t lineNumber = 0;
-    for (const std::string_view line : LinesOf(output)) {
-        ++lineNumber;
-        if (!EndsInBlank(line)) continue;
-        const std::size_t end = static_cast<std::size_t>(line.data() - output.data()) + line.size();
-        // The blanks are a comment's text when the comment goes on.
-        const auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(end, end));
-        if (after != spans.begin() && std::prev(after)->second > end) continue;
-        if (!kept(end)) lines.push_back(lineNumber);
-    }
-    return lines;
+    return BlankEndedLinesOf(output, OracleTokens(output));
 }
 
 std::vector<std::string> TrailingBlankFaults(std::string_view output) {
-    std::vector<std::string> faults;
-    for (const std::size_t line : BlankEndedLines(output)) {
-        faults.push_back("line " + std::to_string(line) + " ends in a blank");
-        if (faults.size() == 3) break;  // enough to show the kind
-    }
-    return faults;
+    return BlankLineFaults(BlankEndedLines(output));
 }
 
 std::size_t DirectivesMovedOffTheirLine(std::string_view source, std::string_view output) {
-    const std::vector<int> before = DirectiveDistancesFromCode(source);
-    const std::vector<int> after = DirectiveDistancesFromCode(output);
-    std::size_t moved = 0;
-    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
-        moved += before[i] == 0 && after[i] != 0 && after[i] != 1;
-    return moved;
+    return DirectivesMovedBetween(OracleTokens(source), OracleTokens(output));
 }
 
 TOracleReport CheckFormatting(const std::string& treeRoot, const std::string& unitFile,
-                              const TOracleOptionSet& set, const std::string& workFolder) {
-    return TFormatCheck(treeRoot, unitFile, set, workFolder).Run();
+                              const TOracleOptionSet& set, const std::string& workFolder,
+                              IEngineRunWatch* watch) {
+    IEngineRunWatch unwatched;
+    return TFormatCheck(treeRoot, unitFile, set, workFolder, watch ? *watch : unwatched).Run();
 }

@@ -74,10 +74,22 @@ struct TOracleReport {
     std::size_t Reruns = 0;           // second runs that gave the same bytes
 };
 
+// Told of each run of the engine that CheckFormatting makes (the first and
+// the second), before it starts and after it ended: a caller that guards
+// against a hang limits these runs, not the checks around them.
+class IEngineRunWatch {
+  public:
+    virtual ~IEngineRunWatch() = default;
+    virtual void RunStarts() {}
+    virtual void RunEnded() {}
+};
+
 // Formats `unitFile` (below `treeRoot`, which holds it and the include files
 // it needs) under `set` with generated-block dates fixed, then checks every
 // rule on the unit's output and on each include output. `workFolder` must be
 // an empty folder (with a trailing "/"). A parse that reports an error must
-// write nothing; that alone is no fault.
+// write nothing; that alone is no fault. Each text is read into tokens once
+// for all the rules. `watch`, when given, sees each run of the engine.
 TOracleReport CheckFormatting(const std::string& treeRoot, const std::string& unitFile,
-                              const TOracleOptionSet& set, const std::string& workFolder);
+                              const TOracleOptionSet& set, const std::string& workFolder,
+                              IEngineRunWatch* watch = nullptr);

@@ -26,16 +26,18 @@ class TTokenizer {
   public:
     explicit TTokenizer(std::string_view text) : Text(text) {}
 
-    std::vector<TOracleToken> Run() {
-        std::vector<TOracleToken> tokens;
+    void Run(std::vector<TOracleToken>& tokens) {
+        tokens.clear();
+        // Code has about one token in four bytes; what is reserved and never
+        // written costs no memory.
+        tokens.reserve(Text.size() / 2 + 16);
         while (At < Text.size()) {
             if (SkipBlank()) continue;
             const std::size_t start = At;
             const int line = Line;
             const TOracleTokenKind kind = ReadToken();
-            tokens.push_back({kind, Text.substr(start, At - start), start, line});
+            tokens.push_back({kind, line, Text.substr(start, At - start), start});
         }
-        return tokens;
     }
 
   private:
@@ -191,5 +193,11 @@ class TTokenizer {
 }  // namespace
 
 std::vector<TOracleToken> OracleTokens(std::string_view text) {
-    return TTokenizer(text).Run();
+    std::vector<TOracleToken> tokens;
+    OracleTokens(text, tokens);
+    return tokens;
+}
+
+void OracleTokens(std::string_view text, std::vector<TOracleToken>& tokens) {
+    TTokenizer(text).Run(tokens);
 }

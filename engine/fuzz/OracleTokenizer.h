@@ -24,9 +24,14 @@ enum class TOracleTokenKind { Word, Number, String, Comment, Symbol };
 
 struct TOracleToken {
     TOracleTokenKind Kind;
+    int Line;               // from 1
     std::string_view Text;  // a view into the tokenized text
     std::size_t Offset;     // of its first byte in that text
-    int Line;               // from 1
 };
 
+// The tokens of `text` in order.
 std::vector<TOracleToken> OracleTokens(std::string_view text);
+// The same into `tokens`, which keeps its memory: a caller that reads many
+// texts reuses one vector. Room for a dense text is reserved up front, so
+// that the tokens of a large text are never copied while the vector grows.
+void OracleTokens(std::string_view text, std::vector<TOracleToken>& tokens);

@@ -13,9 +13,12 @@
 // units of the packages that read include files and hold directives between
 // their routines. Each unit is copied with its include files into a folder of
 // the test's own first: the system's files are only read. Each file runs in a
-// child process with a time limit, so that a crash or a hang names its file
-// instead of ending the test. Prints the counts checked and, per option set,
-// the share of files that format without error.
+// child process, so that a crash or a hang names its file instead of ending
+// the test; a hang can only be the formatter's, so each of its runs has a
+// limit of processor time, with room for a machine many times slower, and
+// the checks around the runs have none. Prints the counts checked, per
+// option set the share of files that format without error, and the
+// processor time of the formatter's runs and of the checks.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -51,10 +55,10 @@ constexpr std::size_t kMaxFiles = 1500;
 // and each at most this large.
 constexpr std::size_t kMaxIncludeUnits = 40;
 constexpr std::uintmax_t kMaxIncludeUnitBytes = 200000;
-// Processor seconds one file may take, every option set and both runs
-// together (processor time, so that a machine busy with other tests does not
-// count against it).
-constexpr rlim_t kSecondsPerFile = 60;
+// Processor seconds one run of the formatter may take. The largest file of
+// the sources takes one or two seconds a run on a busy machine; the limit
+// only ends a hang.
+constexpr rlim_t kSecondsPerRun = 120;
 
 constexpr std::size_t kSets = 5;
 // Files checked at the same time, each in a child process of its own.
@@ -83,6 +87,60 @@ struct TSetCounts {
     }
 };
 using TFileCounts = std::array<TSetCounts, kSets>;
+
+// What a child reports for its file.
+struct TFileReport {
+    TFileCounts Counts{};
+    double RunSeconds = 0;    // processor time of the formatter's runs
+    double CheckSeconds = 0;  // of the oracle's checks, the runs included
+    double LongestRunSeconds = 0;
+};
+
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+double ProcessorSeconds(const rusage& usage) {
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+double OwnProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return ProcessorSeconds(usage);
+}
+
+// Holds each run of the formatter in this process to kSecondsPerRun of
+// processor time (a run that takes longer ends the process with SIGXCPU)
+// and sums the time the runs took. Between the runs there is no limit.
+class TRunLimit final : public IEngineRunWatch {
+  public:
+    void RunStarts() override {
+        Started = OwnProcessorSeconds();
+        SetLimit(static_cast<rlim_t>(Started) + 1 + kSecondsPerRun);
+    }
+
+    void RunEnded() override {
+        const double took = OwnProcessorSeconds() - Started;
+        Report.RunSeconds += took;
+        Report.LongestRunSeconds = std::max(Report.LongestRunSeconds, took);
+        SetLimit(RLIM_INFINITY);
+    }
+
+    TFileReport Report;
+
+  private:
+    // The soft limit, never above the hard one (RLIM_INFINITY is the largest
+    // value).
+    static void SetLimit(rlim_t seconds) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_CPU, &limit);
+        limit.rlim_cur = std::min(seconds, limit.rlim_max);
+        ::setrlimit(RLIMIT_CPU, &limit);
+    }
+
+    double Started = 0;
+};
 
 // A child process at work on a file; its counts come through Pipe.
 struct TChild {
@@ -168,14 +226,17 @@ TSample SampleOfCorpus(const std::string& root) {
 bool CheckFile(const std::string& root, const std::string& file, int report) {
     TTempFolder folder;
     const std::string unit = CopyWithIncludes(root, file, folder / "tree");
-    TFileCounts counts{};
+    TRunLimit limit;
     bool kept = true;
     const auto sets = OracleOptionSets();
     for (std::size_t set = 0; set < kSets; ++set) {
         const std::string work = folder / (std::to_string(set) + "/");
         fs::create_directories(work);
-        const TOracleReport result = CheckFormatting(folder / "tree", unit, sets[set], work);
-        TSetCounts& setCounts = counts[set];
+        const double started = OwnProcessorSeconds();
+        const TOracleReport result =
+            CheckFormatting(folder / "tree", unit, sets[set], work, &limit);
+        limit.Report.CheckSeconds += OwnProcessorSeconds() - started;
+        TSetCounts& setCounts = limit.Report.Counts[set];
         setCounts.Formatted = result.Formatted;
         setCounts.FilesCompared = result.FilesCompared;
         setCounts.TokensCompared = result.TokensCompared;
@@ -189,7 +250,7 @@ bool CheckFile(const std::string& root, const std::string& file, int report) {
             kept = false;
         }
     }
-    return ::write(report, &counts, sizeof counts) == sizeof counts && kept;
+    return ::write(report, &limit.Report, sizeof limit.Report) == sizeof limit.Report && kept;
 }
 
 // What the sample gave: the counts per option set and each file that broke
@@ -199,6 +260,11 @@ struct TCorpusRun {
     TSample Sample;
     TFileCounts Totals{};
     std::vector<std::string> Failures;
+    double ChildSeconds = 0;       // processor time of the children
+    double CheckSeconds = 0;       // of it in the oracle's checks, the runs included
+    double RunSeconds = 0;         // of that in the formatter's runs
+    double LongestRunSeconds = 0;  // the longest of those runs
+    double ClockSeconds = 0;       // from the first child's start to the last one's end
 };
 
 TCorpusRun RunSample() {
@@ -211,25 +277,33 @@ TCorpusRun RunSample() {
         return run;
     }
     run.Sample = SampleOfCorpus(root);
+    const auto started = std::chrono::steady_clock::now();
     std::map<pid_t, TChild> running;
-    // Reaps one child: adds its counts and notes how it ended.
+    // Reaps one child: adds its counts and times and notes how it ended.
     const auto reapOne = [&] {
         int status = 0;
-        const pid_t pid = ::waitpid(-1, &status, 0);
+        rusage usage{};
+        const pid_t pid = ::wait4(-1, &status, 0, &usage);
         const auto found = running.find(pid);
         if (found == running.end()) return;
         const TChild child = found->second;
         running.erase(found);
-        TFileCounts counts{};
-        const bool reported = ::read(child.Pipe, &counts, sizeof counts) == sizeof counts;
+        TFileReport report;
+        const bool reported = ::read(child.Pipe, &report, sizeof report) == sizeof report;
         ::close(child.Pipe);
         for (std::size_t set = 0; set < kSets; ++set)
-            run.Totals[set].Add(counts[set]);
+            run.Totals[set].Add(report.Counts[set]);
+        run.ChildSeconds += ProcessorSeconds(usage);
+        run.RunSeconds += report.RunSeconds;
+        run.CheckSeconds += report.CheckSeconds;
+        run.LongestRunSeconds = std::max(run.LongestRunSeconds, report.LongestRunSeconds);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) return;
         if (WIFSIGNALED(status))
-            run.Failures.push_back(child.File + ": " +
-                                   (WTERMSIG(status) == SIGXCPU ? "no end within the time limit"
-                                                                : "the process died"));
+            run.Failures.push_back(
+                child.File + ": " +
+                (WTERMSIG(status) == SIGXCPU
+                     ? "a run of the formatter found no end within its time limit"
+                     : "the process died"));
         else
             run.Failures.push_back(child.File + ": see the lines above");
     };
@@ -243,8 +317,6 @@ TCorpusRun RunSample() {
         if (child < 0) throw std::runtime_error("fork failed");
         if (child == 0) {
             ::close(pipeEnds[0]);
-            const rlimit limit{kSecondsPerFile, kSecondsPerFile + 1};
-            ::setrlimit(RLIMIT_CPU, &limit);
             const bool kept = CheckFile(root, file, pipeEnds[1]);
             std::fflush(stdout);
             ::_exit(kept ? 0 : 1);
@@ -254,6 +326,8 @@ TCorpusRun RunSample() {
     }
     while (!running.empty())
         reapOne();
+    run.ClockSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return run;
 }
 
@@ -285,6 +359,12 @@ TEST(GrammarCorpus, TheFreePascalSourcesFormatSafely) {
             c.FilesCompared, c.TokensCompared, c.LinesChecked, c.BlankLineEnds, c.Reruns);
         EXPECT_EQ(c.BlankLineEnds, 0u) << name;
     }
+    std::printf(
+        "%.0f s on the clock; processor time %.1f s: %.1f s in the formatter's runs (the "
+        "longest %.2f s), %.1f s in the oracle's checks with their folders, %.1f s in copying "
+        "the files and the child processes\n",
+        run.ClockSeconds, run.ChildSeconds, run.RunSeconds, run.LongestRunSeconds,
+        run.CheckSeconds - run.RunSeconds, run.ChildSeconds - run.CheckSeconds);
 }
 
 // A conditional directive after a routine heading or a declaration (such as

@@ -49,6 +49,11 @@ constexpr std::size_t kMaxCandidates = 500;
 constexpr std::size_t kOptionSets = 4;
 // How often a program whose formatted copy printed otherwise runs again.
 constexpr int kRetriesOfADifference = 3;
+// Seconds a program may run the first time (one that takes longer is not
+// compared), and in every later run: ten times as long, so that a busy
+// machine does not cut short a program that once ended in time.
+constexpr int kSecondsOfFirstRun = 1;
+constexpr int kSecondsPerRun = 10 * kSecondsOfFirstRun;
 
 // Runs `work(i)` for every i below `count` on one thread per processor.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
@@ -193,7 +198,8 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
         const std::string built = program.Work + "/original";
         program.CompilesAsItStands = Compiles(program.Source, sourceFolder, built);
         if (program.CompilesAsItStands)
-            program.Printed = Printed(ExecutableIn(built, program.Source), program.Work, 1);
+            program.Printed =
+                Printed(ExecutableIn(built, program.Source), program.Work, kSecondsOfFirstRun);
     });
 
     std::vector<TOracleOptionSet> sets;
@@ -221,8 +227,8 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
         // the time or anything else that changes is not compared.
         if (program.Printed) {
             const std::string built = program.Work + "/original";
-            program.PrintsTheSame =
-                Printed(ExecutableIn(built, program.Source), program.Work, 5) == program.Printed;
+            program.PrintsTheSame = Printed(ExecutableIn(built, program.Source), program.Work,
+                                            kSecondsPerRun) == program.Printed;
         }
         const std::string original = ExecutableIn(program.Work + "/original", program.Source);
         for (std::size_t set = 0; set < kOptionSets; ++set) {
@@ -231,7 +237,7 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             program.CompilesFormatted[set] = Compiles(program.Formatted[set], sourceFolder, built);
             if (!program.CompilesFormatted[set] || !program.PrintsTheSame) continue;
             const std::string executable = ExecutableIn(built, program.Formatted[set]);
-            program.PrintedFormatted[set] = Printed(executable, program.Work, 5);
+            program.PrintedFormatted[set] = Printed(executable, program.Work, kSecondsPerRun);
             // A program that prints a time can print the same twice by chance
             // and then differ: a difference counts only while the original,
             // run beside it again, still prints what it printed first. A fault
@@ -239,11 +245,11 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             for (int retry = 0;
                  retry < kRetriesOfADifference && program.PrintedFormatted[set] != program.Printed;
                  ++retry) {
-                if (Printed(original, program.Work, 5) != program.Printed) {
+                if (Printed(original, program.Work, kSecondsPerRun) != program.Printed) {
                     program.PrintsTheSame = false;
                     break;
                 }
-                program.PrintedFormatted[set] = Printed(executable, program.Work, 5);
+                program.PrintedFormatted[set] = Printed(executable, program.Work, kSecondsPerRun);
             }
         }
     });

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/fuzz/FormatOracle.h"
 #include "engine/fuzz/OracleTokenizer.h"
+#include "engine/tests/support/EngineTestKit.h"
 
 namespace {
 
@@ -50,6 +52,12 @@ const TOracleCase kTokenCases[] = {
     {"character codes spaced", "s := 'a'#13#10;", "s := 'a' #13#10;", be_no_change, false},
     {"comment lost", "begin {keep me} ; end", "begin ; end", be_no_change, false},
     {"comment's letter case", "{Keep}", "{keep}", be_no_change, false},
+    {"comment's line breaks in another convention", "{a\r\nb\rc}", "{a\nb\nc}", be_no_change, true},
+    {"comment cut at a line break", "{a\r\nbc}", "{a\nb}", be_no_change, false},
+    {"end-of-file mark after a comment never closed", "end. { open", "end. { open \x1A\r\n",
+     be_no_change, true},
+    {"comment never closed cut before the end-of-file mark", "end. { open", "end. { op\x1A",
+     be_no_change, false},
     {"commented-out code made live", "{ disabled:\n z := 3;\n}",
      "{ disabled:\n{wk---}\n z := 3;\n}", be_no_change, false},
     {"empty statements dropped", "begin a;; b; end", "begin a; b end", be_no_change, true},
@@ -133,6 +141,24 @@ TEST(FormatOracle, DirectivesThatMoveAwayFromTheLineOfTheirCodeAreCounted) {
                                           "{$ifdef b} x;\n\n\n{$endif}"),
               0u)
         << "only directives that stood after code count";
+}
+
+// A caller that limits the engine's runs sees each of them: the first and the
+// second run over the outputs, each started and ended.
+TEST(FormatOracle, EachRunOfTheEngineIsShownToTheWatch) {
+    struct TCountingWatch final : IEngineRunWatch {
+        void RunStarts() override { Events += "["; }
+        void RunEnded() override { Events += "]"; }
+        std::string Events;
+    } watch;
+    TTempFolder folder;
+    WriteTextFile(folder / "tree/u.pas", "unit u; interface implementation end.");
+    std::filesystem::create_directories(folder / "work");
+    const TOracleReport report = CheckFormatting(folder / "tree", folder / "tree/u.pas",
+                                                 OracleOptionSets()[0], folder / "work/", &watch);
+    EXPECT_TRUE(report.Faults.empty()) << report.Faults.front();
+    EXPECT_EQ(report.Reruns, 1u);
+    EXPECT_EQ(watch.Events, "[][]");
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ class EndpointLimits : public ::testing::Test {
 };
 
 TEST_F(EndpointLimits, ASilentConnectionIsClosedAndItsHalfFrameForgotten) {
-    Endpoint.setIdleLimit(std::chrono::milliseconds(300));
+    // Long enough that a busy machine reads the half frame before it.
+    Endpoint.setIdleLimit(std::chrono::milliseconds(2000));
     const auto socket = connected();
     const QByteArray frame = encodeFrame({TMessageKind::Arguments, true, 1, "echo"});
     socket->write(frame.left(kFrameHeaderSize + 2));
@@ -103,9 +104,10 @@ TEST_F(EndpointLimits, ASilentConnectionIsClosedAndItsHalfFrameForgotten) {
 }
 
 TEST_F(EndpointLimits, AClientWaitingForItsAnswerIsNotIdle) {
-    Endpoint.setIdleLimit(std::chrono::milliseconds(100));
+    // Long enough that a busy machine reads the request before it.
+    Endpoint.setIdleLimit(std::chrono::milliseconds(1000));
     // The request may not start for a while, as behind a long format.
-    QDeadlineTimer busy(800);
+    QDeadlineTimer busy(3000);
     Queue.setReady([&busy] { return busy.hasExpired(); });
     const auto socket = connected();
     socket->write(encodeFrame({TMessageKind::Arguments, true, 1, "late"}));

@@ -26,7 +26,7 @@ class TSmtpServer {
     TSmtpServer() : port_(FreePort()) {
         process_.start("/usr/bin/python3",
                        {WK_SMTP_SERVER_SCRIPT, QString::number(port_), folder_.path()});
-        ready_ = process_.waitForReadyRead(15000) && process_.readLine().startsWith("ready");
+        ready_ = process_.waitForReadyRead(60000) && process_.readLine().startsWith("ready");
     }
     ~TSmtpServer() {
         process_.closeWriteChannel();

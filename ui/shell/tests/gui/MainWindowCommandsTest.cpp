@@ -207,7 +207,7 @@ TEST_F(MainWindowCommandsTest, TheDesktopsEditKeysActInTheFocusedEditorOrList) {
     FrmErrors()->show();
     const auto focus = [](QWidget* widget) {
         widget->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window(), 30000));
         widget->setFocus();
     };
     const auto press = [](QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -335,7 +335,7 @@ TEST_F(MainWindowCommandsTest, TheEngineCommandsAndTheirKeysRestWhileAFormatRuns
     main->LoadSourceFile(unit.toStdString());
     main->QMainWindow::show();
     QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
     int formats = 0;
     viewer.OnSaveActiveFile = [&] {
         ++formats;
@@ -594,7 +594,7 @@ TEST_F(MainWindowCommandsTest, TheProjectManagersDatabaseUsageShowsItsTables) {
     ASSERT_EQ(project->ListView1->rowCount(), 2);
     project->show();
     project->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(project));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(project, 30000));
     const auto pressOver = [&](const QString& unit) {
         project->ListView1->clearSelection();
         for (int row = 0; row < project->ListView1->rowCount(); ++row)

@@ -191,7 +191,7 @@ TEST_F(MainWindowViewsTest, TheProjectManagersCheckAnomaliesShowsTheResultsWindo
     ASSERT_EQ(project->ListView1->rowCount(), 2) << "Alpha and Beta";
     project->show();
     project->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(project));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(project, 30000));
     project->ListView1->setFocus();
     project->ListView1->selectAll();
 

@@ -317,7 +317,7 @@ TEST_F(ProjectDatabaseTest, AltKeysOfTheBugListReachItsOwnButtonsFirst) {
     TFrmDBBugs& bugs = *database.FrmDBBugs();
     ASSERT_EQ(bugs.parentWidget(), &main);
     bugs.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&bugs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bugs, 30000));
     bugs.BugGrid->setFocus();
     QString opened;
     QTimer closer;

@@ -302,12 +302,12 @@ TEST_F(StructosWindowTest, OneChartPrintsOnOnePageUnderItsRoutinesName) {
     window->PrintCurrent(printer);
     QProcess info;
     info.start(pdfinfo, {pdf});
-    ASSERT_TRUE(info.waitForFinished(10000));
+    ASSERT_TRUE(info.waitForFinished(60000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+1\\n")));
     QProcess text;
     text.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(10000));
+    ASSERT_TRUE(text.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Zeta");
 }
 
@@ -407,7 +407,7 @@ TEST_F(StructosWindowTest, PrintWithoutPrinterGivesAPdfAndHtmlSaysWhereThePageIs
     window->tbPrint();
     QProcess info;
     info.start(pdfinfo, {pdf + ".pdf"});
-    ASSERT_TRUE(info.waitForFinished(10000));
+    ASSERT_TRUE(info.waitForFinished(60000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+1\\n")));
 

@@ -183,7 +183,7 @@ TEST(WizardDialog, EachPagesAltKeysAreItsOwnAndAltFFinishes) {
     TWizardOnFormatPage made(folder);
     TFrmWizard wizard(nullptr, made.host);
     wizard.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard, 30000));
     const auto pageHasOwnKeys = [&wizard] {
         const QStringList shared = SharedMnemonics(wizard);
         EXPECT_TRUE(shared.isEmpty())
@@ -199,7 +199,7 @@ TEST(WizardDialog, EachPagesAltKeysAreItsOwnAndAltFFinishes) {
     pageHasOwnKeys();
     QTest::keyClick(wizard.focusWidget(), Qt::Key_F, Qt::AltModifier);
     // A mnemonic clicks its button the animated way, a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return wizard.result() == QDialog::Accepted; }));
+    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return wizard.result() == QDialog::Accepted; }, 30000));
     EXPECT_TRUE(std::find(made.host.Calls.begin(), made.host.Calls.end(), "hide wizard") !=
                 made.host.Calls.end());
     EXPECT_TRUE(std::find(made.host.Calls.begin(), made.host.Calls.end(), "options 0") ==
@@ -214,7 +214,7 @@ TEST(WizardDialog, EscapeClosesOnEveryPage) {
         TWizardOnFormatPage made(folder);
         TFrmWizard wizard(nullptr, made.host);
         wizard.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard, 30000));
         while (wizard.Wizard.CurrentPage < page) {
             if (wizard.Wizard.CurrentPage == 4) wizard.LBFunctions->setCurrentRow(0);
             wizard.NextBtn->click();

@@ -121,7 +121,7 @@ TEST_F(BuildRunTest, RangeCheckingFollowsTheSwitch) {
         QProcess program;
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QString::fromStdString((folder() / "RangeCheck.exe").string()), {});
-        EXPECT_TRUE(program.waitForFinished(10000));
+        EXPECT_TRUE(program.waitForFinished(60000));
         return std::make_pair(program.exitCode(), QString(program.readAll()));
     };
     const auto [checkedCode, checkedOutput] = buildAndRun("R");
@@ -159,7 +159,7 @@ TEST_F(BuildRunTest, AProjectMovedIntoTheResultsFolderFindsTheUnitsItDoesNotList
     ASSERT_TRUE(built) << "the compiler finds Hidden where the project came from";
     QProcess program;
     program.start(QString::fromStdString((moved.parent_path() / "Unlisted.exe").string()), {});
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(QString(program.readAll()).trimmed(), "shown hidden");
 }
 

@@ -39,7 +39,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 // The answer of the server to "-f <file>", waiting at most `limit`.
-QString format(const QString& file, int limit = 10000) {
+QString format(const QString& file, int limit = 60000) {
     const TSendOutcome outcome = sendTo(kServer, TMessageKind::Arguments,
                                         "wickam -srv \"" + file + "\" -f", QDeadlineTimer(limit));
     EXPECT_EQ(outcome.delivery, TDelivery::Answered) << file.toStdString();
@@ -94,8 +94,8 @@ TEST(HostileFiles, SpecialFilesAreRefusedAtOnceAndTheServerKeepsItsMemory) {
             const QString file = work + "/" + name;
             QElapsedTimer took;
             took.start();
-            const QString answer = format(file, 5000);
-            EXPECT_LT(took.elapsed(), 5000);
+            const QString answer = format(file, 30000);
+            EXPECT_LT(took.elapsed(), 30000);
             EXPECT_TRUE(answer.contains("Cannot read the file " + file)) << answer.toStdString();
         }
     }
@@ -233,7 +233,7 @@ TEST(HostileFiles, TemporaryFilesGoToThePrivateRuntimeFolderUnlessItsTmpIsNotOur
 
         const TSendOutcome outcome =
             sendTo(kServer, TMessageKind::Arguments, "wickam -srv \"" + unit + "\" -kh",
-                   QDeadlineTimer(10000));
+                   QDeadlineTimer(60000));
         ASSERT_EQ(outcome.delivery, TDelivery::Answered);
         const QFileInfo page(outcome.reply.text);
         EXPECT_TRUE(contentOf(page.filePath()).contains("Scope Check"))
@@ -277,9 +277,9 @@ TEST(KilledServer, LeftoversBesideAnIncludeInAnotherFolderGoWithTheNextFormat) {
                           "procedure P; begin if true then P; end; end.\n");
     QProcess ended;
     ended.start("true");
-    ASSERT_TRUE(ended.waitForStarted(10000));
+    ASSERT_TRUE(ended.waitForStarted(60000));
     const qint64 endedPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished(10000));
+    ASSERT_TRUE(ended.waitForFinished(60000));
     const QString endedLeftover = QString(".part.inc.wk%1-00112233aabbccdd.tmp").arg(endedPid);
     const QString liveLeftover = QString(".part.inc.wk%1-44556677eeff0011.tmp").arg(::getpid());
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);

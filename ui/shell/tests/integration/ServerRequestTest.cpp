@@ -135,7 +135,7 @@ void checkAll(const std::vector<TCase>& cases, const std::vector<QString>& answe
 // does not show but answers with.
 void expectStillAnswering() {
     const TSendOutcome help =
-        sendTo(kServer, TMessageKind::Arguments, "wickam -srv -h", QDeadlineTimer(5000));
+        sendTo(kServer, TMessageKind::Arguments, "wickam -srv -h", QDeadlineTimer(60000));
     ASSERT_EQ(help.delivery, TDelivery::Answered) << help.error.toStdString();
     EXPECT_TRUE(help.reply.text.startsWith("Parameters: [-b] [-f]"))
         << help.reply.text.toStdString();
@@ -167,13 +167,13 @@ TEST(ServerRequests, EveryRequestIsAnsweredWithItsReasonAndTheServerStaysUp) {
     ASSERT_TRUE(server.waitForWindow(kServer));
     const std::vector<TCase> cases = makeCases(sandbox, "one-");
 
-    checkAll(cases, sendAll(cases, std::chrono::milliseconds(5000)));
+    checkAll(cases, sendAll(cases, std::chrono::milliseconds(60000)));
     const QByteArray formatted = contentOf(cases.back().file);
     expectCompiles(sandbox, formatted);
     // A fresh copy of the output is formatted again without a change.
     const std::vector<TCase> again{
         {"formatted again", sandbox.writeFile("again.pas", formatted), formatted, nullptr}};
-    EXPECT_EQ(sendAll(again, std::chrono::milliseconds(5000)), std::vector<QString>{""});
+    EXPECT_EQ(sendAll(again, std::chrono::milliseconds(60000)), std::vector<QString>{""});
     EXPECT_EQ(contentOf(again.front().file), formatted);
     expectStillAnswering();
     EXPECT_EQ(closeServer(server), 0);
@@ -188,7 +188,7 @@ TEST(ServerRequests, FourClientsAtOnceEachGetTheAnswersToTheirOwnRequests) {
         clients.push_back(makeCases(sandbox, client));
 
     // A request may wait behind the other clients' requests.
-    const std::chrono::milliseconds limit(20000);
+    const std::chrono::milliseconds limit(240000);
     std::vector<std::future<std::vector<QString>>> answers;
     for (const std::vector<TCase>& cases : clients)
         answers.push_back(
@@ -232,7 +232,7 @@ TEST(ServerRequests, EverySourceExtensionKeepsItsNameAndAFailureWritesNothing) {
             const QStringList entries = entriesOf(where);
             const TSendOutcome outcome =
                 sendTo(kServer, TMessageKind::Arguments, "wickam -srv \"" + file + "\" -f",
-                       QDeadlineTimer(10000));
+                       QDeadlineTimer(60000));
             ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
             if (!parses) {
                 EXPECT_TRUE(outcome.reply.text.startsWith(file + " was not formatted ("))

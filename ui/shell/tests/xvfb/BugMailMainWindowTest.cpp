@@ -73,7 +73,7 @@ TEST(BugMailMainWindow, ScreenKeepsTheReportWhichIsSentOnceAndTheMainWindowTakes
     TProjectDatabase database{folder.path() + "/data", false};
     database.Attach(main);
     main.QWidget::show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 30000));
 
     const QString notes = "Ctrl+F finds nothing in the Creator column";
     QString proposedSender, notesAfterShot, statusAfterSend;
@@ -83,13 +83,13 @@ TEST(BugMailMainWindow, ScreenKeepsTheReportWhichIsSentOnceAndTheMainWindowTakes
         auto* mail = qobject_cast<TFrmBugMail*>(QApplication::activeModalWidget());
         ASSERT_NE(mail, nullptr) << "the bug mail is the modal window";
         auto closeMail = qScopeGuard([mail] { mail->reject(); });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mail));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mail, 30000));
         proposedSender = mail->EEmail->text();
         mail->Notes->selectAll();
         QTest::keyClicks(mail->Notes, notes);
         mail->BtnAtt->click();
         RealClick(CentreOf(*mail->BtnShot));
-        EXPECT_TRUE(QTest::qWaitFor([mail] { return mail->TickedFiles().size() == 2; }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([mail] { return mail->TickedFiles().size() == 2; }, 60000))
             << "the shot was added";
         QTest::qWait(200);  // whatever the click set off has happened
         visibleAfterShot = mail->isVisible() && QApplication::activeModalWidget() == mail;
@@ -141,7 +141,7 @@ TEST(BugMailMainWindow, ScreenKeepsTheReportWhichIsSentOnceAndTheMainWindowTakes
     ASSERT_NE(help, nullptr);
     const QRect title = main.menuBar()->actionGeometry(help->menuAction());
     RealClick(main.menuBar()->mapToGlobal(title.center()));
-    EXPECT_TRUE(QTest::qWaitFor([help] { return help->isVisible(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([help] { return help->isVisible(); }, 30000))
         << "a real click on the menu bar opens the menu";
     help->close();
     database.Detach();

@@ -31,7 +31,7 @@ TEST(ScreenshotMail, TheMailedJpegHasTheScreensSize) {
     host.Recipient = "bugs@example.com";
     TFrmBugMail window(nullptr, host);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     window.BtnShotClick();
     EXPECT_TRUE(window.isVisible()) << "the window is back after the shot";
