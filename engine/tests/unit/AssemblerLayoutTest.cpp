@@ -10,6 +10,15 @@
 
 namespace {
 
+// A program whose routine P is an assembler routine with `body` (the lines
+// between "asm" and "end;"), as written and as the formatter writes it.
+std::string AsmRoutine(const std::string& body) {
+    return "procedure P; assembler;\nasm\n" + body + "end;\nbegin end.\n";
+}
+std::string FormattedAsmRoutine(const std::string& body) {
+    return "procedure P;\n  assembler;\nasm\n" + body + "end;\n\n\nbegin\nend.\n\x1A";
+}
+
 void DirectivesAtTheCode(TPasPPrint& engine) {
     engine.Options.IFDef_in_Column1 = false;
 }
@@ -21,26 +30,17 @@ void LabelsBeforeTheirInstruction(TPasPPrint& engine) {
 TEST(AssemblerLayout, CodeLeftOutByTheSymbolsKeepsItsCharacters) {
     const TLayoutCase cases[] = {
         {"the first branch left out",
-         "procedure P; assembler;\nasm\n  {$IFDEF FPC}\n  and eax, 7FFFH\n  jbe @@Done\n"
-         "  call System.@LStrFromPCharLen   \n  {$ELSE}\n  and eax, $7FFF\n  {$ENDIF}\n"
-         "@@Done:\nend;\nbegin end.\n",
-         "procedure P;\n"
-         "  assembler;\n"
-         "asm\n"
-         "{$IFDEF FPC}\n"
-         "  and eax, 7FFFH\n"
-         "  jbe @@Done\n"
-         "  call System.@LStrFromPCharLen\n"
-         "{$ELSE}\n"
-         "  and     eax,$7FFF\n"
-         "{$ENDIF}\n"
-         "  @@Done:\n"
-         "end;\n"
-         "\n"
-         "\n"
-         "begin\n"
-         "end.\n"
-         "\x1A"},
+         AsmRoutine("  {$IFDEF FPC}\n  and eax, 7FFFH\n  jbe @@Done\n"
+                    "  call System.@LStrFromPCharLen   \n  {$ELSE}\n  and eax, $7FFF\n"
+                    "  {$ENDIF}\n@@Done:\n"),
+         FormattedAsmRoutine("{$IFDEF FPC}\n"
+                             "  and eax, 7FFFH\n"
+                             "  jbe @@Done\n"
+                             "  call System.@LStrFromPCharLen\n"
+                             "{$ELSE}\n"
+                             "  and     eax,$7FFF\n"
+                             "{$ENDIF}\n"
+                             "  @@Done:\n")},
         {"the second branch left out, in a statement",
          "procedure P;\nbegin\n  asm\n    {$IFNDEF FPC}\n    mov eax, 1\n    {$ELSE}\n"
          "      mov eax,  7FFFH\n   @@x: jbe   @@x\n    {$ENDIF}\n  end;\nend;\nbegin end.\n",
@@ -61,43 +61,24 @@ TEST(AssemblerLayout, CodeLeftOutByTheSymbolsKeepsItsCharacters) {
          "end.\n"
          "\x1A"},
         {"directives at the code's indentation",
-         "procedure P; assembler;\nasm\n{$IFDEF FPC}\n  jbe @@Done\n    {$ELSE}\n"
-         "  and eax, $7FFF\n{$ENDIF}\n@@Done:\nend;\nbegin end.\n",
-         "procedure P;\n"
-         "  assembler;\n"
-         "asm\n"
-         "  {$IFDEF FPC}\n"
-         "  jbe @@Done\n"
-         "  {$ELSE}\n"
-         "  and     eax,$7FFF\n"
-         "  {$ENDIF}\n"
-         "  @@Done:\n"
-         "end;\n"
-         "\n"
-         "\n"
-         "begin\n"
-         "end.\n"
-         "\x1A",
+         AsmRoutine("{$IFDEF FPC}\n  jbe @@Done\n    {$ELSE}\n  and eax, $7FFF\n{$ENDIF}\n"
+                    "@@Done:\n"),
+         FormattedAsmRoutine("  {$IFDEF FPC}\n"
+                             "  jbe @@Done\n"
+                             "  {$ELSE}\n"
+                             "  and     eax,$7FFF\n"
+                             "  {$ENDIF}\n"
+                             "  @@Done:\n"),
          DirectivesAtTheCode},
         {"AT&T assembler left out, and a region within a line",
-         "procedure P; assembler;\nasm\n{$IFDEF CPUI386}\n  .byte 0x90\n.Lx:\n"
-         "  movl 8(%eax), %ecx\n{$ENDIF}\n  mov eax, {$IFDEF FPC}7FFFH{$ELSE}1{$ENDIF}\n"
-         "end;\nbegin end.\n",
-         "procedure P;\n"
-         "  assembler;\n"
-         "asm\n"
-         "{$IFDEF CPUI386}\n"
-         "  .byte 0x90\n"
-         ".Lx:\n"
-         "  movl 8(%eax), %ecx\n"
-         "{$ENDIF}\n"
-         "  mov     eax, {$IFDEF FPC}7FFFH{$ELSE}1 {$ENDIF}\n"
-         "end;\n"
-         "\n"
-         "\n"
-         "begin\n"
-         "end.\n"
-         "\x1A"},
+         AsmRoutine("{$IFDEF CPUI386}\n  .byte 0x90\n.Lx:\n  movl 8(%eax), %ecx\n{$ENDIF}\n"
+                    "  mov eax, {$IFDEF FPC}7FFFH{$ELSE}1{$ENDIF}\n"),
+         FormattedAsmRoutine("{$IFDEF CPUI386}\n"
+                             "  .byte 0x90\n"
+                             ".Lx:\n"
+                             "  movl 8(%eax), %ecx\n"
+                             "{$ENDIF}\n"
+                             "  mov     eax, {$IFDEF FPC}7FFFH{$ELSE}1 {$ENDIF}\n")},
     };
     ExpectGrammarFormats(cases);
 }
@@ -105,42 +86,22 @@ TEST(AssemblerLayout, CodeLeftOutByTheSymbolsKeepsItsCharacters) {
 TEST(AssemblerLayout, AttDirectivesAndLocalLabelsKeepTheirDot) {
     const TLayoutCase cases[] = {
         {"directives, a local label and operands",
-         "procedure P; assembler;\nasm\n  .byte 0x90\n  .long 1, 2\n.Lx:\n"
-         "  movq 8(%rax), %rcx\n  movq -8(%rbp), %rdx\n  leaq (%rcx,%rax,8), %rax\n"
-         "  jmp .Lx\nend;\nbegin end.\n",
-         "procedure P;\n"
-         "  assembler;\n"
-         "asm\n"
-         "  .byte   0x90\n"
-         "  .long   1,2\n"
-         "  .Lx:\n"
-         "  movq    8(%rax),%rcx\n"
-         "  movq    -8(%rbp),%rdx\n"
-         "  leaq    (%rcx,%rax,8),%rax\n"
-         "  jmp     .Lx\n"
-         "end;\n"
-         "\n"
-         "\n"
-         "begin\n"
-         "end.\n"
-         "\x1A"},
+         AsmRoutine("  .byte 0x90\n  .long 1, 2\n.Lx:\n  movq 8(%rax), %rcx\n"
+                    "  movq -8(%rbp), %rdx\n  leaq (%rcx,%rax,8), %rax\n  jmp .Lx\n"),
+         FormattedAsmRoutine("  .byte   0x90\n"
+                             "  .long   1,2\n"
+                             "  .Lx:\n"
+                             "  movq    8(%rax),%rcx\n"
+                             "  movq    -8(%rbp),%rdx\n"
+                             "  leaq    (%rcx,%rax,8),%rax\n"
+                             "  jmp     .Lx\n")},
         {"a local label before its instruction, and a directive alone",
-         "procedure P; assembler;\nasm\n.Lx: decq %rcx\n  jnz .Lx\n  .p2align 4\n.Ly:\n"
-         "  ret\nend;\nbegin end.\n",
-         "procedure P;\n"
-         "  assembler;\n"
-         "asm\n"
-         "  .Lx: decq %rcx\n"
-         "  jnz     .Lx\n"
-         "  .p2align 4\n"
-         "  .Ly:\n"
-         "  ret\n"
-         "end;\n"
-         "\n"
-         "\n"
-         "begin\n"
-         "end.\n"
-         "\x1A",
+         AsmRoutine(".Lx: decq %rcx\n  jnz .Lx\n  .p2align 4\n.Ly:\n  ret\n"),
+         FormattedAsmRoutine("  .Lx: decq %rcx\n"
+                             "  jnz     .Lx\n"
+                             "  .p2align 4\n"
+                             "  .Ly:\n"
+                             "  ret\n"),
          LabelsBeforeTheirInstruction},
     };
     ExpectGrammarFormats(cases);
