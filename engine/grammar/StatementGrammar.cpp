@@ -1079,17 +1079,11 @@ void TStatementGrammar::AsmInstruction(bool opcodeRead) {
             W.NextTokenRaw();
             break;
         }
-        if (IsConditionalDirective(next)) {
-            // Within the line the directive stays in it; the code it leaves
+        if (next.starts_with("{") || next.starts_with("(*") || next.starts_with("//")) {
+            // A directive within the line stays in it; the code it leaves
             // out is copied as written.
             W.NextTokenRaw();
             W.CopyCodeLeftOut();
-            previous = W.CurrentToken;
-            if (S.LineBreakFollows) break;
-            continue;
-        }
-        if (next.starts_with("{") || next.starts_with("(*") || next.starts_with("//")) {
-            W.NextTokenRaw();
             if (S.LineBreakFollows) break;
             continue;
         }
