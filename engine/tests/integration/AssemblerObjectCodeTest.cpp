@@ -12,8 +12,9 @@
 // sources (packages and run-time library) whose text, or an include file
 // beside them, holds an asm block and which compile as they stand with the
 // installed units: in Delphi mode, or else in the compiler's own (their mode
-// directives rule). Of the 3.2.2 sources on x86_64 Linux, about twenty do;
-// most others are written for other systems. The sources are only read:
+// directives rule). Of the 3.2.2 sources on x86_64 Linux, 40 do (the
+// whole test took under five minutes on a busy machine); most others are
+// written for other systems. The sources are only read:
 // copies, outputs and compiled files go to a temporary folder. Compiling runs
 // in parallel, one worker per processor.
 
