@@ -298,7 +298,6 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
         WriteEndComment(name);
         if (!W.LineIsBlank()) NewLine();
         G.Statements.ParseAsmBody();
-        NewLine();
         G.Statements.ParseBlockEnd();
     }
     if (PeekIs(";")) ExpectSemicolon();

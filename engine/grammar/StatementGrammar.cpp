@@ -202,7 +202,6 @@ void TStatementGrammar::ParseStatement(TChartBlockId chart) {
         IndentStep();
         NewLine();
         ParseAsmBody();
-        NewLine();
         ParseBlockEnd();
         --State.Nesting;
     } else {
@@ -982,16 +981,27 @@ void TStatementGrammar::ParseAsmBody() {
     // An assembler line is one instruction: a wrap would cut it in two.
     const TScopedValue<bool> noWrap(W.WrapAllowed, false);
     std::string next;
+    // A directive's line ends with the directive (or the code it leaves out,
+    // which no line break may be taken from).
+    bool directiveLine = false;
     for (;;) {
         S.PeekEnabledToken(next);
         if (next.empty() || next == "end" || S.EndOfInput) break;
         const std::size_t position = S.Position();
         const int level = S.Level();
-        AsmLine();
+        directiveLine = IsConditionalDirective(next);
+        if (directiveLine) {
+            // It stands where every directive stands, and the code it leaves
+            // out (assembler or not) is copied as written.
+            W.PlaceNextComment();
+        } else {
+            AsmLine();
+        }
         // A line that read nothing ("else" where no instruction may stand)
         // still moves on by one token.
         if (S.Position() == position && S.Level() == level) W.NextTokenRaw();
     }
+    if (!directiveLine || !W.LineIsBlank()) NewLine();
     W.Scramble = scramble;
 }
 
@@ -999,35 +1009,70 @@ void TStatementGrammar::ParseAsmBody() {
 // indentation and its operands from the operand column on. Operand tokens are
 // joined, except two words apart in the source (a size and "ptr", "shl" and
 // "shr"), which keep their blank; words that touch in the source (the parts
-// of "0FFh" or "1.5e3") stay together.
+// of "0FFh" or "1.5e3") stay together. A "." that begins the line is joined
+// to the word after it: an AT&T directive (".byte") or local label (".Lx:").
 void TStatementGrammar::AsmLine() {
-    constexpr int kOperandColumn = 8;
     std::string next;
     S.PeekEnabledToken(next);
-    if (next == "@") {
+    bool opcodeRead = false;
+    if (next == ".") {
+        W.NextTokenRaw();
+        S.PeekEnabledToken(next);
+        const bool word = !next.empty() && IsWordStart(next.front());
+        if (word) {
+            DropBlank();
+            W.NextTokenRaw();
+            S.PeekEnabledToken(next);
+        }
+        const bool label = word && next == ":";
+        if (label && AsmLabelEnds()) return;
+        opcodeRead = !label;
+    } else if (next == "@") {
         W.NextTokenRaw();
         while (W.CurrentToken == "@" || W.CurrentToken == "@@") {
             DropBlank();
             W.NextTokenRaw();
         }
-        S.PeekEnabledToken(next);
-        if (next == ":") {
-            DropBlank();
-            W.NextTokenRaw();
-        }
-        if (Opt.Label_in_separate_line || S.LineBreakFollows) {
-            S.PeekEnabledToken(next);
-            if (next != "end") {
-                DropBlank();
-                NewLine();
-            }
-            return;
-        }
+        if (AsmLabelEnds()) return;
     }
-    bool first = true;
+    AsmInstruction(opcodeRead);
+}
+
+// The label just read takes a ":" that follows; with labels on lines of
+// their own, or at the end of its source line, it ends the output line (true).
+bool TStatementGrammar::AsmLabelEnds() {
+    std::string next;
+    S.PeekEnabledToken(next);
+    if (next == ":") {
+        DropBlank();
+        W.NextTokenRaw();
+    }
+    if (!Opt.Label_in_separate_line && !S.LineBreakFollows) return false;
+    S.PeekEnabledToken(next);
+    if (next != "end") {
+        DropBlank();
+        NewLine();
+    }
+    return true;
+}
+
+// The instruction of an assembler line and its operands; `opcodeRead` when
+// its first word is written already.
+void TStatementGrammar::AsmInstruction(bool opcodeRead) {
+    constexpr int kOperandColumn = 8;
+    std::string next;
+    bool first = !opcodeRead;
     bool afterOpcode = false;  // the operand column is written: no join
-    std::string previous;
-    for (;;) {
+    std::string previous = opcodeRead ? W.CurrentToken : std::string();
+    // After the first word the operands start at the operand column.
+    const auto toOperandColumn = [&] {
+        const int blanks = kOperandColumn - (W.Column - W.IndentColumn);
+        if (blanks > 0)
+            W.ReplaceSince(OutputPosition(), std::string(static_cast<std::size_t>(blanks), ' '));
+        afterOpcode = true;
+    };
+    if (opcodeRead && !S.LineBreakFollows) toOperandColumn();
+    for (bool ended = opcodeRead && S.LineBreakFollows; !ended;) {
         S.PeekEnabledToken(next);
         if (next.empty() || next == "end" || next == "else") return;
         if (next.starts_with(";")) {
@@ -1035,7 +1080,10 @@ void TStatementGrammar::AsmLine() {
             break;
         }
         if (next.starts_with("{") || next.starts_with("(*") || next.starts_with("//")) {
+            // A directive within the line stays in it; the code it leaves
+            // out is copied as written.
             W.NextTokenRaw();
+            W.CopyCodeLeftOut();
             if (S.LineBreakFollows) break;
             continue;
         }
@@ -1045,14 +1093,8 @@ void TStatementGrammar::AsmLine() {
         afterOpcode = false;
         W.NextTokenRaw();
         previous = W.CurrentToken.empty() ? std::string(" ") : W.CurrentToken;
-        if (S.LineBreakFollows) break;
-        if (first) {
-            const int blanks = kOperandColumn - (W.Column - W.IndentColumn);
-            if (blanks > 0)
-                W.ReplaceSince(OutputPosition(),
-                               std::string(static_cast<std::size_t>(blanks), ' '));
-            afterOpcode = true;
-        }
+        ended = S.LineBreakFollows;
+        if (first && !ended) toOperandColumn();
         first = false;
     }
     S.PeekEnabledToken(next);

@@ -41,6 +41,7 @@ class TStatementGrammar : public TGrammarStage {
     void ParseSimpleStatement(TChartBlockId chart, const std::string& label = {});
     // Comments before "end" on their own lines, then "end" one step left.
     void ParseBlockEnd();
+    // The lines of an assembler body up to its "end", and a line break.
     void ParseAsmBody();
     // An optional ";" and a new line unless "end" follows.
     void EndDeclaration();
@@ -100,6 +101,8 @@ class TStatementGrammar : public TGrammarStage {
     void StartCapture(std::string& saved, bool& wasCapturing);
     std::string EndCapture(const std::string& saved, bool wasCapturing);
     void AsmLine();
+    bool AsmLabelEnds();
+    void AsmInstruction(bool opcodeRead);
     // Takes back the ";" (one or a run) that ends the output written since
     // `from`.
     void DropTrailingSeparators(std::size_t from);

@@ -727,12 +727,7 @@ void TOutputWriter::HandleComment() {
     EmitText(token);
     WrapAllowed = wrapAllowed;
 
-    if (scanner.Disabled_Code() == es_disable) {
-        // The excluded code is copied with the white space after the directive,
-        // which replaces the writer's own blank.
-        if (layout && TakeBack(1)) --Column;
-        CopyExcludedCode();
-    }
+    CopyCodeLeftOut();
 
     const bool lineComment = token.starts_with("//");
     if (!lineComment && IsSpecialComment(token) && !scanner.PeekComment().empty()) return;
@@ -774,6 +769,14 @@ int TOutputWriter::PullBackToPreviousLine() {
         ++Column;
     }
     return breaks;
+}
+
+void TOutputWriter::CopyCodeLeftOut() {
+    if (Engine.Scanner.Disabled_Code() != es_disable) return;
+    // The excluded code is copied with the white space after the directive,
+    // which replaces the writer's own blank.
+    if (!FormattingOff() && TakeBack(1)) --Column;
+    CopyExcludedCode();
 }
 
 void TOutputWriter::CopyExcludedCode() {

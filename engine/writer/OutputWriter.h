@@ -173,6 +173,10 @@ class TOutputWriter {
     // Places the current token, a comment: line breaks around it, conditional
     // directives in column 1, excluded code after a directive copied raw.
     void HandleComment();
+    // The directive just written (the current token) leaves out the code
+    // after it: that code is copied as it stands, with the white space after
+    // the directive in place of the writer's blank. Nothing otherwise.
+    void CopyCodeLeftOut();
     // In a resource directive ("{$r" or "(*$r") the first "*" of its argument
     // becomes the base name of the file being read.
     void FixResourceDirective(std::string& token) const;

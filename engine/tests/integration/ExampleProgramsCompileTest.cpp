@@ -35,6 +35,7 @@
 #include "engine/fuzz/FormatOracle.h"
 #include "engine/scanner/PascalScanner.h"
 #include "engine/scanner/ScannerCorpus.h"
+#include "engine/tests/support/CompilerRuns.h"
 #include "engine/tests/support/EngineTestKit.h"
 
 namespace fs = std::filesystem;
@@ -54,40 +55,6 @@ constexpr int kRetriesOfADifference = 3;
 // machine does not cut short a program that once ended in time.
 constexpr int kSecondsOfFirstRun = 1;
 constexpr int kSecondsPerRun = 10 * kSecondsOfFirstRun;
-
-// Runs `work(i)` for every i below `count` on one thread per processor.
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++)
-                work(i);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
-std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-bool Succeeds(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Compiles `source` with every output in `outputFolder`; units and include
-// files are also found in `sourceFolder`. Runs in `outputFolder`, so that
-// nothing is written beside the source.
-bool Compiles(const std::string& source, const std::string& sourceFolder,
-              const std::string& outputFolder) {
-    fs::create_directories(outputFolder);
-    return Succeeds("cd " + Quoted(outputFolder) +
-                    " && timeout 600 fpc -Mdelphi -v0 -FE. -FU. -Fu" + Quoted(sourceFolder) +
-                    " -Fi" + Quoted(sourceFolder) + " " + Quoted(source) + " > /dev/null 2>&1");
-}
 
 // What a program prints (with its exit status) when it ends within
 // `seconds`; none when it does not. It runs from the same path and in the
@@ -196,7 +163,7 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
         TProgram& program = programs[i];
         const std::string sourceFolder = fs::path(program.Source).parent_path().string();
         const std::string built = program.Work + "/original";
-        program.CompilesAsItStands = Compiles(program.Source, sourceFolder, built);
+        program.CompilesAsItStands = CompilesWithFpc(program.Source, sourceFolder, built);
         if (program.CompilesAsItStands)
             program.Printed =
                 Printed(ExecutableIn(built, program.Source), program.Work, kSecondsOfFirstRun);
@@ -234,7 +201,8 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
         for (std::size_t set = 0; set < kOptionSets; ++set) {
             if (program.Formatted[set].empty()) continue;
             const std::string built = program.Work + "/" + sets[set].Name + "/built";
-            program.CompilesFormatted[set] = Compiles(program.Formatted[set], sourceFolder, built);
+            program.CompilesFormatted[set] =
+                CompilesWithFpc(program.Formatted[set], sourceFolder, built);
             if (!program.CompilesFormatted[set] || !program.PrintsTheSame) continue;
             const std::string executable = ExecutableIn(built, program.Formatted[set]);
             program.PrintedFormatted[set] = Printed(executable, program.Work, kSecondsPerRun);
