@@ -256,7 +256,7 @@ TUnitRoutines ScanRoutines(const std::string& text) {
         const std::string upper = UpperCase(line);
         if (upper.find("IMPLEMENTATION") == 0) implementation = true;
         if (!std::regex_search(line, match, heading)) continue;
-        const std::string name = UpperCase(match[1]);
+        const std::string name = UpperCase(match[1].str());
         if (std::regex_search(upper, std::regex(R"(\bINLINE\b)")))
             routines.Inline.insert(name.substr(name.rfind('.') + 1));
         if (implementation && ++implemented[name] == 2) routines.Overloaded.insert(name);
