@@ -2,6 +2,16 @@
 {$OPTIMIZATION OFF}
 {$RANGECHECKS OFF}
 {$WRITEABLECONST ON}
+// The unit keeps its own switches whatever the program is compiled with:
+// long strings, no checks and no typed addresses (the result writer hands
+// the program's path on as a PChar; a check would stop a probe).
+{$LONGSTRINGS ON}
+{$OVERFLOWCHECKS OFF}
+{$IOCHECKS OFF}
+{$ASSERTIONS OFF}
+{$STACKCHECKS OFF}
+{$OBJECTCHECKS OFF}
+{$TYPEDADDRESS OFF}
 unit _Instr_;
 
 interface
@@ -48,10 +58,16 @@ type
     stack : packed array [0..stacksize] of longint;
   end;
 
+  TThreadArray = array [0..0] of PThreadBlock;
+  PThreadArray = ^TThreadArray;
+
   TTimeCallback = procedure(uTimerID, uMsg : DWord; dwUser, dw1, dw2 : PtrUInt); stdcall;
 
 var
-  ThreadList : array of PThreadBlock;
+  // Mapped from the system like the blocks: a probe never takes memory from
+  // the program's heap, whose figures the program may read.
+  ThreadList : PThreadArray;
+  ThreadCapacity : integer;
   ThreadCount : integer;
   // Guards `ThreadList`, `ThreadCount` and `Finished`; the probes themselves
   // take it only when a thread meets its first probe.
@@ -152,6 +168,28 @@ asm
   movl $0, signal(%rip)
 end;
 
+// Makes room for more thread blocks in the list (under the lock); false
+// when no memory is left.
+function GrowThreadList : boolean;
+var
+  capacity : integer;
+  bigger : PThreadArray;
+begin
+  capacity := 2 * ThreadCapacity + 64;
+  bigger := fpmmap(nil, capacity * SizeOf(PThreadBlock), PROT_READ or PROT_WRITE,
+    MAP_PRIVATE or MAP_ANONYMOUS, -1, 0);
+  GrowThreadList := bigger <> MAP_FAILED;
+  if bigger = MAP_FAILED then
+    exit;
+  if ThreadCount > 0 then
+  begin
+    Move(ThreadList^, bigger^, ThreadCount * SizeOf(PThreadBlock));
+    fpmunmap(ThreadList, ThreadCapacity * SizeOf(PThreadBlock));
+  end;
+  ThreadList := bigger;
+  ThreadCapacity := capacity;
+end;
+
 // Gives the calling thread its block on its first probe; nil once the result
 // file is being written, or when no memory is left. The blocks are mapped
 // straight from the system and never released: a thread still running at
@@ -174,11 +212,17 @@ begin
       block^.tmStart := HiResClock;
       block^.tmEnd := HiResClock;
       block^.brStart := adr;
-      if ThreadCount = Length(ThreadList) then
-        SetLength(ThreadList, 2 * ThreadCount + 4);
-      ThreadList[ThreadCount] := block;
-      Inc(ThreadCount);
-      pthread_setspecific(BlockKey, block);
+      if (ThreadCount < ThreadCapacity) or GrowThreadList then
+      begin
+        ThreadList^[ThreadCount] := block;
+        Inc(ThreadCount);
+        pthread_setspecific(BlockKey, block);
+      end
+      else
+      begin
+        fpmunmap(block, SizeOf(TThreadBlock));
+        block := nil;
+      end;
     end;
   end;
   unlock_it;
@@ -290,7 +334,7 @@ procedure __c_(threadid : longint);
 begin
   lock_it;
   if threadid < ThreadCount then
-    close_branches(ThreadList[threadid], 0, -1);
+    close_branches(ThreadList^[threadid], 0, -1);
   unlock_it;
 end;
 
@@ -324,7 +368,7 @@ begin
   unlock_it;
   FlushOtherThreads;
   for t := 0 to ThreadCount - 1 do
-    while InterlockedCompareExchange(ThreadList[t]^.busy, 0, 0) <> 0 do
+    while InterlockedCompareExchange(ThreadList^[t]^.busy, 0, 0) <> 0 do
       ThreadSwitch;
 end;
 
@@ -415,7 +459,7 @@ begin
     fpWrite(fd, PChar(exe)^, Length(exe));
     put(fd, ProgramDate);
     for t := 0 to ThreadCount - 1 do
-      with ThreadList[t]^ do
+      with ThreadList^[t]^ do
       begin
         put(fd, WK_ID); put(fd, longint(ThreadID));
         put(fd, WK_START); put(fd, tmStart);
