@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/tests/support/EngineTestKit.h"
 
 namespace {
@@ -130,44 +132,26 @@ TEST(RerunLayout, APairAroundALoopOverAnIfWithItsElseGoesInTheFirstRun) {
         "end\n"
         "end;\n"
         "end.\n";
+    const std::string withoutPairs =
+        "begin\n"
+        "  if A then\n"
+        "    for I := 1 to 2 do\n"
+        "      if B then\n"
+        "        C\n"
+        "      else\n"
+        "        D\n"
+        "  else\n"
+        "    E;\n"
+        "  while A do\n"
+        "  with R do\n"
+        "    if B then\n"
+        "      C\n"
+        "    else\n"
+        "      D";
     const TLayoutCase cases[] = {
-        {"empty statements dropped", input,
-         "begin\n"
-         "  if A then\n"
-         "    for I := 1 to 2 do\n"
-         "      if B then\n"
-         "        C\n"
-         "      else\n"
-         "        D\n"
-         "  else\n"
-         "    E;\n"
-         "  while A do\n"
-         "  with R do\n"
-         "    if B then\n"
-         "      C\n"
-         "    else\n"
-         "      D\n"
-         "end.\n"
-         "\x1A",
-         UsePairsRemoved},
-        {"empty statements kept", input,
-         "begin\n"
-         "  if A then\n"
-         "    for I := 1 to 2 do\n"
-         "      if B then\n"
-         "        C\n"
-         "      else\n"
-         "        D\n"
-         "  else\n"
-         "    E;\n"
-         "  while A do\n"
-         "  with R do\n"
-         "    if B then\n"
-         "      C\n"
-         "    else\n"
-         "      D;\n"
-         "end.\n"
-         "\x1A",
+        {"empty statements dropped", input, withoutPairs + "\nend.\n\x1A", UsePairsRemoved},
+        // The ";" before the final end stays.
+        {"empty statements kept", input, withoutPairs + ";\nend.\n\x1A",
          PairsRemovedEmptyStatementsKept},
         // The same shape whose inner if has no else keeps the outer pair:
         // without it the else would belong to the inner if.
