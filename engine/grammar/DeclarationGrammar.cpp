@@ -239,7 +239,7 @@ TDeclarationGrammar::TTypeInfo TDeclarationGrammar::ParseType() {
         G.Expressions.ParseQualifiedIdent();
     } else if (next == "(") {
         ParseEnumeration();
-    } else if (S.PeekWhichOf("..", ";", "=") == 0) {
+    } else if (SubrangeAhead()) {
         ParseSubrange();
     } else {
         ParseTypeIdent();
@@ -471,6 +471,16 @@ void TDeclarationGrammar::ParseEnumeration() {
     }
     JoinNext();
     Token(")");
+}
+
+bool TDeclarationGrammar::SubrangeAhead() {
+    // Code tokens only: a branch that the symbols leave out is copied as it
+    // stands, never read, so a ".." there says nothing about this type.
+    for (int n = 1;; ++n) {
+        const std::string& token = PeekAt(n);
+        if (token == "..") return true;
+        if (token.empty() || token == ";" || token == "=") return false;
+    }
 }
 
 void TDeclarationGrammar::ParseSubrange() {

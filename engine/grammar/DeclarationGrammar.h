@@ -65,6 +65,8 @@ class TDeclarationGrammar : public TGrammarStage {
     void ParseArrayType();
     void ParseArrayIndex();
     void ParseEnumeration();
+    // A ".." comes before the ";" or "=" that ends the type ahead.
+    bool SubrangeAhead();
     void ParseSubrange();
     void ParseHeading(int kind, bool isFunction);
     void ParseProperty();

@@ -432,7 +432,11 @@ void TRoutineGrammar::WriteEndComment(const std::string& text, bool readsSemicol
             NewLine();
         }
     }
-    if (!readsSemicolon || PeekIn(kContinuingWords) || W.LineIsBlank()) return;
+    // Before "until" the statement list keeps the blank lines after a ";":
+    // so does the ";" read here, which the list reads when no end comment
+    // comes first (a pair that be_add inserted, the next run finds written).
+    const bool listGoesOn = semicolonRead && PeekIs("until");
+    if (!readsSemicolon || (PeekIn(kContinuingWords) && !listGoesOn) || W.LineIsBlank()) return;
     if (PeekIn(kSectionEnds) && (routineEnded || !PeekIn(kStatementSectionWords))) {
         // A comment on the line of the end stays there.
         if (!S.LineBreakFollows && !S.PeekComment().empty()) W.PlaceNextComment();

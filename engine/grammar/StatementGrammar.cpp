@@ -288,18 +288,22 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
     int branch = 0;
     Probes().EmitInstrumentation(Engine, 'i', branch, false);
     int statements = ParseStatementList(chart);
-    const bool openIf = State.OpenIf || State.LastStatementIsIf;
+    // What the body's last statement leaves for the statement around it,
+    // which a removed pair hands on as it stands.
+    const bool openIf = State.OpenIf;
+    const bool lastIsIf = State.LastStatementIsIf;
     // The pair goes only where nothing but layout changes: one statement, no
     // conditional directive or comment inside, no "else" after it that an
     // inner "if" would take over (nor a conditional region right after it,
     // which may hold one in another configuration), and the comments before
     // it free to move with the statement.
-    const bool removable =
-        Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
-        W.ConditionalCount == conditionals && (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
-        !commentAfterBegin && !CommentAhead() && PeekIs("end") &&
-        !(openIf && (PeekAt(2) == "else" || ConditionalFollowsEnd(S.TextAfterToken()))) &&
-        MayRewriteFrom(commentStarts);
+    const bool removable = Opt.BeginEnd_Style == be_remove && plainIndent >= 0 && statements == 1 &&
+                           W.ConditionalCount == conditionals &&
+                           (Acting(tia_nothing) || Acting(tia_deinstrument)) &&
+                           !commentAfterBegin && !CommentAhead() && PeekIs("end") &&
+                           !((openIf || lastIsIf) &&
+                             (PeekAt(2) == "else" || ConditionalFollowsEnd(S.TextAfterToken()))) &&
+                           MayRewriteFrom(commentStarts);
     const int pairIndent = W.IndentColumn;
     if (removable && replay && replay->Possible() &&
         !HoldsCommentMarks(W.Output->Since(bodyStart))) {
@@ -325,6 +329,7 @@ void TStatementGrammar::ParseCompoundStatement(TChartBlockId chart) {
         W.TakeBackCode(beforeEnd);
         UnindentStep();
         State.OpenIf = openIf;
+        State.LastStatementIsIf = lastIsIf;
         State.PairRemoved = true;
         return;
     }
@@ -861,7 +866,7 @@ void TStatementGrammar::ParseTry(TChartBlockId chart) {
     } else if (PeekIs("finally")) {
         if (block != kNoChartBlock) Charts().SetHandlerKeyword(block, "finally");
         UnindentStep();
-        NewLine();
+        W.StartLine();
         Keyword("finally");
         IndentStep();
         NewLine();
@@ -869,7 +874,8 @@ void TStatementGrammar::ParseTry(TChartBlockId chart) {
     } else {
         W.ReportError("!\"except\" or \"finally\" expected.");
     }
-    NewLine();
+    // The end comment of the last statement may have ended the line already.
+    W.StartLine();
     if (Opt.Format_Style == fs_max) W.Indent();
     ParseBlockEnd();
     State.PendingEndComment = "try";
@@ -879,7 +885,7 @@ void TStatementGrammar::ParseTry(TChartBlockId chart) {
 
 void TStatementGrammar::ParseExceptPart(TChartBlockId chart) {
     UnindentStep();
-    NewLine();
+    W.StartLine();
     Keyword("except");
     IndentStep();
     NewLine();

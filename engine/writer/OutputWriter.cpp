@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/EngineTypes.h"
 #include "engine/PasPPrint.h"
@@ -134,6 +135,7 @@ void TOutputWriter::ResetForParse() {
     ContextName.clear();
     LineCommentOutput = nullptr;
     LineCommentEnd = 0;
+    Resume = {};
     Scramble = Engine.InstrumentAction == tia_scramble;
     if (Scramble) Random.seed(std::random_device{}());
 }
@@ -328,6 +330,7 @@ bool TOutputWriter::WouldWrap(const std::string& token) const {
         CaptureText += ' ';
     }
     if (CommentLines && comment) CommentLines->push_back(StripCommentDelimiters(token));
+    if (Resume.Output && !comment) ResumeAfterComment();
 
     // Formatting-off regions keep their own layout; a comment running over
     // several lines and a closing or separating token never start a line.
@@ -412,20 +415,27 @@ void TOutputWriter::BreakForWrap() {
 // of an outer construct, such as a declaration after its parameter list), so
 // that it cannot read as a line of its own.
 void TOutputWriter::ContinuationIndent() {
+    // No line was begun: the text stays as written.
+    if (Scramble || FormattingOff()) return;
+    const int column = ContinuationColumn(IndentOfLineBefore());
+    // The step of IndentWrapped is an indentation: what wraps again goes on there.
+    if (WrapColumn <= Column && Engine.Options.IndentWrapped)
+        WrapColumn = Column + Engine.Options.IndentSize;
+    PutBlanks(column - Column);
+    Column = column;
+}
+
+int TOutputWriter::ContinuationColumn(int continued) const {
     const int columns = Engine.Options.Columns;
-    const int continued = IndentOfLineBefore();
-    if (WrapColumn > Column) {
-        const int blanks = columns - WrapColumn < (columns - Column) / 2 ? (WrapColumn - Column) / 3
-                                                                         : WrapColumn - Column;
-        PutBlanks(blanks);
-        Column += blanks;
+    const int start = std::max(IndentColumn, 0);
+    int column = start;
+    if (WrapColumn > start) {
+        column += columns - WrapColumn < (columns - start) / 2 ? (WrapColumn - start) / 3
+                                                               : WrapColumn - start;
     } else if (Engine.Options.IndentWrapped) {
-        Indent();
+        column += Engine.Options.IndentSize;
     }
-    if (Column < continued) {
-        PutBlanks(continued - Column);
-        Column = continued;
-    }
+    return std::max(column, continued);
 }
 
 int TOutputWriter::IndentOfLineBefore() const {
@@ -641,6 +651,8 @@ bool TOutputWriter::PlaceNextComment() {
         return false;
     ReadScannerToken();
     if (!scanner.IsComment || CurrentToken.empty()) return false;
+    // The grammar places it and lays out the line after it itself.
+    const TScopedValue<bool> placing(PlacingComment, true);
     HandleComment();
     return true;
 }
@@ -684,6 +696,9 @@ void TOutputWriter::HandleComment() {
     // Nothing below reads another token into CurrentToken.
     const std::string& token = CurrentToken;
     const bool layout = !FormattingOff();
+    const int resume =
+        layout && !Scramble && !PlacingComment ? ColumnToResume(IsConditionalDirective(token)) : -1;
+    Resume = {};
 
     std::string leading;
     scanner.TakeLeadingText(leading);
@@ -735,6 +750,39 @@ void TOutputWriter::HandleComment() {
     // The blank lines the writer had begun before the comment come after it.
     for (int i = 1; i < pulledBreaks; ++i)
         NewLine();
+    if (resume >= 0 && resume != Column && OnlyBlanksOnLine())
+        Resume = {Output, Output->Size(), OutputLine, resume};
+}
+
+int TOutputWriter::ColumnToResume(bool directive) const {
+    if (Resume.Output == Output && Output && Resume.At == Output->Size() &&
+        Resume.Line == OutputLine)
+        return Resume.Column;  // the comment follows one that left a line
+    if (!directive || OnlyBlanksOnLine()) return -1;
+    return ContinuationColumn(IndentOfCurrentLine());
+}
+
+int TOutputWriter::IndentOfCurrentLine() const {
+    const std::string& text = Output->Text();
+    const std::size_t lineStart = LineStartBefore(text, text.size());
+    std::size_t first = lineStart;
+    while (first < text.size() && text[first] == ' ')
+        ++first;
+    return static_cast<int>(first - lineStart);
+}
+
+void TOutputWriter::ResumeAfterComment() {
+    const TResume resume = std::exchange(Resume, {});
+    if (resume.Output != Output || resume.At != Output->Size() || resume.Line != OutputLine ||
+        FormattingOff() || !OnlyBlanksOnLine())
+        return;
+    const int blanks = static_cast<int>(BlanksOnLine());
+    if (resume.Column > blanks) {
+        PutBlanks(resume.Column - blanks);
+    } else if (!TakeBack(static_cast<std::size_t>(blanks - resume.Column))) {
+        return;
+    }
+    Column = resume.Column;
 }
 
 // A line comment runs to the end of its line, so a line break follows it even
@@ -863,6 +911,7 @@ TOutputWriter::TSavedState TOutputWriter::SaveState() const {
     saved.WrapAllowed = WrapAllowed;
     saved.LongAfterPrevious = LongAfterPrevious;
     saved.BindsToNext = BindsToNext;
+    saved.Resume = Resume;
     saved.LastTokenPos = LastTokenPos;
     saved.KeywordPos = KeywordPos;
     saved.Capturing = Capturing;
@@ -896,6 +945,7 @@ bool TOutputWriter::RestoreState(const TSavedState& saved) {
     WrapAllowed = saved.WrapAllowed;
     LongAfterPrevious = saved.LongAfterPrevious;
     BindsToNext = saved.BindsToNext;
+    Resume = saved.Resume;
     LastTokenPos = saved.LastTokenPos;
     KeywordPos = saved.KeywordPos;
     Capturing = saved.Capturing;

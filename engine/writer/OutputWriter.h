@@ -198,6 +198,20 @@ class TOutputWriter {
     // reformatted routine keeps it.
     bool TakeBackCode(std::size_t position, const std::string& text = {});
 
+    // Where the code after a conditional directive goes on. A directive read
+    // before a code token ends its line (and column 1 begins the next), and
+    // the line it leaves starts at the indentation; when code stood before
+    // it on its line, the code after it (and after the directives and
+    // excluded code that follow it) continues that code: it starts where a
+    // wrap there would begin its continuation line, never left of the line
+    // continued. Holds while the output stands where the comment left it.
+    struct TResume {
+        const TMyStream* Output = nullptr;  // none pending
+        std::size_t At = 0;                 // the output's size then
+        int Line = 0;                       // OutputLine then
+        int Column = 0;
+    };
+
     // Everything a second pass over the same tokens needs to start from the
     // same place (the output is cut back to OutputSize on restore).
     struct TSavedState {
@@ -207,6 +221,7 @@ class TOutputWriter {
         bool LongAfterPrevious = false;
         bool BindsToNext = false;
         std::ptrdiff_t LastTokenPos = -1, KeywordPos = -1;
+        TResume Resume;
         bool Capturing = false;
         std::string CaptureText;
         bool ChecksumOn = true;
@@ -305,7 +320,13 @@ class TOutputWriter {
     // The last line comment written ends the current line so far.
     bool LineCommentOpen() const;
     void BreakForWrap();
+    // Indents the line just begun at IndentColumn as a continuation line.
     void ContinuationIndent();
+    // Where a continuation line begun at IndentColumn starts: at WrapColumn
+    // (a third of the way there when that would leave less than half of the
+    // line free; one step in with IndentWrapped when WrapColumn lies left),
+    // never left of `continued`, the indentation of the line it continues.
+    int ContinuationColumn(int continued) const;
     // The "." just written joins a name to the one before it (not a
     // qualifier after a bracket).
     bool DotOfAName() const;
@@ -329,6 +350,14 @@ class TOutputWriter {
     // declaration's. Returns the line breaks taken back (0: nothing moved).
     int KeepDirectiveOnItsLine();
     void EndCommentLine(bool lineComment);
+    // The column where the code after the comment being placed goes on (see
+    // TResume), or -1; asked before the comment changes the line.
+    int ColumnToResume(bool directive) const;
+    // The blanks that begin the current line.
+    int IndentOfCurrentLine() const;
+    // Moves the line left by a comment to the column to resume at, when
+    // nothing was written since; a code token follows.
+    void ResumeAfterComment();
     void AddErrorLine(const std::string& text, bool showList);
     void RandomCase(std::string& word);
 
@@ -337,6 +366,8 @@ class TOutputWriter {
     // Where the last line comment written ends, and in which output.
     const TMyStream* LineCommentOutput = nullptr;
     std::size_t LineCommentEnd = 0;
+    TResume Resume;
+    bool PlacingComment = false;  // PlaceNextComment is placing the comment
     // CR LF followed by blanks: new lines and blank runs are written from it.
     std::string LineStart = "\r\n";
     // Seeded when a parse scrambles (a random device is slow to open).

@@ -2,7 +2,8 @@
 // writes: a conditional directive with the code it follows on its source
 // line (a heading's "{$IFDEF UseInline}inline;{$ENDIF}" must not read as the
 // next heading's), a qualified name across a wrap, and a continuation line
-// to the right of the line it continues. Each case also runs over its own
+// (after a directive inside a list too) to the right of the line it
+// continues. Each case also runs over its own
 // output and keeps every token (see ExpectGrammarFormats).
 
 #include <gtest/gtest.h>
@@ -183,6 +184,97 @@ TEST(LinesKeptTogether, AContinuationNeverStartsLeftOfTheLineItContinues) {
          "begin\n"
          "end;\n"
          "\n"
+         "\n"
+         "end.\n"
+         "\x1A"},
+        {"the close of a parameter list after its directives",
+         "unit U;\n"
+         "interface\n"
+         "implementation\n"
+         "function TFoo.GetName(const AName: string;\n"
+         "{$IFDEF UNICODE}\n"
+         "  AFlags: Integer\n"
+         "{$ELSE}\n"
+         "  AFlags: Byte\n"
+         "{$ENDIF}\n"
+         "  ): string;\n"
+         "begin\n"
+         "end;\n"
+         "end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "function TFoo.GetName(const AName: string;\n"
+         "{$IFDEF UNICODE}\n"
+         "  AFlags: Integer\n"
+         "{$ELSE}\n"
+         "                      AFlags: Byte\n"
+         "{$ENDIF}\n"
+         "                      ): string;\n"
+         "begin\n"
+         "end;\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A"},
+        {"wrapped parameters around a directive",
+         "unit U;\n"
+         "interface\n"
+         "implementation\n"
+         "function TOther.CheckSomeCondition(const AFirstValueName: string; ASecondValue: "
+         "Integer;\n"
+         "  {$IFDEF WIN32}AThird: Int64;{$ENDIF}\n"
+         "  AFourthValue: Int64): Boolean;\n"
+         "begin\n"
+         "end;\n"
+         "end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "implementation\n"
+         "\n"
+         "function TOther.CheckSomeCondition(const AFirstValueName: string; ASecondValue:\n"
+         "                                   Integer;\n"
+         "{$IFDEF WIN32}\n"
+         "                                   AThird: Int64; {$ENDIF}\n"
+         "                                   AFourthValue: Int64): Boolean;\n"
+         "begin\n"
+         "end;\n"
+         "\n"
+         "\n"
+         "end.\n"
+         "\x1A"},
+        {"a method heading with a directive in its parameters",
+         "unit U;\n"
+         "interface\n"
+         "type\n"
+         "TFoo = class\n"
+         "function GetOther(const AName: string\n"
+         "{$IFDEF WIN32}\n"
+         "; AFlags: Integer\n"
+         "{$ENDIF}\n"
+         "): string;\n"
+         "end;\n"
+         "implementation\n"
+         "end.\n",
+         "unit U;\n"
+         "\n"
+         "interface\n"
+         "\n"
+         "type\n"
+         "  TFoo = class\n"
+         "    function GetOther(const AName: string\n"
+         "{$IFDEF WIN32}\n"
+         "                      ; AFlags: Integer\n"
+         "{$ENDIF}\n"
+         "                      ): string;\n"
+         "  end;\n"
+         "\n"
+         "implementation\n"
          "\n"
          "end.\n"
          "\x1A"},

@@ -150,7 +150,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "  while a do\n"
          "  begin\n"
          "    x := 1 {$ifdef WIN32}\n"
-         "    + 2 {$endif}\n"
+         "         + 2 {$endif}\n"
          "  end\n"
          "end.\n"
          "\x1A",
@@ -172,14 +172,14 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "{$ifdef x}\n"
          "else c\n"
          "{$endif}\n"
-         "  ;\n"
+         "    ;\n"
          "  if a then\n"
          "    b\n"
          "{$ifdef WIN32}\n"
          "  else\n"
          "    c\n"
          "{$endif}\n"
-         "  ;\n"
+         "    ;\n"
          "end.\n"
          "\x1A",
          UsePairsAdded},
@@ -228,7 +228,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "{$ifdef x}\n"
          "else d\n"
          "{$endif}\n"
-         "  ;\n"
+         "      ;\n"
          "  if a then\n"
          "    if b then\n"
          "      c\n"
@@ -236,7 +236,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "    else\n"
          "      d\n"
          "{$endif}\n"
-         "  ;\n"
+         "      ;\n"
          "end.\n"
          "\x1A",
          UsePairsAdded},
@@ -262,7 +262,7 @@ TEST(PairsAroundConditionals, AddedPairs) {
          "        d {$else} e {$endif}\n"
          "      end;\n"
          "    4: {$ifdef WIN32}\n"
-         "    f; {$endif}\n"
+         "      f; {$endif}\n"
          "  end;\n"
          "end.\n"
          "\x1A",
@@ -303,7 +303,7 @@ TEST(PairsAroundConditionals, RemovedPairs) {
          "  else\n"
          "    d\n"
          "{$endif}\n"
-         "  ;\n"
+         "    ;\n"
          "end.\n"
          "\x1A",
          UsePairsRemoved},

@@ -1040,6 +1040,19 @@ TEST(PascalGrammarLayout, ClassicDelphiForms) {
          "unit U;\n\ninterface\n\nconst\n  K = 1;\n\n"
          "exports\n  F name 'f';\n\n"
          "implementation\n\nend.\n\x1A"},
+        {"a conditional type whose branch left out holds a subrange",
+         "unit U;\ninterface\ntype\n"
+         "TBuf = {$IFDEF DOTNET}array[0..0] of Char{$ELSE}PChar{$ENDIF};\n"
+         "TRange = {$IFDEF WIN32}0..9{$ELSE}Byte{$ENDIF};\n"
+         "implementation\nend.\n",
+         "unit U;\n\ninterface\n\ntype\n"
+         "  TBuf = {$IFDEF DOTNET}array[0..0] of Char{$ELSE}\n"
+         "         PChar {$ENDIF}\n"
+         "         ;\n"
+         "  TRange = {$IFDEF WIN32}\n"
+         "           0..9 {$ELSE}Byte{$ENDIF}\n"
+         "           ;\n\n"
+         "implementation\n\nend.\n\x1A"},
         {"constants named like visibility directives",
          "unit U;\ninterface\nconst\nPrivate=1;\nPublic=2;\nimplementation\nend.\n",
          "unit U;\n\ninterface\n\nconst\n  Private = 1;\n  Public = 2;\n\n"
