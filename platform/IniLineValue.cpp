@@ -120,3 +120,19 @@ QByteArray EditedIniText(const QByteArray& text, const std::vector<TIniEdit>& ed
         edited += line;
     return edited;
 }
+
+bool CutAtSemicolon(const QString& lineValue) {
+    bool quoted = false;
+    for (const QChar c : lineValue) {
+        if (c == '"') quoted = !quoted;
+        if (c == ';' && !quoted) return true;
+    }
+    return false;
+}
+
+QString HandWrittenText(const QString& lineValue) {
+    const QString byteArray = QStringLiteral("@ByteArray(");
+    if (lineValue.startsWith(byteArray) && lineValue.endsWith(')'))
+        return lineValue.mid(byteArray.size(), lineValue.size() - byteArray.size() - 1);
+    return lineValue;
+}
