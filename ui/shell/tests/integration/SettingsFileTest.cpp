@@ -59,18 +59,6 @@ void expectLinesKept(const QByteArray& text, const QByteArray& lines) {
             << text.toStdString();
 }
 
-// The smallest indentation of a line that has one.
-qsizetype smallestIndent(const QByteArray& text) {
-    qsizetype smallest = -1;
-    for (const QByteArray& line : text.split('\n')) {
-        const qsizetype blanks =
-            line.size() - line.trimmed().size() - (line.endsWith('\r') ? 1 : 0);
-        if (!line.trimmed().isEmpty() && blanks > 0 && (smallest < 0 || blanks < smallest))
-            smallest = blanks;
-    }
-    return smallest;
-}
-
 // A settings file swapped for a FIFO while the server runs holds no request
 // up (reading it would wait for a writer for good); it is left alone with one
 // notice, the server keeps the settings it had, and once a regular file is
@@ -88,7 +76,8 @@ TEST(SettingsFile, AFifoSwappedInWhileTheServerRunsHoldsNothingUpAndIsLeftAlone)
     ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     const QString unit = sandbox.writeFile("t.pas", kUnformatted);
     ASSERT_EQ(formatThroughServer(unit), TDelivery::Answered) << "the FIFO held the server up";
-    EXPECT_EQ(smallestIndent(contentOf(unit)), 5) << "the server keeps the settings it read:\n"
+    // The user's name from the settings goes into the unit's header block.
+    EXPECT_TRUE(contentOf(unit).contains("Mine")) << "the server keeps the settings it read:\n"
                                                   << contentOf(unit).toStdString();
     struct stat kind {};
     EXPECT_TRUE(::lstat(QFile::encodeName(file).constData(), &kind) == 0 && S_ISFIFO(kind.st_mode))
