@@ -147,11 +147,11 @@ void TEngineOptions::Load(const ISettingsStore& store) {
     for (const StoredValue& stored : kStoredValues) {
         std::visit(Overloaded{
                        [&](bool Options::*flag) {
-                           if (const auto value = store.ReadInteger(stored.Name))
-                               this->*flag = *value != 0;
+                           if (const auto value = store.ReadBool(stored.Name, this->*flag))
+                               this->*flag = *value;
                        },
                        [&](const NumberField& number) {
-                           if (const auto value = store.ReadInteger(stored.Name))
+                           if (const auto value = store.ReadNumber(stored.Name, number.Get(*this)))
                                LoadNumber(number, *value, *this);
                        },
                        [&](std::string Options::*text) {

@@ -65,7 +65,9 @@ struct TEngineOptions {
     void ResetFunctionCommentOrder();
 
     // Reads every value that exists; a missing value, a value of the wrong type
-    // and a number or enumeration value out of its range keep the current field.
+    // and a number or enumeration value out of its range keep the current field
+    // (a value of the wrong type is reported to the store with it). A Boolean
+    // reads as a number or as "true"/"false".
     void Load(const ISettingsStore& store);
     // Writes every value.
     void Save(ISettingsStore& store) const;

@@ -1,5 +1,7 @@
 #include "platform/QSettingsStore.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QSettings>
 #include <QVariant>
@@ -17,9 +19,8 @@ QString groupPrefix(const QString& group) {
 
 TQSettingsStore::TQSettingsStore(const QString& group)
     : prefix_(groupPrefix(group)), userSettings_(true) {
-    // What another instance wrote since into a file that the settings file
-    // links to reaches the session's copy first.
-    PullMirroredSettings();
+    // What another instance wrote since reaches the session's copy first.
+    PullUserSettings();
     settings_ = std::make_unique<QSettings>("quorvan", "wickam");
 }
 
@@ -28,8 +29,8 @@ TQSettingsStore::TQSettingsStore(const QString& iniPath, const QString& group)
       prefix_(groupPrefix(group)) {}
 
 TQSettingsStore::~TQSettingsStore() {
-    settings_.reset();  // writes what changed
-    if (userSettings_) PushMirroredSettings();
+    settings_.reset();  // writes what changed into the session's copy
+    if (userSettings_) PushUserSettings(changes_);
 }
 
 QString TQSettingsStore::key(const std::string& name) const {
@@ -84,13 +85,59 @@ std::optional<QString> TQSettingsStore::TextOfLine(const std::string& name) cons
 }
 
 void TQSettingsStore::WriteInteger(const std::string& name, std::int64_t value) {
-    settings_->setValue(key(name), QVariant::fromValue<qlonglong>(value));
+    change(name, QVariant::fromValue<qlonglong>(value));
 }
 
 void TQSettingsStore::WriteString(const std::string& name, const std::string& value) {
-    settings_->setValue(key(name), QByteArray::fromStdString(value));
+    change(name, QByteArray::fromStdString(value));
 }
 
 void TQSettingsStore::DeleteValue(const std::string& name) {
-    settings_->remove(key(name));
+    change(name, std::nullopt);
+}
+
+void TQSettingsStore::change(const std::string& name, std::optional<QVariant> value) {
+    const QString changed = key(name);
+    if (value)
+        settings_->setValue(changed, *value);
+    else
+        settings_->remove(changed);
+    if (!userSettings_) return;
+    const auto same = std::find_if(changes_.begin(), changes_.end(),
+                                   [&](const TSettingChange& c) { return c.key == changed; });
+    if (same != changes_.end()) changes_.erase(same);
+    changes_.push_back({changed, std::move(value)});
+}
+
+void TQSettingsStore::KeptInstead(const std::string& name, const std::string& kept) const {
+    const QString written = IniLineValue(settings_->fileName(), key(name))
+                                .value_or(settings_->value(key(name)).toString());
+    NoteSettings("The setting " + key(name) + "=" + written +
+                 " cannot be read: " + QString::fromStdString(kept) + " is used in its place");
+}
+
+TLoadedSettings::TLoadedSettings(const QString& group)
+    : settings_(std::make_unique<QSettings>("quorvan", "wickam")), prefix_(groupPrefix(group)) {}
+
+TLoadedSettings::~TLoadedSettings() = default;
+
+std::optional<std::int64_t> TLoadedSettings::ReadInteger(const std::string&) const {
+    return std::nullopt;
+}
+
+std::optional<std::string> TLoadedSettings::ReadString(const std::string&) const {
+    return std::nullopt;
+}
+
+void TLoadedSettings::WriteInteger(const std::string& name, std::int64_t value) {
+    note(name, QVariant::fromValue<qlonglong>(value));
+}
+
+void TLoadedSettings::WriteString(const std::string& name, const std::string& value) {
+    note(name, QByteArray::fromStdString(value));
+}
+
+void TLoadedSettings::note(const std::string& name, const QVariant& value) {
+    const QString key = prefix_ + QString::fromStdString(name);
+    NoteLoadedSetting(key, value, settings_->contains(key));
 }

@@ -10,19 +10,25 @@
 // A value of the other type, or a number that does not parse whole, reads as
 // missing; nothing about it is fatal and other values are unaffected.
 //
+// A Boolean reads as a number or as "true"/"false" in any case; a stored
+// value that its reader cannot use is named in a settings notice with its key
+// and what is used instead (SettingsFile.h).
+//
 // A store sees what the file held when it was made (and its own writes); make a
 // new store to read what another process wrote since. Writes reach the file at
 // the latest when the store is destroyed. The user's settings file is used as
-// SettingsFile.h says (only a regular file; one a link names is updated itself). Value names must
-// not contain '/' or
-// '\', which QSettings takes for subkey separators.
+// SettingsFile.h says: read only when it is a regular file (or one a link
+// names), and given only the values this instance changed. Value names must
+// not contain '/' or '\', which QSettings takes for subkey separators.
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
 #include "engine/SettingsStore.h"
+#include "platform/SettingsFile.h"
 
 class QSettings;
 
@@ -41,14 +47,39 @@ class TQSettingsStore : public ISettingsStore {
     void WriteString(const std::string& name, const std::string& value) override;
     // Removes the value `name`; nothing when it is missing.
     void DeleteValue(const std::string& name);
+    void KeptInstead(const std::string& name, const std::string& kept) const override;
 
   private:
     QString key(const std::string& name) const;
+    void change(const std::string& name, std::optional<QVariant> value);
     // The text of the line that sets `name` when QSettings cut it at a ";"
     // (see CutAtSemicolon); nothing otherwise.
     std::optional<QString> TextOfLine(const std::string& name) const;
 
     std::unique_ptr<QSettings> settings_;
-    QString prefix_;             // the group followed by "/", or empty
-    bool userSettings_ = false;  // the user's settings, not a given INI file
+    QString prefix_;                       // the group followed by "/", or empty
+    bool userSettings_ = false;            // the user's settings, not a given INI file
+    std::vector<TSettingChange> changes_;  // what this store wrote, to go into the user's file
+};
+
+// What this instance holds of the user's settings, told by a loader right
+// after it loaded them (the loader saves into this store): a value written
+// later that is still the same is no change of this instance, and is not
+// written over what another instance may have written meanwhile. Reads find
+// nothing; nothing is written anywhere.
+class TLoadedSettings : public ISettingsStore {
+  public:
+    explicit TLoadedSettings(const QString& group = {});
+    ~TLoadedSettings() override;
+
+    std::optional<std::int64_t> ReadInteger(const std::string& name) const override;
+    std::optional<std::string> ReadString(const std::string& name) const override;
+    void WriteInteger(const std::string& name, std::int64_t value) override;
+    void WriteString(const std::string& name, const std::string& value) override;
+
+  private:
+    void note(const std::string& name, const QVariant& value);
+
+    std::unique_ptr<QSettings> settings_;  // the session's copy, read only
+    QString prefix_;
 };

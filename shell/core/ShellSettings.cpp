@@ -68,12 +68,6 @@ void readText(const ISettingsStore& store, const char* name, std::string& target
     if (value && (emptyTaken || !value->empty())) target = *value;
 }
 
-std::optional<bool> readBool(const ISettingsStore& store, const std::string& name) {
-    const std::optional<std::int64_t> value = store.ReadInteger(name);
-    if (!value) return std::nullopt;
-    return *value != 0;
-}
-
 void loadRules(Settings& settings, const ISettingsStore& rules) {
     const std::optional<std::int64_t> count = rules.ReadInteger("n");
     if (!count || *count < 0) return;
@@ -83,7 +77,7 @@ void loadRules(Settings& settings, const ISettingsStore& rules) {
         const std::optional<std::string> rule = rules.ReadString(std::to_string(i));
         if (!rule) continue;
         settings.AllRules.push_back(*rule);
-        if (readBool(rules, "Enable" + std::to_string(i)).value_or(false))
+        if (rules.ReadBool("Enable" + std::to_string(i), false).value_or(false))
             settings.EnabledRules.push_back(*rule);
     }
 }
@@ -126,7 +120,7 @@ void TShellSettings::Load(const ISettingsStore& key, const ISettingsStore& rules
     loadRules(*this, rules);
 
     for (std::size_t item = 0; item < Anomalies.size(); ++item)
-        if (readBool(key, anomalyName(item)).value_or(false)) Anomalies.set(item);
+        if (key.ReadBool(anomalyName(item), false).value_or(false)) Anomalies.set(item);
 
     readText(key, "DCC32", CompilerPath, false);
     readText(key, "LibPath", LibPath, false);
@@ -140,9 +134,10 @@ void TShellSettings::Load(const ISettingsStore& key, const ISettingsStore& rules
     ::UserNameShort = UserNameShort;
     ::UserNameLong = UserNameLong;
     for (const BoolValue& value : kBoolValues)
-        if (const std::optional<bool> on = readBool(key, value.Name)) this->*value.Field = *on;
+        if (const std::optional<bool> on = key.ReadBool(value.Name, this->*value.Field))
+            this->*value.Field = *on;
     for (const NumberValue& value : kNumberValues) {
-        const std::optional<std::int64_t> number = key.ReadInteger(value.Name);
+        const std::optional<std::int64_t> number = key.ReadNumber(value.Name, value.Get(*this));
         if (number && *number >= value.Min && *number <= value.Max) value.Set(*this, *number);
     }
     if (const std::optional<std::string> letters = key.ReadString("CompilerSwitches"))

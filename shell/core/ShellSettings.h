@@ -6,7 +6,9 @@
 //
 // Load() starts from the defaults, then takes every stored value that exists
 // and has the right type and range; anything else keeps its default and never
-// stops the values after it. Besides the fields below, Load() and Save() carry
+// stops the values after it (a value of the wrong type is reported to the
+// store with the default kept). A Boolean reads as a number or as
+// "true"/"false". Besides the fields below, Load() and Save() carry
 // the engine's globals that the settings hold: LibPath, CompilerSyms,
 // PredefSyms and the compiler switch table ("CompilerSwitches"). The engine's
 // own formatter options are not part of this class (TPasPPrint keeps them).
@@ -65,6 +67,7 @@ struct TShellSettings {
     // non-empty values override.
     void Load(const ISettingsStore& key, const ISettingsStore& rules,
               const std::optional<TFpcInstallation>& installation = std::nullopt);
-    // Writes every value, whatever it holds.
+    // Writes every value, whatever it holds (the store writes back only what
+    // changed since the load).
     void Save(ISettingsStore& key, ISettingsStore& rules) const;
 };

@@ -138,6 +138,11 @@ void TFrmMainWickamNormal::LoadSettings() {
     CurrentFile_.clear();
     Settings.Load(TQSettingsStore(), TQSettingsStore("AllRules"),
                   DetectFreePascal("fpc", TFpcEnvironment::Current()));
+    // What is saved at the end unchanged does not undo what another instance
+    // wrote meanwhile.
+    TLoadedSettings loaded;
+    TLoadedSettings loadedRules("AllRules");
+    Settings.Save(loaded, loadedRules);
     HandScopeCheckSettingsToEngine();
     ReloadEngineOptions();
     LoadRunParameters(TQSettingsStore("RunParms"));
@@ -176,6 +181,8 @@ void TFrmMainWickamNormal::ReloadEngineOptions() {
     EngineStore = std::make_unique<TQSettingsStore>();
     PasPPrint1.SettingsStore = EngineStore.get();
     PasPPrint1.Loaded();
+    TLoadedSettings loaded;
+    PasPPrint1.Options.Save(loaded);
 }
 
 void TFrmMainWickamNormal::ConnectCommands() {

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -526,10 +525,10 @@ void TFSetup::BrowseModule(QLineEdit* edit) {
 
 void TFSetup::ResetRecentFiles() {
     // Acts at once, whatever the dialog's outcome.
-    QSettings settings;
+    TQSettingsStore settings;
     for (int i = 0; i <= 20; ++i) {
-        settings.remove(QStringLiteral("History%1").arg(i));
-        settings.remove(QStringLiteral("Defines_%1").arg(i));
+        settings.DeleteValue("History" + std::to_string(i));
+        settings.DeleteValue("Defines_" + std::to_string(i));
     }
     Settings.History.clear();
     History = TSymbolHistory();

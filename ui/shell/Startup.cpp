@@ -80,6 +80,13 @@ void reportDatabaseFailure(const std::exception& error) {
 
 // Where the server instance's messages go: the monitor's log, or standard
 // error while there is no monitor yet.
+// A notice about the settings file: on standard error, and in the server's
+// monitor log once it exists.
+void noteSettings(const QString& text) {
+    printLine(stderr, "wickam: " + text);
+    if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick()) monitor->MonitorLog(text);
+}
+
 void logServerMessage(const QString& text) {
     if (TFrmMonitorBrindlewick* monitor = FrmMonitorBrindlewick())
         monitor->MonitorLog(text);
@@ -205,19 +212,18 @@ int RunWickam(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    // A settings file that is not a regular file must neither hold the start
-    // up (a FIFO) nor receive the settings (a device): the session keeps its own.
-    // One that links to a regular file is updated itself, not replaced.
-    std::optional<QTemporaryDir> sessionSettings;
-    const QString settingsFile = UserSettingsFile();
-    if (const std::optional<QString> problem = SettingsFileProblem(settingsFile)) {
-        printLine(stderr, "wickam: " + *problem);
-        sessionSettings.emplace(AppPaths::runtimeDir() + "/settings-XXXXXX");
-        KeepSettingsIn(sessionSettings->path());
-    } else if (const std::optional<QString> target = LinkedSettingsFile(settingsFile)) {
-        sessionSettings.emplace(AppPaths::runtimeDir() + "/settings-XXXXXX");
-        MirrorSettingsOf(*target, sessionSettings->path());
+    // No QSettings opens the user's settings file: they work on the session's
+    // copy, which is read from the file only while it is a regular file (a
+    // FIFO put there must not hold the program up, a device must not receive
+    // the settings) and written back value by value.
+    const QTemporaryDir sessionSettings(AppPaths::runtimeDir() + "/settings-XXXXXX");
+    if (!sessionSettings.isValid()) {
+        printLine(stderr, "wickam: no private folder for the settings could be made in " +
+                              AppPaths::runtimeDir());
+        return EXIT_FAILURE;
     }
+    SetSettingsNotice(noteSettings);
+    KeepSessionSettings(UserSettingsFile(), sessionSettings.path());
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ServerMode = mode.Server;

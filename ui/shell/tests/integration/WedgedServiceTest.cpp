@@ -183,26 +183,22 @@ TEST(SettingsFile, OnlyARegularFileIsReadAndWrittenEverythingElseIsLeftAloneWith
     }
 
     // A link to a regular file: the file it names is read and gets the
-    // settings itself (the same file, not a new one in its place); the link
-    // stays.
+    // settings (a new file put in its place whole, beside it); the link stays.
     TWickamSandbox sandbox;
     const QString elsewhere = sandbox.root() + "/elsewhere";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(sandbox.settingsFile()).absolutePath()) &&
                 QDir().mkpath(elsewhere));
     writeBytes((elsewhere + "/mine.conf").toStdString(), "[General]\nUserNameLong=Mine\n");
     ASSERT_TRUE(QFile::link(elsewhere + "/mine.conf", sandbox.settingsFile()));
-    const auto inode = [&] {
-        struct stat info {};
-        ::stat(QFile::encodeName(elsewhere + "/mine.conf").constData(), &info);
-        return info.st_ino;
-    };
-    const ino_t before = inode();
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServer));
     EXPECT_EQ(closeServer(server), 0);
     EXPECT_TRUE(ownLines(server.errors()).isEmpty()) << server.errors().toStdString();
     EXPECT_TRUE(QFileInfo(sandbox.settingsFile()).isSymLink());
-    EXPECT_EQ(inode(), before) << "the file the link names was replaced";
+    EXPECT_EQ(QDir(QFileInfo(sandbox.settingsFile()).absolutePath())
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{"wickam.conf"})
+        << "nothing was put beside the link";
     const QByteArray kept = contentOf(elsewhere + "/mine.conf");
     EXPECT_TRUE(QRegularExpression("\nUserNameLong=.*Mine").match(kept).hasMatch())
         << kept.toStdString();
