@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 
 const char* const kSourcesRecord = ".sources";
 const char* const kFolderRecord = ".folder";
+const char* const kProjectRecord = ".project";
 // Far more folders of one name than anybody keeps; past it the last name is shared.
 constexpr int kMostSubFolders = 100;
 
@@ -88,19 +90,64 @@ struct TSubFolder {
     bool Exists = false;
 };
 
-// The sub-folder that stands for `sourceFolder`: the one that names it, or
-// else the first free name for it. Sub-folders are made in the order of
-// their names, so the search ends at the first name not taken.
-TSubFolder SubFolderFor(const fs::path& results, const std::string& sourceFolder) {
-    std::string base = fs::path(sourceFolder).filename().string();
+// The sub-folder named after `base` whose record file `record` names
+// `owner`, or else the first free name for it. Sub-folders are made in the
+// order of their names, so the search ends at the first name not taken.
+TSubFolder SubFolderFor(const fs::path& results, std::string base, const char* record,
+                        const std::string& owner) {
     if (base.empty() || base.starts_with('.')) base = "root" + base;
     fs::path candidate;
     for (int number = 1; number <= kMostSubFolders; ++number) {
         candidate = results / (number == 1 ? base : base + "-" + std::to_string(number));
         if (!Exists(candidate)) return {candidate, false};
-        if (Trim(ReadRecord(candidate / kFolderRecord)) == sourceFolder) return {candidate, true};
+        if (Trim(ReadRecord(candidate / record)) == owner) return {candidate, true};
     }
     return {candidate, true};
+}
+
+// The sub-folder that stands for the source folder `sourceFolder`.
+TSubFolder FolderPlaceFor(const fs::path& results, const std::string& sourceFolder) {
+    return SubFolderFor(results, fs::path(sourceFolder).filename().string(), kFolderRecord,
+                        sourceFolder);
+}
+
+// The sub-folder that stands for the project file `project` alone.
+TSubFolder ProjectPlaceFor(const fs::path& results, const std::string& project) {
+    return SubFolderFor(results, fs::path(project).stem().string(), kProjectRecord, project);
+}
+
+// Another project file than `name` in `folder` whose recorded source lies in
+// `sourceFolder` (and still exists): a second project of one source folder.
+bool HoldsOtherProjectOfFolder(const fs::path& folder, const std::string& name,
+                               const std::string& sourceFolder) {
+    const TSourcesRecord records = ReadSources(folder);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string other = entry.path().filename().string();
+        if (other == name || !IsProjectFile(other) || !entry.is_regular_file(error)) continue;
+        for (const auto& [recorded, source] : records)
+            if (recorded == other && fs::path(source).parent_path() == sourceFolder &&
+                Exists(source))
+                return true;
+    }
+    return false;
+}
+
+// The project whose units are placed now (see SetResultsProject).
+std::string CurrentProject;
+
+// The place of the current project when it has one of its own and `sourceFolder`
+// is its source's folder: its units go beside it.
+std::optional<fs::path> ProjectPlaceOfUnits(const fs::path& results,
+                                            const std::string& sourceFolder) {
+    if (CurrentProject.empty()) return std::nullopt;
+    const fs::path folder = fs::path(SamePath(CurrentProject)).parent_path();
+    fs::path base = SamePath(results.string());
+    if (!base.has_filename()) base = base.parent_path();
+    if (folder.parent_path() != base) return std::nullopt;
+    const std::string project = Trim(ReadRecord(folder / kProjectRecord));
+    if (project.empty() || fs::path(project).parent_path() != sourceFolder) return std::nullopt;
+    return folder;
 }
 
 // A project file in the results folder itself from another folder than
@@ -126,19 +173,39 @@ bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
 
 enum class TPlaceUse { Look, Claim };
 
+// A project of a source folder whose place already holds another project of
+// that folder gets a place of its own: a project's branch-name file, runtime
+// unit, program and result files lie beside its copy, and two projects there
+// would share them.
+std::string OwnProjectPlace(const fs::path& results, const std::string& project, TPlaceUse use) {
+    const TSubFolder place = ProjectPlaceFor(results, project);
+    if (!place.Exists && use == TPlaceUse::Claim) {
+        fs::create_directories(place.Folder);
+        SafeWriteFile((place.Folder / kProjectRecord).string(), project + "\n");
+    }
+    return (place.Folder / fs::path(project).filename()).string();
+}
+
 std::string PlaceOf(const std::string& source, TPlaceUse use) {
     const fs::path results = fs::path(ResultsDir).lexically_normal();
     const std::string own = SamePath(source);
     const std::string name = fs::path(own).filename().string();
     const std::string sourceFolder = fs::path(own).parent_path().string();
-    TSubFolder sub = SubFolderFor(results, sourceFolder);
+    const bool project = IsProjectFile(name);
+    if (project && ProjectPlaceFor(results, own).Exists) return OwnProjectPlace(results, own, use);
+    if (!project)
+        if (const auto place = ProjectPlaceOfUnits(results, sourceFolder))
+            return (*place / name).string();
+    TSubFolder sub = FolderPlaceFor(results, sourceFolder);
     if (!sub.Exists) {
         const std::string owner = OwnerOf(results, name);
         // A source that is gone (deleted, or its folder moved) holds no place.
         const bool taken =
             (!owner.empty() && owner != own && Exists(results / name) && Exists(owner)) ||
-            (IsProjectFile(name) && HoldsProjectOfOtherFolder(results, name, sourceFolder));
+            (project && HoldsProjectOfOtherFolder(results, name, sourceFolder));
         if (!taken) {
+            if (project && HoldsOtherProjectOfFolder(results, name, sourceFolder))
+                return OwnProjectPlace(results, own, use);
             if (use == TPlaceUse::Claim) Claim(results, name, own);
             return (results / name).string();
         }
@@ -150,6 +217,9 @@ std::string PlaceOf(const std::string& source, TPlaceUse use) {
             SafeWriteFile((sub.Folder / kFolderRecord).string(), sourceFolder + "\n");
         }
     }
+    if (project && sub.Exists && HoldsOtherProjectOfFolder(sub.Folder, name, sourceFolder))
+        return OwnProjectPlace(results, own, use);
+    if (use == TPlaceUse::Claim) Claim(sub.Folder, name, own);
     return (sub.Folder / name).string();
 }
 
@@ -193,6 +263,10 @@ std::string ProjectToOpen(const std::string& projectFile) {
         !HoldsProjectOfOtherFolder(results, name, fs::path(source).parent_path().string()))
         return projectFile;
     return source;
+}
+
+void SetResultsProject(const std::string& projectFile) {
+    CurrentProject = projectFile;
 }
 
 std::string ResultsFolderOf(const std::string& source) {
