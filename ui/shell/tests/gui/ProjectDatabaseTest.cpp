@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +44,7 @@
 #include "ui/database/DBFuncsWindow.h"
 #include "ui/database/DBProjectsWindow.h"
 #include "ui/database/ProjectSettingsPanel.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
@@ -555,6 +557,44 @@ TEST_F(ProjectDatabaseTest, TheFunctionsOverviewListsEachRoutineOnceWithItsLates
         EXPECT_EQ(after.find(routine)->second, before.find(routine)->second + added)
             << routine.second << ": the figures of the latest parse";
     }
+}
+
+// Routine names longer than the routine table once held (60 characters), as
+// real programs have them: formatting the project from the project manager
+// records each routine under its whole name, and the error list stays empty.
+TEST_F(ProjectDatabaseTest, LongRoutineNamesAreRecordedWhole) {
+    database.Detach();
+    auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
+    main.AttachProjectManager(manager);
+    database.Attach(main);
+    main.PasPPrint1.Options.OverwritePAS = true;
+    const std::string routine = "ComputeTheRunningTotalsOfEveryAccountAndWriteThemIntoTheLedger";
+    const std::string type = "TLedgerAccountReconciliationService";
+    const std::string method = "ReconcileTheAccountsOfTheWholeYearAgainstTheBank";
+    ASSERT_GT(routine.size(), 60u);
+    ASSERT_GT(type.size() + 1 + method.size(), 60u);
+    writeFile("Ledger.dpr", "program Ledger;\nuses\n  Books in 'Books.pas';\nbegin\nend.\n");
+    writeFile(
+        "Books.pas",
+        QByteArray::fromStdString(
+            "unit Books;\ninterface\ntype\n  " + type + " = class\n    procedure " + method +
+            ";\n  end;\nprocedure " + routine + ";\nimplementation\nprocedure " + routine +
+            ";\nbegin\nend;\n" + "procedure " + type + "." + method + ";\nbegin\nend;\nend.\n"));
+    scripted.answerQuestion(true);
+    main.LoadSourceFile(path("Ledger.dpr").toStdString());
+    ASSERT_NE(database.CurrentProjectID(), -1);
+    manager->ListView1->selectAll();
+    manager->ToolForm->trigger();
+
+    for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+        ADD_FAILURE() << FrmErrors()->LBErrors->item(line)->text().toStdString();
+    main.Menu.item("FunctionsOverview1")->trigger();
+    TFrmDBFuncs* window = database.FrmDBFuncs();
+    std::set<std::string> listed;
+    for (int row = 0; row < window->Model->rowCount(); ++row)
+        listed.insert(window->Model->record(row).textOr("FuncName"));
+    window->close();
+    EXPECT_EQ(listed, (std::set<std::string>{routine, type + "." + method}));
 }
 
 class RoutineWindowTest : public ProjectDatabaseTest {
