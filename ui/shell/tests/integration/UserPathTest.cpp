@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -405,6 +406,58 @@ class UserPathTest : public ::testing::Test {
                 << FrmErrors()->LBErrors->item(line)->text().toStdString();
     }
 
+    // The result files and the branch-name file beside a project's copy.
+    static std::map<std::string, std::string> RunFiles(const std::string& copy) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(fs::path(copy).parent_path()))
+            if (entry.path().filename().string().starts_with("__"))
+                files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        return files;
+    }
+    // Each project (its source and the calls its code implies) instrumented,
+    // built and run in turn; then, after a restart, each reopened and its
+    // results imported. Each shows its own ranges and calls throughout, and
+    // the run files of each stay as its own run left them. Answers the copies.
+    std::vector<std::string> RunEachThenReopen(
+        const std::vector<std::pair<std::string, std::map<std::string, std::int64_t>>>& sources) {
+        struct TProject {
+            std::string Copy;
+            std::map<std::string, std::int64_t> Calls;
+            std::map<std::string, QString> Ranges;
+            std::map<std::string, std::string> Files;
+        };
+        std::vector<TProject> projects;
+        for (const auto& [source, calls] : sources) {
+            SCOPED_TRACE(source);
+            main->LoadSourceFile(source);
+            EXPECT_FALSE(Manager().Rows.empty());
+            OnAllUnits(projectWindow->ToolInst);
+            BuildAllAndRun();
+            ExpectRoutineCalls(calls);
+            EXPECT_EQ(ShownRanges(), RangesOfProbes());
+            projects.push_back(
+                {Manager().DprFile, calls, ShownRanges(), RunFiles(Manager().DprFile)});
+            EXPECT_TRUE(projects.back().Files.contains("__p_.qv.1"));
+        }
+        for (const TProject& project : projects)
+            EXPECT_EQ(RunFiles(project.Copy), project.Files)
+                << project.Copy << ": no other project's command touched its run data";
+        Restart();
+        std::vector<std::string> copies;
+        for (const TProject& project : projects) {
+            SCOPED_TRACE("reopened " + project.Copy);
+            main->LoadSourceFile(project.Copy);
+            EXPECT_EQ(ShownRanges(), project.Ranges);
+            EXPECT_EQ(ShownRanges(), RangesOfProbes());
+            TriggerConfirmingChooser("ImportResults1");
+            ExpectRoutineCalls(project.Calls);
+            copies.push_back(project.Copy);
+        }
+        for (const auto& shown : dialogs.shown())
+            EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
+        return copies;
+    }
+
     TTempFolder folder;
     TScriptedDialogs dialogs;
     // Opening a never-run branch leaves its unit open; De-Instrument rewrites it.
@@ -448,38 +501,11 @@ TEST_F(UserPathTest, TwoProjectsEachKeepTheirOwnRangesAndResults) {
     fs::create_directories(tally);
     WriteBytes(tally + "/Tally.pas", kTallyUnit);
     WriteBytes(tally + "/Counting.dpr", kTallyProgram);
-
-    struct TProject {
-        std::string Copy;
-        std::map<std::string, std::int64_t> Calls;
-        std::map<std::string, QString> Ranges;
-    };
-    std::vector<TProject> projects;
-    for (const auto& [source, calls] : {std::pair{folder.File("src/demo.dpr"), DemoCalls()},
-                                        std::pair{tally + "/Counting.dpr", kTallyCalls}}) {
-        main->LoadSourceFile(source);
-        ASSERT_FALSE(Manager().Rows.empty()) << source;
-        OnAllUnits(projectWindow->ToolInst);
-        BuildAllAndRun();
-        SCOPED_TRACE(source);
-        ExpectRoutineCalls(calls);
-        EXPECT_EQ(ShownRanges(), RangesOfProbes());
-        projects.push_back({Manager().DprFile, calls, ShownRanges()});
-    }
-    EXPECT_NE(fs::path(projects[0].Copy).parent_path(), fs::path(projects[1].Copy).parent_path())
+    const std::vector<std::string> copies = RunEachThenReopen(
+        {{folder.File("src/demo.dpr"), DemoCalls()}, {tally + "/Counting.dpr", kTallyCalls}});
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(fs::path(copies[0]).parent_path(), fs::path(copies[1]).parent_path())
         << "each project's copy lies in a folder of its own";
-    Restart();
-
-    for (const TProject& project : projects) {
-        SCOPED_TRACE("reopened " + project.Copy);
-        main->LoadSourceFile(project.Copy);
-        EXPECT_EQ(ShownRanges(), project.Ranges);
-        EXPECT_EQ(ShownRanges(), RangesOfProbes());
-        TriggerConfirmingChooser("ImportResults1");
-        ExpectRoutineCalls(project.Calls);
-    }
-    for (const auto& shown : dialogs.shown())
-        EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
 }
 
 // An earlier version put projects of two folders into the results folder
@@ -696,50 +722,11 @@ TEST_F(UserPathTest, TwoProjectsOfOneFolderKeepTheirOwnRunData) {
                "begin\n  for I := 1 to 3 do\n    WriteLn(Step(I));\n  WriteLn(Kind(2));\n"
                "end.\n");
     const std::map<std::string, std::int64_t> testCalls = {{"Step", 3}, {"Kind", 1}};
-
-    struct TProject {
-        std::string Copy;
-        std::map<std::string, std::int64_t> Calls;
-        std::map<std::string, QString> Ranges;
-        std::map<std::string, std::string> RunFiles;
-    };
-    // The result files and the branch-name file beside a project's copy.
-    const auto runFiles = [](const std::string& copy) {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(fs::path(copy).parent_path()))
-            if (entry.path().filename().string().starts_with("__"))
-                files[entry.path().filename().string()] = ReadBytes(entry.path().string());
-        return files;
-    };
-    std::vector<TProject> projects;
-    for (const auto& [source, calls] : {std::pair{tally + "/Counting.dpr", kTallyCalls},
-                                        std::pair{tally + "/CountingTest.dpr", testCalls}}) {
-        SCOPED_TRACE(source);
-        main->LoadSourceFile(source);
-        ASSERT_FALSE(Manager().Rows.empty());
-        OnAllUnits(projectWindow->ToolInst);
-        BuildAllAndRun();
-        ExpectRoutineCalls(calls);
-        EXPECT_EQ(ShownRanges(), RangesOfProbes());
-        projects.push_back({Manager().DprFile, calls, ShownRanges(), runFiles(Manager().DprFile)});
-        EXPECT_TRUE(projects.back().RunFiles.contains("__p_.qv.1"));
-    }
-    EXPECT_NE(fs::path(projects[0].Copy).parent_path(), fs::path(projects[1].Copy).parent_path())
+    const std::vector<std::string> copies = RunEachThenReopen(
+        {{tally + "/Counting.dpr", kTallyCalls}, {tally + "/CountingTest.dpr", testCalls}});
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(fs::path(copies[0]).parent_path(), fs::path(copies[1]).parent_path())
         << "each project's copy lies in a place of its own";
-    EXPECT_EQ(runFiles(projects[0].Copy), projects[0].RunFiles)
-        << "the second project leaves the first one's run data alone";
-    Restart();
-
-    for (const TProject& project : projects) {
-        SCOPED_TRACE("reopened " + project.Copy);
-        main->LoadSourceFile(project.Copy);
-        EXPECT_EQ(ShownRanges(), project.Ranges);
-        EXPECT_EQ(ShownRanges(), RangesOfProbes());
-        TriggerConfirmingChooser("ImportResults1");
-        ExpectRoutineCalls(project.Calls);
-    }
-    for (const auto& shown : dialogs.shown())
-        EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
 }
 
 // Combine Units over the instrumented and built demo: the combined unit's uses
@@ -772,9 +759,6 @@ TEST_F(UserPathTest, ACombinedInstrumentedProjectCompiles) {
 // they are and say so, unit by unit, in the error list.
 TEST_F(UserPathTest, ACommandThatSkipsUnitsNamesThemAndWhy) {
     OpenDemo();
-    std::vector<std::string> units;
-    for (const TProjectRow& row : Manager().Rows)
-        units.push_back(row.Caption);
     const auto listed = [] {
         std::set<std::string> lines;
         for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
@@ -784,14 +768,15 @@ TEST_F(UserPathTest, ACommandThatSkipsUnitsNamesThemAndWhy) {
     for (const auto& [tool, reason] :
          {std::pair{projectWindow->ToolDeIn, "not instrumented: "},
           std::pair{projectWindow->ToolInst, "already instrumented: "}}) {
+        SCOPED_TRACE(reason);
         if (tool == projectWindow->ToolInst) OnAllUnits(projectWindow->ToolInst);
         std::map<std::string, std::string> before;
+        std::set<std::string> expected;
+        for (int row = 0; row < projectWindow->ListView1->rowCount(); ++row)
+            expected.insert(reason + projectWindow->ListView1->item(row, 0)->text().toStdString());
         for (const TProjectRow& row : Manager().Rows)
             before[row.Module.ModuleFile] = ReadBytes(row.Module.ModuleFile);
         OnAllUnits(tool);
-        std::set<std::string> expected;
-        for (const std::string& unit : units)
-            expected.insert(reason + unit);
         EXPECT_EQ(listed(), expected);
         EXPECT_TRUE(FrmErrors()->isVisible());
         for (const auto& [file, text] : before)
