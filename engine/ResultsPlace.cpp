@@ -116,21 +116,29 @@ TSubFolder ProjectPlaceFor(const fs::path& results, const std::string& project) 
     return SubFolderFor(results, fs::path(project).stem().string(), kProjectRecord, project);
 }
 
-// Another project file than `name` in `folder` whose recorded source lies in
-// `sourceFolder` (and still exists): a second project of one source folder.
-bool HoldsOtherProjectOfFolder(const fs::path& folder, const std::string& name,
-                               const std::string& sourceFolder) {
+// Whether `folder` holds a project file other than `name` whose recorded
+// source (empty for a file without a record) answers `matches`.
+template <typename Matches>
+bool HoldsOtherProject(const fs::path& folder, const std::string& name, Matches matches) {
     const TSourcesRecord records = ReadSources(folder);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string other = entry.path().filename().string();
         if (other == name || !IsProjectFile(other) || !entry.is_regular_file(error)) continue;
-        for (const auto& [recorded, source] : records)
-            if (recorded == other && fs::path(source).parent_path() == sourceFolder &&
-                Exists(source))
-                return true;
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const auto& owned) { return owned.first == other; });
+        if (matches(record == records.end() ? std::string() : record->second)) return true;
     }
     return false;
+}
+
+// Another project file than `name` in `folder` whose recorded source lies in
+// `sourceFolder` (and still exists): a second project of one source folder.
+bool HoldsOtherProjectOfFolder(const fs::path& folder, const std::string& name,
+                               const std::string& sourceFolder) {
+    return HoldsOtherProject(folder, name, [&](const std::string& source) {
+        return !source.empty() && fs::path(source).parent_path() == sourceFolder && Exists(source);
+    });
 }
 
 // The project whose units are placed now (see SetResultsProject).
@@ -158,17 +166,9 @@ std::optional<fs::path> ProjectPlaceOfUnits(const fs::path& results,
 // other's run data.
 bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
                                const std::string& sourceFolder) {
-    const TSourcesRecord records = ReadSources(results);
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(results, error)) {
-        const std::string other = entry.path().filename().string();
-        if (other == name || !IsProjectFile(other) || !entry.is_regular_file(error)) continue;
-        const auto record = std::find_if(records.begin(), records.end(),
-                                         [&](const auto& owned) { return owned.first == other; });
-        if (record == records.end() || fs::path(record->second).parent_path() != sourceFolder)
-            return true;
-    }
-    return false;
+    return HoldsOtherProject(results, name, [&](const std::string& source) {
+        return source.empty() || fs::path(source).parent_path() != sourceFolder;
+    });
 }
 
 enum class TPlaceUse { Look, Claim };

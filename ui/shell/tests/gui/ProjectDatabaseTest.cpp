@@ -82,6 +82,16 @@ class ProjectDatabaseTest : public ::testing::Test {
         database.Session().CheckForProject(path(name).toStdString());
         return database.CurrentProjectID();
     }
+    // A project manager attached before the database, as at start-up, over
+    // sources formatted in place.
+    TFrmProject* AttachProjectManagerInPlace() {
+        database.Detach();
+        auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
+        main.AttachProjectManager(manager);
+        database.Attach(main);
+        main.PasPPrint1.Options.OverwritePAS = true;
+        return manager;
+    }
     QStringList column(const QTableView& view, int column) const {
         QStringList texts;
         for (int row = 0; row < view.model()->rowCount(); ++row)
@@ -494,11 +504,7 @@ TEST_F(ProjectSettingsPanelTest, ThePanelSpeaksBothLanguages) {
 // implement (by the test's own scan) once, the lengthened one with the lines
 // the test added, the others as before.
 TEST_F(ProjectDatabaseTest, TheFunctionsOverviewListsEachRoutineOnceWithItsLatestFigures) {
-    database.Detach();
-    auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
-    main.AttachProjectManager(manager);
-    database.Attach(main);
-    main.PasPPrint1.Options.OverwritePAS = true;
+    TFrmProject* manager = AttachProjectManagerInPlace();
     const std::filesystem::path fixture =
         std::filesystem::path(WK_SOURCE_ROOT) / "views/tests/fixtures/CallProject";
     std::set<std::pair<std::string, std::string>> routines;
@@ -563,11 +569,7 @@ TEST_F(ProjectDatabaseTest, TheFunctionsOverviewListsEachRoutineOnceWithItsLates
 // real programs have them: formatting the project from the project manager
 // records each routine under its whole name, and the error list stays empty.
 TEST_F(ProjectDatabaseTest, LongRoutineNamesAreRecordedWhole) {
-    database.Detach();
-    auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
-    main.AttachProjectManager(manager);
-    database.Attach(main);
-    main.PasPPrint1.Options.OverwritePAS = true;
+    TFrmProject* manager = AttachProjectManagerInPlace();
     const std::string routine = "ComputeTheRunningTotalsOfEveryAccountAndWriteThemIntoTheLedger";
     const std::string type = "TLedgerAccountReconciliationService";
     const std::string method = "ReconcileTheAccountsOfTheWholeYearAgainstTheBank";

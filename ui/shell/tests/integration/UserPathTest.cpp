@@ -406,6 +406,14 @@ class UserPathTest : public ::testing::Test {
                 << FrmErrors()->LBErrors->item(line)->text().toStdString();
     }
 
+    // The second project of the user's in a folder of its own; answers the folder.
+    std::string WriteTallyProject() const {
+        const std::string tally = folder.File("tally");
+        fs::create_directories(tally);
+        WriteBytes(tally + "/Tally.pas", kTallyUnit);
+        WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+        return tally;
+    }
     // The result files and the branch-name file beside a project's copy.
     static std::map<std::string, std::string> RunFiles(const std::string& copy) {
         std::map<std::string, std::string> files;
@@ -497,10 +505,7 @@ TEST_F(UserPathTest, FormatCompileInstrumentBuildAndRunThenDeInstrumentAndAgain)
 // show the calls its code implies.
 TEST_F(UserPathTest, TwoProjectsEachKeepTheirOwnRangesAndResults) {
     if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-    const std::string tally = folder.File("tally");
-    fs::create_directories(tally);
-    WriteBytes(tally + "/Tally.pas", kTallyUnit);
-    WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+    const std::string tally = WriteTallyProject();
     const std::vector<std::string> copies = RunEachThenReopen(
         {{folder.File("src/demo.dpr"), DemoCalls()}, {tally + "/Counting.dpr", kTallyCalls}});
     ASSERT_EQ(copies.size(), 2u);
@@ -713,10 +718,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, FormattedInstrumentedProjectTest,
 // and its results imported. Neither touches the other's run data.
 TEST_F(UserPathTest, TwoProjectsOfOneFolderKeepTheirOwnRunData) {
     if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-    const std::string tally = folder.File("tally");
-    fs::create_directories(tally);
-    WriteBytes(tally + "/Tally.pas", kTallyUnit);
-    WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+    const std::string tally = WriteTallyProject();
     WriteBytes(tally + "/CountingTest.dpr",
                "program CountingTest;\nuses\n  Tally in 'Tally.pas';\nvar\n  I: Integer;\n"
                "begin\n  for I := 1 to 3 do\n    WriteLn(Step(I));\n  WriteLn(Kind(2));\n"
