@@ -44,6 +44,7 @@
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/CoverWindow.h"
 #include "ui/runs/ProfileWindow.h"
@@ -466,6 +467,8 @@ class UserPathTest : public ::testing::Test {
         return copies;
     }
 
+    // The options a user has by default, whatever a test before left stored.
+    TFreshSettings freshSettings;
     TTempFolder folder;
     TScriptedDialogs dialogs;
     // Opening a never-run branch leaves its unit open; De-Instrument rewrites it.
@@ -696,7 +699,7 @@ TEST_P(FormattedInstrumentedProjectTest, KeepsItsRangesAndItsNextImport) {
     EXPECT_TRUE(rewritten) << "the command formats the units";
     EXPECT_EQ(ShownRanges(), ranges);
 
-    const std::string project = main->RecentFiles().Projects().front();
+    const std::string project = Manager().DprFile;
     Restart();
     main->LoadSourceFile(project);
     EXPECT_EQ(ShownRanges(), ranges) << "reopened";
