@@ -16,7 +16,11 @@ TRecord RowOf(std::int32_t project, const std::string& programmer,
     TRecord row;
     row.set("Project", std::int64_t{project});
     row.set("Module", routine.Module);
-    row.set("FuncName", routine.FuncName);
+    // A name longer than its column is stored as far as it fits: the routine
+    // keeps its row and figures, and the name still leads to it.
+    row.set("FuncName", LeadingCharacters(routine.FuncName,
+                                          static_cast<std::size_t>(
+                                              FindColumn(FunctionsTableDef(), "FuncName")->Size)));
     row.set("FuncDate", routine.FuncDate);
     row.set("FuncCRC", routine.FuncCRC);
     row.set("Programmer", programmer);
@@ -57,8 +61,8 @@ TMetricsResult TMetricsRecorder::StoreParse(std::int32_t currentProject,
                                           error.what());
                 continue;
             }
+            measured.insert({routine.Module, *row.text("FuncName")});
             rows.push_back(std::move(row));
-            measured.insert({routine.Module, routine.FuncName});
         }
         // The parse's figures replace whatever an earlier parse stored for a
         // routine (another day, another text), so that the list shows each

@@ -122,7 +122,7 @@ TTableDef MakeFunctions() {
             "Functions",
             {{"Project", T::Int32, 0, true},
              {"Module", T::Text, 60},
-             {"FuncName", T::Text, 60},
+             {"FuncName", T::Text, 255},
              {"FuncDate", T::Date},
              {"FuncCRC", T::Text, 2},
              {"Programmer", T::Text, 32},

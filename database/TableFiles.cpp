@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "database/DataError.h"
 #include "database/SqliteConnection.h"
@@ -44,6 +45,66 @@ std::vector<std::pair<std::string, std::string>> ExpectedColumns(const TTableDef
     for (const auto& statement : CreateStatements(probe))
         memory.exec(statement);
     return StoredColumns(memory, probe);
+}
+
+// The size a column type such as "VARCHAR(60)" declares, or -1.
+int DeclaredTextSize(const std::string& type) {
+    const std::string prefix = "VARCHAR(";
+    if (!type.starts_with(prefix) || !type.ends_with(")")) return -1;
+    try {
+        return std::stoi(type.substr(prefix.size(), type.size() - prefix.size() - 1));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The table of an earlier version: the same columns in the same order, with
+// at least one text column declared narrower than it is now. Its rows fit
+// the wider columns as they are.
+bool HoldsNarrowerColumns(TSqliteConnection& db, const TTableDef& table) {
+    const auto stored = StoredColumns(db, table);
+    const auto expected = ExpectedColumns(table);
+    if (stored.size() != expected.size()) return false;
+    bool narrower = false;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i].first != expected[i].first) return false;
+        if (stored[i].second == expected[i].second) continue;
+        const int was = DeclaredTextSize(stored[i].second);
+        const int is = DeclaredTextSize(expected[i].second);
+        if (was < 0 || is < 0 || was > is) return false;
+        narrower = true;
+    }
+    return narrower;
+}
+
+bool NeedsWidening(const std::string& path, const TTableDef& table) {
+    try {
+        TSqliteConnection db(path, false);
+        return HoldsNarrowerColumns(db, table);
+    } catch (const TDataError&) {
+        return false;  // the readability check says what is wrong with the file
+    }
+}
+
+// Gives the table its present columns, keeping every row: the rows move into
+// a table made from the definitions, under the write lock (another instance
+// may have widened it meanwhile).
+void WidenColumns(const std::string& path, const TTableDef& table) {
+    TSqliteConnection db(path, false);
+    TWriteTransaction transaction(db);
+    if (!HoldsNarrowerColumns(db, table)) return;
+    const std::string name = table.Table;
+    const std::string narrow = name + "_narrow";
+    db.exec("ALTER TABLE " + name + " RENAME TO " + narrow);
+    for (const TIndexDef& index : table.Indexes)
+        db.exec(std::string("DROP INDEX IF EXISTS ") + index.Name);
+    TTableDef present = table;
+    present.Schema = "main";
+    for (const std::string& statement : CreateStatements(present))
+        db.exec(statement);
+    db.exec("INSERT INTO " + name + " SELECT * FROM " + narrow);
+    db.exec("DROP TABLE " + narrow);
+    transaction.commit();
 }
 
 }  // namespace
@@ -93,12 +154,21 @@ std::vector<std::string> TTableFiles::prepare(const TTableDef& table, bool takeB
         }
     }
     if (!fs::exists(file)) return {};
+    // A table of an earlier version is backed up as it was, then widened.
+    const bool widen = NeedsWidening(file, table);
+    std::vector<std::string> notices;
+    if (takeBackup && widen) notices = takeBackupOf(file);
+    if (widen) WidenColumns(file, table);
     if (const auto reason = CheckReadable(file, table)) {
         const std::string kept = setAside(file);
         return {"The table file " + file + " could not be read: " + *reason + ". It was kept as " +
                 kept + " and the table was created anew."};
     }
-    if (!takeBackup) return {};
+    if (!takeBackup || widen) return notices;
+    return takeBackupOf(file);
+}
+
+std::vector<std::string> TTableFiles::takeBackupOf(const std::string& file) const {
     try {
         backup(file);
     } catch (const std::exception& error) {

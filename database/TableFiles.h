@@ -11,7 +11,9 @@
 // readable file is copied into "backup" through a temporary name and a rename,
 // so the backup is either the old copy or a whole new one. An unreadable file
 // is renamed to a free name beside it, never deleted and never copied over a
-// good backup; the caller then creates the table anew. Failures that say
+// good backup; the caller then creates the table anew. A table of an earlier
+// version whose text columns were narrower is backed up as it was and then
+// given the present columns, every row kept. Failures that say
 // nothing about the file's content (a lock held too long, no permission) are
 // thrown as TDataError, so that a good file is never set aside by mistake.
 
@@ -39,6 +41,8 @@ class TTableFiles {
 
   private:
     void backup(const std::string& path) const;
+    // backup(), its failure as a notice.
+    std::vector<std::string> takeBackupOf(const std::string& file) const;
     // Renames the file to the first free "<name>.unreadable[.n]"; answers the name.
     static std::string setAside(const std::string& path);
 

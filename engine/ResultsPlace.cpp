@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -27,6 +28,7 @@ namespace {
 
 const char* const kSourcesRecord = ".sources";
 const char* const kFolderRecord = ".folder";
+const char* const kProjectRecord = ".project";
 // Far more folders of one name than anybody keeps; past it the last name is shared.
 constexpr int kMostSubFolders = 100;
 
@@ -81,19 +83,72 @@ struct TSubFolder {
     bool Exists = false;
 };
 
-// The sub-folder that stands for `sourceFolder`: the one that names it, or
-// else the first free name for it. Sub-folders are made in the order of
-// their names, so the search ends at the first name not taken.
-TSubFolder SubFolderFor(const fs::path& results, const std::string& sourceFolder) {
-    std::string base = fs::path(sourceFolder).filename().string();
+// The sub-folder named after `base` whose record file `record` names
+// `owner`, or else the first free name for it. Sub-folders are made in the
+// order of their names, so the search ends at the first name not taken.
+TSubFolder SubFolderFor(const fs::path& results, std::string base, const char* record,
+                        const std::string& owner) {
     if (base.empty() || base.starts_with('.')) base = "root" + base;
     fs::path candidate;
     for (int number = 1; number <= kMostSubFolders; ++number) {
         candidate = results / (number == 1 ? base : base + "-" + std::to_string(number));
         if (!Exists(candidate)) return {candidate, false};
-        if (Trim(ReadRecord(candidate / kFolderRecord)) == sourceFolder) return {candidate, true};
+        if (Trim(ReadRecord(candidate / record)) == owner) return {candidate, true};
     }
     return {candidate, true};
+}
+
+// The sub-folder that stands for the source folder `sourceFolder`.
+TSubFolder FolderPlaceFor(const fs::path& results, const std::string& sourceFolder) {
+    return SubFolderFor(results, fs::path(sourceFolder).filename().string(), kFolderRecord,
+                        sourceFolder);
+}
+
+// The sub-folder that stands for the project file `project` alone.
+TSubFolder ProjectPlaceFor(const fs::path& results, const std::string& project) {
+    return SubFolderFor(results, fs::path(project).stem().string(), kProjectRecord, project);
+}
+
+// Whether `folder` holds a project file other than `name` whose recorded
+// source (empty for a file without a record) answers `matches`.
+template <typename Matches>
+bool HoldsOtherProject(const fs::path& folder, const std::string& name, Matches matches) {
+    const TSourcesRecords records = ReadSources(folder);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string other = entry.path().filename().string();
+        if (other == name || !IsProjectFile(other) || !entry.is_regular_file(error)) continue;
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const auto& owned) { return owned.first == other; });
+        if (matches(record == records.end() ? std::string() : record->second)) return true;
+    }
+    return false;
+}
+
+// Another project file than `name` in `folder` whose recorded source lies in
+// `sourceFolder` (and still exists): a second project of one source folder.
+bool HoldsOtherProjectOfFolder(const fs::path& folder, const std::string& name,
+                               const std::string& sourceFolder) {
+    return HoldsOtherProject(folder, name, [&](const std::string& source) {
+        return !source.empty() && fs::path(source).parent_path() == sourceFolder && Exists(source);
+    });
+}
+
+// The project whose units are placed now (see SetResultsProject).
+std::string CurrentProject;
+
+// The place of the current project when it has one of its own and `sourceFolder`
+// is its source's folder: its units go beside it.
+std::optional<fs::path> ProjectPlaceOfUnits(const fs::path& results,
+                                            const std::string& sourceFolder) {
+    if (CurrentProject.empty()) return std::nullopt;
+    const fs::path folder = fs::path(SamePath(CurrentProject)).parent_path();
+    fs::path base = SamePath(results.string());
+    if (!base.has_filename()) base = base.parent_path();
+    if (folder.parent_path() != base) return std::nullopt;
+    const std::string project = Trim(ReadRecord(folder / kProjectRecord));
+    if (project.empty() || fs::path(project).parent_path() != sourceFolder) return std::nullopt;
+    return folder;
 }
 
 // A project file in the results folder itself from another folder than
@@ -104,18 +159,18 @@ TSubFolder SubFolderFor(const fs::path& results, const std::string& sourceFolder
 // other's run data.
 bool HoldsProjectOfOtherFolder(const fs::path& results, const std::string& name,
                                const std::string& sourceFolder) {
-    const TSourcesRecords records = ReadSources(results);
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(results, error)) {
-        const std::string other = entry.path().filename().string();
-        if (other == name || !IsProjectFile(other) || !entry.is_regular_file(error)) continue;
-        const auto record = std::find_if(records.begin(), records.end(),
-                                         [&](const auto& owned) { return owned.first == other; });
-        if (record == records.end() || fs::path(record->second).parent_path() != sourceFolder)
-            return true;
-    }
-    return false;
+    return HoldsOtherProject(results, name, [&](const std::string& source) {
+        return source.empty() || fs::path(source).parent_path() != sourceFolder;
+    });
 }
+
+// A sub-folder of the results folder that a claim makes, with the record
+// file that says whom it stands for.
+struct TNewFolder {
+    fs::path Folder;
+    const char* Record = nullptr;
+    std::string Owner;  // the source folder or project file it stands for
+};
 
 // Where the output of a source goes, and what claiming it takes.
 struct TPlace {
@@ -124,9 +179,20 @@ struct TPlace {
     std::string Name;          // the output's name
     std::string Source;        // the source, spelt as SamePath spells it
     std::string SourceFolder;  // the folder it stands for
-    bool InResults = false;    // the results folder itself: claimed in ".sources"
-    bool NewFolder = false;    // a sub-folder that does not exist yet
+    fs::path ClaimIn;          // the folder whose ".sources" records the claim; none: no record
+    std::optional<TNewFolder> NewFolder;  // a sub-folder that does not exist yet
 };
+
+// A project of a source folder whose place already holds another project of
+// that folder gets a place of its own: a project's branch-name file, runtime
+// unit, program and result files lie beside its copy, and two projects there
+// would share them.
+TPlace& OwnProjectPlace(TPlace& place) {
+    const TSubFolder own = ProjectPlaceFor(place.Results, place.Source);
+    if (!own.Exists) place.NewFolder = TNewFolder{own.Folder, kProjectRecord, place.Source};
+    place.Output = (own.Folder / place.Name).string();
+    return place;
+}
 
 TPlace PlaceOf(const std::string& source) {
     TPlace place;
@@ -134,22 +200,34 @@ TPlace PlaceOf(const std::string& source) {
     place.Source = SamePath(source);
     place.Name = fs::path(place.Source).filename().string();
     place.SourceFolder = fs::path(place.Source).parent_path().string();
-    const TSubFolder sub = SubFolderFor(place.Results, place.SourceFolder);
+    const bool project = IsProjectFile(place.Name);
+    if (project && ProjectPlaceFor(place.Results, place.Source).Exists)
+        return OwnProjectPlace(place);
+    if (!project)
+        if (const auto folder = ProjectPlaceOfUnits(place.Results, place.SourceFolder)) {
+            place.Output = (*folder / place.Name).string();
+            return place;
+        }
+    const TSubFolder sub = FolderPlaceFor(place.Results, place.SourceFolder);
     if (!sub.Exists) {
         const std::string owner = OwnerOf(place.Results, place.Name);
         // A source that is gone (deleted, or its folder moved) holds no place.
         const bool taken =
             (!owner.empty() && owner != place.Source && Exists(place.Results / place.Name) &&
              Exists(owner)) ||
-            (IsProjectFile(place.Name) &&
-             HoldsProjectOfOtherFolder(place.Results, place.Name, place.SourceFolder));
+            (project && HoldsProjectOfOtherFolder(place.Results, place.Name, place.SourceFolder));
         if (!taken) {
-            place.InResults = true;
+            if (project && HoldsOtherProjectOfFolder(place.Results, place.Name, place.SourceFolder))
+                return OwnProjectPlace(place);
+            place.ClaimIn = place.Results;
             place.Output = (place.Results / place.Name).string();
             return place;
         }
+        place.NewFolder = TNewFolder{sub.Folder, kFolderRecord, place.SourceFolder};
+    } else if (project && HoldsOtherProjectOfFolder(sub.Folder, place.Name, place.SourceFolder)) {
+        return OwnProjectPlace(place);
     }
-    place.NewFolder = !sub.Exists;
+    place.ClaimIn = sub.Folder;
     place.Output = (sub.Folder / place.Name).string();
     return place;
 }
@@ -157,35 +235,34 @@ TPlace PlaceOf(const std::string& source) {
 // The sub-folder comes with the claim, before the output and what the parse
 // writes beside it (its symbol file, its include outputs); a parse that fails
 // claims nothing and leaves no folder.
-fs::path MakeSubFolder(const TPlace& place) {
-    const fs::path folder = fs::path(place.Output).parent_path();
-    CreatePrivateFolders(folder.string());
-    SafeWriteFile((folder / kFolderRecord).string(), place.SourceFolder + "\n");
-    return folder;
+fs::path MakeSubFolder(const TNewFolder& folder) {
+    CreatePrivateFolders(folder.Folder.string());
+    SafeWriteFile((folder.Folder / folder.Record).string(), folder.Owner + "\n");
+    return folder.Folder;
 }
 
 }  // namespace
 
 std::string ResultsFileOf(const std::string& source, bool claim) {
     const TPlace place = PlaceOf(source);
-    if (claim && place.InResults) Claim(place.Results, place.Name, place.Source);
-    if (claim && place.NewFolder) MakeSubFolder(place);
+    if (claim && place.NewFolder) MakeSubFolder(*place.NewFolder);
+    if (claim && !place.ClaimIn.empty()) Claim(place.ClaimIn, place.Name, place.Source);
     return place.Output;
 }
 
 TResultsClaim::TResultsClaim(const std::string& source) : Source(source) {
     const TPlace place = PlaceOf(source);
-    Results = place.Results;
-    if (place.NewFolder) MadeFolder = MakeSubFolder(place);
+    if (place.NewFolder) MadeFolder = MakeSubFolder(*place.NewFolder);
 }
 
 void TResultsClaim::Record() {
     const TPlace place = PlaceOf(Source);
-    if (!place.InResults) return;
-    const fs::path record = Results / kSourcesRecord;
+    if (place.ClaimIn.empty()) return;
+    ClaimFolder = place.ClaimIn;
+    const fs::path record = ClaimFolder / kSourcesRecord;
     RecordedBefore.emplace();
     if (Exists(record)) *RecordedBefore = ReadRecord(record);
-    Claim(Results, place.Name, place.Source);
+    Claim(ClaimFolder, place.Name, place.Source);
 }
 
 TResultsClaim::~TResultsClaim() {
@@ -193,17 +270,21 @@ TResultsClaim::~TResultsClaim() {
     std::error_code ignored;
     try {
         if (RecordedBefore && *RecordedBefore)
-            SafeWriteFile((Results / kSourcesRecord).string(), **RecordedBefore);
+            SafeWriteFile((ClaimFolder / kSourcesRecord).string(), **RecordedBefore);
         else if (RecordedBefore)
-            fs::remove(Results / kSourcesRecord, ignored);
+            fs::remove(ClaimFolder / kSourcesRecord, ignored);
     } catch (const std::runtime_error&) {
         // The record stays; a claim whose file never comes holds no place.
     }
     // The sub-folder goes while it holds nothing but its record.
     if (MadeFolder.empty()) return;
+    const auto isRecord = [](const fs::path& file) {
+        return file.filename() == kFolderRecord || file.filename() == kProjectRecord;
+    };
     for (const auto& entry : fs::directory_iterator(MadeFolder, ignored))
-        if (entry.path().filename() != kFolderRecord) return;
-    fs::remove(MadeFolder / kFolderRecord, ignored);
+        if (!isRecord(entry.path())) return;
+    for (const char* record : {kFolderRecord, kProjectRecord})
+        fs::remove(MadeFolder / record, ignored);
     fs::remove(MadeFolder, ignored);
 }
 
@@ -368,4 +449,8 @@ std::string ProjectToOpen(const std::string& projectFile) {
 
 std::string ResultsFolderOf(const std::string& source) {
     return fs::path(ResultsFileOf(source, false)).parent_path().string() + "/";
+}
+
+void SetResultsProject(const std::string& projectFile) {
+    CurrentProject = projectFile;
 }

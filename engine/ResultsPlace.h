@@ -13,6 +13,12 @@
 // belongs to the first source put there. The results folder itself holds the
 // projects of one source folder at most (a project's run data lies beside its
 // copy); a project from another folder goes to its folder's sub-folder.
+// A place holds one project of a source folder: a second project of that
+// folder gets a sub-folder of its own, named after the project ("name",
+// "name-2", ...), whose ".project" names the project file it stands for;
+// while that project is the current one (SetResultsProject), the units of
+// its source folder go beside it, so that it has its own unit copies,
+// branch-name file, runtime unit and result files.
 #pragma once
 
 #include <chrono>
@@ -65,8 +71,8 @@ class TResultsClaim {
 
   private:
     std::string Source;
-    std::filesystem::path Results;
-    std::filesystem::path MadeFolder;  // the sub-folder made for the output
+    std::filesystem::path ClaimFolder;  // the folder whose ".sources" Record() changed
+    std::filesystem::path MadeFolder;   // the sub-folder made for the output
     // ".sources" as it was before Record() (nothing: there was none); set once recorded.
     std::optional<std::optional<std::string>> RecordedBefore;
     bool Kept = false;
@@ -89,6 +95,11 @@ std::string EncodeSourcesRecord(const TSourcesRecords& records);
 // run data there is mixed) and that source still exists; the source then gets
 // a copy of its own and the old files are left alone. Otherwise `projectFile`.
 std::string ProjectToOpen(const std::string& projectFile);
+
+// The project whose units are written now: the project file as it is open
+// (its copy in the results folder), empty when none. Set by the project's
+// owner whenever it opens, moves or closes a project.
+void SetResultsProject(const std::string& projectFile);
 
 // The folder of `ResultsFileOf(source, false)`, with a trailing "/".
 std::string ResultsFolderOf(const std::string& source);

@@ -14,10 +14,10 @@ struct TModuleInfo {
     std::string ModuleFile;         // the unit's full file name
 };
 
-// The branch range of a unit's text: `instrumented` once a line names the
-// runtime unit; the numbers of the "__i_ (" probe lines after that line give
-// the first and the last branch (-1 while none is found). A line whose
-// number cannot be read is passed over.
+// The branch range of a unit's text: `instrumented` once it names the
+// runtime unit `_Instr_`; the entry probes on the lines after the first such
+// name (read as tokens, however they are spaced or cased) give the first and
+// the last branch (-1 while none is found).
 struct TDetectedRange {
     bool Instrumented = false;
     std::int32_t FirstBranch = -1;

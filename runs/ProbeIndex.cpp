@@ -3,50 +3,20 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-const QString kEntryProbe = QStringLiteral("__i_ (");
-const QString kExitProbe = QStringLiteral("__e_ (");
-
-// The number between the probe's "(" (ending at `from`) and the next ")".
-std::optional<std::int32_t> ProbeNumber(QStringView line, qsizetype from) {
-    const qsizetype close = line.indexOf(u')', from);
-    if (close < 0) return std::nullopt;
-    bool ok = false;
-    const int number = line.mid(from, close - from).toInt(&ok);
-    if (!ok) return std::nullopt;
-    return number;
-}
-
-// Calls `each` with every line of `text` and its 0-based number; CR LF, LF
-// and CR all end a line.
-template <typename Each>
-void ForEachLine(const QString& text, Each each) {
-    int number = 0;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && text[i] != u'\n' && text[i] != u'\r') continue;
-        each(QStringView(text).mid(start, i - start), number++);
-        if (i + 1 < size && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-}
-
-}  // namespace
+#include "runs/ProbeCalls.h"
 
 TProbeIndex::TProbeIndex(const QString& text) {
     std::vector<std::pair<std::int32_t, int>> exits;  // branch, line
-    ForEachLine(text, [&](QStringView line, int number) {
-        const qsizetype entry = line.indexOf(kEntryProbe);
-        if (entry >= 0)
-            if (auto branch = ProbeNumber(line, entry + kEntryProbe.size()))
-                entries_.push_back({number, *branch});
-        for (qsizetype at = line.indexOf(kExitProbe); at >= 0;
-             at = line.indexOf(kExitProbe, at + 1))
-            if (auto branch = ProbeNumber(line, at + kExitProbe.size()))
-                exits.emplace_back(*branch, number);
-    });
+    TProbeCallSink sink;
+    sink.probe = [&](const TProbeCall& call) {
+        if (!call.Entry)
+            exits.emplace_back(call.Branch, call.Line);
+        else if (entries_.empty() || entries_.back().Line != call.Line)
+            entries_.push_back({call.Line, call.Branch});
+    };
+    const QByteArray bytes = text.toUtf8();
+    ReadProbeCalls(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                   sink);
     if (exits.empty()) return;
     const auto [low, high] = std::minmax_element(exits.begin(), exits.end());
     firstExit_ = low->first;

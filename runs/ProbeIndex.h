@@ -1,6 +1,7 @@
 #pragma once
-// Where the probes of an instrumented source stand: every "__i_ (n)" (a
-// branch's entry) and "__e_ (n)" (its exit) by line. Built once from the text
+// Where the probes of an instrumented source stand: every `__i_ (n)` (a
+// branch's entry) and `__e_ (n)` (its exit) by line, read as tokens
+// (ProbeCalls.h), however a formatter spaced or cased them. Built once from the text
 // and asked many times, so that the source viewer's status line costs the same
 // on a long unit as on a short one.
 //

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/PasPPrint.h"
+#include "engine/ResultsPlace.h"
 #include "engine/SafeFile.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/CodePatterns.h"
@@ -78,6 +79,7 @@ TProjectManager::TProjectManager(TPasPPrint& engine)
 
 TProjectManager::~TProjectManager() {
     MetricsCache.Close();
+    SetResultsProject({});
     Engine.ProjectHost = PreviousHost;
 }
 
@@ -88,6 +90,7 @@ void TProjectManager::OpenProject(const std::string& projectFile,
     ClearProject();
     DprFile = fs::absolute(projectFile).lexically_normal().string();
     DprDir = fs::path(DprFile).parent_path().string() + "/";
+    SetResultsProject(DprFile);
     MetricsCache.Open(DprFile);
     // Known before the runtime unit is written, so that a project file that
     // already names it is not parsed again.
@@ -115,6 +118,7 @@ void TProjectManager::ClearProject() {
     MetricsCache.Close();
     DprFile.clear();
     DprDir.clear();
+    SetResultsProject({});
     Rows.clear();
     max_hit = -1;
     RuntimeUnitAdded = false;
@@ -267,10 +271,17 @@ void TProjectManager::ProcessSelected(TIA action) {
     for (TProjectRow& row : Rows) {
         if (!row.Selected) continue;
         if (row.Missing() || !IsFile(row.Module.ModuleFile)) {
+            Warn("not found: " + row.Caption);
             progress.unitDone();
             continue;
         }
-        if (Unchanged(row, action)) continue;
+        if (Unchanged(row, action)) {
+            if (action == tia_instrument && row.Instrumented)
+                Warn("already instrumented: " + row.Caption);
+            else if (action == tia_deinstrument && !row.Instrumented)
+                Warn("not instrumented: " + row.Caption);
+            continue;
+        }
         ProcessRow(row, action);
         // A stop clicked during the parse or while the step lets events
         // through ends the job (the next parse would clear the flag).

@@ -22,6 +22,7 @@
 
 #include "engine/EngineHost.h"
 #include "engine/EngineTypes.h"
+#include "engine/grammar/PackageSections.h"
 #include "runs/CallGraphUnits.h"
 #include "runs/ModuleInfo.h"
 #include "runs/ProfileData.h"
@@ -87,7 +88,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
 
     // Runs the engine with `action` over the selected rows in list order. The
     // progress shows only when more than one row is selected; a row that is
-    // left as it is (already in the wanted state) takes no step.
+    // left as it is (already in the wanted state) takes no step. Each row
+    // passed over is named in the warning list with the reason ("already
+    // instrumented: ", "not instrumented: ", "not found: " and its caption).
     void ProcessSelected(TIA action);
     // "Scan Strings": moves the literals of the selected units into the
     // project-specific language data module, which grows unit after unit.
@@ -210,6 +213,9 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     // Names, in the moved project file, every unit that stays outside its new
     // folder by its full path.
     void PointMovedEntriesAtUnits(const std::string& newProjectFile);
+    // How the combined unit's uses clauses spell each used unit.
+    std::map<std::string, std::string> UsedUnitSpellings(
+        const TCombinedSections& sections, const std::vector<std::string>& combined) const;
     // The row's caption from its unit file and the project folder.
     std::string CaptionOf(const TProjectRow& row) const;
 

@@ -2,12 +2,15 @@
 // collection and the file written.
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "engine/PasPPrint.h"
 #include "engine/SafeFile.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/UsesScanner.h"
+#include "engine/scanner/FolderCache.h"
+#include "engine/scanner/PascalScanner.h"
 #include "runs/ProjectManager.h"
 #include "runs/UnitCombiner.h"
 
@@ -36,7 +39,48 @@ std::string JoinedNames(const std::vector<std::string>& names) {
     return text;
 }
 
+// The names of the combined units' uses clauses as their first mention
+// writes them, by their lower-case form, scanning `files` in order.
+std::map<std::string, std::string> FirstSpellings(const std::vector<std::string>& files) {
+    std::map<std::string, std::string> spelling;
+    for (const std::string& file : files) {
+        TUsesScanner scanner;
+        scanner.FileName = file;
+        try {
+            scanner.Scan(2);
+        } catch (const std::exception&) {
+            continue;  // the collection names what cannot be read
+        }
+        for (const auto* names : {&scanner.InterFaceUnits, &scanner.ImplementationUnits})
+            for (const std::string& name : *names)
+                spelling.emplace(LowerCase(name), name);
+    }
+    return spelling;
+}
+
 }  // namespace
+
+// A used unit keeps the spelling of its file where the project finds units
+// (on a system whose unit files are found by their exact or lower-case
+// name, "_instr_" would miss "_Instr_.pas"), else of its first mention.
+std::map<std::string, std::string> TProjectManager::UsedUnitSpellings(
+    const TCombinedSections& sections, const std::vector<std::string>& combined) const {
+    std::vector<std::string> folders{DprDir.empty() ? std::string(".") : DprDir};
+    for (const std::string& folder : UnitSearchFolders())
+        folders.push_back(folder);
+    TFolderCache listings;
+    const std::map<std::string, std::string> mentioned = FirstSpellings(combined);
+    std::map<std::string, std::string> spelling;
+    for (const auto* units : {&sections.InterfaceUnits, &sections.ImplementationUnits})
+        for (const std::string& name : *units) {
+            const std::string file = FindFileInFolders(name + ".pas", folders, listings);
+            if (!file.empty())
+                spelling[name] = fs::path(file).stem().string();
+            else if (const auto first = mentioned.find(name); first != mentioned.end())
+                spelling[name] = first->second;
+        }
+    return spelling;
+}
 
 std::string TProjectManager::CombineSelectedUnits() {
     std::vector<std::string> files;
@@ -90,10 +134,14 @@ std::string TProjectManager::CombineSelectedUnits() {
         sections.InterfaceUnits.erase(name);
         sections.ImplementationUnits.erase(name);
     }
+    std::vector<std::string> combined;
+    for (const int index : order.Order)
+        combined.push_back(files[static_cast<std::size_t>(index)]);
+    const std::map<std::string, std::string> spelling = UsedUnitSpellings(sections, combined);
     const std::string target = CombinedUnitFileName(DprDir.empty() ? "." : DprDir);
     const std::string unitName = fs::path(target).stem().string();
     try {
-        SafeWriteFile(target, CombinedUnitText(unitName, sections));
+        SafeWriteFile(target, CombinedUnitText(unitName, sections, spelling));
     } catch (const std::exception& error) {
         Warn("Combine Units: " + target + " could not be written: " + error.what());
         return {};

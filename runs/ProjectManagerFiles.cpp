@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/PasPPrint.h"
+#include "engine/ResultsPlace.h"
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
 #include "runs/ProjectFiles.h"
@@ -78,6 +79,7 @@ void TProjectManager::MoveProjectTo(const std::string& newProjectFile) {
     if (moved == DprFile) {
         DprFile = newFile;
         DprDir = fs::path(DprFile).parent_path().string() + "/";
+        SetResultsProject(DprFile);
         MetricsCache.MoveTo(DprFile);
         // A missing unit keeps its caption in parentheses, so that it stays
         // out of every job.

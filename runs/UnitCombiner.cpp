@@ -36,12 +36,15 @@ std::string WithCrLf(const std::string& text) {
     return result;
 }
 
-void AppendUses(std::string& text, const std::set<std::string>& units) {
+void AppendUses(std::string& text, const std::set<std::string>& units,
+                const std::map<std::string, std::string>& spelling) {
     text += "uses";
     text += kEol;
     std::size_t left = units.size();
     for (const std::string& unit : units) {
-        text += "  " + unit + (--left == 0 ? ";" : ",");
+        const auto spelled = spelling.find(unit);
+        text +=
+            "  " + (spelled == spelling.end() ? unit : spelled->second) + (--left == 0 ? ";" : ",");
         text += kEol;
     }
 }
@@ -103,7 +106,8 @@ std::string CombinedUnitFileName(const std::string& folder) {
     return (fs::path(folder) / name).string();
 }
 
-std::string CombinedUnitText(const std::string& unitName, const TCombinedSections& sections) {
+std::string CombinedUnitText(const std::string& unitName, const TCombinedSections& sections,
+                             const std::map<std::string, std::string>& spelling) {
     std::string text = "unit " + unitName + "; // combined by Brindlewick";
     text += kEol;
     text += kEol;
@@ -111,14 +115,15 @@ std::string CombinedUnitText(const std::string& unitName, const TCombinedSection
     text += kEol;
     text += kEol;
     if (!sections.InterfaceUnits.empty()) {
-        AppendUses(text, sections.InterfaceUnits);
+        AppendUses(text, sections.InterfaceUnits, spelling);
         text += kEol;
     }
     text += WithCrLf(sections.Interface);
     text += "implementation";
     text += kEol;
     text += kEol;
-    if (!sections.ImplementationUnits.empty()) AppendUses(text, sections.ImplementationUnits);
+    if (!sections.ImplementationUnits.empty())
+        AppendUses(text, sections.ImplementationUnits, spelling);
     text += WithCrLf(sections.Implementation);
     text += kEol;
     text += "initialization";

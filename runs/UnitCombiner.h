@@ -7,6 +7,7 @@
 // four sections (the engine under tia_package) before asking for the text.
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,5 +37,7 @@ TCombineOrder OrderByInterfaceUses(
 std::string CombinedUnitFileName(const std::string& folder);
 
 // The combined unit `unitName` with CR LF line ends; the streams' own line
-// breaks become CR LF too.
-std::string CombinedUnitText(const std::string& unitName, const TCombinedSections& sections);
+// breaks become CR LF too. The uses clauses write each (lower-case) name as
+// `spelling` spells it, else as it is.
+std::string CombinedUnitText(const std::string& unitName, const TCombinedSections& sections,
+                             const std::map<std::string, std::string>& spelling = {});

@@ -162,7 +162,7 @@ void TFrmCover::LVCoverClick() {
     const QTableWidgetItem* unit = row >= 0 ? LVCover->item(row, 1) : nullptr;
     if (branch && unit && !unit->text().isEmpty()) {
         host_.LoadSourceFile(host_.ResolveUnitFile(unit->text().toStdString()));
-        source_.Search(true, true, true, QStringLiteral("__i_ (%1)").arg(branch->text()));
+        source_.ShowEntryProbe(branch->text().toInt());
     }
     activateWindow();
     LVCover->setFocus();

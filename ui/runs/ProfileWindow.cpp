@@ -209,12 +209,17 @@ void TFrmProfile::AddProfileResults() {
     TProfileData& data = ProfileResults();
     // An import that finds no files leaves no data of an earlier one behind.
     data.Clear();
-    if (!std::filesystem::exists(ProfileFileName(folder, 1)) || !std::filesystem::exists(names)) {
+    // The message names exactly the files that are missing.
+    QStringList missing;
+    if (!std::filesystem::exists(ProfileFileName(folder, 1)))
+        missing << QString::fromStdString(folder + kProfileFile + ".*");
+    if (!std::filesystem::exists(names)) missing << QString::fromStdString(names);
+    if (!missing.empty()) {
         NoteLastAction("Files don't exist");
-        Dialogs().error(this, DMStrings().GetText("@error"),
-                        FormatText(DMStrings().GetText("@noprofile"),
-                                   {QString::fromStdString(folder + kProfileFile + ".*"),
-                                    QString::fromStdString(names)}));
+        Dialogs().error(
+            this, DMStrings().GetText("@error"),
+            FormatText(DMStrings().GetText(missing.size() == 1 ? "@noprofilefile" : "@noprofile"),
+                       missing));
         return;
     }
     NoteLastAction("Files do exist");
@@ -408,8 +413,7 @@ void TFrmProfile::ShowSource() {
     if (selection.Unit.empty()) return;
     host_.LoadSourceFile(host_.ResolveUnitFile(selection.Unit));
     if (!selection.Branch.empty())
-        source_.Search(true, true, true,
-                       QStringLiteral("__i_ (%1)").arg(QString::fromStdString(selection.Branch)));
+        source_.ShowEntryProbe(QString::fromStdString(selection.Branch).toInt());
 }
 
 void TFrmProfile::PrevBranch() {

@@ -222,6 +222,21 @@ void TFrmSource::SelectLine(int line) {
     UpdateStatus(editor);
 }
 
+bool TFrmSource::ShowEntryProbe(std::int32_t branch) {
+    TMyRichEdit* editor = ActiveEditor();
+    if (!editor) return false;
+    for (const TProbeIndex::TEntryProbe& probe : editor->Probes().EntryProbes()) {
+        if (probe.Branch != branch) continue;
+        const QString text = editor->text(probe.Line);
+        int indent = 0;
+        while (indent < text.size() && text[indent].isSpace())
+            ++indent;
+        GotoLine(probe.Line, indent);
+        return true;
+    }
+    return false;
+}
+
 bool TFrmSource::Search(bool ignoreCase, bool fromTop, bool quiet, const QString& text) {
     TMyRichEdit* editor = ActiveEditor();
     if (!editor) return false;

@@ -40,6 +40,9 @@ class TFrmSource : public TFrmChildWin {
     void GotoLine(int line, int column = 0);
     void SelectLine(int line);
     bool Search(bool ignoreCase, bool fromTop, bool quiet, const QString& text);
+    // Caret to the entry probe of `branch` in the active file, however it is
+    // spaced or cased; false (and the caret stays) when the file has none.
+    bool ShowEntryProbe(std::int32_t branch);
     bool CloseActiveFile();
     bool CloseAll();
     void CloseFileByName(const std::string& name);

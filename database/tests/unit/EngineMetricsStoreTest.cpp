@@ -63,13 +63,12 @@ TEST_F(EngineMetricsStore, WithoutACurrentProjectNothingIsStoredOrReported) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(EngineMetricsStore, ARoutineThatDoesNotFitIsReportedAndTheOthersStored) {
+TEST_F(EngineMetricsStore, ALongRoutineNameIsStoredAndNothingReported) {
     parseUnit(std::string(61, 'x'));
     store.ParseFinished(true);
-    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows().size(), 2u);
     ASSERT_EQ(reports.size(), 1u);
-    ASSERT_EQ(reports[0].Problems.size(), 1u);
-    EXPECT_NE(reports[0].Problems[0].find("Main.pas"), std::string::npos);
+    EXPECT_TRUE(reports[0].Problems.empty());
 }
 
 struct RoutineLineCase {

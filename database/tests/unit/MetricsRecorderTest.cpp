@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/MetricsRecorder.h"
+#include "database/SqliteConnection.h"
 #include "database/tests/support/DataTestSupport.h"
 
 namespace {
@@ -79,14 +80,36 @@ TEST_F(MetricsRecorder, NothingIsStoredWithoutACurrentProject) {
     EXPECT_TRUE(Rows().empty());
 }
 
-TEST_F(MetricsRecorder, ARoutineThatDoesNotFitIsLeftOutAndNamed) {
+TEST_F(MetricsRecorder, ARoutineOfAFileWhoseNameDoesNotFitIsLeftOutAndNamed) {
     auto routines = UnitRoutines();
-    routines[0].FuncName = std::string(61, 'L');
+    routines[0].Module = std::string(61, 'M') + ".pas";
 
     const auto result = recorder.StoreParse(17, routines);
 
     EXPECT_EQ(result.Stored, 1);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("FuncName"), std::string::npos);
+    EXPECT_NE(result.Problems[0].find("Module"), std::string::npos);
     EXPECT_EQ(Rows().size(), 1u);
+}
+
+// Routine names of any length are kept: whole while the column holds them,
+// else as far as it does, and a parse again finds the same row.
+TEST_F(MetricsRecorder, ALongRoutineNameIsStoredWithoutAProblem) {
+    for (const std::size_t length : {61u, 255u, 300u}) {
+        SCOPED_TRACE(length);
+        auto routines = UnitRoutines();
+        std::string name(length, 'L');
+        name.front() = 'T';
+        routines[0].FuncName = name;
+        for (int parse = 0; parse < 2; ++parse) {
+            const auto result = recorder.StoreParse(17, routines);
+            EXPECT_EQ(result.Stored, 2);
+            EXPECT_TRUE(result.Problems.empty());
+        }
+        const auto stored = QueryFile(folder.file("pdfuncs.cds"),
+                                      "SELECT FuncName FROM Functions WHERE FuncName LIKE 'TL%'");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0], name.substr(0, 255));
+        TSqliteConnection(folder.file("pdfuncs.cds")).exec("DELETE FROM Functions");
+    }
 }

@@ -45,7 +45,7 @@ TEST(TableFiles, FirstStartCreatesEveryTableWithItsColumnsIndexesAndSeedRows) {
     EXPECT_TRUE(fs::is_empty(folder.file("backup")));
     EXPECT_EQ(ColumnsOf(folder.file("pdfuncs.cds"), "Functions"),
               (std::vector<std::string>{
-                  "Project|INT32|1", "Module|VARCHAR(60)|0", "FuncName|VARCHAR(60)|0",
+                  "Project|INT32|1", "Module|VARCHAR(60)|0", "FuncName|VARCHAR(255)|0",
                   "FuncDate|DATE|0", "FuncCRC|VARCHAR(2)|0", "Programmer|VARCHAR(32)|0",
                   "Cyclomatic|INT32|0", "LOC|INT32|0", "Nesting|INT32|0", "Comments|INT32|0"}));
     EXPECT_EQ(ColumnsOf(folder.file("lookup.cds"), "Lookup"),
@@ -174,4 +174,49 @@ TEST(TableFiles, ASecondUnreadableFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(ReadTextFile(folder.file("lookup.cds.unreadable")), "first broken copy");
     EXPECT_EQ(ReadTextFile(folder.file("lookup.cds.unreadable.1")), "second broken copy");
     EXPECT_EQ(QueryFile(folder.file("lookup.cds"), "SELECT count(*) FROM Lookup").front(), "13");
+}
+
+// The routine table of an earlier version, whose routine names held at most
+// 60 characters: its rows stay, it takes longer names from then on, and the
+// backup keeps the file as it was.
+TEST(TableFiles, ARoutineTableOfAnEarlierVersionKeepsItsRowsAndTakesLongerNames) {
+    TTempDataFolder folder;
+    OpenData(folder);
+    const std::string file = folder.file("pdfuncs.cds");
+    fs::remove(file);
+    {
+        TSqliteConnection old(file);
+        old.exec(
+            "CREATE TABLE Functions (Project INT32 NOT NULL CHECK (Project BETWEEN -2147483648 "
+            "AND 2147483647), Module VARCHAR(60) CHECK (length(Module) <= 60), FuncName "
+            "VARCHAR(60) CHECK (length(FuncName) <= 60), FuncDate DATE, FuncCRC VARCHAR(2) CHECK "
+            "(length(FuncCRC) <= 2), Programmer VARCHAR(32) CHECK (length(Programmer) <= 32), "
+            "Cyclomatic INT32 CHECK (Cyclomatic BETWEEN -2147483648 AND 2147483647), LOC INT32 "
+            "CHECK (LOC BETWEEN -2147483648 AND 2147483647), Nesting INT32 CHECK (Nesting "
+            "BETWEEN -2147483648 AND 2147483647), Comments INT32 CHECK (Comments BETWEEN "
+            "-2147483648 AND 2147483647))");
+        old.exec(
+            "CREATE UNIQUE INDEX IProject ON Functions (Project, Module, FuncName, FuncDate, "
+            "FuncCRC)");
+        old.exec(
+            "INSERT INTO Functions VALUES (7, 'Old.pas', 'Kept', '2020-01-02', 'AB', 'someone', "
+            "1, 2, 3, 4)");
+    }
+    const auto oldColumns = ColumnsOf(file, "Functions");
+
+    const auto data = OpenData(folder);
+    EXPECT_TRUE(data->notices().empty());
+    EXPECT_EQ(ColumnsOf(folder.file("backup/pdfuncs.cds"), "Functions"), oldColumns);
+    EXPECT_NE(ColumnsOf(file, "Functions"), oldColumns);
+    EXPECT_EQ(QueryFile(file, "SELECT * FROM Functions"),
+              std::vector<std::string>{"7|Old.pas|Kept|2020-01-02|AB|someone|1|2|3|4"});
+    EXPECT_EQ(IndexesOf(file, "Functions"), std::vector<std::string>{"IProject|1"});
+    const std::string longName(200, 'N');
+    TSqliteConnection(file).exec("INSERT INTO Functions VALUES (7, 'Old.pas', '" + longName +
+                                 "', '2020-01-02', 'AB', 'someone', 1, 2, 3, 4)");
+    EXPECT_EQ(QueryFile(file, "SELECT length(FuncName) FROM Functions ORDER BY 1"),
+              (std::vector<std::string>{"4", "200"}));
+    OpenData(folder);
+    EXPECT_EQ(QueryFile(file, "SELECT count(*) FROM Functions"), std::vector<std::string>{"2"})
+        << "a widened table opens as it is";
 }

@@ -1,6 +1,7 @@
 // Where projects go in the results folder: a project's run data (branch-name
 // file, runtime unit, program, result files) lies beside its copy, so the
-// results folder itself holds the projects of one source folder at most; a
+// results folder itself holds the projects of one source folder at most, and
+// a second project of one folder gets a place of its own; a
 // sub-folder exists before a parse writes into it; a copy that an earlier
 // version left beside another folder's project opens from its source.
 
@@ -52,15 +53,43 @@ TEST_F(ResultsPlace, TheResultsFolderItselfHoldsTheProjectsOfOneFolder) {
     };
     const TCase kCases[] = {
         {"one/First.dpr", "First.dpr"},
-        {"one/Second.dpr", "Second.dpr"},  // the same folder: beside the first
+        {"one/Second.dpr", "Second/Second.dpr"},  // the same folder: a place of its own
         {"one/Unit1.pas", "Unit1.pas"},
         {"two/Third.dpr", "two/Third.dpr"},  // another folder: a sub-folder of its own
         {"two/Unit2.pas", "two/Unit2.pas"},  // and its units with it
         {"three/Lib.pas", "Lib.pas"},        // a unit has no run data of its own
         {"one/First.dpr", "First.dpr"},      // placed again: where it is
+        {"one/Second.dpr", "Second/Second.dpr"},
     };
     for (const TCase& c : kCases)
         EXPECT_EQ(Place(Source(c.Source)), ResultsDir + c.Output) << c.Source;
+}
+
+// While a project with a place of its own is the current one, the units of its
+// source folder go beside it; a unit of another folder, and any unit while
+// another project is current, goes where that folder's outputs go.
+TEST_F(ResultsPlace, TheUnitsOfAProjectWithAPlaceOfItsOwnGoBesideIt) {
+    Place(Source("one/First.dpr"));
+    const std::string second = Place(Source("one/Second.dpr"));
+    ASSERT_EQ(second, ResultsDir + "Second/Second.dpr");
+    struct TCase {
+        std::string Project;  // the current project's copy
+        const char* Source;
+        const char* Output;
+    };
+    const TCase kCases[] = {
+        {second, "one/Shared.pas", "Second/Shared.pas"},
+        {second, "three/Lib.pas", "Lib.pas"},
+        {ResultsDir + "First.dpr", "one/Shared.pas", "Shared.pas"},
+        {"", "one/Shared.pas", "Shared.pas"},
+        {second, "one/Shared.pas", "Second/Shared.pas"},
+    };
+    for (const TCase& c : kCases) {
+        SetResultsProject(c.Project);
+        EXPECT_EQ(Place(Source(c.Source)), ResultsDir + c.Output) << c.Project << " " << c.Source;
+    }
+    SetResultsProject({});
+    EXPECT_EQ(ReadWholeFile(ResultsDir + "Second/.project"), Source("one/Second.dpr") + "\n");
 }
 
 TEST_F(ResultsPlace, ASubFolderIsMadeWhenTheOutputIsClaimed) {

@@ -64,6 +64,22 @@ TEST(ProbeIndex, AnswersAsThePlainSearchOnEveryLine) {
     }
 }
 
+// A formatter may write the probes as it writes other calls: the same unit
+// with its probes unspaced and upper-cased answers as the plain search over
+// the unit as instrumenting wrote it.
+TEST(ProbeIndex, AnswersAlikeForProbesAsAFormatterWritesThem) {
+    std::mt19937 random(11);
+    for (int unit = 0; unit < 10; ++unit) {
+        const QStringList lines = RandomUnit(random, 1 + static_cast<int>(random() % 8), 1);
+        QString formatted = lines.join("\n");
+        formatted.replace("__i_ (", "__I_(").replace("__e_ (", "__E_(");
+        const TProbeIndex index(formatted);
+        for (int line = 0; line < lines.size(); ++line)
+            ASSERT_EQ(index.BranchAtLine(line, 60), PlainSearch(lines, line, 60))
+                << "unit " << unit << " line " << line;
+    }
+}
+
 TEST(ProbeIndex, ListsTheFirstEntryProbeOfEachLineAndSkipsTextThatIsNoNumber) {
     const TProbeIndex index("begin __i_ (3); __i_ (4);\r{ __i_ (x) }\rbegin __i_ (12);\r");
     ASSERT_EQ(index.EntryProbes().size(), 2u);

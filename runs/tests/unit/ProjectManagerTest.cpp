@@ -75,6 +75,19 @@ TEST(ProjectManagerRanges, AreReadFromTheProbesAfterTheRuntimeUnit) {
         {"a number that cannot be read is passed over",
          "_instr_\n__i_ (x);\n__i_ (4);\n",
          {true, 4, 4}},
+        {"probes as a formatter may space and case them",
+         "uses _Instr_;\n  __i_(7);\n  __I_ ( 8 ) ;\n  __i_\n  (\n 9);\n__e_(9);\n",
+         {true, 7, 9}},
+        {"a probe's text in a comment or a string is none",
+         "uses _Instr_;\n{ __i_ (1) }\n(* __i_ (2) *)\n// __i_ (3)\nS := '__i_ (4)';\n"
+         "__i_ (5);\n",
+         {true, 5, 5}},
+        {"the runtime unit's name in a comment marks nothing",
+         "{ _Instr_ }\n__i_ (2);\n",
+         {false, -1, -1}},
+        {"an identifier that only begins like a probe is none",
+         "uses _Instr_;\n__i_x (3);\nA.__i_y(4);\n__i_ (5);\n",
+         {true, 5, 5}},
     };
     for (const TRangeCase& c : cases) {
         SCOPED_TRACE(c.Name);

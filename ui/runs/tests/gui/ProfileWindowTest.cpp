@@ -2,6 +2,7 @@
 // the tests, with a real source viewer behind the fake main window.
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAction>
 #include <QCategoryAxis>
@@ -300,15 +301,25 @@ TEST_F(ProfileWindow, ACancelledChooserShowsTheEmptyWindow) {
     EXPECT_FALSE(window_->InfoAboutBranch(1, hits, time));
 }
 
+// The message names exactly the files that are missing: the result files
+// alone while the branch-name file is there, else both.
 TEST_F(ProfileWindow, MissingResultFilesAreReportedAndNothingIsRead) {
-    TScriptedDialogs dialogs;
-    window_->AddProfileResults();
-    EXPECT_EQ(host_.chooserShown, 0);
-    EXPECT_FALSE(window_->isVisible());
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].caption, "Error");
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
-        QString::fromStdString("Profile files " + host_.folder.File("__p_.qv.*") + ", ")));
+    const std::string results = host_.folder.File("__p_.qv.*");
+    const std::string names = host_.folder.File("__n_.qv");
+    for (const bool namesThere : {true, false}) {
+        SCOPED_TRACE(namesThere);
+        if (!namesThere) std::filesystem::remove(names);
+        TScriptedDialogs dialogs;
+        window_->AddProfileResults();
+        EXPECT_EQ(host_.chooserShown, 0);
+        EXPECT_FALSE(window_->isVisible());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].caption, "Error");
+        EXPECT_EQ(dialogs.shown()[0].text.toStdString(),
+                  namesThere ? results + " not found. Profile cannot be generated."
+                             : "Profile files " + results + ", " + names +
+                                   " not found. Profile cannot be generated.");
+    }
 }
 
 TEST_F(ProfileWindow, ADamagedFileIsReportedAndTheImportEndsWithTheOthers) {

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +44,7 @@
 #include "ui/database/DBFuncsWindow.h"
 #include "ui/database/DBProjectsWindow.h"
 #include "ui/database/ProjectSettingsPanel.h"
+#include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
@@ -79,6 +81,16 @@ class ProjectDatabaseTest : public ::testing::Test {
         scripted.answerQuestion(true);
         database.Session().CheckForProject(path(name).toStdString());
         return database.CurrentProjectID();
+    }
+    // A project manager attached before the database, as at start-up, over
+    // sources formatted in place.
+    TFrmProject* AttachProjectManagerInPlace() {
+        database.Detach();
+        auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
+        main.AttachProjectManager(manager);
+        database.Attach(main);
+        main.PasPPrint1.Options.OverwritePAS = true;
+        return manager;
     }
     QStringList column(const QTableView& view, int column) const {
         QStringList texts;
@@ -492,11 +504,7 @@ TEST_F(ProjectSettingsPanelTest, ThePanelSpeaksBothLanguages) {
 // implement (by the test's own scan) once, the lengthened one with the lines
 // the test added, the others as before.
 TEST_F(ProjectDatabaseTest, TheFunctionsOverviewListsEachRoutineOnceWithItsLatestFigures) {
-    database.Detach();
-    auto* manager = new TFrmProject(&main, main.PasPPrint1, {});
-    main.AttachProjectManager(manager);
-    database.Attach(main);
-    main.PasPPrint1.Options.OverwritePAS = true;
+    TFrmProject* manager = AttachProjectManagerInPlace();
     const std::filesystem::path fixture =
         std::filesystem::path(WK_SOURCE_ROOT) / "views/tests/fixtures/CallProject";
     std::set<std::pair<std::string, std::string>> routines;
@@ -555,6 +563,40 @@ TEST_F(ProjectDatabaseTest, TheFunctionsOverviewListsEachRoutineOnceWithItsLates
         EXPECT_EQ(after.find(routine)->second, before.find(routine)->second + added)
             << routine.second << ": the figures of the latest parse";
     }
+}
+
+// Routine names longer than the routine table once held (60 characters), as
+// real programs have them: formatting the project from the project manager
+// records each routine under its whole name, and the error list stays empty.
+TEST_F(ProjectDatabaseTest, LongRoutineNamesAreRecordedWhole) {
+    TFrmProject* manager = AttachProjectManagerInPlace();
+    const std::string routine = "ComputeTheRunningTotalsOfEveryAccountAndWriteThemIntoTheLedger";
+    const std::string type = "TLedgerAccountReconciliationService";
+    const std::string method = "ReconcileTheAccountsOfTheWholeYearAgainstTheBank";
+    ASSERT_GT(routine.size(), 60u);
+    ASSERT_GT(type.size() + 1 + method.size(), 60u);
+    writeFile("Ledger.dpr", "program Ledger;\nuses\n  Books in 'Books.pas';\nbegin\nend.\n");
+    writeFile(
+        "Books.pas",
+        QByteArray::fromStdString(
+            "unit Books;\ninterface\ntype\n  " + type + " = class\n    procedure " + method +
+            ";\n  end;\nprocedure " + routine + ";\nimplementation\nprocedure " + routine +
+            ";\nbegin\nend;\n" + "procedure " + type + "." + method + ";\nbegin\nend;\nend.\n"));
+    scripted.answerQuestion(true);
+    main.LoadSourceFile(path("Ledger.dpr").toStdString());
+    ASSERT_NE(database.CurrentProjectID(), -1);
+    manager->ListView1->selectAll();
+    manager->ToolForm->trigger();
+
+    for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+        ADD_FAILURE() << FrmErrors()->LBErrors->item(line)->text().toStdString();
+    main.Menu.item("FunctionsOverview1")->trigger();
+    TFrmDBFuncs* window = database.FrmDBFuncs();
+    std::set<std::string> listed;
+    for (int row = 0; row < window->Model->rowCount(); ++row)
+        listed.insert(window->Model->record(row).textOr("FuncName"));
+    window->close();
+    EXPECT_EQ(listed, (std::set<std::string>{routine, type + "." + method}));
 }
 
 class RoutineWindowTest : public ProjectDatabaseTest {

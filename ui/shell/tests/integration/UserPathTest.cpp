@@ -18,6 +18,7 @@
 // then each reopened, keep their own branch ranges, branch names and results.
 // Run time with fpc: about 40 s (three builds and runs of the demo).
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +31,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -42,6 +44,7 @@
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
+#include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/CoverWindow.h"
 #include "ui/runs/ProfileWindow.h"
@@ -53,6 +56,7 @@
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/tests/support/ProjectWindowFor.h"
 #include "ui/shell/tests/support/ReloadAnswers.h"
+#include "ui/views/CallGraphWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -166,9 +170,10 @@ std::map<std::int32_t, std::string> RoutinesOfBranches(const std::string& namesF
     return routines;
 }
 
-// The branch numbers of the entry probes written in `text`.
+// The branch numbers of the entry probes written in `text`, however a
+// formatter spaced or cased them.
 std::set<std::int32_t> ProbesIn(const std::string& text) {
-    static const std::regex probe(R"(__i_ \((\d+)\))");
+    static const std::regex probe(R"((?:^|[^\w])__i_\s*\(\s*(\d+)\s*\))", std::regex::icase);
     std::set<std::int32_t> branches;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), probe);
          it != std::sregex_iterator(); ++it)
@@ -383,7 +388,8 @@ class UserPathTest : public ::testing::Test {
             int line = 0;
             int column = 0;
             editor->getCursorPosition(&line, &column);
-            EXPECT_EQ(editor->text(line).trimmed(), QStringLiteral("__i_ (%1);").arg(branch))
+            EXPECT_EQ(ProbesIn(editor->text(line).toStdString()),
+                      std::set<std::int32_t>{branch.toInt()})
                 << "branch " << branch.toStdString() << " in " << viewer->ActiveFileName();
             EXPECT_EQ(fs::path(viewer->ActiveFileName()).filename().string(),
                       cover->LVCover->item(row, 1)->text().toStdString());
@@ -401,6 +407,68 @@ class UserPathTest : public ::testing::Test {
                 << FrmErrors()->LBErrors->item(line)->text().toStdString();
     }
 
+    // The second project of the user's in a folder of its own; answers the folder.
+    std::string WriteTallyProject() const {
+        const std::string tally = folder.File("tally");
+        fs::create_directories(tally);
+        WriteBytes(tally + "/Tally.pas", kTallyUnit);
+        WriteBytes(tally + "/Counting.dpr", kTallyProgram);
+        return tally;
+    }
+    // The result files and the branch-name file beside a project's copy.
+    static std::map<std::string, std::string> RunFiles(const std::string& copy) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(fs::path(copy).parent_path()))
+            if (entry.path().filename().string().starts_with("__"))
+                files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        return files;
+    }
+    // Each project (its source and the calls its code implies) instrumented,
+    // built and run in turn; then, after a restart, each reopened and its
+    // results imported. Each shows its own ranges and calls throughout, and
+    // the run files of each stay as its own run left them. Answers the copies.
+    std::vector<std::string> RunEachThenReopen(
+        const std::vector<std::pair<std::string, std::map<std::string, std::int64_t>>>& sources) {
+        struct TProject {
+            std::string Copy;
+            std::map<std::string, std::int64_t> Calls;
+            std::map<std::string, QString> Ranges;
+            std::map<std::string, std::string> Files;
+        };
+        std::vector<TProject> projects;
+        for (const auto& [source, calls] : sources) {
+            SCOPED_TRACE(source);
+            main->LoadSourceFile(source);
+            EXPECT_FALSE(Manager().Rows.empty());
+            OnAllUnits(projectWindow->ToolInst);
+            BuildAllAndRun();
+            ExpectRoutineCalls(calls);
+            EXPECT_EQ(ShownRanges(), RangesOfProbes());
+            projects.push_back(
+                {Manager().DprFile, calls, ShownRanges(), RunFiles(Manager().DprFile)});
+            EXPECT_TRUE(projects.back().Files.contains("__p_.qv.1"));
+        }
+        for (const TProject& project : projects)
+            EXPECT_EQ(RunFiles(project.Copy), project.Files)
+                << project.Copy << ": no other project's command touched its run data";
+        Restart();
+        std::vector<std::string> copies;
+        for (const TProject& project : projects) {
+            SCOPED_TRACE("reopened " + project.Copy);
+            main->LoadSourceFile(project.Copy);
+            EXPECT_EQ(ShownRanges(), project.Ranges);
+            EXPECT_EQ(ShownRanges(), RangesOfProbes());
+            TriggerConfirmingChooser("ImportResults1");
+            ExpectRoutineCalls(project.Calls);
+            copies.push_back(project.Copy);
+        }
+        for (const auto& shown : dialogs.shown())
+            EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
+        return copies;
+    }
+
+    // The options a user has by default, whatever a test before left stored.
+    TFreshSettings freshSettings;
     TTempFolder folder;
     TScriptedDialogs dialogs;
     // Opening a never-run branch leaves its unit open; De-Instrument rewrites it.
@@ -440,42 +508,12 @@ TEST_F(UserPathTest, FormatCompileInstrumentBuildAndRunThenDeInstrumentAndAgain)
 // show the calls its code implies.
 TEST_F(UserPathTest, TwoProjectsEachKeepTheirOwnRangesAndResults) {
     if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
-    const std::string tally = folder.File("tally");
-    fs::create_directories(tally);
-    WriteBytes(tally + "/Tally.pas", kTallyUnit);
-    WriteBytes(tally + "/Counting.dpr", kTallyProgram);
-
-    struct TProject {
-        std::string Copy;
-        std::map<std::string, std::int64_t> Calls;
-        std::map<std::string, QString> Ranges;
-    };
-    std::vector<TProject> projects;
-    for (const auto& [source, calls] : {std::pair{folder.File("src/demo.dpr"), DemoCalls()},
-                                        std::pair{tally + "/Counting.dpr", kTallyCalls}}) {
-        main->LoadSourceFile(source);
-        ASSERT_FALSE(Manager().Rows.empty()) << source;
-        OnAllUnits(projectWindow->ToolInst);
-        BuildAllAndRun();
-        SCOPED_TRACE(source);
-        ExpectRoutineCalls(calls);
-        EXPECT_EQ(ShownRanges(), RangesOfProbes());
-        projects.push_back({Manager().DprFile, calls, ShownRanges()});
-    }
-    EXPECT_NE(fs::path(projects[0].Copy).parent_path(), fs::path(projects[1].Copy).parent_path())
+    const std::string tally = WriteTallyProject();
+    const std::vector<std::string> copies = RunEachThenReopen(
+        {{folder.File("src/demo.dpr"), DemoCalls()}, {tally + "/Counting.dpr", kTallyCalls}});
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(fs::path(copies[0]).parent_path(), fs::path(copies[1]).parent_path())
         << "each project's copy lies in a folder of its own";
-    Restart();
-
-    for (const TProject& project : projects) {
-        SCOPED_TRACE("reopened " + project.Copy);
-        main->LoadSourceFile(project.Copy);
-        EXPECT_EQ(ShownRanges(), project.Ranges);
-        EXPECT_EQ(ShownRanges(), RangesOfProbes());
-        TriggerConfirmingChooser("ImportResults1");
-        ExpectRoutineCalls(project.Calls);
-    }
-    for (const auto& shown : dialogs.shown())
-        EXPECT_NE(shown.kind, TScriptedDialogs::TKind::Error) << shown.text.toStdString();
 }
 
 // An earlier version put projects of two folders into the results folder
@@ -606,6 +644,166 @@ TEST_F(UserPathTest, BranchRangesAndInstrumentationStateSurviveARestart) {
     main->LoadSourceFile(main->RecentFiles().Projects().front());
     EXPECT_EQ(state(), before);
     EXPECT_EQ(Manager().max_hit, maxHit);
+}
+
+// Every command that formats rewrites the instrumented units (and may space
+// or case their probes as it spaces other calls); the project keeps its
+// ranges, also after a restart, and its next run is imported and shown whole.
+struct TFormattingCommand {
+    const char* Name;
+    void (*Run)(TFrmMainWickamNormal& main, TFrmProject& project);
+};
+const TFormattingCommand kFormattingCommands[] = {
+    {"Check Anomalies",
+     [](TFrmMainWickamNormal&, TFrmProject& project) {
+         project.SelectAll1Click();
+         project.CheckScopes->trigger();
+     }},
+    {"Format (F9) on each unit",
+     [](TFrmMainWickamNormal& main, TFrmProject& project) {
+         std::vector<std::string> units;
+         for (const TProjectRow& row : project.Manager.Rows)
+             units.push_back(row.Module.ModuleFile);
+         for (const std::string& unit : units) {
+             main.LoadSourceFile(unit);
+             main.Menu.item("Format1")->trigger();
+         }
+     }},
+    {"the call graph's Build",
+     [](TFrmMainWickamNormal& main, TFrmProject&) {
+         main.Menu.item("CallGraph1")->trigger();
+         TFrmCallGraph* graph = main.findChild<TFrmCallGraph*>();
+         ASSERT_NE(graph, nullptr);
+         graph->BtnBuild->click();
+     }},
+};
+
+class FormattedInstrumentedProjectTest : public UserPathTest,
+                                         public ::testing::WithParamInterface<TFormattingCommand> {
+};
+
+TEST_P(FormattedInstrumentedProjectTest, KeepsItsRangesAndItsNextImport) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolInst);
+    std::map<std::string, std::string> instrumented;
+    for (const TProjectRow& row : Manager().Rows)
+        instrumented[row.Module.ModuleFile] = ReadBytes(row.Module.ModuleFile);
+    const std::map<std::string, QString> ranges = ShownRanges();
+    ASSERT_EQ(ranges, RangesOfProbes());
+
+    GetParam().Run(*main, *projectWindow);
+    bool rewritten = false;
+    for (const auto& [file, text] : instrumented)
+        rewritten = rewritten || ReadBytes(file) != text;
+    EXPECT_TRUE(rewritten) << "the command formats the units";
+    EXPECT_EQ(ShownRanges(), ranges);
+
+    const std::string project = Manager().DprFile;
+    Restart();
+    main->LoadSourceFile(project);
+    EXPECT_EQ(ShownRanges(), ranges) << "reopened";
+    EXPECT_EQ(ShownRanges(), RangesOfProbes());
+    BuildAllAndRun();
+    ExpectTheRunShown(std::string("after ") + GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FormattedInstrumentedProjectTest,
+                         ::testing::ValuesIn(kFormattingCommands), [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.Name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+// A program and its test program in one folder, sharing a unit: each is
+// instrumented, built and run in turn, then, after a restart, each reopened
+// and its results imported. Neither touches the other's run data.
+TEST_F(UserPathTest, TwoProjectsOfOneFolderKeepTheirOwnRunData) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    const std::string tally = WriteTallyProject();
+    WriteBytes(tally + "/CountingTest.dpr",
+               "program CountingTest;\nuses\n  Tally in 'Tally.pas';\nvar\n  I: Integer;\n"
+               "begin\n  for I := 1 to 3 do\n    WriteLn(Step(I));\n  WriteLn(Kind(2));\n"
+               "end.\n");
+    const std::map<std::string, std::int64_t> testCalls = {{"Step", 3}, {"Kind", 1}};
+    const std::vector<std::string> copies = RunEachThenReopen(
+        {{tally + "/Counting.dpr", kTallyCalls}, {tally + "/CountingTest.dpr", testCalls}});
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(fs::path(copies[0]).parent_path(), fs::path(copies[1]).parent_path())
+        << "each project's copy lies in a place of its own";
+}
+
+// Combine Units over the instrumented and built demo: the combined unit's uses
+// clauses name the runtime unit as its file is named, and the compiler (asked
+// by "compile it?") finds every unit.
+TEST_F(UserPathTest, ACombinedInstrumentedProjectCompiles) {
+    if (FreePascal().isEmpty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolInst);
+    BuildAllAndRun();
+    const std::size_t seen = dialogs.shown().size();
+    dialogs.answerQuestion(true);  // compile the combined unit
+    projectWindow->SelectAll1Click();
+    projectWindow->CombineUnits1->trigger();
+    const std::string combined =
+        (fs::path(Manager().DprFile).parent_path() / "CombinedUnit.pas").string();
+    ASSERT_TRUE(fs::exists(combined));
+    const std::string text = ReadBytes(combined);
+    EXPECT_NE(text.find("_Instr_"), std::string::npos) << text.substr(0, 400);
+    ASSERT_GT(dialogs.shown().size(), seen + 1) << "the question, then the compile's answer";
+    EXPECT_EQ(dialogs.shown().back().kind, TScriptedDialogs::TKind::Information)
+        << dialogs.shown().back().text.toStdString();
+    EXPECT_EQ(dialogs.shown().back().text, DMStrings().GetText("@success"));
+    for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+        EXPECT_FALSE(FrmErrors()->LBErrors->item(line)->text().contains("Can't find unit"))
+            << FrmErrors()->LBErrors->item(line)->text().toStdString();
+}
+
+// Instrument and De-Instrument on units already in that state leave them as
+// they are and say so, unit by unit, in the error list.
+TEST_F(UserPathTest, ACommandThatSkipsUnitsNamesThemAndWhy) {
+    OpenDemo();
+    const auto listed = [] {
+        std::set<std::string> lines;
+        for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+            lines.insert(FrmErrors()->LBErrors->item(line)->text().toStdString());
+        return lines;
+    };
+    for (const auto& [tool, reason] :
+         {std::pair{projectWindow->ToolDeIn, "not instrumented: "},
+          std::pair{projectWindow->ToolInst, "already instrumented: "}}) {
+        SCOPED_TRACE(reason);
+        if (tool == projectWindow->ToolInst) OnAllUnits(projectWindow->ToolInst);
+        std::map<std::string, std::string> before;
+        std::set<std::string> expected;
+        for (int row = 0; row < projectWindow->ListView1->rowCount(); ++row)
+            expected.insert(reason + projectWindow->ListView1->item(row, 0)->text().toStdString());
+        for (const TProjectRow& row : Manager().Rows)
+            before[row.Module.ModuleFile] = ReadBytes(row.Module.ModuleFile);
+        OnAllUnits(tool);
+        EXPECT_EQ(listed(), expected);
+        EXPECT_TRUE(FrmErrors()->isVisible());
+        for (const auto& [file, text] : before)
+            EXPECT_EQ(ReadBytes(file), text) << file << " stays as it was";
+    }
+}
+
+// An import after instrumenting (the branch-name file written, no run yet)
+// names the result files it misses, and only them.
+TEST_F(UserPathTest, AnImportNamesExactlyTheFilesItMisses) {
+    OpenDemo();
+    OnAllUnits(projectWindow->ToolInst);
+    const fs::path copy = fs::path(Manager().DprFile).parent_path();
+    ASSERT_TRUE(fs::exists(copy / "__n_.qv"));
+    ASSERT_FALSE(fs::exists(copy / "__p_.qv.1"));
+    const std::size_t seen = dialogs.shown().size();
+    main->Menu.item("ImportResults1")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), seen + 1);
+    const std::string message = dialogs.shown().back().text.toStdString();
+    EXPECT_EQ(dialogs.shown().back().kind, TScriptedDialogs::TKind::Error);
+    EXPECT_NE(message.find((copy / "__p_.qv.*").string()), std::string::npos) << message;
+    EXPECT_EQ(message.find("__n_.qv"), std::string::npos) << message;
 }
 
 }  // namespace

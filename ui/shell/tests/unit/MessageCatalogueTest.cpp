@@ -13,7 +13,8 @@ class MessageCatalogue : public ::testing::Test {
 
 TEST_F(MessageCatalogue, HoldsEveryKeyOnceWithBothTexts) {
     const TDMStrings& catalogue = DMStrings();
-    EXPECT_EQ(catalogue.keys().size(), 60);  // with the profile report's first title
+    // With the profile report's first title and the one-file form of "@noprofile".
+    EXPECT_EQ(catalogue.keys().size(), 61);
     QSet<QString> folded;
     for (const QString& key : catalogue.keys()) {
         EXPECT_TRUE(key.startsWith(u'@')) << key.toStdString();
