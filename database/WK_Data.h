@@ -49,6 +49,8 @@ class TWK_Data {
     TSqliteConnection& db() { return db_; }
     const TTableFiles& files() const { return files_; }
     const TDataTexts& texts() const { return setup_.Texts; }
+    // The texts of rows written from now on (the user switched the language).
+    void setTexts(TDataTexts texts) { setup_.Texts = std::move(texts); }
     const std::string& userNameLong() const { return setup_.UserNameLong; }
     void setUserNameLong(std::string name) { setup_.UserNameLong = std::move(name); }
     // What went wrong with the table files so far, for the user, oldest first.

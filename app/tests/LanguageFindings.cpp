@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -10,11 +12,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTranslator>
 #include <QWidget>
 
 #include "database/DataTexts.h"
@@ -119,6 +123,34 @@ QStringList ShownTexts(QWidget* widget) {
     return texts;
 }
 
+// Qt's own English texts that its German translations turn into German (the buttons of message
+// boxes, the labels of the file and print dialogs), looked up in the classes that write them.
+bool OfQtInEnglish(const QString& text) {
+    static const QTranslator* const german = [] {
+        auto* translator = new QTranslator;
+        if (!translator->load(QLocale(QLocale::German, QLocale::Germany), "qt", "_",
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            ADD_FAILURE() << "Qt's German translations are not installed";
+        return translator;
+    }();
+    static const char* const contexts[] = {
+        "QPlatformTheme",   "QDialogButtonBox",     "QMessageBox",      "QFileDialog",
+        "QInputDialog",     "QPrintDialog",         "QUnixPrintWidget", "QPrintPropertiesWidget",
+        "QPageSetupWidget", "QAbstractPrintDialog", "QFileSystemModel", "QPrintPreviewDialog"};
+    const QByteArray source = text.toUtf8();
+    for (const char* context : contexts) {
+        const QString translated = german->translate(context, source.constData());
+        if (!translated.isEmpty() && translated != text) return true;
+    }
+    return false;
+}
+
+// A dialog of Qt's own (a message box, the file or print dialog), which has no word list.
+bool IsQtDialog(const QWidget* window) {
+    const QString name = QString::fromLatin1(window->metaObject()->className());
+    return name.startsWith(u'Q') && window->inherits("QDialog");
+}
+
 QString Where(const QWidget* widget) {
     return QString::fromLatin1(widget->metaObject()->className()) + " " + widget->objectName();
 }
@@ -128,6 +160,14 @@ QString Where(const QWidget* widget) {
 QStringList OtherLanguageTexts(QWidget* window, int language) {
     const TBilingualTexts& texts = Texts();
     QStringList findings;
+    if (IsQtDialog(window) && language == 1) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(window)) continue;
+            for (const QString& text : ShownTexts(widget))
+                if (OfQtInEnglish(text)) findings << Where(widget) + ": \"" + text + "\"";
+        }
+        return findings;
+    }
     if (!QFile::exists(":/wordlists/" + window->objectName() + ".txt")) return findings;
     if (texts.OfOtherLanguageOnly(AsRead(window->windowTitle()), language))
         findings << "title \"" + window->windowTitle() + "\"";

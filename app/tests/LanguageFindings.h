@@ -7,7 +7,9 @@
 // language shown. A date whose month name belongs to the other language only
 // is a finding too. Texts that the program has in one language only (the bug
 // mail, the tours' pages) are no findings: a window without a word list of its
-// own (named by its object name) is one of them.
+// own (named by its object name) is one of them. In a dialog of Qt's own (a
+// message box, the file or print dialog) every text that Qt's German
+// translations give in German is a finding while German is shown.
 
 #include <QStringList>
 

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -404,6 +406,19 @@ TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {
              TQtDialogService().question(FrmMainWickamNormal()->ProjectManagerWindow(),
                                          DMStrings().GetText("@confirm"),
                                          DMStrings().GetText("@quit"));
+         }),
+         {}},
+        // Qt's own file and print dialogs.
+        {"file-dialog",
+         modal([] {
+             TQtDialogService().saveFile(FrmMainWickamNormal(), DMStrings().GetText("@confirm"),
+                                         QDir::tempPath(), "*.txt");
+         }),
+         {}},
+        {"print-dialog",
+         modal([] {
+             QPrinter printer;
+             QPrintDialog(&printer, FrmMainWickamNormal()).exec();
          }),
          {}},
         {"filter-manager",

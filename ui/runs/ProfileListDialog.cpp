@@ -15,6 +15,7 @@
 #include "engine/Trace.h"
 #include "runs/ProfileList.h"
 #include "shell/core/FormTexts.h"
+#include "shell/core/Language.h"
 #include "ui/kit/Help.h"
 #include "ui/kit/ListLayout.h"
 #include "ui/kit/SortedTableItem.h"
@@ -25,7 +26,7 @@ constexpr int kOwnRole = Qt::UserRole;
 using TSortedItem = TSortedTableItem;
 
 QString shown(const QDateTime& stamp) {
-    const QLocale locale;
+    const QLocale locale = LanguageLocale();
     return locale.toString(stamp.date(), QLocale::ShortFormat) + " " +
            locale.toString(stamp.time(), QLocale::LongFormat);
 }

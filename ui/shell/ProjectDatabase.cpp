@@ -44,12 +44,17 @@ namespace {
 
 TProjectDatabase* projectDatabase = nullptr;
 
+TDataTexts textsInCurrentLanguage() {
+    TDataTexts texts = DataTextsInCurrentLanguage();
+    texts.NoName = DMStrings().GetText("@noname").toStdString();
+    return texts;
+}
+
 TDataSetup setupOf(const QString& dataDir, bool serverMode) {
     TDataSetup setup;
     setup.DataDir = dataDir.toStdString();
     setup.ServerMode = serverMode;
-    setup.Texts = DataTextsInCurrentLanguage();
-    setup.Texts.NoName = DMStrings().GetText("@noname").toStdString();
+    setup.Texts = textsInCurrentLanguage();
     return setup;
 }
 
@@ -79,11 +84,14 @@ TProjectDatabase::TProjectDatabase(const QString& dataDir, bool serverMode)
       dataDir_(dataDir),
       data_(std::make_unique<TWK_Data>(setupOf(dataDir, serverMode))) {
     projectDatabase = this;
+    languageConnection_ = QObject::connect(&LanguageSwitch(), &TLanguageSwitch::languageChanged,
+                                           [this] { data_->setTexts(textsInCurrentLanguage()); });
     // The server's monitor does not exist yet: its notices wait for Attach().
     if (!serverMode_) reportNotices();
 }
 
 TProjectDatabase::~TProjectDatabase() {
+    QObject::disconnect(languageConnection_);
     Detach();
     projectDatabase = nullptr;
 }

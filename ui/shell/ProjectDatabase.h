@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include <QMetaObject>
 #include <QString>
 
 #include "database/DataTexts.h"
@@ -93,6 +94,8 @@ class TProjectDatabase : public IBugTracker {
     std::function<TReportOutcome(const TReport&, QWidget*)> ShowReport;
 
   private:
+    // Rows written after a language switch take the new language's texts.
+    QMetaObject::Connection languageConnection_;
     void reportNotices();
     void reportMetrics(const TMetricsResult& result);
     void connectMenu(TFrmMainWickamNormal& main);

@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "shell/core/Language.h"
+#include "shell/core/WordTable.h"
 #include "ui/runs/ProfileListDialog.h"
 
 namespace {
@@ -105,6 +109,23 @@ TEST_F(ProfileListDialogTest, FileNamesFollowTheSortedRows) {
     EXPECT_EQ(chooser.qvFileName(0), dir() + "__p_.qv.3");
     EXPECT_EQ(chooser.qvFileName(2), dir() + "__p_.qv.1");
     EXPECT_EQ(chooser.LVfiles->item(1, 3)->text().isEmpty(), false);
+}
+
+// The date column written in German while German is the language: day, month, year and the
+// time of the result file's header (5 March 2024, 14:00).
+TEST_F(ProfileListDialogTest, DatesFollowTheLanguage) {
+    LanguageSwitch().setLanguage(kGerman);
+    TFrmProfiles german{nullptr, "/projects/Demo.dpr"};
+    german.ReadFromDir(dir());
+    LanguageSwitch().setLanguage(kEnglish);
+    const QString program = german.LVfiles->item(0, 3)->text();
+    EXPECT_TRUE(QRegularExpression(R"(^05\.03\.(20)?24 14:00:00)").match(program).hasMatch())
+        << program.toStdString();
+    const QDate today = QFileInfo(dir() + german.LVfiles->item(0, 0)->text()).lastModified().date();
+    const QString created = german.LVfiles->item(0, 1)->text();
+    EXPECT_TRUE(created.startsWith(today.toString("dd.MM.yy")) ||
+                created.startsWith(today.toString("dd.MM.yyyy")))
+        << created.toStdString();
 }
 
 }  // namespace

@@ -318,6 +318,22 @@ TEST_F(ProjectDatabaseTest, TheBugListFollowsTheCurrentProject) {
     EXPECT_TRUE(main.Menu.item("BugReport1")->isEnabled());
 }
 
+// The program starts in English with the database open; the user switches to German in the menu
+// and adds a bug: its description is the German default text.
+TEST_F(ProjectDatabaseTest, ANewBugAfterSwitchingToGermanHasTheGermanDescription) {
+    openProject("first.dpr");
+    main.Menu.item("German1")->trigger();
+    database.ShowBugList();
+    TFrmDBBugs& bugs = *database.FrmDBBugs();
+    bugs.BtnAddClick();
+    const std::string description = bugs.Editor().Current().textOr("Description");
+    main.Menu.item("English1")->trigger();
+    EXPECT_EQ(description, "Bitte hier eine kurze Notiz");
+    bugs.BtnPostClk();
+    bugs.BtnAddClick();
+    EXPECT_EQ(bugs.Editor().Current().textOr("Description"), "Provide a short description here");
+}
+
 // Alt+F in the bug list is its "&Filter..." button, not the main window's
 // "&File" menu, although Qt offers a tool window's keys to the main window's
 // menu too.
