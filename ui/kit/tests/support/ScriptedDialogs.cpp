@@ -52,7 +52,7 @@ bool TScriptedDialogs::question(QWidget*, const QString& caption, const QString&
 
 std::optional<bool> TScriptedDialogs::questionWithCancel(QWidget*, const QString& caption,
                                                          const QString& text) {
-    shown_.push_back({TKind::Question, caption, text});
+    shown_.push_back({TKind::Question, caption, text, {}});
     return takeAnswer<std::optional<bool>>(choiceAnswers_, std::nullopt, caption);
 }
 
