@@ -160,6 +160,10 @@ class TProjectManager : public IProjectHost, public IBranchOwners {
     std::string CombineSelectedUnits();
     // The project's archive: the project file with the extension ".zip".
     std::string ZipArchiveName() const;
+    // The folder the archive's entry names are relative to: the project's own
+    // folder, or for a project moved into the results folder (in this session)
+    // the folder it came from, where its units still lie.
+    std::string ZipFolder() const;
     // The folders, other than the project's own, that the compiler is to
     // search for units and include files: the folder the project was moved
     // from (in this session) and the folders of its listed units. A moved

@@ -154,6 +154,11 @@ std::vector<std::string> TProjectManager::ZipFiles(bool withForms) const {
     return files;
 }
 
+std::string TProjectManager::ZipFolder() const {
+    const auto origin = movedFrom_.find(DprFile);
+    return origin == movedFrom_.end() ? DprDir : origin->second + "/";
+}
+
 std::string TProjectManager::ZipArchiveName() const {
     return fs::path(DprFile).replace_extension(".zip").string();
 }

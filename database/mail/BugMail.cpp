@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "database/mail/MailAddress.h"
 #include "database/mail/MailHeaders.h"
@@ -70,10 +71,26 @@ struct TMimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
+// The server's last refusal (a reply line of class 4 or 5), kept from the transport's trace of
+// what came in; the goodbye that follows a refusal does not replace it.
+int KeepLastRefusal(CURL*, curl_infotype type, char* data, size_t size, void* refusal) {
+    if (type != CURLINFO_HEADER_IN) return 0;
+    std::string_view text(data, size);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (const auto lineStart = text.find_last_of("\r\n"); lineStart != std::string_view::npos)
+        text.remove_prefix(lineStart + 1);
+    if (!text.empty() && (text[0] == '4' || text[0] == '5'))
+        static_cast<std::string*>(refusal)->assign(text);
+    return 0;
+}
+
 // The transport's own account of a failed transfer: curl's detailed error text when it wrote one,
-// else the text of its error code.
-std::string TransportReason(CURLcode code, const char* detail) {
-    return *detail ? detail : curl_easy_strerror(code);
+// else the text of its error code; followed by the server's own words when it refused.
+std::string TransportReason(CURLcode code, const char* detail, const std::string& refusal) {
+    std::string reason = *detail ? detail : curl_easy_strerror(code);
+    if (!refusal.empty()) reason += "; the server answered \"" + refusal + "\"";
+    return reason;
 }
 
 // Sends the message; nullopt when the server accepted it, else why the transfer failed.
@@ -85,6 +102,10 @@ std::optional<std::string> Transfer(const TMailServer& server, const std::string
     CURL* handle = curl.get();
     char detail[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    std::string refusal;
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, KeepLastRefusal);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &refusal);
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);  // the trace goes to KeepLastRefusal only
     const std::string url = "smtp://" + server.Host + ":" + std::to_string(server.Port);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     const std::string from = IsNoSender(sender) ? "<>" : "<" + sender + ">";
@@ -118,7 +139,7 @@ std::optional<std::string> Transfer(const TMailServer& server, const std::string
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, server.TotalTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK)
-        return TransportReason(code, detail);
+        return TransportReason(code, detail, refusal);
     return std::nullopt;
 }
 

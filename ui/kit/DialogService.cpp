@@ -1,6 +1,8 @@
 #include "ui/kit/DialogService.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -10,17 +12,44 @@ namespace {
 IDialogService* currentService = nullptr;
 }
 
+QString WindowTitleShown(const QString& caption) {
+    // As the platform titles a window: the application's display name follows a title that
+    // does not already end with it.
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (application.isEmpty() || application == QCoreApplication::applicationName() ||
+        caption.endsWith(application))
+        return caption;
+    return caption + QStringLiteral(" \u2014 ") + application;
+}
+
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    // The box sizes itself by its text alone; a row as wide as the title in a bold face, with
+    // room for the frame's icon and buttons beside it, keeps a short text from cutting the title.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int titleWidth =
+        metrics.horizontalAdvance(WindowTitleShown(caption)) + 8 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 void TQtDialogService::information(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox::information(parent, caption, text);
+    ShowMessageBox(parent, QMessageBox::Information, caption, text, QMessageBox::Ok);
 }
 
 void TQtDialogService::error(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox::critical(parent, caption, text);
+    ShowMessageBox(parent, QMessageBox::Critical, caption, text, QMessageBox::Ok);
 }
 
 bool TQtDialogService::question(QWidget* parent, const QString& caption, const QString& text) {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ShowMessageBox(parent, QMessageBox::Question, caption, text,
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> TQtDialogService::input(QWidget* parent, const QString& caption,
@@ -49,8 +78,8 @@ QString TQtDialogService::saveFile(QWidget* parent, const QString& caption, cons
 
 std::optional<bool> TQtDialogService::questionWithCancel(QWidget* parent, const QString& caption,
                                                          const QString& text) {
-    const auto answer = QMessageBox::question(
-        parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = ShowMessageBox(parent, QMessageBox::Question, caption, text,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return std::nullopt;
     return answer == QMessageBox::Yes;
 }

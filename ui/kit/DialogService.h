@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,16 @@ class IDialogService {
         return file.isEmpty() ? QStringList() : QStringList{file};
     }
 };
+
+// A window's title as the platform shows it in the title bar: `caption` followed by the
+// application's display name where the platform adds it.
+QString WindowTitleShown(const QString& caption);
+
+// One of Qt's message boxes, modal over `parent`, at least as wide as its title needs in the title
+// bar with the frame's icon and buttons; answers the button pressed.
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons);
 
 // The service with Qt's standard dialogs.
 class TQtDialogService : public IDialogService {

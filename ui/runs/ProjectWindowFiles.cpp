@@ -43,7 +43,7 @@ void TFrmProject::TBZipClick() {
     int added = 0;
     try {
         added = WriteZipArchive(archive, Manager.ZipFiles(!Settings || Settings->ZipDFM),
-                                Manager.DprDir);
+                                Manager.ZipFolder());
     } catch (const std::exception& error) {
         Dialogs().error(this, catalogue("@error"), text(error.what()));
         return;

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "runs/ProfileData.h"
+#include "ui/kit/DialogService.h"
 #include "ui/runs/QuestReload.h"
 
 bool TStoredBranchFigures::Exists() const {
@@ -18,8 +19,8 @@ bool TStoredBranchFigures::InfoAboutBranch(std::int32_t branch, std::int64_t& hi
 
 ISourceQuestions::TSaveAnswer TQtSourceQuestions::AskSave(QWidget* parent, const QString& caption,
                                                           const QString& text) {
-    switch (QMessageBox::information(parent, caption, text,
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (ShowMessageBox(parent, QMessageBox::Information, caption, text,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             return TSaveAnswer::Yes;
         case QMessageBox::No:

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@
 #include "engine/TempFactory.h"
 #include "engine/Trace.h"
 #include "engine/Utilities.h"
+#include "reports/ReportOutput.h"
 #include "shell/core/FormTexts.h"
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/DialogService.h"
@@ -318,6 +320,11 @@ QImage TFrmStructos::CurrentImage() const {
     return RenderChartToImage(*Nav->Current(), Canvas->Font(), *Branches);
 }
 
+QString TFrmStructos::CurrentChartName() const {
+    const int index = ChartBoard->IndexOfChart(Nav->Current());
+    return index < 0 ? QString() : QString::fromStdString(ChartBoard->ChartName(index));
+}
+
 bool TFrmStructos::PrintCurrent(QPrinter& printer) {
     TCompoundBlock* chart = Nav->Current();
     if (!chart) return true;
@@ -325,9 +332,7 @@ bool TFrmStructos::PrintCurrent(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // The routine's name heads the page, so that the sheet says which routine it shows.
-    const int index = ChartBoard->IndexOfChart(chart);
-    const QString name =
-        index < 0 ? QString() : QString::fromStdString(ChartBoard->ChartName(index));
+    const QString name = CurrentChartName();
     QFont heading = Canvas->Font();
     heading.setPointSizeF(14);
     heading.setUnderline(true);
@@ -349,8 +354,11 @@ void TFrmStructos::tbPrint() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Without a printer the print dialog offers nothing to print on: the
         // chart goes into a PDF file instead, as the report preview offers.
-        const QString folder = QFileInfo(QString::fromStdString(SourceFile)).absolutePath();
-        QString file = Dialogs().saveFile(this, Texts->GetText("@printpdf"), folder,
+        // The proposed file lies beside the unit and is named by the routine and the unit.
+        const QFileInfo unit(QString::fromStdString(SourceFile));
+        const QString proposed = unit.absoluteDir().filePath(
+            DocumentName(CurrentChartName() + " (" + unit.fileName() + ")"));
+        QString file = Dialogs().saveFile(this, Texts->GetText("@printpdf"), proposed,
                                           QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty()) return;
         if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");

@@ -115,6 +115,8 @@ class TFrmStructos : public TFrmChildWin {
     void tbFont();
     void tbClpBrd();
     QImage CurrentImage() const;
+    // The routine of the chart shown; empty without one.
+    QString CurrentChartName() const;
     void CannotWrite(const QString& file);
 
     std::unique_ptr<TQtChartCanvas> Canvas;

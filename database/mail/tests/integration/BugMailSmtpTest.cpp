@@ -156,7 +156,7 @@ TEST_F(BugMailSmtp, NothingTickedSendsNoAttachmentAndNoSenderMeansNone) {
 
 // A failed transfer keeps "Error in transmission." and names the server, the port and what went
 // wrong there: the system's or the transport's own words for a refused connection, the server's
-// reply code for a refused recipient.
+// own reply line for a recipient or a text it refused.
 TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrorsThatNameServerPortAndReason) {
     TMailServer closed = mailServer;
     closed.Port = FreePort();
@@ -169,7 +169,8 @@ TEST_F(BugMailSmtp, RefusalsAndAClosedPortAreTransmissionErrorsThatNameServerPor
         {closed,
          "bugs@example.com",
          {std::strerror(ECONNREFUSED), curl_easy_strerror(CURLE_COULDNT_CONNECT)}},
-        {mailServer, "refuse@example.com", {"550"}},
+        {mailServer, "refuse@example.com", {"\"550 5.7.1 not accepted here\""}},
+        {mailServer, "reject@example.com", {"\"554 5.6.0 message content rejected here\""}},
     };
     for (const TFailure& failure : failures) {
         SCOPED_TRACE(failure.recipient + (" at port " + std::to_string(failure.server.Port)));

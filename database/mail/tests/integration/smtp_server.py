@@ -2,7 +2,8 @@
 # the port and a folder. Every accepted message is parsed back with Python's
 # own email and zipfile modules into "<n>.json" (a JPEG, attached or inside
 # the ZIP, also gives its width and height, read from its frame header); a
-# recipient that begins with "refuse" is refused. Prints "ready" once it listens; stops when stdin closes.
+# recipient that begins with "refuse" is refused, a message to one that begins
+# with "reject" is refused after its text (an answer to DATA). Prints "ready" once it listens; stops when stdin closes.
 import io
 import json
 import os
@@ -49,6 +50,10 @@ def mail_date(message):
     return parsed.isoformat() if parsed else None
 
 
+# The answer to the text of a message to a "reject" recipient.
+REJECTED_TEXT = "554 5.6.0 message content rejected here"
+
+
 class Handler:
     def __init__(self, folder):
         self.folder = folder
@@ -60,6 +65,8 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if any(address.startswith("reject") for address in envelope.rcpt_tos):
+            return REJECTED_TEXT
         message = message_from_bytes(envelope.original_content, policy=policy.default)
         summary = {
             "mail_from": envelope.mail_from,

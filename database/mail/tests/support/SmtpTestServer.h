@@ -2,7 +2,8 @@
 // A real SMTP server on loopback for the bug-mail tests: the script
 // WK_SMTP_SERVER_SCRIPT (aiosmtpd) run by the system's python3 on a free
 // port. Every accepted message is parsed back by Python's own email and
-// zipfile modules; a recipient that begins with "refuse" is refused.
+// zipfile modules; a recipient that begins with "refuse" is refused, and a
+// message to one that begins with "reject" is refused after its text.
 
 #include <vector>
 

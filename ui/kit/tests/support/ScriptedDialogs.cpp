@@ -52,7 +52,7 @@ bool TScriptedDialogs::question(QWidget*, const QString& caption, const QString&
 
 std::optional<bool> TScriptedDialogs::questionWithCancel(QWidget*, const QString& caption,
                                                          const QString& text) {
-    shown_.push_back({TKind::Question, caption, text});
+    shown_.push_back({TKind::Question, caption, text, {}});
     return takeAnswer<std::optional<bool>>(choiceAnswers_, std::nullopt, caption);
 }
 
@@ -62,22 +62,23 @@ std::optional<QString> TScriptedDialogs::input(QWidget*, const QString& caption,
     return takeAnswer<std::optional<QString>>(inputAnswers_, std::nullopt, caption);
 }
 
-QString TScriptedDialogs::openFile(QWidget*, const QString& caption, const QString&,
+QString TScriptedDialogs::openFile(QWidget*, const QString& caption, const QString& folder,
                                    const QString&) {
-    return nextFile(TKind::OpenFile, caption);
+    return nextFile(TKind::OpenFile, caption, folder);
 }
 
-QString TScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString&,
+QString TScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString& folder,
                                    const QString&) {
-    return nextFile(TKind::SaveFile, caption);
+    return nextFile(TKind::SaveFile, caption, folder);
 }
 
-void TScriptedDialogs::show(TKind kind, const QString& caption, const QString& text) {
-    shown_.push_back({kind, caption, text});
+void TScriptedDialogs::show(TKind kind, const QString& caption, const QString& text,
+                            const QString& folder) {
+    shown_.push_back({kind, caption, text, folder});
     if (whileOpen_) whileOpen_();
 }
 
-QString TScriptedDialogs::nextFile(TKind kind, const QString& caption) {
-    show(kind, caption, {});
+QString TScriptedDialogs::nextFile(TKind kind, const QString& caption, const QString& folder) {
+    show(kind, caption, {}, folder);
     return takeAnswer(fileAnswers_, QString(), caption);
 }

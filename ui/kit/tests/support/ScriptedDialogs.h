@@ -20,7 +20,8 @@ class TScriptedDialogs : public IDialogService {
     struct TShown {
         TKind kind;
         QString caption;
-        QString text;  // the message, question or prompt
+        QString text;    // the message, question or prompt
+        QString folder;  // a file box's proposed folder or file
     };
 
     TScriptedDialogs();
@@ -55,8 +56,8 @@ class TScriptedDialogs : public IDialogService {
                                            const QString& text) override;
 
   private:
-    void show(TKind kind, const QString& caption, const QString& text);
-    QString nextFile(TKind kind, const QString& caption);
+    void show(TKind kind, const QString& caption, const QString& text, const QString& folder = {});
+    QString nextFile(TKind kind, const QString& caption, const QString& folder);
 
     std::deque<bool> questionAnswers_;
     std::deque<std::optional<bool>> choiceAnswers_;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -147,3 +149,54 @@ TEST_F(ProjectFilesWindowTest, ACombinedUnitThatCannotBeWrittenIsReportedAndTheC
     EXPECT_TRUE(window->ToolBar1->isEnabled());
     EXPECT_TRUE(window->TBZip->isEnabled());
 }
+
+namespace {
+
+// The entry names of the archive `zip`, as unzip's own lister reads them.
+QStringList ZipEntries(const QString& zip) {
+    QProcess lister;
+    lister.start("zipinfo", {"-1", zip});
+    if (!lister.waitForFinished(30000)) return {};
+    QStringList names = QString::fromUtf8(lister.readAllStandardOutput()).split('\n');
+    names.removeAll(QString());
+    names.sort();
+    return names;
+}
+
+// A project opened in the main window with the options a user has by default (the sources
+// are not overwritten, so the project is taken into the results folder): its ZIP keeps every
+// unit under its folder below the project's folder, and a unit from outside it under its
+// absolute path, so that units of one file name from different folders stay apart.
+TEST_F(ProjectFilesWindowTest, TheZipKeepsTheFoldersOfTheUnits) {
+    if (QStandardPaths::findExecutable("zipinfo").isEmpty()) GTEST_SKIP() << "no zipinfo";
+    const std::string savedResultsDir = ResultsDir;
+    QDir(folder.path()).mkpath("results");
+    ResultsDir = path("results") + "/";
+    QDir(folder.path()).mkpath("proj/sub");
+    QDir(folder.path()).mkpath("shared/sub");
+    const auto unit = [this](const QString& file, const char* name) {
+        write(file, "unit " + QByteArray(name) + ";\ninterface\nimplementation\nend.\n");
+    };
+    unit("proj/Unit1.pas", "Unit1");
+    unit("proj/sub/Unit2.pas", "Unit2");
+    unit("shared/sub/Unit3.pas", "Unit3");
+    write("proj/demo.dpr",
+          "program demo;\nuses\n  Unit1 in 'Unit1.pas',\n"
+          "  Unit2 in 'sub/Unit2.pas',\n  Unit3 in '../shared/sub/Unit3.pas';\n"
+          "begin\nend.\n");
+    main->AttachProjectManager(window);
+    main->LoadSourceFile(path("proj/demo.dpr"));
+    ASSERT_EQ(window->ListView1->rowCount(), 3);
+    dialogs.answerQuestion(false);
+    window->TBZip->trigger();
+    const QString archive = QString::fromStdString(window->Manager.ZipArchiveName());
+    QString outside = QDir::cleanPath(QString::fromStdString(path("shared/sub/Unit3.pas")));
+    while (outside.startsWith('/'))
+        outside.remove(0, 1);
+    QStringList expected{outside, "Unit1.pas", "sub/Unit2.pas"};
+    expected.sort();
+    EXPECT_EQ(ZipEntries(archive), expected) << archive.toStdString();
+    ResultsDir = savedResultsDir;
+}
+
+}  // namespace

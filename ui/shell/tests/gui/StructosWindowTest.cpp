@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 
 #include "engine/PasPPrint.h"
@@ -309,6 +311,30 @@ TEST_F(StructosWindowTest, OneChartPrintsOnOnePageUnderItsRoutinesName) {
     text.start(pdftotext, {pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Zeta");
+}
+
+// Without a printer the print button saves the chart as a PDF file: the save box proposes a full
+// name beside the unit, named by the routine and the unit, and the file chosen holds the chart.
+TEST_F(StructosWindowTest, PrintWithoutAPrinterProposesAPdfNamedByRoutineAndUnit) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+    Parse();
+    window->show();
+    window->Select("Zeta");
+    const QString chosen = folder.path() + "/chosen.pdf";
+    dialogs.answerFile(chosen);
+    window->findChild<QToolButton*>("tbPrint")->click();
+    ASSERT_FALSE(dialogs.shown().empty());
+    const TScriptedDialogs::TShown& box = dialogs.shown().back();
+    ASSERT_EQ(box.kind, TScriptedDialogs::TKind::SaveFile);
+    const QFileInfo proposed(box.folder);
+    EXPECT_TRUE(proposed.isAbsolute()) << proposed.filePath().toStdString();
+    EXPECT_EQ(proposed.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_EQ(proposed.suffix(), "pdf") << proposed.filePath().toStdString();
+    EXPECT_TRUE(proposed.fileName().contains("Zeta")) << proposed.filePath().toStdString();
+    EXPECT_TRUE(proposed.fileName().contains("demo.pas")) << proposed.filePath().toStdString();
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
 }
 
 // The canvas follows the window: after every resize the chart is as wide as

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
@@ -234,6 +235,36 @@ TEST_F(BugMailReportTest, MailSettingsArriveInPlainAndInStoredForm) {
         EXPECT_EQ(messages.back()["rcpt_tos"].toArray().first().toString(), "bugs@example.com");
         EXPECT_EQ(messages.back()["mail_from"].toString(), "bob@example.org");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A server that refuses the mail, at its recipient or after its text: the window's status keeps
+// "Error in transmission." and shows the server's own reply line, and the Send button stays on.
+TEST_F(BugMailReportTest, ARefusedMailShowsTheServersReplyInTheWindow) {
+    const struct {
+        const char* recipient;
+        const char* reply;  // as the loopback server answers it
+    } refusals[] = {
+        {"refused@example.com", "550 5.7.1 not accepted here"},
+        {"rejected@example.com", "554 5.6.0 message content rejected here"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.recipient);
+        TQSettingsStore().WriteString("BugRecipient", refusal.recipient);
+        TFrmBugMail window(nullptr, database.BugMailHost());
+        window.EEmail->setText("ann@example.org");
+        window.BtnSend->click();
+        const QString status = window.StatusText();
+        EXPECT_TRUE(status.startsWith("Error in transmission. Server 127.0.0.1, port " +
+                                      QString::number(server.port()) + ": "))
+            << status.toStdString();
+        EXPECT_TRUE(status.contains(QString("\"") + refusal.reply + "\"")) << status.toStdString();
+        EXPECT_TRUE(window.BtnSend->isEnabled());
+    }
+    EXPECT_TRUE(server.messages().empty());
 }
 
 }  // namespace
