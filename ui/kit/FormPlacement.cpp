@@ -1,7 +1,10 @@
 #include "ui/kit/FormPlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -136,7 +139,49 @@ void placeAgainBelowMainWindow(bool framed) {
     if (framed) placedBeforeMainWindow.clear();
 }
 
+constexpr std::array<const char*, 4> kPlacementValues = {"x", "y", "w", "h"};
+using TStoredPlacement = std::array<std::optional<std::int64_t>, kPlacementValues.size()>;
+
+// The placements as they were stored before being kept; none while not kept.
+std::optional<std::map<QString, TStoredPlacement>> keptPlacements;
+
+// Notes the placement stored for `name` when kept and not yet noted.
+void notePlacement(const QString& name) {
+    if (!keptPlacements || keptPlacements->contains(name)) return;
+    const TQSettingsStore settings(name);
+    TStoredPlacement stored;
+    for (std::size_t i = 0; i < kPlacementValues.size(); ++i)
+        stored[i] = settings.ReadInteger(kPlacementValues[i]);
+    keptPlacements->emplace(name, stored);
+}
+
 }  // namespace
+
+void PlacementKeeping::Keep() {
+    if (!keptPlacements) keptPlacements.emplace();
+}
+
+void PlacementKeeping::GiveBack() {
+    if (!keptPlacements) return;
+    const std::map<QString, TStoredPlacement> kept = std::move(*keptPlacements);
+    keptPlacements.reset();
+    for (const auto& [name, stored] : kept) {
+        {
+            TQSettingsStore settings(name);
+            for (std::size_t i = 0; i < kPlacementValues.size(); ++i) {
+                if (stored[i])
+                    settings.WriteInteger(kPlacementValues[i], *stored[i]);
+                else
+                    settings.DeleteValue(kPlacementValues[i]);
+            }
+        }
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == name && !window->isVisible())
+                if (auto* placement =
+                        window->findChild<TFrmSize*>(QString(), Qt::FindDirectChildrenOnly))
+                    placement->RestorePlacement();
+    }
+}
 
 QSize MinimumUsefulSize(QWidget* window) {
     if (window->layout()) window->layout()->activate();
@@ -222,6 +267,7 @@ void TFrmSize::WritePlacement(ISettingsStore& settings, const QRect& normal) {
 }
 
 void TFrmSize::SavePlacement() {
+    notePlacement(owner_->objectName());
     TQSettingsStore settings(owner_->objectName());
     const bool normalState = !(owner_->windowState() &
                                (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
@@ -233,6 +279,8 @@ void TFrmSize::RestorePlacement() {
     const QRect stored = ReadPlacement(settings, owner_->geometry());
     firstPlacement_ = !settings.ReadInteger("x") && !settings.ReadInteger("y");
     if (firstPlacement_) {
+        // Placed anew below the main window when next shown.
+        owner_->setAttribute(Qt::WA_Moved, false);
         owner_->resize(stored.size());
         return;
     }

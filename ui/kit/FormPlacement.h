@@ -50,6 +50,17 @@ class TFrmSize : public QObject {
     bool shown_ = false;
 };
 
+// While kept (from Keep() to GiveBack()), the stored placements of windows
+// are given back as they were when Keep() was called: the first time a window
+// stores its placement, the values it had are noted; GiveBack() writes them
+// again (removes the ones that were missing) and places every window of such
+// a name that still exists from them again. What a tour moves and resizes
+// thus outlives neither the tour nor the session.
+namespace PlacementKeeping {
+void Keep();
+void GiveBack();
+}  // namespace PlacementKeeping
+
 // Keeps its window wholly on the available area of its screen, frame and
 // title bar included: fits it whenever it is shown or grows, and once the
 // window manager has framed it (only then is the frame's size known) asks

@@ -1,11 +1,17 @@
 #include "ui/kit/ReportPrinting.h"
 
+#include <algorithm>
+
+#include <QLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
 
 #include "reports/ReportToolTips.h"
+#include "ui/kit/FormPlacement.h"
 #include "ui/kit/PreviewToolTips.h"
 
 TReportOutcome PrintDocument(const TReportDocument& document, QPrinter& printer) {
@@ -34,6 +40,19 @@ TReportOutcome PrintPages(const TReport& report, QPrinter& printer, const TPageS
         alsoSee);
 }
 
+// The preview opens two thirds of the screen wide, where its tool bar puts its
+// last buttons, Print among them, behind its extension button: it opens as
+// wide as its tool bar, as far as the screen allows.
+void widenToToolBar(QWidget& preview) {
+    const auto* bar = preview.findChild<QToolBar*>();
+    if (!bar || !preview.layout()) return;
+    const QMargins margins = preview.layout()->contentsMargins();
+    const int wanted = bar->sizeHint().width() + margins.left() + margins.right();
+    const QMargins frame = FrameMargins(&preview);
+    const int room = preview.screen()->availableGeometry().width() - frame.left() - frame.right();
+    if (wanted > preview.width()) preview.resize(std::min(wanted, room), preview.height());
+}
+
 }  // namespace
 
 TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
@@ -58,6 +77,7 @@ TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
         preview->setZoomFactor(report.Page.Zoom / 100.0);
         ShowReportToolTips(*preview, tips, printer.resolution() / 25.4);
     }
+    widenToToolBar(dialog);
     dialog.exec();
     return TReportOutcome::Done;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "ui/kit/FormPlacement.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ProjectDatabase.h"
@@ -30,6 +31,7 @@ std::string TMainTourWorkspace::openProject() const {
 
 void TMainTourWorkspace::Take() {
     project_ = openProject();
+    PlacementKeeping::Keep();
     shown_.clear();
     for (QWidget* window : ShownWindows())
         shown_.append({window, window->pos(), window->size()});
@@ -70,6 +72,8 @@ void TMainTourWorkspace::GiveBack() {
         if (kept.Window->pos() != kept.Place) kept.Window->move(kept.Place);
     }
     shown_.clear();
+    // The windows the tours closed stored the places the tours gave them.
+    PlacementKeeping::GiveBack();
     GiveBackRecords();
 }
 

@@ -4,7 +4,8 @@
 // open before the first tour is open again after the last one (or none, as
 // before); every window the tours opened is closed, so that no window of a
 // tour (an empty call graph, the demo's results) stays behind; the windows
-// the user had stand where they stood; the source viewer holds the user's
+// the user had stand where they stood, and every window keeps the place it
+// had stored (PlacementKeeping); the source viewer holds the user's
 // files again, the active one active; File > Reopen (which the wizard offers
 // too) lists what it listed; and the project database loses the rows that
 // opening the demo added, with their routine metrics.

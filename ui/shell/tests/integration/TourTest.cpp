@@ -34,8 +34,10 @@
 #include "engine/scanner/CompilerSymbols.h"
 #include "engine/scanner/PascalScanner.h"
 #include "engine/tests/support/ScopedResultsFolder.h"
+#include "platform/QSettingsStore.h"
 #include "shell/core/OutputFolders.h"
 #include "shell/core/Tours.h"
+#include "ui/kit/FormPlacement.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/FreshSettings.h"
 #include "ui/kit/tests/support/Screenshots.h"
@@ -228,8 +230,12 @@ class TourTest : public ::testing::Test {
 
 TEST_F(TourTest, TheProfileTourInstrumentsTwelveBranchesRunsAndImports) {
     if (!FpcInstalled()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";
+    // The user's profile window has a stored place, which the tour changes.
+    const QRect stored(100, 120, 420, 300);
+    TFrmSize::WritePlacement(*std::make_unique<TQSettingsStore>("TFrmProfile"), stored);
     QWidget profileWindow;
     profileWindow.setObjectName("TFrmProfile");
+    new TFrmSize(&profileWindow);
     results.OnImport = [&](const QString&) { profileWindow.show(); };
     TFrmTutor* window = runToTheEnd(1);
     ASSERT_NE(window, nullptr);
@@ -239,6 +245,10 @@ TEST_F(TourTest, TheProfileTourInstrumentsTwelveBranchesRunsAndImports) {
     EXPECT_EQ(profileWindow.frameGeometry().width(), 400)
         << "the tour places it 400 wide, frame included";
     finish(window);
+    EXPECT_EQ(TFrmSize::ReadPlacement(TQSettingsStore("TFrmProfile"), QRect()), stored)
+        << "the stored place from before the tour";
+    profileWindow.show();
+    EXPECT_EQ(profileWindow.geometry(), stored) << "shown again where the user had it";
 }
 
 TEST_F(TourTest, ThePostMortemTourShowsLine79AndTheWrittenHistory) {
