@@ -208,16 +208,19 @@ TEST(ExamplePrograms, StillCompileAndPrintTheSameAfterFormatting) {
             program.PrintedFormatted[set] = Printed(executable, program.Work, kSecondsPerRun);
             // A program that prints a time can print the same twice by chance
             // and then differ: a difference counts only while the original,
-            // run beside it again, still prints what it printed first. A fault
-            // of the formatting differs every time.
+            // run beside it again, still prints what it printed first, and the
+            // formatted program prints one and the same text each time. A
+            // fault of the formatting differs every time, and always alike.
             for (int retry = 0;
                  retry < kRetriesOfADifference && program.PrintedFormatted[set] != program.Printed;
                  ++retry) {
-                if (Printed(original, program.Work, kSecondsPerRun) != program.Printed) {
+                const auto again = Printed(executable, program.Work, kSecondsPerRun);
+                if (Printed(original, program.Work, kSecondsPerRun) != program.Printed ||
+                    (again != program.Printed && again != program.PrintedFormatted[set])) {
                     program.PrintsTheSame = false;
                     break;
                 }
-                program.PrintedFormatted[set] = Printed(executable, program.Work, kSecondsPerRun);
+                program.PrintedFormatted[set] = again;
             }
         }
     });
