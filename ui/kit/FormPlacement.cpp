@@ -75,6 +75,9 @@ QMargins ownFrameMargins(const QWidget* window) {
     if (!window->isVisible()) return {};
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
+    // While the window manager frames the window, Qt may know the frame's
+    // corner before its size (a frame of 1x1): that is no frame yet.
+    if (!frame.contains(client)) return {};
     return {client.left() - frame.left(), client.top() - frame.top(),
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
@@ -83,9 +86,6 @@ QMargins ownFrameMargins(const QWidget* window) {
 bool FillsTheScreen(const QWidget* window) {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
-
-// The frame last asked for while the window was not framed (a QRect).
-const char* const kRequestedFrame = "wkRequestedFrame";
 
 // Windows that open without a placement of their own step this far right
 // and down from the one opened before, and start again after a few steps.
@@ -225,6 +225,8 @@ QMargins FrameMargins(const QWidget* window) {
 void PlaceFrame(QWidget* window, const QRect& frame) {
     const QMargins own = ownFrameMargins(window);
     const QRect client = frame.marginsRemoved(own.isNull() ? FrameMargins(window) : own);
+    if (auto* keeper = window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+        keeper->Asked(frame, client.topLeft());
     QWindow* native = window->windowHandle();
     if (!own.isNull() || !native) {
         // Framed, or not made yet (the frame's corner then goes to the
@@ -241,7 +243,6 @@ void PlaceFrame(QWidget* window, const QRect& frame) {
     // keeper asks again once the frame is there.
     window->setGeometry(client);
     native->setFramePosition(frame.topLeft());
-    window->setProperty(kRequestedFrame, frame);
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
@@ -317,14 +318,27 @@ void TOnScreenKeeper::fit() {
     if (fitted != frame) PlaceFrame(window_, fitted);
 }
 
+void TOnScreenKeeper::Asked(const QRect& frame, const QPoint& client) {
+    askedCorners_.push_back(frame.topLeft());
+    askedCorners_.push_back(client);
+    wanted_ = frame;
+}
+
 void TOnScreenKeeper::fitFramed() {
-    const QVariant requested = window_->property(kRequestedFrame);
-    window_->setProperty(kRequestedFrame, QVariant());
     if (FillsTheScreen(window_)) return;
     const QRect frame = window_->frameGeometry();
-    const QRect wanted = inside(requested.isValid() ? requested.toRect() : frame,
-                                window_->screen()->availableGeometry());
+    const QRect wanted = inside(wanted_.value_or(frame), window_->screen()->availableGeometry());
     if (wanted != frame) PlaceFrame(window_, wanted);
+}
+
+void TOnScreenKeeper::askAgainIfStale() {
+    if (!wanted_ || FillsTheScreen(window_) || askedAgain_ >= kMostTimesAskedAgain) return;
+    const QPoint corner = window_->frameGeometry().topLeft();
+    if (corner == wanted_->topLeft() ||
+        std::find(askedCorners_.begin(), askedCorners_.end(), corner) == askedCorners_.end())
+        return;
+    ++askedAgain_;
+    PlaceFrame(window_, inside(*wanted_, window_->screen()->availableGeometry()));
 }
 
 bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -334,6 +348,11 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             fit();
             awaitingFrame_ = !(window_->windowFlags() & Qt::FramelessWindowHint) &&
                              ownFrameMargins(window_).isNull();
+            // Shown again where nothing asked for a place since it hid: it
+            // comes back where it stood, whatever the window manager does
+            // with a window it frames anew.
+            if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull())
+                wanted_ = window_->geometry().marginsAdded(FrameMargins(window_));
             if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(!awaitingFrame_);
             break;
         case QEvent::Resize:
@@ -343,11 +362,19 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             [[fallthrough]];
         case QEvent::Move:
         case QEvent::Paint:
-            if (awaitingFrame_ && window_->isVisible() && !ownFrameMargins(window_).isNull()) {
+            if (!window_->isVisible()) break;
+            if (!awaitingFrame_) {
+                if (event->type() == QEvent::Move) askAgainIfStale();
+            } else if (!ownFrameMargins(window_).isNull()) {
                 awaitingFrame_ = false;
                 fitFramed();
                 if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(true);
             }
+            break;
+        case QEvent::Hide:
+            wanted_.reset();
+            askedCorners_.clear();
+            askedAgain_ = 0;
             break;
         default:
             break;

@@ -18,8 +18,12 @@
 // frame with the frame of a framed window as its estimate, and checked again
 // when the window's own frame is first known.
 
+#include <optional>
+#include <vector>
+
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 
 #include "engine/SettingsStore.h"
@@ -72,6 +76,9 @@ class TOnScreenKeeper : public QObject {
   public:
     explicit TOnScreenKeeper(QWidget* window);
 
+    // PlaceFrame asked for `frame`, with the client's corner at `client`.
+    void Asked(const QRect& frame, const QPoint& client);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,10 +86,21 @@ class TOnScreenKeeper : public QObject {
     void fit();
     // Once framed: where the window was asked to stand, on the screen.
     void fitFramed();
+    // A window manager may answer an earlier request after a later one, and
+    // may take a client's corner asked for as the frame's: a move to such a
+    // corner is asked again for the frame asked for last (a few times only,
+    // so that no window manager is fought for good).
+    void askAgainIfStale();
 
     QWidget* window_;
     // Shown, but not yet framed.
     bool awaitingFrame_ = false;
+    // The frame asked for last while this showing, the frame's and client's
+    // corners asked for, and how often the keeper asked again.
+    std::optional<QRect> wanted_;
+    std::vector<QPoint> askedCorners_;
+    int askedAgain_ = 0;
+    static constexpr int kMostTimesAskedAgain = 3;
 };
 
 // The smallest size at which `window` shows what it holds: its layout's

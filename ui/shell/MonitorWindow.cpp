@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/core/FormTexts.h"
@@ -71,10 +70,10 @@ TFrmMonitorBrindlewick::TFrmMonitorBrindlewick(QWidget* parent)
     updateCaption();
 
     // The lower left corner of the screen, title bar and all.
+    new TOnScreenKeeper(this);
     const QRect area = screen()->availableGeometry();
     const QSize frame = QSize(420, 260).grownBy(FrameMargins(this));
     PlaceFrame(this, QRect(QPoint(area.left(), area.bottom() + 1 - frame.height()), frame));
-    new TOnScreenKeeper(this);
 }
 
 QAction* TFrmMonitorBrindlewick::addTrayAction(const char* name,
@@ -111,11 +110,15 @@ void TFrmMonitorBrindlewick::setBugReportCommand(std::function<void()> command) 
     bugReportAction_->setEnabled(static_cast<bool>(bugReportCommand_));
 }
 
-void TFrmMonitorBrindlewick::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!hideWhenFirstShown_) return;
-    hideWhenFirstShown_ = false;
-    QTimer::singleShot(0, this, &QWidget::hide);
+void TFrmMonitorBrindlewick::setVisible(bool visible) {
+    // The first show does not reach the screen at all: a window shown and
+    // hidden at once may be mapped by a window manager that had not framed
+    // it yet, and then never comes back when shown again.
+    if (visible && hideWhenFirstShown_) {
+        hideWhenFirstShown_ = false;
+        return;
+    }
+    QWidget::setVisible(visible);
 }
 
 void TFrmMonitorBrindlewick::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,7 @@
 // The server instance's monitor window: the activity log (TMonitorLog) in the
 // list LBActivity, the buttons Reset, Hide and Close, the check box Topmost and
 // a tray icon whose menu holds Monitor, Hide, Bug Report and Shutdown. It is
-// the server's main form: it hides itself once it is first shown and lives in
+// the server's main form: the first show leaves it hidden and lives in
 // the tray from then on; closing it, Close and Shutdown end the server. Bug
 // Report stays disabled until the main window hands over its bug-report command.
 
@@ -35,8 +35,9 @@ class TFrmMonitorBrindlewick : public QWidget {
     // Whether the window hides itself when it is first shown (true after creation).
     void setHideWhenFirstShown(bool hide) { hideWhenFirstShown_ = hide; }
 
+    void setVisible(bool visible) override;
+
   protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
