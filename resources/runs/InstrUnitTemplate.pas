@@ -9,7 +9,7 @@
 {$OVERFLOWCHECKS OFF}
 {$IOCHECKS OFF}
 {$ASSERTIONS OFF}
-{$STACKCHECKS OFF}
+{$S-}
 {$OBJECTCHECKS OFF}
 {$TYPEDADDRESS OFF}
 unit _Instr_;
@@ -77,8 +77,12 @@ var
   // on the probes touch nothing but their block's `busy`.
   Finished : boolean;
   // The key under which every thread finds its block: pthread_getspecific
-  // costs a fraction of a Free Pascal threadvar access.
+  // costs a fraction of a Free Pascal threadvar access. It is created by
+  // the first probe or by the initialization, whichever comes first; until
+  // `KeyReady` is set no probe reads a key (a number not yet created may be
+  // another component's key, whose data the probe would then overwrite).
   BlockKey : cuint;
+  KeyReady : boolean;
   // Whether the kernel has been asked to let `FlushOtherThreads` use membarrier.
   BarrierReady : boolean;
   TimerID : DWord;
@@ -190,17 +194,26 @@ begin
   ThreadCapacity := capacity;
 end;
 
+// Creates the thread key unless it exists (under the lock); false when the
+// system has no key left.
+function BlockKeyReady : boolean;
+begin
+  if not KeyReady then
+    KeyReady := pthread_key_create(@BlockKey, nil) = 0;
+  BlockKeyReady := KeyReady;
+end;
+
 // Gives the calling thread its block on its first probe; nil once the result
-// file is being written, or when no memory is left. The blocks are mapped
-// straight from the system and never released: a thread still running at
-// program end may set its `busy` after the file is written.
+// file is being written, or when no memory or thread key is left. The blocks
+// are mapped straight from the system and never released: a thread still
+// running at program end may set its `busy` after the file is written.
 function NewThreadBlock(adr : longint) : PThreadBlock;
 var
   block : PThreadBlock;
 begin
   block := nil;
   lock_it;
-  if not Finished then
+  if not Finished and BlockKeyReady then
   begin
     block := fpmmap(nil, SizeOf(TThreadBlock), PROT_READ or PROT_WRITE,
       MAP_PRIVATE or MAP_ANONYMOUS, -1, 0);
@@ -231,7 +244,8 @@ end;
 
 // Starts a probe of branch `adr` (%edi): answers the calling thread's block
 // with its `busy` set, in %rax, or nil when the probe is to count nothing. A
-// thread's first probe creates its block with `brStart` = `first` (%esi).
+// thread's first probe creates its block with `brStart` = `first` (%esi); so
+// does the program's first probe, which also creates the key.
 // Keeps %edi. Sets `busy` before reading `Finished`; plain stores suffice
 // because the writer of the result file forces a memory barrier on every
 // thread before it waits for `busy` to clear (see `QuiesceThreads`).
@@ -240,6 +254,8 @@ asm
   leal -1(%rdi), %eax
   cmpl $top_hit, %eax
   jae .Lnone
+  cmpb $0, KeyReady(%rip)
+  je .Lfirst
   pushq %rdi
   pushq %rsi
   movl BlockKey(%rip), %edi
@@ -314,8 +330,13 @@ asm
 .Lignored:
 end;
 
+// Keeps %rax and %rdx: a function whose assembler block leaves its result
+// there (the compiler then reads no result variable) returns it past its exit
+// probe.
 procedure __e_(adr : longint); assembler; nostackframe;
 asm
+  pushq %rax
+  pushq %rdx
   xorl %esi, %esi
   call OpenProbe
   testq %rax, %rax
@@ -328,6 +349,8 @@ asm
   call close_branches
   movl $0, TThreadBlock.busy(%rdi)
 .Lignored:
+  popq %rdx
+  popq %rax
 end;
 
 procedure __c_(threadid : longint);
@@ -476,9 +499,10 @@ begin
 end;
 
 initialization
-  signal := 0;
-  HiResClock := 0;
-  if pthread_key_create(@BlockKey, nil) <> 0 then
+  lock_it;
+  BlockKeyReady;
+  unlock_it;
+  if not KeyReady then
   begin
     writeln(ErrOutput, 'Unable to create a thread key.');
     Halt(99);
