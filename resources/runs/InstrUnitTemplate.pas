@@ -25,8 +25,16 @@ procedure __e_(adr : longint); assembler;
 
 implementation
 
+// cthreads comes first where the unit is the program's first: a unit
+// initialized before it would have set up its locks without a thread manager,
+// which cthreads then refuses. Elsewhere the writer leaves it out and the
+// program keeps the threading it has. The unit's own timer thread is a bare
+// pthread either way.
 uses
   cthreads, SysUtils, BaseUnix, Unix, Linux, Syscall;
+
+{$linklib c}
+{$linklib pthread}
 
 const
   stacksize = 10000;
@@ -86,11 +94,13 @@ var
   // Whether the kernel has been asked to let `FlushOtherThreads` use membarrier.
   BarrierReady : boolean;
   TimerID : DWord;
-  TimerThread : TThreadID;
+  TimerThread : PtrUInt;
   TimerStop : longint;
   TimerProc : TTimeCallback;
   TimerSlack : DWord;
 
+function pthread_create(thread : PPtrUInt; attr : pointer; start : pointer; arg : pointer) : cint; cdecl; external 'pthread';
+function pthread_join(thread : PtrUInt; result : ppointer) : cint; cdecl; external 'pthread';
 function pthread_key_create(key : pcuint; destructor_ : pointer) : cint; cdecl; external 'pthread';
 function pthread_getspecific(key : cuint) : pointer; cdecl; external 'pthread';
 function pthread_setspecific(key : cuint; value : pointer) : cint; cdecl; external 'pthread';
@@ -105,7 +115,7 @@ end;
 
 // Calls the callback once per elapsed millisecond of the monotonic clock; a
 // late wake-up is caught up at once, so the ticks never fall behind real time.
-function TimerLoop(parameter : pointer) : PtrInt;
+function TimerLoop(parameter : pointer) : pointer; cdecl;
 var
   origin, delivered : int64;
   pause : TTimeSpec;
@@ -124,7 +134,7 @@ begin
     end;
     fpNanoSleep(@pause, nil);
   end;
-  TimerLoop := 0;
+  TimerLoop := nil;
 end;
 
 function timeSetEvent(uDelay, uResolution : DWord; lpTimeProc : TTimeCallback;
@@ -133,8 +143,7 @@ begin
   TimerProc := lpTimeProc;
   TimerSlack := uResolution;
   TimerStop := 0;
-  TimerThread := BeginThread(@TimerLoop, nil);
-  if TimerThread = TThreadID(0) then
+  if pthread_create(@TimerThread, nil, @TimerLoop, nil) <> 0 then
     timeSetEvent := 0
   else
     timeSetEvent := 1;
@@ -145,7 +154,12 @@ begin
   if uTimerID = 0 then
     exit;
   InterlockedExchange(TimerStop, 1);
-  WaitForThreadTerminate(TimerThread, 0);
+  pthread_join(TimerThread, nil);
+end;
+
+procedure YieldSlice;
+begin
+  do_syscall(syscall_nr_sched_yield);
 end;
 
 // Takes the lock word by an atomic exchange; while another thread holds it
@@ -158,7 +172,7 @@ asm
   testl %eax, %eax
   jz .Ltaken
   subq $8, %rsp
-  call ThreadSwitch
+  call YieldSlice
   addq $8, %rsp
   jmp .Lretry
 .Ltaken:
@@ -392,7 +406,7 @@ begin
   FlushOtherThreads;
   for t := 0 to ThreadCount - 1 do
     while InterlockedCompareExchange(ThreadList^[t]^.busy, 0, 0) <> 0 do
-      ThreadSwitch;
+      YieldSlice;
 end;
 
 procedure TimerCallback(uTimerID, uMsg : DWord; dwUser, dw1, dw2 : PtrUInt); stdcall;

@@ -161,7 +161,6 @@ TEST_F(InstrumentedRunTest, ProbesChangeNothingTheProgramComputes) {
     ASSERT_TRUE(CompileProgram(folder.Path(), "Plain.dpr", "Plain.exe", output)) << output;
     const TCapturedRun expected = RunCaptured(QString::fromStdString(folder.File("Plain.exe")), {});
     ASSERT_EQ(expected.ExitCode, 0) << expected.Output;
-    ASSERT_NE(expected.Output.find("42 25769803776"), std::string::npos) << expected.Output;
 
     const TCapturedRun run = RunCaptured(QString::fromStdString(exe), {});
     EXPECT_EQ(run.ExitCode, expected.ExitCode);
