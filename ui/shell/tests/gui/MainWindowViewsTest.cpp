@@ -382,12 +382,9 @@ TEST_F(MainWindowViewsTest, UmlChartListsRoutinesAsMethodsAndHasLinesOnlyForFiel
 
 // What the test reads itself from a unit's type section: each type declared
 // "= class" or "= record" with its fields (the type when it is a type name,
-// else empty) and its properties, and each procedural type.
+// else empty), and each procedural type.
 struct TDeclaredTypes {
-    struct TFields {
-        std::vector<std::pair<std::string, std::string>> Fields;
-        std::vector<std::string> Properties;
-    };
+    using TFields = std::vector<std::pair<std::string, std::string>>;
     std::map<std::string, TFields> Classes;
     std::set<std::string> Procedural;
 };
@@ -396,7 +393,6 @@ TDeclaredTypes ReadTypes(const std::string& source) {
     const auto icase = std::regex::icase;
     const std::regex head(R"(\s*(\w+)\s*=\s*(class|record|procedure|function)\b(.*))", icase);
     const std::regex field(R"(\s*(\w+)\s*:\s*(.*);)");
-    const std::regex property(R"(\s*property\s+(\w+).*)", icase);
     const std::regex typeName(R"(\w+)");
     const std::regex end(R"(\s*end;)", icase);
     TDeclaredTypes declared;
@@ -414,12 +410,9 @@ TDeclaredTypes ReadTypes(const std::string& source) {
                 open = &declared.Classes[match[1]];
         } else if (std::regex_match(line, end)) {
             open = nullptr;
-        } else if (std::regex_match(line, match, property)) {
-            open->Properties.push_back(match[1]);
         } else if (std::regex_match(line, match, field)) {
             const std::string type = match[2];
-            open->Fields.emplace_back(match[1],
-                                      std::regex_match(type, typeName) ? type : std::string());
+            open->emplace_back(match[1], std::regex_match(type, typeName) ? type : std::string());
         }
     }
     return declared;
@@ -427,9 +420,8 @@ TDeclaredTypes ReadTypes(const std::string& source) {
 
 // View > UML Charts on a unit with procedural types, procedural fields in a
 // class and a record, and methods taking procedural parameters: the boxes of
-// the unit are its classes and records only, each listing its own fields and
-// properties and no parameter, and "HAS" lines go only to the types of its
-// fields.
+// the unit are its classes and records only, each listing its own fields
+// and no parameter, and "HAS" lines go only to the types of its fields.
 TEST_F(MainWindowViewsTest, UmlChartDrawsNoProceduralTypeAsAClassNorItsParametersAsFields) {
     const std::string unit = folder / "warnings.pas";
     WriteTextFile(unit, ReadTextFile(std::string(WK_SHELL_FIXTURES) + "/Uml/Warnings.pas"));
@@ -448,10 +440,11 @@ TEST_F(MainWindowViewsTest, UmlChartDrawsNoProceduralTypeAsAClassNorItsParameter
     for (const auto& [name, members] : declared.Classes)
         expectedBoxes.insert(name);
     EXPECT_EQ(boxesOfUnit, expectedBoxes);
-    for (const std::string& name : declared.Procedural)
-        if (const TUmlClass* box = model.Find(name))
-            EXPECT_TRUE(box->FileName.empty() && box->Members.empty())
-                << name << " is drawn as a class";
+    for (const std::string& name : declared.Procedural) {
+        const TUmlClass* box = model.Find(name);
+        EXPECT_TRUE(!box || (box->FileName.empty() && box->Members.empty()))
+            << name << " is drawn as a class";
+    }
 
     for (const auto& [name, members] : declared.Classes) {
         const TUmlClass* box = model.Find(name);
@@ -462,19 +455,19 @@ TEST_F(MainWindowViewsTest, UmlChartDrawsNoProceduralTypeAsAClassNorItsParameter
             listed.push_back(member->substr(0, member->find(':')));
         std::vector<std::string> expected;
         std::set<std::string> fieldTypes;
-        for (const auto& [field, type] : members.Fields) {
+        for (const auto& [field, type] : members) {
             expected.push_back(field);
-            if (!type.empty()) fieldTypes.insert(type);
-            if (!type.empty())
-                EXPECT_NE(std::find(box->Members.begin(), separator, field + ":" + type), separator)
-                    << name << "." << field;
+            if (type.empty()) continue;
+            fieldTypes.insert(type);
+            EXPECT_NE(std::find(box->Members.begin(), separator, field + ":" + type), separator)
+                << name << "." << field;
         }
-        expected.insert(expected.end(), members.Properties.begin(), members.Properties.end());
-        EXPECT_EQ(listed, expected) << name << ": its fields, then its properties";
-        for (const auto& line : model.Connections())
-            if (line->LineKind == TUmlLineKind::Has && line->FromClass == box)
-                EXPECT_TRUE(fieldTypes.count(line->ToClass->Name))
-                    << name << " has " << line->ToClass->Name;
+        EXPECT_EQ(listed, expected) << name << ": its fields";
+        for (const auto& line : model.Connections()) {
+            if (line->LineKind != TUmlLineKind::Has || line->FromClass != box) continue;
+            EXPECT_TRUE(fieldTypes.count(line->ToClass->Name))
+                << name << " has " << line->ToClass->Name;
+        }
     }
 }
 
