@@ -49,8 +49,9 @@ struct TMenuWindow {
     QWidget* Window = nullptr;
     std::function<void()> Open;
     // An item whose caption is a name of the user's (the chart's file), not
-    // a command's.
-    QString NamedItem = {};
+    // a command's, and the name it shows as it is.
+    const QAction* NamedItem = nullptr;
+    QString Name = {};
 };
 
 class WindowMenuKeysTest : public TMainWindowFixture {
@@ -120,7 +121,9 @@ class WindowMenuKeysTest : public TMainWindowFixture {
     }
     TMenuWindow umlChart() {
         chart = std::make_unique<TFrmUMLGraph>(nullptr);
-        TUmlClass& box = chart->Document.Model.CreateClass("TWork", path("Work.pas").toStdString());
+        // A file name with an "&", which is no key.
+        TUmlClass& box =
+            chart->Document.Model.CreateClass("TWork", path("Work & Co.pas").toStdString());
         chart->Document.Model.SetBounds(box, 40, 40, 160, 120);
         chart->Scene->rebuild();
         return {chart.get(),
@@ -128,7 +131,7 @@ class WindowMenuKeysTest : public TMainWindowFixture {
                     QGraphicsView* view = chart->View;
                     RightClick(view->viewport(), view->mapFromScene(QPointF(120, 52)));
                 },
-                "Work.pas"};
+                chart->FilenameItem, "Work & Co.pas"};
     }
     TMenuWindow serverMonitor() {
         monitor = std::make_unique<TFrmMonitorBrindlewick>();
@@ -182,7 +185,12 @@ TEST_F(WindowMenuKeysTest, EveryItemUnderlinesALetterOfItsOwnThatReachesIt) {
             int checked = 0;
             QHash<QChar, QString> taken;
             for (QAction* item : items) {
-                if (item->isSeparator() || Shown(item->text()) == window.NamedItem) continue;
+                if (item->isSeparator()) continue;
+                if (item == window.NamedItem) {
+                    EXPECT_EQ(Shown(item->text()).toStdString(), window.Name.toStdString())
+                        << "a name shows as it is";
+                    continue;
+                }
                 const QChar letter = UnderlinedLetter(item->text());
                 EXPECT_FALSE(letter.isNull()) << item->text().toStdString() << " underlines none";
                 if (letter.isNull()) continue;
