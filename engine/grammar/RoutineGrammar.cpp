@@ -16,7 +16,8 @@ namespace {
 
 const TGrammarWordSet kDirectives{
     " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
-    "name dispid near dynamic register export override overload reintroduce resident varargs "};
+    "name dispid near dynamic register export override overload reintroduce resident varargs "
+    "nostackframe noreturn "};
 // Words that go on the line of an end comment: no line ends before them.
 const TGrammarWordSet kContinuingWords{" else except finally until "};
 // Words of kSectionEnds that start a statement inside a body.
