@@ -11,6 +11,7 @@
 #include <QString>
 
 class QWidget;
+class TChartRecording;
 
 #include "engine/EngineHost.h"
 #include "ui/database/TableUsageView.h"
@@ -162,10 +163,13 @@ class IStructureChartWindow {
     virtual void ShowReport() = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
-    // Writes the charts as an HTML page, the window 640 pixels wide, with the
-    // parse's error lines (if any) above them; returns its file name. Throws
+    // Writes the charts that `recording` holds the calls of as an HTML page,
+    // laid out as the window would lay them out, drawn 640 pixels wide at
+    // most, with the parse's error lines (if any) above them; returns its
+    // file name. The charts shown so far are freed first. Throws
     // std::runtime_error naming a file it cannot write.
-    virtual std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) = 0;
+    virtual std::string WriteHtmlPage(const TChartRecording& recording,
+                                      const std::vector<std::string>& parseErrors) = 0;
 };
 
 // The learn dialog (TFrmLearnCases): the identifier spellings a format met

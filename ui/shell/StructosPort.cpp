@@ -56,10 +56,14 @@ void TStructosPort::FreeCharts() {
     Age = -1;
 }
 
-std::string TStructosPort::WriteHtmlPage(const std::vector<std::string>& parseErrors) {
+// The page is laid out in a new window, as a parse for the window lays out
+// its charts.
+std::string TStructosPort::WriteHtmlPage(const TChartRecording& recording,
+                                         const std::vector<std::string>& parseErrors) {
+    Renew();
     TFrmStructos* window = FrmStructos();
     window->resize(640, window->height());
-    return window->CreateHTMLReport(parseErrors);
+    return window->CreateHTMLReport(recording, parseErrors);
 }
 
 void TStructosPort::SetSourceView(ISourceLineView* source) {

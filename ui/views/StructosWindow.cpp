@@ -40,6 +40,7 @@
 #include "views/ChartBuilder.h"
 #include "views/ChartHtmlPage.h"
 #include "views/ChartImage.h"
+#include "views/ChartPagePlayback.h"
 #include "views/ChartPainter.h"
 #include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
@@ -419,6 +420,16 @@ std::string TFrmStructos::CreateHTMLReport(const std::vector<std::string>& parse
     }
     return WriteChartHtmlPage(TempFactory, charts, QDateTime::currentDateTime(), CgiMode,
                               parseErrors);
+}
+
+std::string TFrmStructos::CreateHTMLReport(const TChartRecording& recording,
+                                           const std::vector<std::string>& parseErrors) {
+    NoteLastAction("TFrmStructos.CreateHTMLReport (recorded)");
+    const TChartPlayback playback{*Canvas, ChartBoard->ClientWidth(), [this](TCompoundBlock& root) {
+                                      return RenderChartToImage(root, Canvas->Font(), *Branches);
+                                  }};
+    return WritePlayedChartHtmlPage(TempFactory, recording, playback, QDateTime::currentDateTime(),
+                                    CgiMode, parseErrors);
 }
 
 void TFrmStructos::tbHTML() {

@@ -125,7 +125,8 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     QWidget* MadeChartWindow() override { return nullptr; }
     void FreeCharts() override { ++Freed; }
     void ShowReport() override { ++Reports; }
-    std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) override {
+    std::string WriteHtmlPage(const TChartRecording& /*recording*/,
+                              const std::vector<std::string>& parseErrors) override {
         PageErrors = parseErrors;
         return "charts.html";
     }

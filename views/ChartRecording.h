@@ -1,0 +1,79 @@
+#pragma once
+// The chart calls of a parse, kept compactly instead of as chart blocks: a
+// page of a file's charts needs each chart only while it writes that chart,
+// but the purpose texts and the line shifts of the comment-block pass arrive
+// after every chart of the file exists. The recording keeps each call as a
+// few bytes (the output line it came on, the blocks it names, its text) and
+// plays the calls of a run of charts onto another sink (a chart builder)
+// later, with the same output lines, so that the builder makes the same
+// blocks as it would have made during the parse.
+//
+// The recording numbers blocks on its own: it hands out a new number for every
+// block asked for under a block it numbered, where a builder may refuse one
+// (a chart cut off for its length); a replay maps its numbers to the
+// builder's, and a call under a refused block goes nowhere, as it would have.
+//
+// A chart's calls normally follow its start, before the next chart starts. A
+// call for an earlier chart makes the charts interleave: such a recording is
+// played only as a whole.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/EngineHost.h"
+
+class TChartRecording : public IChartSink {
+  public:
+    void parseStarted(const int* outputLine) override;
+    void parseEnded() override;
+    TChartBlockId AddChart(const std::string& name) override;
+    TChartBlockId AddBlock(TChartBlockId parent, TChartBlockKind kind) override;
+    TChartBlockId AddPart(TChartBlockId owner, TChartPart part, const std::string& label) override;
+    void SetText(TChartBlockId block, const std::string& text) override;
+    void SetHandlerKeyword(TChartBlockId block, const std::string& keyword) override;
+    void ShiftLines(int fromLine, int delta) override;
+    void DescribeNextChart(const std::string& text) override;
+
+    // The charts started by the parse (AddChart), in order.
+    std::size_t ChartCount() const { return Charts.size(); }
+    // Whether a call for a chart came after a later chart had started.
+    bool Interleaved() const { return Interleaving; }
+    // Plays the calls of the charts [first, last) onto `sink`, setting `line`
+    // (the line source the sink's parse was started with) to each call's
+    // output line first. Without interleaving, any run of charts may be
+    // played on its own; otherwise only all of them at once.
+    void Replay(std::size_t first, std::size_t last, IChartSink& sink, int& line) const;
+    // The output line when the parse ended.
+    int EndLine() const { return LastLine; }
+    // The shifts of the comment-block pass, (first line, delta) in the order made.
+    const std::vector<std::pair<int, int>>& Shifts() const { return LineShifts; }
+    // The purpose texts of the comment-block pass, in chart order.
+    const std::vector<std::string>& Descriptions() const { return Purposes; }
+
+  private:
+    enum class TCall : unsigned char { Chart, Block, Part, Text, HandlerKeyword };
+    // Starts the record of a call on the current output line.
+    void Begin(TCall call);
+    void PutNumber(long long value);
+    void PutText(const std::string& text);
+    // Whether `block` was handed out; a call for it before the last chart's
+    // first block interleaves.
+    bool Known(TChartBlockId block);
+
+    struct TChartStart {
+        std::size_t Offset;        // of its first call in Calls
+        TChartBlockId FirstBlock;  // the number of its root
+    };
+
+    const int* OutputLine = nullptr;
+    int LastLine = -1;
+    int CallLine = 0;  // of the last call recorded
+    std::string Calls;
+    std::vector<TChartStart> Charts;
+    TChartBlockId NextBlock = 0;
+    bool Interleaving = false;
+    std::vector<std::pair<int, int>> LineShifts;
+    std::vector<std::string> Purposes;
+};
