@@ -57,6 +57,8 @@ class TChartBuilder : public IChartSink {
     // as parseEnded, with the shifts of the whole parse, prepared once for
     // all boards its charts are played onto.
     void EndPlayedParse(const TLineShifts& shifts);
+    // The charts that stopped growing for their length so far.
+    std::size_t CutChartCount() const { return CutCharts.size(); }
 
   private:
     TNassiBlock* At(TChartBlockId id) const;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Utilities.h"
+#include "views/ChartBoard.h"
+#include "views/ChartBuilder.h"
+
 // A call's record: its kind, its output line (a chart's as it stands, every
 // other call's as the step from the call before), then its blocks (as the
 // step from the first block of the chart started last) and its values.
@@ -40,8 +44,41 @@ class TReader {
 
 }  // namespace
 
+TChartRecording::TChartRecording(IChartCanvas& canvas, int clientWidth)
+    : Canvas(canvas), ClientWidth(clientWidth) {}
+
+TChartRecording::~TChartRecording() = default;
+
+void TChartRecording::StartBoard() {
+    if (Board)
+        for (std::size_t i = 0; i < Board->ChartCount(); ++i)
+            NamesBefore.insert(LowerCase(Board->ChartName(i)));
+    Builder.reset();
+    Board = std::make_unique<TChartBoard>(Canvas, ClientWidth);
+    Board->SetNamesElsewhere(&NamesBefore);
+    Builder = std::make_unique<TChartBuilder>(*Board);
+    Builder->parseStarted(OutputLine);
+    BoardBlocks.clear();
+}
+
+TChartBlockId TChartRecording::OnBoard(TChartBlockId block) const {
+    const TChartBlockId first = Charts.empty() ? 0 : Charts.back().FirstBlock;
+    if (Interleaving || block < first || block - first >= static_cast<long>(BoardBlocks.size()))
+        return kNoChartBlock;
+    return BoardBlocks[static_cast<std::size_t>(block - first)];
+}
+
+bool TChartRecording::Made(TChartBlockId made) {
+    BoardBlocks.push_back(made);
+    ++NextBlock;
+    return made != kNoChartBlock || Interleaving;
+}
+
 void TChartRecording::parseStarted(const int* outputLine) {
     OutputLine = outputLine;
+    Builder.reset();
+    Board.reset();
+    NamesBefore.clear();
     LastLine = -1;
     CallLine = 0;
     Calls.clear();
@@ -55,6 +92,10 @@ void TChartRecording::parseStarted(const int* outputLine) {
 void TChartRecording::parseEnded() {
     LastLine = OutputLine ? *OutputLine : -1;
     OutputLine = nullptr;
+    Builder.reset();
+    Board.reset();
+    std::unordered_set<std::string>().swap(NamesBefore);
+    std::vector<TChartBlockId>().swap(BoardBlocks);
     Calls.shrink_to_fit();
 }
 
@@ -86,32 +127,50 @@ bool TChartRecording::Known(TChartBlockId block) {
 }
 
 TChartBlockId TChartRecording::AddChart(const std::string& name) {
-    Charts.push_back({Calls.size(), NextBlock});
+    StartBoard();
+    const TChartBlockId number = NextBlock;
+    Charts.push_back({Calls.size(), number});
     Begin(TCall::Chart);
     PutText(name);
-    return NextBlock++;
+    Made(Builder->AddChart(name));
+    return number;
 }
 
+// A block the board refuses is asked for no more; the call is kept only when
+// refusing it ended its chart (with the closing box).
 TChartBlockId TChartRecording::AddBlock(TChartBlockId parent, TChartBlockKind kind) {
     if (!Known(parent)) return kNoChartBlock;
+    const std::size_t cutBefore = Builder->CutChartCount();
+    const TChartBlockId made =
+        Interleaving ? kNoChartBlock : Builder->AddBlock(OnBoard(parent), kind);
+    if (!Interleaving && made == kNoChartBlock && Builder->CutChartCount() == cutBefore)
+        return kNoChartBlock;
     Begin(TCall::Block);
     PutNumber(parent - Charts.back().FirstBlock);
     PutNumber(static_cast<long long>(kind));
-    return NextBlock++;
+    const TChartBlockId number = NextBlock;
+    return Made(made) ? number : kNoChartBlock;
 }
 
 TChartBlockId TChartRecording::AddPart(TChartBlockId owner, TChartPart part,
                                        const std::string& label) {
     if (!Known(owner)) return kNoChartBlock;
+    const std::size_t cutBefore = Builder->CutChartCount();
+    const TChartBlockId made =
+        Interleaving ? kNoChartBlock : Builder->AddPart(OnBoard(owner), part, label);
+    if (!Interleaving && made == kNoChartBlock && Builder->CutChartCount() == cutBefore)
+        return kNoChartBlock;
     Begin(TCall::Part);
     PutNumber(owner - Charts.back().FirstBlock);
     PutNumber(static_cast<long long>(part));
     PutText(label);
-    return NextBlock++;
+    const TChartBlockId number = NextBlock;
+    return Made(made) ? number : kNoChartBlock;
 }
 
 void TChartRecording::SetText(TChartBlockId block, const std::string& text) {
     if (!Known(block)) return;
+    if (!Interleaving) Builder->SetText(OnBoard(block), text);
     Begin(TCall::Text);
     PutNumber(block - Charts.back().FirstBlock);
     PutText(text);
@@ -119,6 +178,7 @@ void TChartRecording::SetText(TChartBlockId block, const std::string& text) {
 
 void TChartRecording::SetHandlerKeyword(TChartBlockId block, const std::string& keyword) {
     if (!Known(block)) return;
+    if (!Interleaving) Builder->SetHandlerKeyword(OnBoard(block), keyword);
     Begin(TCall::HandlerKeyword);
     PutNumber(block - Charts.back().FirstBlock);
     PutText(keyword);

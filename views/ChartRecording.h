@@ -8,24 +8,40 @@
 // later, with the same output lines, so that the builder makes the same
 // blocks as it would have made during the parse.
 //
-// The recording numbers blocks on its own: it hands out a new number for every
-// block asked for under a block it numbered, where a builder may refuse one
-// (a chart cut off for its length); a replay maps its numbers to the
-// builder's, and a call under a refused block goes nowhere, as it would have.
+// The chart that the calls build is built alongside on a board of its own
+// (on the canvas and at the width the page's charts are built with), so that
+// the recording refuses a block where a builder refuses it (a chart cut off
+// for its length): the grammar then asks no more of it, and a routine of
+// millions of statements leaves a recording of its chart's length. The
+// charts before it are gone from that board; their names stay.
 //
 // A chart's calls normally follow its start, before the next chart starts. A
 // call for an earlier chart makes the charts interleave: such a recording is
-// played only as a whole.
+// played only as a whole. Its calls for earlier charts are kept as they come,
+// each block asked for is given a number, and a replay maps the recording's
+// numbers to the builder's, so that a call under a block the builder refused
+// goes nowhere, as it would have.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/EngineHost.h"
 
+class IChartCanvas;
+class TChartBoard;
+class TChartBuilder;
+
 class TChartRecording : public IChartSink {
   public:
+    TChartRecording(IChartCanvas& canvas, int clientWidth);
+    ~TChartRecording() override;
+    TChartRecording(const TChartRecording&) = delete;
+    TChartRecording& operator=(const TChartRecording&) = delete;
+
     void parseStarted(const int* outputLine) override;
     void parseEnded() override;
     TChartBlockId AddChart(const std::string& name) override;
@@ -45,6 +61,8 @@ class TChartRecording : public IChartSink {
     // output line first. Without interleaving, any run of charts may be
     // played on its own; otherwise only all of them at once.
     void Replay(std::size_t first, std::size_t last, IChartSink& sink, int& line) const;
+    // The width its charts start at.
+    int StartWidth() const { return ClientWidth; }
     // The output line when the parse ended.
     int EndLine() const { return LastLine; }
     // The shifts of the comment-block pass, (first line, delta) in the order made.
@@ -61,12 +79,25 @@ class TChartRecording : public IChartSink {
     // Whether `block` was handed out; a call for it before the last chart's
     // first block interleaves.
     bool Known(TChartBlockId block);
+    // Starts the board the chart of `name` is built on beside the recording.
+    void StartBoard();
+    // The block of the board for `block`; kNoChartBlock when it is not on it.
+    TChartBlockId OnBoard(TChartBlockId block) const;
+    // Notes what the board made for the block numbered last; false when it
+    // refused it.
+    bool Made(TChartBlockId made);
 
     struct TChartStart {
         std::size_t Offset;        // of its first call in Calls
         TChartBlockId FirstBlock;  // the number of its root
     };
 
+    IChartCanvas& Canvas;
+    const int ClientWidth;
+    std::unique_ptr<TChartBoard> Board;
+    std::unique_ptr<TChartBuilder> Builder;
+    std::vector<TChartBlockId> BoardBlocks;       // of the last chart's numbers, from its first
+    std::unordered_set<std::string> NamesBefore;  // lower case, of the charts before it
     const int* OutputLine = nullptr;
     int LastLine = -1;
     int CallLine = 0;  // of the last call recorded

@@ -233,7 +233,7 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // The structure charts of `fileName` into a renewed chart window; true when
     // the parse wrote its output. Without `charted` the file is parsed as for
     // its charts, but none is built and the chart window is freed. With
-    // `recording` the chart calls go there and the chart window is freed.
+    // `recording` the chart calls go there instead of the chart window.
     bool GenerateNassisForFile(const std::string& fileName, bool charted = true,
                                IChartSink* recording = nullptr);
     // Reports > Nassi Charts, "-s": the charts of the active file (in server

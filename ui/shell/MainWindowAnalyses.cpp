@@ -187,7 +187,7 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bo
     PasPPrint1.SetFileName(fileName);
     PasPPrint1.InstrumentAction = tia_structo;
     PasPPrint1.WarningListbox = &FrmErrors()->warningList();
-    if (!charted || recording) StructureCharts->FreeCharts();
+    if (!charted) StructureCharts->FreeCharts();
     PasPPrint1.Charts = recording ? recording : charted ? &StructureCharts->Renew() : nullptr;
     const struct TDetach {
         TPasPPrint& Engine;
@@ -248,8 +248,8 @@ std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
     NoteLastAction("NassiHtmlReport");
     // The parse keeps its chart calls, not its charts: the page builds and
     // writes one chart at a time.
-    TChartRecording recording;
-    GenerateNassisForFile(fileName, true, &recording);
+    const std::unique_ptr<TChartRecording> recording = StructureCharts->NewRecording();
+    GenerateNassisForFile(fileName, true, recording.get());
     // The error list holds only what kept the parse from being whole, as the
     // chart window's own check (PrepareChartsOf) takes it.
     std::vector<std::string> parseErrors;
@@ -257,7 +257,7 @@ std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
         parseErrors.push_back(FrmErrors()->LBErrors->item(row)->text().toStdString());
     // The page and its pictures show the source: no more open than it is.
     const TPermissionCeiling permissions(fileName);
-    return StructureCharts->WriteHtmlPage(recording, parseErrors);
+    return StructureCharts->WriteHtmlPage(*recording, parseErrors);
 }
 
 void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::string& routine) {

@@ -4,6 +4,7 @@
 // while a port is empty, the commands that need it stay disabled and their
 // command-line options answer "not available yet". Tests attach fakes.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,11 +164,14 @@ class IStructureChartWindow {
     virtual void ShowReport() = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
+    // Frees the charts shown so far and answers an empty recording of the
+    // chart calls that the engine makes next, laid out as the window lays
+    // out its charts; used while the window lives.
+    virtual std::unique_ptr<TChartRecording> NewRecording() = 0;
     // Writes the charts that `recording` holds the calls of as an HTML page,
-    // laid out as the window would lay them out, drawn 640 pixels wide at
-    // most, with the parse's error lines (if any) above them; returns its
-    // file name. The charts shown so far are freed first. Throws
-    // std::runtime_error naming a file it cannot write.
+    // drawn 640 pixels wide at most, with the parse's error lines (if any)
+    // above them; returns its file name. Throws std::runtime_error naming a
+    // file it cannot write.
     virtual std::string WriteHtmlPage(const TChartRecording& recording,
                                       const std::vector<std::string>& parseErrors) = 0;
 };

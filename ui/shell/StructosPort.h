@@ -25,6 +25,7 @@ class TStructosPort : public IStructureChartWindow {
     QWidget* MadeChartWindow() override;
     void FreeCharts() override;
     void ShowReport() override;
+    std::unique_ptr<TChartRecording> NewRecording() override;
     std::string WriteHtmlPage(const TChartRecording& recording,
                               const std::vector<std::string>& parseErrors) override;
 

@@ -42,6 +42,7 @@
 #include "views/ChartImage.h"
 #include "views/ChartPagePlayback.h"
 #include "views/ChartPainter.h"
+#include "views/ChartRecording.h"
 #include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
 #include "views/QtChartCanvas.h"
@@ -422,10 +423,14 @@ std::string TFrmStructos::CreateHTMLReport(const std::vector<std::string>& parse
                               parseErrors);
 }
 
+std::unique_ptr<TChartRecording> TFrmStructos::NewChartRecording() {
+    return std::make_unique<TChartRecording>(*Canvas, ChartBoard->ClientWidth());
+}
+
 std::string TFrmStructos::CreateHTMLReport(const TChartRecording& recording,
                                            const std::vector<std::string>& parseErrors) {
     NoteLastAction("TFrmStructos.CreateHTMLReport (recorded)");
-    const TChartPlayback playback{*Canvas, ChartBoard->ClientWidth(), [this](TCompoundBlock& root) {
+    const TChartPlayback playback{*Canvas, recording.StartWidth(), [this](TCompoundBlock& root) {
                                       return RenderChartToImage(root, Canvas->Font(), *Branches);
                                   }};
     return WritePlayedChartHtmlPage(TempFactory, recording, playback, QDateTime::currentDateTime(),

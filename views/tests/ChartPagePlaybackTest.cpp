@@ -93,7 +93,7 @@ TTwoPages WriteBothPages(int width, const TDrive& drive) {
         pages.AllTogether =
             PageWithPictures(WriteChartHtmlPage(temps, charts, kGenerated, false, {"x, 1: y"}));
     }
-    TChartRecording recording;
+    TChartRecording recording(canvas, width);
     drive(recording);
     pages.Interleaved = recording.Interleaved();
     pages.ChartByChart = PageWithPictures(WritePlayedChartHtmlPage(
