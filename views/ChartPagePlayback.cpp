@@ -8,6 +8,7 @@
 #include "engine/Utilities.h"
 #include "views/ChartBoard.h"
 #include "views/ChartBuilder.h"
+#include "views/ChartCanvas.h"
 #include "views/ChartHtmlPage.h"
 #include "views/ChartRecording.h"
 #include "views/CompoundBlock.h"
@@ -50,7 +51,8 @@ class TPageText {
 // Every chart built at once on one board, as the parse would have built them.
 void WriteAllAtOnce(TPageText& page, const TChartRecording& recording,
                     const TChartPlayback& playback, bool cgiMode) {
-    TChartBoard board(playback.Canvas, playback.ClientWidth);
+    const std::unique_ptr<IChartCanvas> canvas = recording.NewCanvas();
+    TChartBoard board(*canvas, recording.StartWidth());
     TChartBuilder builder(board);
     int line = -1;
     builder.parseStarted(&line);
@@ -74,7 +76,8 @@ bool WriteChartByChart(TPageText& page, const TChartRecording& recording,
     std::unordered_set<std::string> namesBefore;
     std::size_t listed = 0;  // charts before this one in the list of all charts
     for (std::size_t chart = 0; chart < recording.ChartCount(); ++chart) {
-        TChartBoard board(playback.Canvas, playback.ClientWidth);
+        const std::unique_ptr<IChartCanvas> canvas = recording.NewCanvas();
+        TChartBoard board(*canvas, recording.StartWidth());
         TChartBuilder builder(board);
         board.SetNamesElsewhere(&namesBefore);
         int line = -1;

@@ -22,14 +22,12 @@
 #include <QDateTime>
 #include <QImage>
 
-class IChartCanvas;
 class TChartRecording;
 class TCompoundBlock;
 class TTempFactory;
 
+// How the page draws a chart (the recording measures them).
 struct TChartPlayback {
-    IChartCanvas& Canvas;  // the charts are measured on it while they are built
-    int ClientWidth;       // the width a chart starts at
     std::function<QImage(TCompoundBlock&)> Render;
 };
 

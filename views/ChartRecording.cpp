@@ -5,6 +5,7 @@
 #include "engine/Utilities.h"
 #include "views/ChartBoard.h"
 #include "views/ChartBuilder.h"
+#include "views/ChartCanvas.h"
 
 // A call's record: its kind, its output line (a chart's as it stands, every
 // other call's as the step from the call before), then its blocks (as the
@@ -15,7 +16,7 @@ namespace {
 
 class TReader {
   public:
-    TReader(const std::string& bytes, std::size_t at) : Bytes(bytes), At(at) {}
+    TReader(const std::deque<char>& bytes, std::size_t at) : Bytes(bytes), At(at) {}
     std::size_t Offset() const { return At; }
     unsigned char Byte() { return static_cast<unsigned char>(Bytes[At++]); }
     long long Number() {
@@ -32,20 +33,20 @@ class TReader {
     }
     std::string Text() {
         const auto length = static_cast<std::size_t>(Number());
-        std::string text = Bytes.substr(At, length);
+        const auto from = Bytes.begin() + static_cast<long>(At);
         At += length;
-        return text;
+        return {from, from + static_cast<long>(length)};
     }
 
   private:
-    const std::string& Bytes;
+    const std::deque<char>& Bytes;
     std::size_t At;
 };
 
 }  // namespace
 
-TChartRecording::TChartRecording(IChartCanvas& canvas, int clientWidth)
-    : Canvas(canvas), ClientWidth(clientWidth) {}
+TChartRecording::TChartRecording(TCanvasMaker newCanvas, int clientWidth)
+    : MakeCanvas(std::move(newCanvas)), ClientWidth(clientWidth) {}
 
 TChartRecording::~TChartRecording() = default;
 
@@ -54,7 +55,9 @@ void TChartRecording::StartBoard() {
         for (std::size_t i = 0; i < Board->ChartCount(); ++i)
             NamesBefore.insert(LowerCase(Board->ChartName(i)));
     Builder.reset();
-    Board = std::make_unique<TChartBoard>(Canvas, ClientWidth);
+    Board.reset();
+    Canvas = MakeCanvas();
+    Board = std::make_unique<TChartBoard>(*Canvas, ClientWidth);
     Board->SetNamesElsewhere(&NamesBefore);
     Builder = std::make_unique<TChartBuilder>(*Board);
     Builder->parseStarted(OutputLine);
@@ -94,14 +97,14 @@ void TChartRecording::parseEnded() {
     OutputLine = nullptr;
     Builder.reset();
     Board.reset();
+    Canvas.reset();
     std::unordered_set<std::string>().swap(NamesBefore);
     std::vector<TChartBlockId>().swap(BoardBlocks);
-    Calls.shrink_to_fit();
 }
 
 void TChartRecording::Begin(TCall call) {
     const int line = OutputLine ? *OutputLine : -1;
-    Calls += static_cast<char>(call);
+    Calls.push_back(static_cast<char>(call));
     PutNumber(call == TCall::Chart ? line : static_cast<long long>(line) - CallLine);
     CallLine = line;
 }
@@ -111,13 +114,13 @@ void TChartRecording::PutNumber(long long value) {
     do {
         const auto low = static_cast<unsigned char>(bits & 0x7f);
         bits >>= 7;
-        Calls += static_cast<char>(bits ? low | 0x80 : low);
+        Calls.push_back(static_cast<char>(bits ? low | 0x80 : low));
     } while (bits);
 }
 
 void TChartRecording::PutText(const std::string& text) {
     PutNumber(static_cast<long long>(text.size()));
-    Calls += text;
+    Calls.insert(Calls.end(), text.begin(), text.end());
 }
 
 bool TChartRecording::Known(TChartBlockId block) {

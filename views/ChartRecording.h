@@ -9,7 +9,7 @@
 // blocks as it would have made during the parse.
 //
 // The chart that the calls build is built alongside on a board of its own
-// (on the canvas and at the width the page's charts are built with), so that
+// (measured as and at the width the page's charts are built with), so that
 // the recording refuses a block where a builder refuses it (a chart cut off
 // for its length): the grammar then asks no more of it, and a routine of
 // millions of statements leaves a recording of its chart's length. The
@@ -23,6 +23,8 @@
 // goes nowhere, as it would have.
 
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -30,14 +32,17 @@
 #include <vector>
 
 #include "engine/EngineHost.h"
+#include "views/ChartCanvas.h"
 
-class IChartCanvas;
 class TChartBoard;
 class TChartBuilder;
 
 class TChartRecording : public IChartSink {
   public:
-    TChartRecording(IChartCanvas& canvas, int clientWidth);
+    // `newCanvas` makes the canvas a chart is measured on: one for each
+    // chart, as a canvas keeps every text it measured.
+    using TCanvasMaker = std::function<std::unique_ptr<IChartCanvas>()>;
+    TChartRecording(TCanvasMaker newCanvas, int clientWidth);
     ~TChartRecording() override;
     TChartRecording(const TChartRecording&) = delete;
     TChartRecording& operator=(const TChartRecording&) = delete;
@@ -61,8 +66,9 @@ class TChartRecording : public IChartSink {
     // output line first. Without interleaving, any run of charts may be
     // played on its own; otherwise only all of them at once.
     void Replay(std::size_t first, std::size_t last, IChartSink& sink, int& line) const;
-    // The width its charts start at.
+    // The width its charts start at, and a new canvas they are measured on.
     int StartWidth() const { return ClientWidth; }
+    std::unique_ptr<IChartCanvas> NewCanvas() const { return MakeCanvas(); }
     // The output line when the parse ended.
     int EndLine() const { return LastLine; }
     // The shifts of the comment-block pass, (first line, delta) in the order made.
@@ -92,8 +98,9 @@ class TChartRecording : public IChartSink {
         TChartBlockId FirstBlock;  // the number of its root
     };
 
-    IChartCanvas& Canvas;
+    TCanvasMaker MakeCanvas;
     const int ClientWidth;
+    std::unique_ptr<IChartCanvas> Canvas;  // of the board
     std::unique_ptr<TChartBoard> Board;
     std::unique_ptr<TChartBuilder> Builder;
     std::vector<TChartBlockId> BoardBlocks;       // of the last chart's numbers, from its first
@@ -101,7 +108,8 @@ class TChartRecording : public IChartSink {
     const int* OutputLine = nullptr;
     int LastLine = -1;
     int CallLine = 0;  // of the last call recorded
-    std::string Calls;
+    // In pieces: a record that doubled its room would be held twice while it moved.
+    std::deque<char> Calls;
     std::vector<TChartStart> Charts;
     TChartBlockId NextBlock = 0;
     bool Interleaving = false;

@@ -424,15 +424,17 @@ std::string TFrmStructos::CreateHTMLReport(const std::vector<std::string>& parse
 }
 
 std::unique_ptr<TChartRecording> TFrmStructos::NewChartRecording() {
-    return std::make_unique<TChartRecording>(*Canvas, ChartBoard->ClientWidth());
+    return std::make_unique<TChartRecording>(
+        [this] { return std::make_unique<TQtChartCanvas>(Canvas->Font(), PaintBox1); },
+        ChartBoard->ClientWidth());
 }
 
 std::string TFrmStructos::CreateHTMLReport(const TChartRecording& recording,
                                            const std::vector<std::string>& parseErrors) {
     NoteLastAction("TFrmStructos.CreateHTMLReport (recorded)");
-    const TChartPlayback playback{*Canvas, recording.StartWidth(), [this](TCompoundBlock& root) {
-                                      return RenderChartToImage(root, Canvas->Font(), *Branches);
-                                  }};
+    const TChartPlayback playback{[this](TCompoundBlock& root) {
+        return RenderChartToImage(root, Canvas->Font(), *Branches);
+    }};
     return WritePlayedChartHtmlPage(TempFactory, recording, playback, QDateTime::currentDateTime(),
                                     CgiMode, parseErrors);
 }

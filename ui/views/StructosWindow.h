@@ -66,8 +66,8 @@ class TFrmStructos : public TFrmChildWin {
     // Writes the HTML page of all charts, `parseErrors` above them; returns
     // its name. Throws std::runtime_error naming a file that cannot be written.
     std::string CreateHTMLReport(const std::vector<std::string>& parseErrors = {});
-    // A recording of a parse's chart calls that builds its charts on this
-    // window's canvas at the width its charts start at.
+    // A recording of a parse's chart calls whose charts are measured as this
+    // window measures its charts, at the width they start at.
     std::unique_ptr<TChartRecording> NewChartRecording();
     // The page of the charts that `recording` holds the calls of, built on
     // this window's canvas a chart at a time (the window's own charts stay).

@@ -93,11 +93,12 @@ TTwoPages WriteBothPages(int width, const TDrive& drive) {
         pages.AllTogether =
             PageWithPictures(WriteChartHtmlPage(temps, charts, kGenerated, false, {"x, 1: y"}));
     }
-    TChartRecording recording(canvas, width);
+    TChartRecording recording(
+        [&surface] { return std::make_unique<TQtChartCanvas>(PageFont(), &surface); }, width);
     drive(recording);
     pages.Interleaved = recording.Interleaved();
-    pages.ChartByChart = PageWithPictures(WritePlayedChartHtmlPage(
-        temps, recording, {canvas, width, render}, kGenerated, false, {"x, 1: y"}));
+    pages.ChartByChart = PageWithPictures(
+        WritePlayedChartHtmlPage(temps, recording, {render}, kGenerated, false, {"x, 1: y"}));
     return pages;
 }
 

@@ -129,7 +129,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     void ShowReport() override { ++Reports; }
     std::unique_ptr<TChartRecording> NewRecording() override {
         ++Renewed;
-        return std::make_unique<TChartRecording>(Canvas, 600);
+        return std::make_unique<TChartRecording>([] { return std::make_unique<TCanvas>(); }, 600);
     }
     std::string WriteHtmlPage(const TChartRecording& /*recording*/,
                               const std::vector<std::string>& parseErrors) override {
@@ -146,7 +146,7 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
         TTextSize WrappedTextSize(const std::string& text, int, bool) const override {
             return {TextWidth(text, false), LineHeight()};
         }
-    } Canvas;
+    };
     // Counts the charts the engine adds.
     struct TSink : IChartSink {
         TChartBlockId AddChart(const std::string& name) override;
