@@ -22,6 +22,7 @@
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowHelpers.h"
+#include "views/ChartRecording.h"
 
 using mainwindow::text;
 
@@ -178,7 +179,8 @@ void TFrmMainWickamNormal::LearnIdentifiers1Click() {
         LearnCasesDialog->ShowLearned(learned);
 }
 
-bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bool charted) {
+bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bool charted,
+                                                 IChartSink* recording) {
     NoteLastAction("GenerateNassisForFile");
     const TBusyScope busy(EngineBusy);
     FrmErrors()->clear();
@@ -186,7 +188,7 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bo
     PasPPrint1.InstrumentAction = tia_structo;
     PasPPrint1.WarningListbox = &FrmErrors()->warningList();
     if (!charted) StructureCharts->FreeCharts();
-    PasPPrint1.Charts = charted ? &StructureCharts->Renew() : nullptr;
+    PasPPrint1.Charts = recording ? recording : charted ? &StructureCharts->Renew() : nullptr;
     const struct TDetach {
         TPasPPrint& Engine;
         ~TDetach() { Engine.Charts = nullptr; }
@@ -244,7 +246,10 @@ qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool
 
 std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
     NoteLastAction("NassiHtmlReport");
-    GenerateNassisForFile(fileName);
+    // The parse keeps its chart calls, not its charts: the page builds and
+    // writes one chart at a time.
+    const std::unique_ptr<TChartRecording> recording = StructureCharts->NewRecording();
+    GenerateNassisForFile(fileName, true, recording.get());
     // The error list holds only what kept the parse from being whole, as the
     // chart window's own check (PrepareChartsOf) takes it.
     std::vector<std::string> parseErrors;
@@ -252,7 +257,7 @@ std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
         parseErrors.push_back(FrmErrors()->LBErrors->item(row)->text().toStdString());
     // The page and its pictures show the source: no more open than it is.
     const TPermissionCeiling permissions(fileName);
-    return StructureCharts->WriteHtmlPage(parseErrors);
+    return StructureCharts->WriteHtmlPage(*recording, parseErrors);
 }
 
 void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::string& routine) {
