@@ -3,7 +3,7 @@
 // many routines, the idle server is back near its size after start-up, as the
 // kernel counts it (a server without a display shows no charts, so it keeps
 // none, and the names it learns from the unit lie together), and the chart
-// command peaks within its share of the file's size.
+// and scope-check commands peak within their share of the file's size.
 
 #include <unistd.h>
 
@@ -99,30 +99,53 @@ TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStart
     EXPECT_EQ(server.finish(), 0);
 }
 
-// A unit of 60,000 routines (about 7 MB) teaches the server 60,000 new names,
-// which it keeps; the request's own records must still go back to the system.
-TEST(ServerMemory, ChartsOfSixtyThousandRoutinesPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
+// A routine of `statements` statements `x:=1;` on one line.
+QByteArray statementsUnit(int statements) {
+    return "unit Statements; interface implementation procedure P; var a: Integer; begin " +
+           QByteArray("x:=1;").repeated(statements) + "end; end.";
+}
+
+// Each command peaks within its share of the file's size (ten times plus 20 MB
+// for one that builds charts, three times plus 10 MB for another) and leaves
+// the idle server near its size after start-up. A unit of 60,000 routines
+// (about 7 MB) teaches the server 60,000 new names, which it keeps; the
+// request's own records must still go back to the system. The scope check
+// reads every token of a routine for its code patterns: 4 MB of statements
+// are 3.3 million of them in one routine.
+TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
+    const struct {
+        const char* Command;
+        QByteArray Unit;
+        qint64 SizeFactor, ExtraMb;
+    } rows[] = {
+        {"-s", routinesUnit(60000), 10, 20},
+        {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
+    };
     TWickamSandbox sandbox;
-    const QByteArray unit = routinesUnit(60000);
-    const QString file = sandbox.writeFile("large.pas", unit);
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServerWindowClass));
     ASSERT_NO_FATAL_FAILURE(WarmUp(sandbox));
     const qint64 startKb = residentKb(server.pid());
     ASSERT_GT(startKb, 0);
 
-    resetPeak(server.pid());
-    const TSendOutcome outcome = Request(file, "-s");
-    ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
-    ASSERT_EQ(outcome.reply.result, 0) << outcome.reply.text.toStdString();
-    // A command that builds charts: ten times the file's size plus 20 MB.
-    const qint64 peakAllowanceKb = 10 * unit.size() / 1024 + 20 * 1024;
-    EXPECT_LE(peakKb(server.pid()) - startKb, peakAllowanceKb)
-        << "after start-up " << startKb / 1024 << " MB, peak " << peakKb(server.pid()) / 1024
-        << " MB";
-    const qint64 idleKb = residentKb(server.pid());
-    EXPECT_LE(idleKb - startKb, kIdleAllowanceKb)
-        << "after start-up " << startKb / 1024 << " MB, idle now " << idleKb / 1024 << " MB";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Command);
+        const QString file = sandbox.writeFile("large.pas", row.Unit);
+        // The row's own peak: above what the rows before it left, which
+        // their own idle check holds.
+        const qint64 beforeKb = residentKb(server.pid());
+        resetPeak(server.pid());
+        const TSendOutcome outcome = Request(file, row.Command);
+        ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
+        ASSERT_EQ(outcome.reply.result, 0) << outcome.reply.text.left(500).toStdString();
+        const qint64 peakAllowanceKb = row.SizeFactor * row.Unit.size() / 1024 + row.ExtraMb * 1024;
+        EXPECT_LE(peakKb(server.pid()) - beforeKb, peakAllowanceKb)
+            << "before the request " << beforeKb / 1024 << " MB, peak "
+            << peakKb(server.pid()) / 1024 << " MB";
+        const qint64 idleKb = residentKb(server.pid());
+        EXPECT_LE(idleKb - startKb, kIdleAllowanceKb)
+            << "after start-up " << startKb / 1024 << " MB, idle now " << idleKb / 1024 << " MB";
+    }
     EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
     EXPECT_EQ(server.finish(), 0);
 }
