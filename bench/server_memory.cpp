@@ -97,6 +97,10 @@ TRequestMemory request(const TWindowInfo& window, qint64 pid, qint64 startKb, co
         outcome.delivery == TDelivery::Answered && outcome.reply.result == expectedResult(command);
     memory.reply = outcome.delivery == TDelivery::Answered ? outcome.reply.text : outcome.error;
     memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
+    // Idle: the server gives back what sending the answer freed once the answer
+    // is out, in its next turn of the event loop; a round trip (asking the
+    // server to show its main window, which it never shows) waits for that.
+    TMessageClient::sendMessage(window, TMessageKind::Show, 0, {}, QDeadlineTimer(60000));
     memory.idleKb = StatusKb(pid, "VmRSS") - startKb;
     return memory;
 }
