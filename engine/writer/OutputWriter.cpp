@@ -638,7 +638,7 @@ void TOutputWriter::RecordPatternToken() {
     if (Engine.InstrumentAction != tia_checkscope) return;
     // The whole text: the lower-case copy of the token is cut at the short
     // string length, and a placeholder may stand for a long string literal.
-    Engine.PatternTokens.Add(LowerCase(CurrentToken),
+    Engine.PatternTokens.Add(CurrentToken,
                              PatternLinesOfSource ? Engine.Scanner.CurrentLine() : OutputLine + 1);
 }
 

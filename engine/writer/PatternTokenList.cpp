@@ -1,10 +1,20 @@
 #include "engine/writer/PatternTokenList.h"
 
-#include <functional>
+#include <algorithm>
+
+#include "engine/Utilities.h"
 
 namespace {
 
 constexpr std::uint64_t kSameLine = 0, kNextLine = 1, kLineDifference = 2;
+// FNV-1a over the text in lower case.
+std::size_t LowerHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char ch : text)
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(ch))) * 1099511628211ull;
+    return static_cast<std::size_t>(hash);
+}
+
 // Above this many slots the table goes when a routine ends, so that the many
 // small routines after a large one do not each wipe a large table.
 constexpr std::size_t kKeptSlots = 4096;
@@ -36,9 +46,9 @@ std::uint64_t TPatternTokenList::GetVarint(std::size_t& byte) const {
     }
 }
 
-void TPatternTokenList::Add(std::string_view lowerText, int line) {
+void TPatternTokenList::Add(std::string_view text, int line) {
     if (Paused) return;
-    const std::uint64_t number = TextNumber(lowerText);
+    const std::uint64_t number = TextNumber(text);
     const std::int64_t difference = std::int64_t(line) - (Count == 0 ? 0 : Last);
     const std::uint64_t step = difference == 0   ? kSameLine
                                : difference == 1 ? kNextLine
@@ -78,15 +88,21 @@ void TPatternTokenList::Release() {
 std::uint32_t TPatternTokenList::TextNumber(std::string_view text) {
     if (2 * Starts.size() > Slots.size()) GrowSlots();
     const std::size_t mask = Slots.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = LowerHash(text) & mask;; slot = (slot + 1) & mask) {
         if (Slots[slot] == 0) {
             const auto number = static_cast<std::uint32_t>(Starts.size() - 1);
+            const std::size_t start = Texts.size();
             Texts.append(text);
+            LowerCaseFrom(Texts, start);
             Starts.push_back(Texts.size());
             Slots[slot] = number + 1;
             return number;
         }
-        if (TextOf(Slots[slot] - 1) == text) return Slots[slot] - 1;
+        const std::string_view stored = TextOf(Slots[slot] - 1);
+        if (stored.size() == text.size() &&
+            std::equal(stored.begin(), stored.end(), text.begin(),
+                       [](char lower, char ch) { return lower == LowerAscii(ch); }))
+            return Slots[slot] - 1;
     }
 }
 
@@ -94,7 +110,7 @@ void TPatternTokenList::GrowSlots() {
     std::vector<std::uint32_t> slots(Slots.empty() ? 64 : 2 * Slots.size(), 0);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t number = 0; number + 1 < Starts.size(); ++number) {
-        std::size_t slot = std::hash<std::string_view>()(TextOf(number)) & mask;
+        std::size_t slot = LowerHash(TextOf(number)) & mask;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
         slots[slot] = number + 1;

@@ -32,7 +32,9 @@ class TPatternTokenList {
         int Line = 0;
     };
 
-    void Add(std::string_view lowerText, int line);
+    // Appends `text` in lower case (A to Z), lowered as it is stored: a token
+    // as large as its unit is not copied twice.
+    void Add(std::string_view text, int line);
     // Nothing is added while paused (a second pass over tokens already read).
     void Pause(bool paused) { Paused = paused; }
     bool IsPaused() const { return Paused; }
