@@ -269,7 +269,7 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
         for (std::size_t i = 0; i < State.HeadingParameters.size(); ++i)
             Probes().AddTracedParameter(State.HeadingParameters[i], State.HeadingParameterTypes[i]);
     }
-    Engine.PatternTokens.clear();
+    Engine.PatternTokens.Clear();
     const int bodyLine = W.OutputLine;
     const std::size_t bodyStart = OutputPosition();
     const int pairLines = State.InsertedPairLines;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include <QAction>
 #include <QFileInfo>
@@ -27,6 +28,9 @@
 using mainwindow::text;
 
 namespace {
+
+// The bytes of the scope-check page written to its file at a time.
+constexpr std::size_t kPagePiece = 256 * 1024;
 
 // The last modification of `file`, in ms since the epoch.
 qint64 ageOf(const QString& file) {
@@ -312,17 +316,31 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
             return error.what();
         }
     }
-    std::string html;
-    if (!parsed) {
-        html = "<b>The source text contain one or more syntactical errors.</b>\n";
-    } else {
-        html = "<b>Results of \"Scope Check\"</b><br>\n";
-        if (PasPPrint1.ScopeResults.empty()) html += "No errors or anomalies were found.\n";
-        for (const std::string& line : PasPPrint1.ScopeResults)
-            html += HtmlEscape(line) + "<br>\n";
-    }
+    // The page goes into its file in pieces: the findings of a large unit
+    // make it many MB.
     const std::string htmlFile = TempFactory.TempFile(".html");
     const TPermissionCeiling permissions(fileName);
-    SafeWriteFile(htmlFile, html);
+    TSafeFileWriter page(htmlFile);
+    std::string piece;
+    const auto put = [&](std::string_view text) {
+        piece += text;
+        if (piece.size() < kPagePiece) return;
+        page.Write(piece);
+        piece.clear();
+    };
+    if (!parsed) {
+        put("<b>The source text contain one or more syntactical errors.</b>\n");
+    } else {
+        put("<b>Results of \"Scope Check\"</b><br>\n");
+        if (PasPPrint1.ScopeResults.empty()) put("No errors or anomalies were found.\n");
+        for (const std::string& line : PasPPrint1.ScopeResults) {
+            put(HtmlEscape(line));
+            put("<br>\n");
+        }
+    }
+    page.Write(piece);
+    page.Commit();
+    // A server without a display shows no scope report.
+    if (ServerMode && !WindowsCanBeSeen()) std::vector<std::string>().swap(PasPPrint1.ScopeResults);
     return htmlFile;
 }
