@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "platform/tests/support/WickamProcess.h"
+#include "ui/shell/tests/support/GeneratedUnits.h"
 
 namespace {
 
@@ -22,19 +23,6 @@ qint64 residentKb(qint64 pid) {
     if (!file.open(QIODevice::ReadOnly)) return -1;
     const QList<QByteArray> figures = file.readAll().split(' ');
     return figures.size() > 1 ? figures[1].toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-// A unit of `routines` routines, each with a loop, a branch and two statements:
-// eight chart blocks a routine.
-QByteArray routinesUnit(int routines) {
-    QByteArray text = "unit Routines; interface implementation\n";
-    for (int routine = 0; routine < routines; ++routine) {
-        const QByteArray number = QByteArray::number(routine);
-        text += "procedure P" + number + "(a: Integer); var i: Integer; begin for i := 0 to a do " +
-                "if i > 5 then P" + number + "(i - 1) else Writeln('routine " + number +
-                "'); end;\n";
-    }
-    return text + "end.\n";
 }
 
 // The kernel's peak of process `pid` (VmHWM) starts anew from its present size.
@@ -61,7 +49,7 @@ constexpr qint64 kIdleAllowanceKb = 20 * 1024;
 // `sandbox`: what the first requests load once (fonts, word lists) counts to
 // its size after start-up.
 void WarmUp(const TWickamSandbox& sandbox) {
-    const QString warmUp = sandbox.writeFile("warmup.pas", routinesUnit(200));
+    const QString warmUp = sandbox.writeFile("warmup.pas", RoutinesUnit(200));
     for (const char* command : {"-f", "-s", "-sj"}) {
         const TWickamRun run = runWickam({"-srv", warmUp, command});
         ASSERT_EQ(run.exitCode, 0) << command << " " << run.output.toStdString();
@@ -79,7 +67,7 @@ TSendOutcome Request(const QString& file, const char* command) {
 TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStartUp) {
     TWickamSandbox sandbox;
     // About 2.3 MB: its charts alone would hold several times the allowance.
-    const QString large = sandbox.writeFile("large.pas", routinesUnit(20000));
+    const QString large = sandbox.writeFile("large.pas", RoutinesUnit(20000));
     TWickamProcess server({"-srv"});
     ASSERT_TRUE(server.waitForWindow(kServerWindowClass));
     ASSERT_NO_FATAL_FAILURE(WarmUp(sandbox));
@@ -116,7 +104,7 @@ QByteArray statementsUnit(int statements) {
 // them in one routine.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
-    const QByteArray routines = routinesUnit(kRoutines);
+    const QByteArray routines = RoutinesUnit(kRoutines);
     const struct {
         const char* Command;
         QByteArray Unit;
@@ -160,7 +148,6 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
         server.finish();
     }
-}
 }
 
 }  // namespace
