@@ -171,20 +171,22 @@ TChartBlockId TChartRecording::AddPart(TChartBlockId owner, TChartPart part,
     return Made(made) ? number : kNoChartBlock;
 }
 
+void TChartRecording::PutBlockText(TCall call, TChartBlockId block, const std::string& text) {
+    Begin(call);
+    PutNumber(block - Charts.back().FirstBlock);
+    PutText(text);
+}
+
 void TChartRecording::SetText(TChartBlockId block, const std::string& text) {
     if (!Known(block)) return;
     if (!Interleaving) Builder->SetText(OnBoard(block), text);
-    Begin(TCall::Text);
-    PutNumber(block - Charts.back().FirstBlock);
-    PutText(text);
+    PutBlockText(TCall::Text, block, text);
 }
 
 void TChartRecording::SetHandlerKeyword(TChartBlockId block, const std::string& keyword) {
     if (!Known(block)) return;
     if (!Interleaving) Builder->SetHandlerKeyword(OnBoard(block), keyword);
-    Begin(TCall::HandlerKeyword);
-    PutNumber(block - Charts.back().FirstBlock);
-    PutText(keyword);
+    PutBlockText(TCall::HandlerKeyword, block, keyword);
 }
 
 void TChartRecording::ShiftLines(int fromLine, int delta) {

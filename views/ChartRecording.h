@@ -82,6 +82,8 @@ class TChartRecording : public IChartSink {
     void Begin(TCall call);
     void PutNumber(long long value);
     void PutText(const std::string& text);
+    // The record of a call that gives the block `block` of the last chart a text.
+    void PutBlockText(TCall call, TChartBlockId block, const std::string& text);
     // Whether `block` was handed out; a call for it before the last chart's
     // first block interleaves.
     bool Known(TChartBlockId block);
