@@ -107,14 +107,11 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, const TRoutineStart& start) 
     TFunctionDefinitionBlock* block = nullptr;
     const bool nested = headingIndent > 0;
     if (!S.InInclude() && (isFunction || !nested || Opt.ProcessNestedProcs)) {
-        auto made = std::make_unique<TFunctionDefinitionBlock>(headingIndent);
-        made->StartLine = headingLine;
-        made->AfterCodeLine = start.AfterCodeLine;
-        made->Name = name;
-        made->Parameters = State.HeadingParameters;
-        if (isFunction) made->ResultType = resultType;
-        block = made.get();
-        Engine.FunctionDefinitions.push_back(std::move(made));
+        block = &Engine.FunctionDefinitions.emplace_back(headingIndent);
+        block->StartLine = headingLine;
+        block->AfterCodeLine = start.AfterCodeLine;
+        block->SetHeading(name, State.HeadingParameters,
+                          isFunction ? std::string_view(resultType) : "-");
     }
     const std::string outerRoutine = State.RoutineName;
     // Nested routines read headings of their own; the body is traced with
