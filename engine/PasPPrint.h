@@ -45,7 +45,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
 #include "engine/SettingsStore.h"
-#include "engine/SortedLines.h"
+#include "engine/SummaryLines.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/CodePatterns.h"
 #include "engine/analyses/StringExtraction.h"
@@ -153,7 +153,7 @@ class TPasPPrint {
     // Under tia_package: where the parsed unit's sections and used units are
     // appended (owned by the caller); nothing is collected while it is null.
     TCombinedSections* PackageSections = nullptr;
-    TSortedLines SummaryLines;
+    TSummaryLines SummaryLines;
     // The scope-check and table-usage lines collect over the parses of a job:
     // the command that starts the job empties them.
     std::vector<std::string> ScopeResults;
