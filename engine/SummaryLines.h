@@ -67,6 +67,10 @@ class TSummaryLines {
     };
     // Makes the line of the `index`th entry (in the order they came) in `line`.
     void MakeLine(std::size_t index, std::string& line) const;
+    std::string_view Name(std::size_t index) const;
+    // Whether the line of entry `a` comes before that of entry `b`; `lineA`
+    // and `lineB` are room to make the lines in.
+    bool LineBefore(std::size_t a, std::size_t b, std::string& lineA, std::string& lineB) const;
 
     std::string Names;
     std::vector<TEntry> Entries;  // in the order they came
