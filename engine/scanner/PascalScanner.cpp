@@ -283,8 +283,8 @@ namespace {
 // in steps of at least kReleaseStep; the last kReleaseMargin bytes before the
 // lowest place still read stay, for good measure.
 constexpr std::size_t kLeastReleasedText = 8 * 1024 * 1024;
-constexpr std::size_t kReleaseStep = 4 * 1024 * 1024;
-constexpr std::size_t kReleaseMargin = 1024 * 1024;
+constexpr std::size_t kReleaseStep = 1024 * 1024;
+constexpr std::size_t kReleaseMargin = 256 * 1024;
 }  // namespace
 
 void TPascalScanner::Impl::ReleaseReadText() {
