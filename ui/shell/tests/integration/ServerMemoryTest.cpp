@@ -101,7 +101,9 @@ QByteArray statementsUnit(int statements) {
 // charts on a server without a display; "-sj" draws every chart of the unit
 // into its page, one chart after another. The scope check reads every token
 // of a routine for its code patterns: 4 MB of statements are 3.3 million of
-// them in one routine.
+// them in one routine. Formatting 72 MB of statements holds their formatted
+// text, twice the source's size, beside whatever of the source and of the
+// lines of that text is still held.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
     const QByteArray routines = RoutinesUnit(kRoutines);
@@ -113,6 +115,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-s", routines, 10, 20},
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
+        {"-f", statementsUnit(72 * 1024 * 1024 / 5), 3, 10},
     };
     TWickamSandbox sandbox;
     for (const auto& row : rows) {
