@@ -12,6 +12,11 @@
 // without large pages or a refusal leaves everything as it was: it is a hint.
 void PreferLargePages(const void* data, std::size_t bytes);
 
+// Gives the memory of the whole small pages inside [data, data + bytes) back
+// to the system, for a buffer whose content there is never read again: read
+// anyway, it would read as zeros. Elsewhere than on Linux it does nothing.
+void ReleasePages(const void* data, std::size_t bytes);
+
 // Gives the heap's free memory back to the system when there is enough of it
 // to matter: after a large parse the heap holds hundreds of megabytes that
 // the C library would keep for the process's whole life. A heap with little

@@ -137,6 +137,29 @@ class TRuleMatch {
                Rule[i - 1] == neighbour;
     }
 
+    // Some code token from Position on may end the scan for rule token `i`:
+    // a token of one of its alternatives, for a placeholder a token of the
+    // rule token before or after it (or the token before Position is one),
+    // and after ":=" the first token. A rule word that the rest of the
+    // routine lacks is thus known to be missing without reading it through.
+    bool CanStop(std::size_t i) const {
+        const std::string& t = Rule[i];
+        if (i > 0 && Rule[i - 1] == ":=" && IsNameStart(t[0])) return true;
+        for (std::size_t start = 0;;) {
+            std::size_t bar = t.find('|', start);
+            if (bar == std::string::npos) bar = t.size();
+            if (Code.OccursFrom(Position, LowerCase(t.substr(start, bar - start)))) return true;
+            if (bar == t.size()) break;
+            start = bar + 1;
+        }
+        if (!IsPlaceholder(t)) return false;
+        if (i + 1 < Rule.size() && !IsPlaceholder(Rule[i + 1]) &&
+            Code.OccursFrom(Position, Rule[i + 1]))
+            return true;
+        return i > 0 && !IsPlaceholder(Rule[i - 1]) &&
+               (Code.OccursFrom(Position, Rule[i - 1]) || Code.PreviousIs(Position, Rule[i - 1]));
+    }
+
     // Matches rule token `i`; returns the index of the rule token to match next.
     std::size_t MatchToken(std::size_t i) {
         const std::string& t = Rule[i];
@@ -145,7 +168,17 @@ class TRuleMatch {
         bool counted = false;
         std::string shown = t;
         TPatternTokenList::TToken token;
-        for (TPosition at = Position, next; Code.Read(at, token, next); at = next) {
+        const bool canStop = CanStop(i);
+        if (!canStop) {
+            // The scan would read on to the routine's end: only the line of
+            // its last token remains of it.
+            TPosition next;
+            if (Code.Read(Position, token, next)) {
+                LastLine = Code.LastLine();
+                if (i == 0) FirstLine = LastLine;
+            }
+        }
+        for (TPosition at = Position, next; canStop && Code.Read(at, token, next); at = next) {
             const std::string_view c = token.Text;
             LastLine = token.Line;
             if (i == 0) FirstLine = LastLine;

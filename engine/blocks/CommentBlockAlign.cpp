@@ -50,8 +50,8 @@ TLineAlignment AlignDeclarationLine(std::string_view line, int lineNumber,
     return alignment;
 }
 
-std::vector<char> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount) {
-    std::vector<char> inRun(lineCount, false);
+std::vector<bool> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount) {
+    std::vector<bool> inRun(lineCount, false);
     for (std::size_t index = 0; index < runs.Count(); ++index) {
         const TSymbolDefinitionBlock& run = runs[index];
         const auto first = static_cast<std::size_t>(std::max(run.FirstLine, 0));

@@ -27,6 +27,6 @@ TLineAlignment AlignDeclarationLine(std::string_view line, int lineNumber,
 // Per line of a first-pass text of `lineCount` lines: whether it lies in one
 // of `runs`. AlignDeclarationLine changes no other line, and leaving it out
 // for them changes nothing: the runs its call would drop are dropped by its
-// next call as well. One byte per line rather than a bit: the pass reads it
-// for every line of the text.
-std::vector<char> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount);
+// next call as well. A bit per line: a unit of short lines has tens of
+// millions of them.
+std::vector<bool> LinesInRuns(const TSymbolDefinitionBlockList& runs, std::size_t lineCount);

@@ -17,10 +17,10 @@ namespace {
 // of the stretches `kept`: text copied as it stood in the source, which no
 // layout rule touches, and comments of several lines, whose lines are their
 // text.
-std::vector<char> AlignableLines(const TPasPPrint& engine, const TLineTable& lines,
+std::vector<bool> AlignableLines(const TPasPPrint& engine, const TLineTable& lines,
                                  const std::vector<TTextSpan>& kept) {
-    if (!engine.Options.ArrangeDecls) return std::vector<char>(lines.size(), false);
-    std::vector<char> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
+    if (!engine.Options.ArrangeDecls) return std::vector<bool>(lines.size(), false);
+    std::vector<bool> alignable = LinesInRuns(engine.DefinitionBlocks, lines.size());
     std::size_t span = 0;
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (!alignable[line]) continue;
@@ -87,7 +87,7 @@ class TCommentHeaderPass {
 
     TPasPPrint& Engine;
     TLineTable Lines;                 // the first-pass text, or a line of Edited
-    std::vector<char> Alignable;      // per line: aligning may change it
+    std::vector<bool> Alignable;      // per line: aligning may change it (a bit each)
     std::deque<std::string> Edited;   // lines the pass changed (stay where they are)
     std::vector<TBlockPlace> Places;  // per routine of FunctionDefinitions
     TJoinedLines Out;                 // the final text not yet handed on

@@ -1,38 +1,51 @@
 #include "engine/blocks/LineTable.h"
 
-#include <algorithm>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
-#include "engine/LargePages.h"
+namespace {
+
+// Where the line that begins at `from` ends: its first CR or LF, or `end`.
+const char* LineEnd(const char* from, const char* end) {
+    while (from != end && *from != '\n' && *from != '\r')
+        ++from;
+    return from;
+}
+
+}  // namespace
 
 TLineTable::TLineTable(std::string_view text) : Text(text) {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("A text of 4 GB or more cannot be split into lines");
-    const auto breaks = [text](char c) {
-        return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
-    };
-    Starts.reserve(std::max(breaks('\n'), breaks('\r')) + 1);
-    PreferLargePages(Starts.data(), Starts.capacity() * sizeof(std::uint32_t));
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const auto find = [](const char* from, const char* to, char c) {
-        if (from == to) return to;
-        const void* found = std::memchr(from, c, static_cast<std::size_t>(to - from));
-        return found ? static_cast<const char*>(found) : to;
-    };
-    // The next LF is searched again only once passed, so that a text of CR
-    // line ends is not searched to its end for every line.
-    const char* from = begin;
-    const char* lf = find(from, end, '\n');
+    std::size_t start = 0;
     for (;;) {
-        Starts.push_back(static_cast<std::uint32_t>(from - begin));
-        if (lf < from) lf = find(from, end, '\n');
-        const char* const lineEnd = find(from, lf, '\r');
-        if (lineEnd == end) return;
-        from = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+        if (Count % kStride == 0) Starts.push_back(static_cast<std::uint32_t>(start));
+        const TPlace place = LineAt(Count, start);
+        ++Count;
+        if (place.End == text.size()) break;
+        start = place.Next;
     }
+    Last = LineAt(0, 0);
+}
+
+TLineTable::TPlace TLineTable::LineAt(std::size_t line, std::size_t start) const {
+    const char* const begin = Text.data();
+    const char* const end = LineEnd(begin + start, begin + Text.size());
+    TPlace place{line, start, static_cast<std::size_t>(end - begin), Text.size()};
+    if (place.End < Text.size())
+        place.Next =
+            place.End + (*end == '\r' && place.End + 1 < Text.size() && end[1] == '\n' ? 2 : 1);
+    return place;
+}
+
+const TLineTable::TPlace& TLineTable::Locate(std::size_t line) const {
+    if (line < Last.Line || line / kStride != Last.Line / kStride) {
+        const std::size_t kept = line / kStride;
+        Last = LineAt(kept * kStride, Starts[kept]);
+    }
+    while (Last.Line < line)
+        Last = LineAt(Last.Line + 1, Last.Next);
+    return Last;
 }
 
 std::string_view TLineTable::operator[](std::size_t line) const {
@@ -40,10 +53,6 @@ std::string_view TLineTable::operator[](std::size_t line) const {
         const auto changed = Changed.find(line);
         if (changed != Changed.end()) return changed->second;
     }
-    const std::size_t begin = Starts[line];
-    if (line + 1 == Starts.size()) return Text.substr(begin);
-    // The next line begins after this one's break: LF, CR or CR LF.
-    const std::size_t next = Starts[line + 1];
-    const bool crLf = Text[next - 1] == '\n' && next >= begin + 2 && Text[next - 2] == '\r';
-    return Text.substr(begin, next - begin - (crLf ? 2 : 1));
+    const TPlace& place = Locate(line);
+    return Text.substr(place.Start, place.End - place.Start);
 }

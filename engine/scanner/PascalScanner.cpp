@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <limits>
 
 #include "engine/EngineHost.h"
+#include "engine/LargePages.h"
 #include "engine/Utilities.h"
 #include "engine/scanner/ScannerComments.h"
 #include "engine/scanner/ScannerLexer.h"
@@ -171,8 +173,15 @@ void TPascalScanner::Impl::IncludeDirective(const std::string& directive, const 
 }
 
 const TSourceText* TPascalScanner::Impl::Load(const std::string& fileName) {
-    for (const auto& source : Sources)
-        if (source->Name == fileName) return source.get();
+    for (const auto& source : Sources) {
+        if (source->Name != fileName) continue;
+        // The main file's text is read from its start again as an include:
+        // once its memory goes back as it is read, it is loaded anew.
+        if (source != Sources.front()) return source.get();
+        if (ReleasedTo > 0) continue;
+        NextRelease = std::numeric_limits<std::size_t>::max();
+        return source.get();
+    }
     Sources.push_back(LoadSourceText(fileName));
     return Sources.back().get();
 }
@@ -269,6 +278,39 @@ void TPascalScanner::Impl::SkipExcludedTokens() {
 
 // Copies the excluded code read since CopyFrom in the current level to the
 // client's output.
+namespace {
+// A main file of this size or more gives back the memory of what was read,
+// in steps of at least kReleaseStep; the last kReleaseMargin bytes before the
+// lowest place still read stay, for good measure.
+constexpr std::size_t kLeastReleasedText = 8 * 1024 * 1024;
+constexpr std::size_t kReleaseStep = 1024 * 1024;
+constexpr std::size_t kReleaseMargin = 256 * 1024;
+}  // namespace
+
+void TPascalScanner::Impl::ReleaseReadText() {
+    const TSourceText& main = *Levels.front().Source;
+    const std::string_view text = main.Text;
+    std::size_t lowest = Levels.front().Position;
+    const auto keep = [&](std::string_view view) {
+        if (view.data() >= text.data() && view.data() <= text.data() + text.size())
+            lowest = std::min(lowest, static_cast<std::size_t>(view.data() - text.data()));
+    };
+    keep(S.Leading);
+    if (Copying && Levels.size() == 1) lowest = std::min(lowest, CopyFrom);
+    std::erase_if(Saved, [&](const std::weak_ptr<const TReadingState>& saved) {
+        const std::shared_ptr<const TReadingState> state = saved.lock();
+        if (!state) return true;
+        if (!state->Levels.empty()) lowest = std::min(lowest, state->Levels.front().first);
+        keep(state->Leading);
+        return false;
+    });
+    NextRelease = Levels.front().Position + kReleaseStep;
+    if (lowest < ReleasedTo + kReleaseStep + kReleaseMargin) return;
+    const std::size_t to = lowest - kReleaseMargin;
+    ReleasePages(text.data() + ReleasedTo, to - ReleasedTo);
+    ReleasedTo = to;
+}
+
 void TPascalScanner::Impl::CopyRawSinceStart() {
     const TLevel& level = Current();
     const std::string_view raw =
@@ -338,6 +380,9 @@ void TPascalScanner::Open() {
     D->MainLineBreaks = source->LineBreakStyle;
     D->MainBom = source->HasBom;
     D->MainSize = source->Text.size();
+    D->ReleasedTo = 0;
+    D->NextRelease = D->MainSize >= kLeastReleasedText ? kReleaseStep : D->MainSize + 1;
+    D->Saved.clear();
     D->MainVersion = source->Version;
     FormattingOff = false;
     EndOfInput = false;
@@ -360,6 +405,7 @@ void TPascalScanner::Close() {
     D->Levels.clear();
     Leading = {};
     D->Sources.clear();
+    D->Saved.clear();
     D->FoundIncludes.clear();
     D->IncludeEnded = false;
     D->Cache.Valid = false;
@@ -381,6 +427,7 @@ void TPascalScanner::ReadToken(std::string& s) {
     }
     D->ReadToken(s);
     ReleaseSpareRoom(s);
+    if (!D->Peeking && D->Levels.front().Position >= D->NextRelease) D->ReleaseReadText();
 }
 
 void TPascalScanner::TakeLeadingText(std::string& s) {
@@ -402,6 +449,7 @@ std::shared_ptr<const TPascalScanner::TReadingState> TPascalScanner::SaveReading
     state->CommentKind = CommentKind;
     state->Leading = Leading;
     state->Symbols = Symbols.SaveState();
+    D->Saved.push_back(state);
     return state;
 }
 

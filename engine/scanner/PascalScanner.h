@@ -6,7 +6,8 @@
 //
 // Contract:
 // - The caller sets FileName and calls Open() before the first ReadToken(), and
-//   reads until EndOfInput. Close() frees the input.
+//   reads until EndOfInput. Close() frees the input; the memory of a large
+//   main file's text goes back to the system as it is read (see SetPosition).
 // - A scanner with a client (the engine) follows include directives and
 //   redirects the client's output into a separate TMyStream for each include;
 //   a scanner without a client never follows includes (the directive comes back
@@ -133,6 +134,9 @@ class TPascalScanner {
     int Level() const;
     int PercentDone() const;  // 0..100 of the main file
     std::size_t Position() const;
+    // Never back before the place of reading: the memory of a large main
+    // file's text that was read is given back as reading goes on (only a
+    // saved reading state goes back, and what it reads again is kept).
     void SetPosition(std::size_t position);
     // The text of the current file after the current token, to its end.
     std::string_view TextAfterToken() const;

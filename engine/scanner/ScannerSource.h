@@ -1,7 +1,9 @@
 #pragma once
 // One source file as the scanner reads it: the whole text in memory, its
 // line-break convention and byte-order mark. Shared between the scanner's
-// include levels and the snapshots of its look-ahead, never changed once loaded.
+// include levels and the snapshots of its look-ahead, never changed once loaded
+// (but for a large main file, whose text goes back to the system as it is read
+// for good: see TPascalScanner::SetPosition).
 
 #include <memory>
 #include <string>

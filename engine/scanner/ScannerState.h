@@ -100,6 +100,17 @@ struct TPascalScanner::Impl {
     std::size_t CopyFrom = 0;
     int* CopyLines = nullptr;
 
+    // A large main file is never read again before the place of reading, the
+    // white space before the current token, a raw copy's start and the
+    // places of the reading states saved for a second reading (Saved), so
+    // the memory of its text before them goes back to the system as reading
+    // goes on: the first pass's text grows meanwhile. ReleasedTo: the bytes
+    // of the text given back; the next check comes at NextRelease.
+    std::size_t ReleasedTo = 0;
+    std::size_t NextRelease = 0;
+    std::vector<std::weak_ptr<const TReadingState>> Saved;
+    void ReleaseReadText();
+
     // Where a look-ahead was asked: its result stays valid while reading has
     // not moved on from there.
     // Compared position first: places asked about mostly differ in it alone.

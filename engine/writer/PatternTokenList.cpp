@@ -48,12 +48,13 @@ std::uint64_t TPatternTokenList::GetVarint(std::size_t& byte) const {
 
 void TPatternTokenList::Add(std::string_view text, int line) {
     if (Paused) return;
-    const std::uint64_t number = TextNumber(text);
+    const std::uint32_t number = TextNumber(text);
+    LastAt[number] = Bytes;
     const std::int64_t difference = std::int64_t(line) - (Count == 0 ? 0 : Last);
     const std::uint64_t step = difference == 0   ? kSameLine
                                : difference == 1 ? kNextLine
                                                  : kLineDifference;
-    PutVarint(number << 2 | step);
+    PutVarint(std::uint64_t(number) << 2 | step);
     if (step == kLineDifference)
         PutVarint(difference < 0 ? (std::uint64_t(-difference) << 1) - 1
                                  : std::uint64_t(difference) << 1);
@@ -67,6 +68,7 @@ void TPatternTokenList::Clear() {
     Bytes = 0;
     Texts.clear();
     Starts.assign(1, 0);
+    LastAt.clear();
     if (Slots.size() > kKeptSlots)
         std::vector<std::uint32_t>().swap(Slots);
     else
@@ -80,6 +82,7 @@ void TPatternTokenList::Release() {
     Bytes = 0;
     std::string().swap(Texts);
     std::vector<std::size_t>{0}.swap(Starts);
+    std::vector<std::size_t>().swap(LastAt);
     std::vector<std::uint32_t>().swap(Slots);
     Count = 0;
     Last = 0;
@@ -95,6 +98,7 @@ std::uint32_t TPatternTokenList::TextNumber(std::string_view text) {
             Texts.append(text);
             LowerCaseFrom(Texts, start);
             Starts.push_back(Texts.size());
+            LastAt.push_back(0);
             Slots[slot] = number + 1;
             return number;
         }
@@ -104,6 +108,23 @@ std::uint32_t TPatternTokenList::TextNumber(std::string_view text) {
                        [](char lower, char ch) { return lower == LowerAscii(ch); }))
             return Slots[slot] - 1;
     }
+}
+
+std::uint32_t TPatternTokenList::Find(std::string_view text) const {
+    if (Slots.empty()) return kNoText;
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t slot = LowerHash(text) & mask; Slots[slot] != 0; slot = (slot + 1) & mask)
+        if (TextOf(Slots[slot] - 1) == text) return Slots[slot] - 1;
+    return kNoText;
+}
+
+bool TPatternTokenList::OccursFrom(const TPosition& from, std::string_view text) const {
+    const std::uint32_t number = Find(text);
+    return number != kNoText && from.Byte < Bytes && LastAt[number] >= from.Byte;
+}
+
+bool TPatternTokenList::PreviousIs(const TPosition& at, std::string_view text) const {
+    return at.Previous != kNoText && TextOf(at.Previous) == text;
 }
 
 void TPatternTokenList::GrowSlots() {

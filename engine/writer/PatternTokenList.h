@@ -51,6 +51,11 @@ class TPatternTokenList {
     bool Before(const TPosition& at, std::string_view& text) const;
     // The token after the one at `at`, when there is one.
     bool Following(const TPosition& at, std::string_view& text) const;
+    // A token of `text` (exactly: the texts are kept in lower case) begins
+    // at `from` or after it.
+    bool OccursFrom(const TPosition& from, std::string_view text) const;
+    // The token before `at` is one of `text` (exactly).
+    bool PreviousIs(const TPosition& at, std::string_view text) const;
     // Every token as (text, line), for a reader that wants them whole.
     std::vector<std::pair<std::string, int>> Tokens() const;
 
@@ -58,6 +63,8 @@ class TPatternTokenList {
     static constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
     static constexpr std::size_t kChunkBits = 16;
     std::uint32_t TextNumber(std::string_view text);
+    // The number of the text `text` (exactly); kNoText when there is none.
+    std::uint32_t Find(std::string_view text) const;
     void PutVarint(std::uint64_t value);
     std::uint64_t GetVarint(std::size_t& byte) const;
     std::string_view TextOf(std::uint32_t number) const;
@@ -72,6 +79,8 @@ class TPatternTokenList {
     // The distinct texts side by side; text n is Texts[Starts[n], Starts[n + 1]).
     std::string Texts;
     std::vector<std::size_t> Starts{0};
+    // Per text: the byte where its last token begins.
+    std::vector<std::size_t> LastAt;
     // An open-addressed table of text numbers + 1 (0: empty), found by the
     // text's hash; at most half full.
     std::vector<std::uint32_t> Slots;

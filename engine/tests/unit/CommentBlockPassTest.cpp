@@ -546,7 +546,7 @@ TEST(CommentBlockAlign, OnlyTheLinesOfARunAreHandedToTheAligner) {
     tail.AddLine(5, "c");
     tail.ExtendTo(9);  // reaches past the end of the text
     EXPECT_EQ(LinesInRuns(runs, 7),
-              (std::vector<char>{false, true, true, false, false, true, true}));
+              (std::vector<bool>{false, true, true, false, false, true, true}));
 }
 
 TEST(CommentBlockItems, GermanLabels) {

@@ -43,6 +43,31 @@ TEST(LineTable, ReadsEveryConventionAsTheSplitterDoes) {
     }
 }
 
+// A table keeps only some line starts: lines read backwards, by leaps and
+// one after another read as the splitter splits them all the same.
+TEST(LineTable, ReadsALongTextInAnyOrder) {
+    std::string text;
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    for (int line = 0; line < 1000; ++line)
+        text += std::string(static_cast<std::size_t>(line % 7), 'x') + std::to_string(line) +
+                breaks[line % 3];
+    const std::vector<std::string_view> views = SplitLineViews(text);
+    const TLineTable table(text);
+    ASSERT_EQ(table.size(), views.size());
+    std::vector<std::size_t> order;
+    for (std::size_t line = views.size(); line-- > 0;)
+        order.push_back(line);
+    for (std::size_t step = 0; step < views.size(); ++step)
+        order.push_back(step * 389 % views.size());
+    for (std::size_t line = 0; line < views.size(); ++line)
+        order.push_back(line);
+    for (const std::size_t line : order) {
+        ASSERT_EQ(table[line], views[line]) << "line " << line;
+        ASSERT_EQ(table.StartOf(line), static_cast<std::size_t>(views[line].data() - text.data()))
+            << "line " << line;
+    }
+}
+
 TEST(LineTable, AChangedLineReadsAsSetAndTheOthersStay) {
     const std::string text = "first\r\nsecond\r\nthird";
     const std::string changed = "made anew";

@@ -102,7 +102,9 @@ QByteArray statementsUnit(int statements) {
 // into its page, one chart after another. The scope check reads every token
 // of a routine for its code patterns: 4 MB of statements are 3.3 million of
 // them in one routine. A format keeps a record and a summary line for each of
-// the 26,000 routines of a 3 MB unit until its output is written.
+// the 26,000 routines of a 3 MB unit until its output is written. Formatting
+// 72 MB of statements holds their formatted text, twice the source's size,
+// beside whatever of the source and of the lines of that text is still held.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
     const QByteArray routines = RoutinesUnit(kRoutines);
@@ -115,6 +117,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
         {"-f", RoutinesUnit(26000), 3, 10},
+        {"-f", statementsUnit(72 * 1024 * 1024 / 5), 3, 10},
     };
     TWickamSandbox sandbox;
     for (const auto& row : rows) {
