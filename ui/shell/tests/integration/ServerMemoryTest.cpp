@@ -93,6 +93,13 @@ QByteArray statementsUnit(int statements) {
            QByteArray("x:=1;").repeated(statements) + "end; end.";
 }
 
+// A unit of one constant whose string literal makes it `bytes` long.
+QByteArray literalUnit(int bytes) {
+    const QByteArray head = "unit Literal; interface implementation const S = '";
+    const QByteArray tail = "'; end.";
+    return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
 // Each command peaks within its share of the file's size (ten times plus 20 MB
 // for one that builds charts, three times plus 10 MB for another) and leaves
 // the idle server near its size after start-up. A unit of 60,000 routines
@@ -101,7 +108,8 @@ QByteArray statementsUnit(int statements) {
 // charts on a server without a display; "-sj" draws every chart of the unit
 // into its page, one chart after another. The scope check reads every token
 // of a routine for its code patterns: 4 MB of statements are 3.3 million of
-// them in one routine.
+// them in one routine; a literal outside every routine (10 MB of one
+// constant) is none of them.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
     const QByteArray routines = RoutinesUnit(kRoutines);
@@ -113,6 +121,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-s", routines, 10, 20},
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
+        {"-k", literalUnit(10 * 1024 * 1024), 3, 10},
     };
     TWickamSandbox sandbox;
     for (const auto& row : rows) {
