@@ -81,7 +81,6 @@ void TPatternTokenList::Clear() {
 }
 
 void TPatternTokenList::Close() {
-    Clear();
     Closed = true;
 }
 

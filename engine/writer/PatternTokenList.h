@@ -9,8 +9,9 @@
 //
 // Add() appends while a routine's tokens are collected and the list is not
 // paused; Clear() starts a new routine and keeps the room; Close() ends it
-// once its tokens are checked, so that what lies between routines (a
-// constant's literal as large as its unit) is never stored; Release() gives
+// once its tokens are checked (they stay readable), so that what lies
+// between routines (a constant's literal as large as its unit) is never
+// stored; Release() gives
 // every byte back and collects nothing until the next Clear(). A text longer
 // than a few kilobytes is kept on its own, never in the shared run of texts,
 // which would copy it again as it grows.
