@@ -1,14 +1,15 @@
 // The server's memory around large requests: one server instance in a private
 // runtime folder formats ("-f") a 100 MB unit on one line of each shape (short
 // statements, one string literal, one comment) and then 120 units of 4 MB one
-// after another; then it carries out the chart, scope-check and call-graph
-// commands ("-s", "-sj", "-k", "-cg") on a 7 MB unit of 60,000 routines and on
-// each of the three 100 MB units. For each request it prints the server's peak
-// resident memory above its size after start-up (goal: at most three times
-// the file's size plus 10 MB, ten times plus 20 MB for a command that builds
-// charts) and its resident memory once it is idle again (goal: within 20 MB
-// of its size after start-up). The peak is the kernel's own (VmHWM), reset
-// before every request. Every unit is generated into a temporary folder.
+// after another; then it formats a 7 MB unit of 60,000 routines and carries
+// out the chart, scope-check and call-graph commands ("-s", "-sj", "-k",
+// "-cg") on it and on each of the three 100 MB units. For each request it
+// prints the server's peak resident memory above its size after start-up
+// (goal: at most three times the file's size plus 10 MB, ten times plus 20 MB
+// for a command that builds charts) and its resident memory once it is idle
+// again (goal: within 20 MB of its size after start-up). The peak is the
+// kernel's own (VmHWM), reset before every request. Every unit is generated
+// into a temporary folder.
 //
 //   server_memory [wickam program]   (default: the program built beside this bench)
 
@@ -197,7 +198,9 @@ int main(int argc, char** argv) {
                                     ? units[0].text
                                     : oneLineUnit(kLargeUnit, shapes[index - 1].head,
                                                   shapes[index - 1].fill, shapes[index - 1].tail);
-        for (const char* command : {"-s", "-sj", "-k", "-cg"}) {
+        for (const char* command : {"-f", "-s", "-sj", "-k", "-cg"}) {
+            // The one-line units were formatted above.
+            if (index > 0 && QByteArray(command) == "-f") continue;
             // Each command meets the source as written, not another one's output.
             if (!writeFile(file, text)) return 1;
             const TRequestMemory memory = request(*window, pid, startKb, file, command);

@@ -116,7 +116,7 @@ void TPasPPrint::ReleaseParseRecords() {
     std::vector<std::string>().swap(ComplexityWarnings);
     SummaryLines.clear();
     DefinitionBlocks.Clear();
-    std::vector<std::unique_ptr<TFunctionDefinitionBlock>>().swap(FunctionDefinitions);
+    std::deque<TFunctionDefinitionBlock>().swap(FunctionDefinitions);
     PatternTokens.Release();
 }
 

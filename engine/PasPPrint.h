@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
 #include "engine/SettingsStore.h"
+#include "engine/SummaryLines.h"
 #include "engine/Utilities.h"
 #include "engine/analyses/CodePatterns.h"
 #include "engine/analyses/StringExtraction.h"
@@ -57,21 +59,9 @@
 #include "engine/writer/OutputWriter.h"
 
 // Orders names as Pascal compares them: the case of the letters A to Z does not
-// count (as in SameText). The summary lines compared here share long prefixes
-// (a class name), so equal characters are passed without folding; folding
-// uses LowerAscii rather than the C library's tolower, an out-of-line call per
-// character that would also depend on the locale.
+// count (as in SameText).
 struct TNoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        const std::size_t common = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < common; ++i) {
-            if (a[i] == b[i]) continue;
-            const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
-            const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
-            if (x != y) return x < y;
-        }
-        return a.size() < b.size();
-    }
+    bool operator()(const std::string& a, const std::string& b) const { return NoCaseLess(a, b); }
 };
 
 class TPasPPrint {
@@ -163,7 +153,7 @@ class TPasPPrint {
     // Under tia_package: where the parsed unit's sections and used units are
     // appended (owned by the caller); nothing is collected while it is null.
     TCombinedSections* PackageSections = nullptr;
-    std::multiset<std::string, TNoCaseLess> SummaryLines;
+    TSummaryLines SummaryLines;
     // The scope-check and table-usage lines collect over the parses of a job:
     // the command that starts the job empties them.
     std::vector<std::string> ScopeResults;
@@ -177,8 +167,8 @@ class TPasPPrint {
     std::vector<std::pair<std::string, std::string>> LearnedSpellings;
     TSymbolDefinitionBlockList DefinitionBlocks;
     // One block per measured routine, in the order of the text; read by the
-    // comment-block pass.
-    std::vector<std::unique_ptr<TFunctionDefinitionBlock>> FunctionDefinitions;
+    // comment-block pass. A block stays where it is while later ones are added.
+    std::deque<TFunctionDefinitionBlock> FunctionDefinitions;
     // Totals of the unit's routines.
     struct TUnitMetrics {
         int Lines = 0;          // lines of all measured routines

@@ -20,8 +20,8 @@ void AddList(std::vector<std::string>& lines, const char* heading, int underline
              const auto& entries) {
     lines.emplace_back(heading);
     lines.push_back("  " + std::string(static_cast<std::size_t>(underline), '-'));
-    for (const std::string& entry : entries)
-        lines.push_back(CommentSafe(entry));
+    for (const auto& entry : entries)
+        lines.push_back(CommentSafe(std::string(entry)));
 }
 
 }  // namespace

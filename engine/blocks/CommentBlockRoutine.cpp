@@ -99,8 +99,9 @@ void KeepPurpose(const std::vector<std::string>& lines, const TFunctionDefinitio
 void KeepParameterDescription(const std::string& line, TUserBlockTexts& user,
                               const TFunctionDefinitionBlock& routine) {
     if (line.compare(0, kItemIndent.size(), kItemIndent) != 0) return;
-    for (std::size_t i = 0; i < routine.Parameters.size(); ++i) {
-        const std::string& name = routine.Parameters[i];
+    const std::vector<std::string> parameters = routine.Parameters();
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const std::string& name = parameters[i];
         const std::size_t after = kItemIndent.size() + name.size();
         if (line.size() <= after || line[after] != ' ' ||
             LowerCase(line.substr(kItemIndent.size(), name.size())) != LowerCase(name))
@@ -184,7 +185,9 @@ class TBlockWriter {
     void Item(TFunctionCommentOptions item);
     // Starts a line of the block (the routine's indentation in front) and
     // returns the text to append its content to.
-    std::string& NewLine() { return Out.NewLine() += Routine.IndentText; }
+    std::string& NewLine() {
+        return Out.NewLine().append(static_cast<std::size_t>(Routine.Indent), ' ');
+    }
 
   private:
     template <typename... Parts>
@@ -202,7 +205,7 @@ class TBlockWriter {
 void TBlockWriter::Item(TFunctionCommentOptions item) {
     switch (item) {
         case fco_Function_Name:
-            Add(CommentNameLabel, Routine.Name);
+            Add(CommentNameLabel, Routine.Name());
             break;
         case fco_Function_Parameters:
             Add(Labels.Parameters);
@@ -211,7 +214,7 @@ void TBlockWriter::Item(TFunctionCommentOptions item) {
             break;
         case fco_Return_Value:
             Add(Labels.Result);
-            Add(kItemIndent, Routine.ResultType);
+            Add(kItemIndent, Routine.ResultType());
             break;
         case fco_Percentage_Comments:
             AppendCommentPercentage(NewLine(), Routine, Labels, false);
@@ -278,7 +281,7 @@ std::string Unindented(const std::string& line, std::size_t indent) {
 TUserBlockTexts ReadUserBlockTexts(const std::vector<std::string>& body,
                                    const TFunctionDefinitionBlock& routine) {
     TUserBlockTexts user;
-    user.Parameters = routine.Parameters;
+    user.Parameters = routine.Parameters();
     const TCommentLabels& english = CommentLabels(0);
     const TCommentLabels& german = CommentLabels(1);
     std::size_t index = 0;

@@ -80,7 +80,7 @@ class TCommentHeaderPass {
     void PlaceRoutineBlocks(std::size_t from);
     std::size_t WriteRoutineBlock(const TFunctionDefinitionBlock& routine,
                                   const TBlockPlace& place);
-    std::size_t LineAfterBlock(std::size_t end, const std::string& indentText);
+    std::size_t LineAfterBlock(std::size_t end, std::string_view indentText);
     void ShiftCharts(std::size_t fromLine, std::size_t written, std::size_t consumed);
     void ShowProgress(std::size_t line);
     void Write(const std::vector<std::string>& lines);
@@ -110,7 +110,7 @@ void TCommentHeaderPass::Run(bool blocksApply) {
     while (line < Lines.size()) {
         ShowProgress(line);
         while (next < routines.size() && Places[next].Line <= line) {
-            line = WriteRoutineBlock(*routines[next], Places[next]);
+            line = WriteRoutineBlock(routines[next], Places[next]);
             ++next;
         }
         if (line >= Lines.size()) break;
@@ -149,8 +149,8 @@ std::size_t TCommentHeaderPass::SkipOldHeader() {
     const std::optional<std::size_t> end = FindCommentBlockEnd(Lines, 0);
     if (!end) return 0;
     const auto& routines = Engine.FunctionDefinitions;
-    if (!routines.empty() && routines.front()->AfterCodeLine < 0 &&
-        !OldBlockBefore(*routines.front(), *end + 1))
+    if (!routines.empty() && routines.front().AfterCodeLine < 0 &&
+        !OldBlockBefore(routines.front(), *end + 1))
         return 0;
     return LineAfterBlock(*end, "");
 }
@@ -191,8 +191,8 @@ std::optional<std::size_t> TCommentHeaderPass::OldBlockBefore(
 void TCommentHeaderPass::PlaceRoutineBlocks(std::size_t from) {
     for (const auto& routine : Engine.FunctionDefinitions) {
         TBlockPlace& place = Places.emplace_back();
-        place.Line = static_cast<std::size_t>(std::max(routine->StartLine, 0));
-        if (const std::optional<std::size_t> old = OldBlockBefore(*routine, from)) {
+        place.Line = static_cast<std::size_t>(std::max(routine.StartLine, 0));
+        if (const std::optional<std::size_t> old = OldBlockBefore(routine, from)) {
             const std::string_view first = Lines[*old];
             const std::size_t at = BlockStartOn(first);
             place = {*old, true, WithoutTrailingBlanks(first.substr(0, at))};
@@ -204,12 +204,12 @@ void TCommentHeaderPass::PlaceRoutineBlocks(std::size_t from) {
 
 // The first line after a generated block that ends on `end`. Text after the
 // end mark stays, on a line of its own with `indentText` in front.
-std::size_t TCommentHeaderPass::LineAfterBlock(std::size_t end, const std::string& indentText) {
+std::size_t TCommentHeaderPass::LineAfterBlock(std::size_t end, std::string_view indentText) {
     const std::string_view last = Lines[end];
     const std::size_t after = last.find(CommentBlockEndMark) + CommentBlockEndMark.size();
     const std::size_t rest = last.find_first_not_of(' ', after);
     if (rest == std::string_view::npos) return end + 1;
-    Lines.Set(end, Edited.emplace_back(indentText + std::string(last.substr(rest))));
+    Lines.Set(end, Edited.emplace_back(std::string(indentText).append(last.substr(rest))));
     return end;
 }
 
@@ -228,7 +228,7 @@ std::size_t TCommentHeaderPass::WriteRoutineBlock(const TFunctionDefinitionBlock
         const std::size_t indent = std::min(Lines[*end].find_first_not_of(' '), Lines[*end].size());
         for (std::size_t i = line + 1; i < *end; ++i)
             body.emplace_back(WithoutTrailingBlanks(Unindented(std::string(Lines[i]), indent)));
-        after = LineAfterBlock(*end, routine.IndentText);
+        after = LineAfterBlock(*end, routine.IndentText());
     }
     const TUserBlockTexts user = ReadUserBlockTexts(body, routine);
     if (Engine.InstrumentAction == tia_structo && Engine.Charts) {

@@ -1,6 +1,5 @@
 #include "engine/grammar/RoutineGrammar.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -36,33 +35,6 @@ constexpr int kTooComplex = 20;
 bool FileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::is_regular_file(path, error);
-}
-
-// Appends `value` right-aligned in `width` characters, as "%*d" would.
-void AppendRightAligned(std::string& line, int value, std::size_t width) {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (length < width) line.append(width - length, ' ');
-    line.append(digits, length);
-}
-
-// A routine's line of the unit summary: its name in 61 columns, the comment
-// share and the complexity; at most 511 characters. Built by hand, as a
-// formatted print cost more than the rest of the routine's measuring.
-std::string SummaryLine(const std::string& name, int share, int complexity) {
-    constexpr std::size_t kNameEnd = 2 + 61;
-    constexpr std::size_t kMaxLength = 511;
-    std::string line;
-    line.reserve(std::max(kNameEnd, 2 + name.size()) + 8);
-    line.append("  ").append(name);
-    if (line.size() < kNameEnd) line.resize(kNameEnd, ' ');
-    line += ' ';
-    AppendRightAligned(line, share, 2);
-    line += "% ";
-    AppendRightAligned(line, complexity, 3);
-    if (line.size() > kMaxLength) line.resize(kMaxLength);
-    return line;
 }
 
 }  // namespace
@@ -107,14 +79,11 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, const TRoutineStart& start) 
     TFunctionDefinitionBlock* block = nullptr;
     const bool nested = headingIndent > 0;
     if (!S.InInclude() && (isFunction || !nested || Opt.ProcessNestedProcs)) {
-        auto made = std::make_unique<TFunctionDefinitionBlock>(headingIndent);
-        made->StartLine = headingLine;
-        made->AfterCodeLine = start.AfterCodeLine;
-        made->Name = name;
-        made->Parameters = State.HeadingParameters;
-        if (isFunction) made->ResultType = resultType;
-        block = made.get();
-        Engine.FunctionDefinitions.push_back(std::move(made));
+        block = &Engine.FunctionDefinitions.emplace_back(headingIndent);
+        block->StartLine = headingLine;
+        block->AfterCodeLine = start.AfterCodeLine;
+        block->SetHeading(name, State.HeadingParameters,
+                          isFunction ? std::string_view(resultType) : "-");
     }
     const std::string outerRoutine = State.RoutineName;
     // Nested routines read headings of their own; the body is traced with
@@ -345,7 +314,7 @@ void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitio
     }
     const int lines = std::max(1, W.OutputLine - bodyLine - 1 - generated);
     const int share = W.CommentCount * 100 / lines;
-    if (!Scrambling()) Engine.SummaryLines.insert(SummaryLine(name, share, complexity));
+    if (!Scrambling()) Engine.SummaryLines.insert(name, share, complexity);
     const char* level = complexity >= kTooComplex     ? "Error:"
                         : complexity >= kVeryComplex  ? "Warn.:"
                         : complexity >= kQuiteComplex ? "Style:"

@@ -551,9 +551,7 @@ TEST(CommentBlockAlign, OnlyTheLinesOfARunAreHandedToTheAligner) {
 
 TEST(CommentBlockItems, GermanLabels) {
     TFunctionDefinitionBlock routine(0);
-    routine.Name = "Teile";
-    routine.Parameters = {"a"};
-    routine.ResultType = "Integer";
+    routine.SetHeading("Teile", {"a"}, "Integer");
     routine.Complexity = 9;
     routine.Lines = 2;
     std::array<TFunctionCommentOptions, 31> order{};

@@ -48,7 +48,7 @@ TRunResult Process(const TTempFolder& folder, const std::string& input, const TR
     run.BranchCounter = engine.BranchCounter;
     if (FileExists(ResultsDir + "__n_.qv")) run.BranchNames = ReadTextFile(ResultsDir + "__n_.qv");
     for (const auto& block : engine.FunctionDefinitions)
-        run.Checksums.push_back(block->Checksum);
+        run.Checksums.push_back(block.Checksum);
     const TPasPPrint::TUnitMetrics& unit = engine.UnitMetrics;
     run.Figures = {unit.MaxComplexity, unit.MaxNesting, unit.RoutineCount, unit.Lines,
                    unit.MaxLines};

@@ -152,9 +152,9 @@ TEST(PascalGrammar, RoutinesAreMeasured) {
         e.Grammar = [&, grammar = e.Grammar](TPasPPrint& parsed) {
             grammar(parsed);
             for (const auto& block : parsed.FunctionDefinitions) {
-                names.push_back(block->Name);
-                results.push_back(block->ResultType);
-                complexities.push_back(block->Complexity);
+                names.emplace_back(block.Name());
+                results.emplace_back(block.ResultType());
+                complexities.push_back(block.Complexity);
             }
             routines = parsed.UnitMetrics.RoutineCount;
         };

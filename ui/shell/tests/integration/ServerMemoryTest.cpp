@@ -109,7 +109,8 @@ QByteArray literalUnit(int bytes) {
 // into its page, one chart after another. The scope check reads every token
 // of a routine for its code patterns: 4 MB of statements are 3.3 million of
 // them in one routine; a literal outside every routine (10 MB of one
-// constant) is none of them.
+// constant) is none of them. A format keeps a record and a summary line for
+// each of the 26,000 routines of a 3 MB unit until its output is written.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
     const QByteArray routines = RoutinesUnit(kRoutines);
@@ -122,6 +123,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
         {"-k", literalUnit(10 * 1024 * 1024), 3, 10},
+        {"-f", RoutinesUnit(26000), 3, 10},
     };
     TWickamSandbox sandbox;
     for (const auto& row : rows) {
