@@ -44,7 +44,7 @@ bool MatchAlternative(const std::string& ruleToken, std::string_view code,
         std::size_t bar = ruleToken.find('|', start);
         if (bar == std::string::npos) bar = ruleToken.size();
         alternative = ruleToken.substr(start, bar - start);
-        if (LowerCase(alternative) == LowerCase(code)) return true;
+        if (SameText(alternative, code)) return true;
         if (bar == ruleToken.size()) return false;
         start = bar + 1;
     }
@@ -115,7 +115,9 @@ class TRuleMatch {
     const std::string& File;
     const TPatternTokenList& Code;
     std::vector<std::string> Rule;
-    std::map<char, std::string> Values;  // placeholder digit -> bound code token
+    // Placeholder digit -> the bound code token, a text of the token list: a
+    // literal may be as large as its unit.
+    std::map<char, std::string_view> Values;
     char Digit = '0';
     TPosition Position;  // the next code token to examine
     int Missing = 0;
@@ -193,7 +195,7 @@ class TRuleMatch {
             if (i > 0 && Rule[i - 1] == ":=" && IsNameStart(t[0]) && !isAlternative) {
                 // The assignment's source is not the one the rule wants: the
                 // placeholder bound before it was the wrong one.
-                Values[Backtrack.Digit].clear();
+                Values[Backtrack.Digit] = {};
                 Missing = Backtrack.Missing;
                 Matched = Backtrack.Matched;
                 Pattern = Backtrack.Pattern;
@@ -219,15 +221,15 @@ class TRuleMatch {
 
     // Binds or checks the placeholder `t` against code token `c`; true when it counts.
     bool Bind(const std::string& t, std::string_view c, int line, std::size_t i) {
-        std::string& value = Values[Digit];
+        std::string_view& value = Values[Digit];
         if (value.empty()) {
             value = c;
             Backtrack = {i, Digit, Missing, Matched, Pattern, Problems.size()};
             return true;
         }
-        if (LowerCase(value) == LowerCase(c)) return true;
-        Problems.push_back(File + ", line " + Padded(line) + ", expected " + t + "=\"" + value +
-                           "\", but got \"" + std::string(c) + "\"");
+        if (SameText(value, c)) return true;
+        Problems.push_back(File + ", line " + Padded(line) + ", expected " + t + "=\"" +
+                           std::string(value) + "\", but got \"" + std::string(c) + "\"");
         return false;
     }
 };

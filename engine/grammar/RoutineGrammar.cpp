@@ -278,6 +278,8 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
     if (Acting(tia_checkscope))
         Patterns().CheckAllRules(DisplayFileName(Engine.OutputFileNow()), Engine.PatternTokens,
                                  Engine.ScopeResults);
+    // Only a routine body's tokens are checked: none are added until the next.
+    Engine.PatternTokens.Close();
     W.CommentLines = nullptr;
 }
 

@@ -19,6 +19,9 @@ std::size_t LowerHash(std::string_view text) {
 // small routines after a large one do not each wipe a large table.
 constexpr std::size_t kKeptSlots = 4096;
 
+// A text above this size is kept on its own.
+constexpr std::size_t kLongText = 4096;
+
 }  // namespace
 
 void TPatternTokenList::PutVarint(std::uint64_t value) {
@@ -47,7 +50,7 @@ std::uint64_t TPatternTokenList::GetVarint(std::size_t& byte) const {
 }
 
 void TPatternTokenList::Add(std::string_view text, int line) {
-    if (Paused) return;
+    if (Paused || Closed) return;
     const std::uint32_t number = TextNumber(text);
     LastAt[number] = Bytes;
     const std::int64_t difference = std::int64_t(line) - (Count == 0 ? 0 : Last);
@@ -69,12 +72,18 @@ void TPatternTokenList::Clear() {
     Texts.clear();
     Starts.assign(1, 0);
     LastAt.clear();
+    std::vector<std::pair<std::uint32_t, std::string>>().swap(LongTexts);
     if (Slots.size() > kKeptSlots)
         std::vector<std::uint32_t>().swap(Slots);
     else
         Slots.assign(Slots.size(), 0);
     Count = 0;
     Last = 0;
+    Closed = false;
+}
+
+void TPatternTokenList::Close() {
+    Closed = true;
 }
 
 void TPatternTokenList::Release() {
@@ -83,9 +92,11 @@ void TPatternTokenList::Release() {
     std::string().swap(Texts);
     std::vector<std::size_t>{0}.swap(Starts);
     std::vector<std::size_t>().swap(LastAt);
+    std::vector<std::pair<std::uint32_t, std::string>>().swap(LongTexts);
     std::vector<std::uint32_t>().swap(Slots);
     Count = 0;
     Last = 0;
+    Closed = true;
 }
 
 std::uint32_t TPatternTokenList::TextNumber(std::string_view text) {
@@ -94,9 +105,14 @@ std::uint32_t TPatternTokenList::TextNumber(std::string_view text) {
     for (std::size_t slot = LowerHash(text) & mask;; slot = (slot + 1) & mask) {
         if (Slots[slot] == 0) {
             const auto number = static_cast<std::uint32_t>(Starts.size() - 1);
-            const std::size_t start = Texts.size();
-            Texts.append(text);
-            LowerCaseFrom(Texts, start);
+            if (text.size() > kLongText) {
+                std::string& stored = LongTexts.emplace_back(number, text).second;
+                LowerCaseFrom(stored, 0);
+            } else {
+                const std::size_t start = Texts.size();
+                Texts.append(text);
+                LowerCaseFrom(Texts, start);
+            }
             Starts.push_back(Texts.size());
             LastAt.push_back(0);
             Slots[slot] = number + 1;
@@ -140,7 +156,17 @@ void TPatternTokenList::GrowSlots() {
 }
 
 std::string_view TPatternTokenList::TextOf(std::uint32_t number) const {
+    if (Starts[number] == Starts[number + 1]) return LongText(number);
     return std::string_view(Texts).substr(Starts[number], Starts[number + 1] - Starts[number]);
+}
+
+std::string_view TPatternTokenList::LongText(std::uint32_t number) const {
+    // Numbers are handed out in order, so the long texts lie sorted by them.
+    const auto found = std::lower_bound(LongTexts.begin(), LongTexts.end(), number,
+                                        [](const std::pair<std::uint32_t, std::string>& text,
+                                           std::uint32_t wanted) { return text.first < wanted; });
+    return found != LongTexts.end() && found->first == number ? std::string_view(found->second)
+                                                              : std::string_view();
 }
 
 bool TPatternTokenList::Read(const TPosition& at, TToken& token, TPosition& after) const {

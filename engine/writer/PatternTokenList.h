@@ -7,8 +7,14 @@
 // the next line, a few more otherwise. It is read forward from a position;
 // a position can be kept and read from again.
 //
-// Add() appends while the list is not paused; Clear() starts a new routine
-// and keeps the room; Release() gives every byte back.
+// Add() appends while a routine's tokens are collected and the list is not
+// paused; Clear() starts a new routine and keeps the room; Close() ends it
+// once its tokens are checked (they stay readable), so that what lies
+// between routines (a constant's literal as large as its unit) is never
+// stored; Release() gives
+// every byte back and collects nothing until the next Clear(). A text longer
+// than a few kilobytes is kept on its own, never in the shared run of texts,
+// which would copy it again as it grows.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +45,7 @@ class TPatternTokenList {
     void Pause(bool paused) { Paused = paused; }
     bool IsPaused() const { return Paused; }
     void Clear();
+    void Close();
     void Release();
     std::size_t Size() const { return Count; }
     bool Empty() const { return Count == 0; }
@@ -69,6 +76,7 @@ class TPatternTokenList {
     std::uint64_t GetVarint(std::size_t& byte) const;
     std::string_view TextOf(std::uint32_t number) const;
     void GrowSlots();
+    std::string_view LongText(std::uint32_t number) const;
 
     // The encoded tokens: a varint of (text number << 2 | line step), where
     // the step is 0 (same line), 1 (next line) or 2 (a zigzag varint of the
@@ -76,9 +84,11 @@ class TPatternTokenList {
     // never copied; Bytes of them are used.
     std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;
     std::size_t Bytes = 0;
-    // The distinct texts side by side; text n is Texts[Starts[n], Starts[n + 1]).
+    // The distinct texts side by side; text n is Texts[Starts[n], Starts[n + 1]),
+    // or, where that is empty, the long text of number n when there is one.
     std::string Texts;
     std::vector<std::size_t> Starts{0};
+    std::vector<std::pair<std::uint32_t, std::string>> LongTexts;
     // Per text: the byte where its last token begins.
     std::vector<std::size_t> LastAt;
     // An open-addressed table of text numbers + 1 (0: empty), found by the
@@ -87,4 +97,5 @@ class TPatternTokenList {
     std::size_t Count = 0;
     int Last = 0;
     bool Paused = false;
+    bool Closed = false;
 };

@@ -116,7 +116,7 @@ std::map<std::string, std::string> Spellings(const std::string& source) {
 std::string CreatedRule(const std::vector<std::string>& tokens, const std::string& source) {
     const std::map<std::string, std::string> spellings = Spellings(source);
     std::string rule;
-    for (std::size_t i = 1; i + 7 < tokens.size(); ++i) {
+    for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
         const auto spelt = spellings.find(tokens[i]);
         rule += (spelt != spellings.end() ? spelt->second : tokens[i]) + " ";
     }

@@ -17,9 +17,9 @@ std::string MemoLinesToRule(const std::vector<std::string>& lines);
 bool IsBlankText(const std::string& text);
 
 // The rule "Create" makes of a routine's pattern tokens (lower case, as the
-// scope check compares them): the tokens from the second onward, leaving out
-// the last seven, each followed by a blank, every word and string written as
-// `source` spells it.
+// scope check compares them): the tokens from the second ("begin" is the
+// first) onward, leaving out the routine's closing "end" and ";", each
+// followed by a blank, every word and string written as `source` spells it.
 std::string CreatedRule(const std::vector<std::string>& tokens, const std::string& source);
 
 class TPatternRuleList {

@@ -174,6 +174,8 @@ TEST(CodePatternTokens, EveryTokenOfARoutineOnceInLowerCaseWithItsLine) {
 }
 
 TEST(CodePatternTokens, BuiltInRulesOnRoutinesThatUseThemRightlyAndWrongly) {
+    // A name longer than a short text of the token list, as the code writes it.
+    const std::string longName = "'C:\\" + std::string(5000, 'N') + ".dat'";
     const struct {
         const char* Name;
         std::string Routine;
@@ -206,6 +208,14 @@ TEST(CodePatternTokens, BuiltInRulesOnRoutinesThatUseThemRightlyAndWrongly) {
          1,
          {"line @FileRead, expected @1=\"name\", but got \"h\"",
           "line @FileClose, expected @1=\"name\", but got \"h\""}},
+        // The placeholder holds the literal whole, in lower case.
+        {"a handle opened on a long literal name",
+         "procedure Load;\nvar\n  H, Buf: Integer;\nbegin\n  H := FileOpen(" + longName +
+             ", fmOpenRead);\n  FileRead(H, Buf, SizeOf(Buf));\n  FileClose(H);\nend;\n",
+         1,
+         1,
+         {"line @FileRead, expected @1=\"" + LowerCase(longName) + "\", but got \"h\"",
+          "line @FileClose, expected @1=\"" + LowerCase(longName) + "\", but got \"h\""}},
         // Db.Commit ends its statement without a ";" before except.
         {"a transaction committed or rolled back",
          "procedure Save(Db: TObject);\nbegin\n  Db.StartTransaction;\n  try\n"

@@ -93,6 +93,13 @@ QByteArray statementsUnit(int statements) {
            QByteArray("x:=1;").repeated(statements) + "end; end.";
 }
 
+// A unit of one constant whose string literal makes it `bytes` long.
+QByteArray literalUnit(int bytes) {
+    const QByteArray head = "unit Literal; interface implementation const S = '";
+    const QByteArray tail = "'; end.";
+    return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
 // Each command peaks within its share of the file's size (ten times plus 20 MB
 // for one that builds charts, three times plus 10 MB for another) and leaves
 // the idle server near its size after start-up. A unit of 60,000 routines
@@ -101,10 +108,12 @@ QByteArray statementsUnit(int statements) {
 // charts on a server without a display; "-sj" draws every chart of the unit
 // into its page, one chart after another. The scope check reads every token
 // of a routine for its code patterns: 4 MB of statements are 3.3 million of
-// them in one routine. A format keeps a record and a summary line for each of
-// the 26,000 routines of a 3 MB unit until its output is written. Formatting
-// 72 MB of statements holds their formatted text, twice the source's size,
-// beside whatever of the source and of the lines of that text is still held.
+// them in one routine; a literal outside every routine (10 MB of one
+// constant) is none of them. A format keeps a record and a summary line for
+// each of the 26,000 routines of a 3 MB unit until its output is written.
+// Formatting 72 MB of statements holds their formatted text, twice the
+// source's size, beside whatever of the source and of the lines of that text
+// is still held.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
     const QByteArray routines = RoutinesUnit(kRoutines);
@@ -116,6 +125,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-s", routines, 10, 20},
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
+        {"-k", literalUnit(10 * 1024 * 1024), 3, 10},
         {"-f", RoutinesUnit(26000), 3, 10},
         {"-f", statementsUnit(72 * 1024 * 1024 / 5), 3, 10},
     };
