@@ -28,8 +28,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -49,11 +51,13 @@
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
+#include "ui/runs/ProfileWindow.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/MonitorWindow.h"
+#include "ui/shell/PatternEditor.h"
 #include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/SetupDialog.h"
 #include "ui/shell/TutorHost.h"
@@ -155,6 +159,8 @@ class LayoutTest : public ::testing::Test {
         LoadIdentifierDictionary(temp.path().toStdString() + "/");
         shots = QDir(WK_SHOT_FOLDER).filePath(screenName());
         ASSERT_TRUE(QDir().mkpath(shots));
+        // Each test starts as a first start does: no window has a stored place.
+        QSettings("quorvan", "wickam").clear();
         LanguageSwitch().setLanguage(0);
         program = std::make_unique<TProgram>();
         program->main->QMainWindow::show();
@@ -266,6 +272,50 @@ class LayoutTest : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Where the window `open` shows stands once the window manager framed
+    // it: what PlacementFindings finds, and `also`'s finding when not empty.
+    // A modal window is looked at while it is open and closed again.
+    QStringList placementOf(const std::function<void()>& open,
+                            const std::function<QWidget*()>& window,
+                            const std::function<QString(QWidget*)>& also = {}) {
+        QStringList findings;
+        const auto judge = [&](QWidget* shown) {
+            if (!shown) {
+                findings << "it did not open";
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown, 30000));
+            if (UnderWindowManager()) EXPECT_TRUE(AwaitFrame(shown));
+            const QRect screen = shown->screen()->availableGeometry();
+            const auto found = [&] {
+                QStringList each = PlacementFindings(shown, *program->main, screen);
+                if (also && !also(shown).isEmpty()) each << also(shown);
+                return each;
+            };
+            // The window manager answers a placement in its own time.
+            [[maybe_unused]] const bool settled =
+                QTest::qWaitFor([&] { return found().isEmpty(); }, 30000);
+            findings << found();
+        };
+        if (window) {
+            open();
+            judge(window());
+            return findings;
+        }
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = nullptr;
+            [[maybe_unused]] const bool opened = QTest::qWaitFor(
+                [&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 30000);
+            judge(modal);
+            looked = modal != nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        open();
+        if (!looked) findings << "no dialog opened";
+        return findings;
+    }
+
     QTemporaryDir temp;
     QString shots;
     TScriptedDialogs dialogs;
@@ -317,6 +367,142 @@ void OpenOwnProject(TFrmMainWickamNormal& main, const QString& folder) {
         "end;\n\nend.\n");
     unit.close();
     main.CompileFile(broken.toStdString(), true);
+}
+
+// A copy of the shipped demo project in `folder`; its project file.
+QString CopyOfDemo(const QString& folder) {
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const auto& entry : fs::directory_iterator(kDemo))
+        if (entry.is_regular_file())
+            EXPECT_TRUE(QFile::copy(
+                QString::fromStdString(entry.path().string()),
+                QDir(folder).filePath(QString::fromStdString(entry.path().filename().string()))));
+    return QDir(folder).filePath("demo.dpr");
+}
+
+// The part of `panel` over `widget`, on the screen; empty when the widget is hidden.
+QRect Covered(const QWidget* panel, const QWidget* widget) {
+    if (!widget || !widget->isVisible()) return {};
+    return FrameOnServer(panel).intersected(
+        QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+QString Shown(const QRect& rect) {
+    return QString("(%1,%2) %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// Where windows open as a user opens them, with no place stored: the report
+// previews, the dialogs and a message box below the main window's menu and
+// tool bar (a box over the window it belongs to), the source viewer opened
+// from the project manager beside the manager, the code-pattern editor of its
+// tour below the main window's bars, and a tour's panel off the controls its
+// pages speak of (the pattern editor's buttons, the profile window's lists).
+TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
+    if (QStandardPaths::findExecutable("fpc").isEmpty()) GTEST_SKIP() << "fpc is not installed";
+    TFrmMainWickamNormal& main = *program->main;
+    dialogs.answerQuestion(true);
+    main.LoadSourceFile(CopyOfDemo(temp.filePath("work")).toStdString());
+    TFrmProject* manager = program->project;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager, 30000));
+    if (UnderWindowManager()) ASSERT_TRUE(AwaitFrame(manager));
+
+    // A unit opened from the project manager by a double click.
+    for (const QString& finding : placementOf(
+             [manager] {
+                 manager->activateWindow();
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(manager, 30000));
+                 QTableWidget* list = manager->ListView1;
+                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                                    list->visualItemRect(list->item(1, 0)).center());
+             },
+             [] { return topLevel("TFrmSource"); },
+             [manager](QWidget* source) {
+                 const QRect common = FrameOnServer(source).intersected(FrameOnServer(manager));
+                 return common.isEmpty() ? QString()
+                                         : "it covers the project manager at " + Shown(common);
+             }))
+        ADD_FAILURE() << "source viewer: " << finding.toStdString();
+
+    // The scope check of the project (for its report), then the previews and
+    // dialogs, and a message box of Qt's: the scope check of a clean unit.
+    dialogs.answerQuestion(false);
+    manager->SelectAll1Click();
+    manager->CheckScopesClick();
+    const QString clean = temp.filePath("work/Clean.pas");
+    {
+        QFile unit(clean);
+        ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+        unit.write("unit Clean;\n\ninterface\n\nimplementation\n\nend.\n");
+    }
+    const struct {
+        const char* Name;
+        std::function<void()> Open;
+    } dialogCases[] = {
+        {"project report", [&main] { main.Menu.item("ReportProject1")->trigger(); }},
+        {"units report", [&main] { main.Menu.item("ReportUnits1")->trigger(); }},
+        {"scope report", [&main] { main.Menu.item("ReportScope1")->trigger(); }},
+        {"project details report", [&main] { main.Menu.item("ReportProjectDetails1")->trigger(); }},
+        {"options", [&main] { main.Menu.item("Setup1")->trigger(); }},
+        {"bug mail", [&main] { main.Menu.item("BugReport1")->trigger(); }},
+        {"no scope errors",
+         [&main, &clean, this] {
+             main.LoadSourceFile(clean.toStdString());
+             SetDialogService(nullptr);
+             main.Menu.item("CheckAnomalies1")->trigger();
+             SetDialogService(&dialogs);
+         }},
+    };
+    for (const auto& each : dialogCases)
+        for (const QString& finding : placementOf(each.Open, {}))
+            ADD_FAILURE() << each.Name << ": " << finding.toStdString();
+
+    // The tours' panels, page by page; the profiling tour's result files
+    // are taken with OK.
+    QTimer okay;
+    QObject::connect(&okay, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    for (const int tour : {3, 1}) {
+        dialogs.answerQuestion(false);
+        okay.start(200);
+        main.TutorialClick(tour);
+        auto* panel = main.findChild<TFrmTutor*>();
+        ASSERT_NE(panel, nullptr) << "tour " << tour;
+        for (int page = 1;; ++page) {
+            okay.stop();
+            QApplication::processEvents();
+            QList<QWidget*> spokenOf;
+            if (auto* editor = qobject_cast<TFrmDefinePatterns*>(topLevel("TFrmDefinePatterns"))) {
+                spokenOf << editor->BtnOk << editor->BtnCancel;
+                for (const QString& finding : placementOf([] {}, [editor] { return editor; }))
+                    ADD_FAILURE() << "tour " << tour << ", page " << page
+                                  << ", pattern editor: " << finding.toStdString();
+            }
+            if (QWidget* profile = topLevel("TFrmProfile"))
+                for (QAbstractItemView* list : profile->findChildren<QAbstractItemView*>())
+                    if (list->isVisible()) spokenOf << list;
+            for (const QWidget* widget : spokenOf) {
+                const QRect covered = Covered(panel, widget);
+                EXPECT_TRUE(covered.isEmpty())
+                    << "tour " << tour << ", page " << page << ": the panel covers "
+                    << widget->objectName().toStdString() << " of "
+                    << widget->window()->objectName().toStdString() << " at "
+                    << Shown(covered).toStdString();
+            }
+            if (!panel->BtnNext->isEnabled()) break;
+            okay.start(200);
+            panel->BtnNextClick();
+            ASSERT_FALSE(panel->Text->toPlainText().startsWith("Error:"))
+                << panel->Text->toPlainText().toStdString();
+        }
+        panel->BtnFinish->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {

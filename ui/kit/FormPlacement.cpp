@@ -9,9 +9,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
@@ -87,6 +90,9 @@ bool FillsTheScreen(const QWidget* window) {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
+// Marks a dialog that opens where tool windows open, not over its parent.
+constexpr const char* kAsToolWindow = "wickamOpensAsToolWindow";
+
 // Windows that open without a placement of their own step this far right
 // and down from the one opened before, and start again after a few steps.
 constexpr int kCascadeStep = 24;
@@ -96,16 +102,13 @@ int cascadeCount = 0;
 // Windows placed for the first time while the main window was not shown yet.
 std::vector<QPointer<QWidget>> placedBeforeMainWindow;
 
-// Where `window`, whose frame is `size`, opens for the first time: in the
-// part of `area` that the main window leaves free below (or, when more is
-// free there, above) its frame, at the main window's left edge, cascaded from
-// the windows that opened before; fitted into that part. The main window
-// itself opens at the area's corner.
-QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& area) {
+// The part of `area` that the main window leaves free below (or, when more
+// is free there, above) its frame, from the main window's left edge; all of
+// `area` when the main window covers (nearly) all of it.
+QRect besideMainFrame(const QWidget* window, const QRect& area) {
     QRect free = area;
     const QWidget* main = ToolWindowOwner();
-    if (main == window) return inside(QRect(area.topLeft(), size), area);
-    if (main) {
+    if (main && main != window) {
         // A window shown while the program starts (a project named on the
         // command line, a question) may come before the main window: it goes
         // below where the main window will stand, and again below its frame
@@ -125,8 +128,104 @@ QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& ar
         // the window goes where the screen has room.
         if (free.height() < area.height() / 4 || free.width() < area.width() / 4) free = area;
     }
+    return free;
+}
+
+qint64 surface(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// The frame `placed` (inside `free`) moved off `opener`'s frame: into the
+// largest part of `free` beside, below or above the opener that holds the
+// frame `least`, and shrunk to that part; `placed` as it is when it does not
+// cover the opener or no part is large enough.
+QRect awayFrom(const QRect& placed, const QRect& free, const QRect& opener, const QSize& least) {
+    if (opener.isEmpty() || !placed.intersects(opener)) return placed;
+    std::array<QRect, 4> parts{free, free, free, free};
+    parts[0].setLeft(opener.right() + 1);
+    parts[1].setRight(opener.left() - 1);
+    parts[2].setTop(opener.bottom() + 1);
+    parts[3].setBottom(opener.top() - 1);
+    std::optional<QRect> best;
+    for (QRect part : parts) {
+        part = part.intersected(free);
+        if (part.width() < least.width() || part.height() < least.height()) continue;
+        const QRect there = inside(QRect(part.topLeft(), placed.size()), part);
+        if (!best || surface(there) > surface(*best)) best = there;
+    }
+    return best.value_or(placed);
+}
+
+// The window the user opened `window` from: the window he worked in (the
+// active one), unless that is the main window, whose bars every window
+// leaves free anyway.
+const QWidget* openerOf(const QWidget* window) {
+    const QWidget* active = QApplication::activeWindow();
+    if (!active || active == window || active == ToolWindowOwner() || !active->isVisible())
+        return nullptr;
+    return active;
+}
+
+// Where `window`, whose frame is `size`, opens for the first time: in the
+// part of `area` that the main window leaves free (besideMainFrame), at the
+// main window's left edge, cascaded from the windows that opened before,
+// fitted into that part, and off the window it was opened from where that
+// leaves it its minimum useful size. The main window itself opens at the
+// area's corner.
+QRect besideMainWindow(QWidget* window, const QSize& size, const QRect& area) {
+    if (ToolWindowOwner() == window) return inside(QRect(area.topLeft(), size), area);
+    const QRect free = besideMainFrame(window, area);
     const int step = kCascadeStep * (cascadeCount++ % kCascadeSteps);
-    return inside(QRect(free.topLeft() + QPoint(step, step), size), free);
+    const QRect cascaded = inside(QRect(free.topLeft() + QPoint(step, step), size), free);
+    const QWidget* opener = openerOf(window);
+    if (!opener) return cascaded;
+    return awayFrom(cascaded, free, opener->frameGeometry(),
+                    MinimumUsefulSize(window).grownBy(FrameMargins(window)));
+}
+
+// The main window's title bar, menu and tool bars on the screen: its frame
+// from the top down to the lowest of its bars; empty while it is not shown.
+QRect commandBars() {
+    const auto* main = qobject_cast<const QMainWindow*>(ToolWindowOwner());
+    if (!main || !main->isVisible()) return {};
+    QList<const QWidget*> bars;
+    if (main->menuWidget() && main->menuWidget()->isVisible()) bars << main->menuWidget();
+    for (const QToolBar* bar : main->findChildren<QToolBar*>())
+        if (bar->window() == main && bar->isVisible()) bars << bar;
+    if (bars.isEmpty()) return {};
+    QRect strip = main->frameGeometry();
+    int lowest = strip.top();
+    for (const QWidget* bar : bars)
+        lowest = std::max(lowest, bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
+    strip.setBottom(lowest);
+    return strip;
+}
+
+// Where the box `window` (a dialog or a message box), whose frame is `size`,
+// opens: centred over the window it belongs to (its parent's, else the
+// active one), on the screen, and moved below (else above, else beside) the
+// main window's bars where it would cover them and the screen has room for
+// it there; taller than that room, it covers as little of them as it can.
+QRect overItsWindow(const QWidget* window, const QSize& size, const QRect& area) {
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent || !parent->isVisible()) parent = QApplication::activeWindow();
+    if (!parent || parent == window || !parent->isVisible()) parent = ToolWindowOwner();
+    QRect box(QPoint(), size);
+    box.moveCenter(parent ? parent->frameGeometry().center() : area.center());
+    box = inside(box, area);
+    const QRect bars = commandBars();
+    if (bars.isEmpty() || !box.intersects(bars)) return box;
+    QRect below = box;
+    below.moveTop(bars.bottom() + 1);
+    QRect above = box;
+    above.moveBottom(bars.top() - 1);
+    QRect right = box;
+    right.moveLeft(bars.right() + 1);
+    QRect left = box;
+    left.moveRight(bars.left() - 1);
+    for (const QRect& free : {below, above, right, left})
+        if (area.contains(free)) return free;
+    return inside(below, area);
 }
 
 // The windows placed before the main window showed go below it now that it
@@ -155,7 +254,88 @@ void notePlacement(const QString& name) {
     keptPlacements->emplace(name, stored);
 }
 
+// A window that keeps no placement of its own is placed when it is first
+// shown, as one that does: a dialog or message box over the window it
+// belongs to (overItsWindow), any other window, and a dialog marked to open
+// as one (OpenAsToolWindow), where tool windows open (besideMainWindow).
+// Windows the program placed before showing them, the main window, frameless
+// ones (which place themselves) and pop-ups are left alone. A box whose size
+// changes before it is first painted (a message box sizes itself as it
+// shows) is placed again by its new size.
+class TFirstShowPlacement : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                if (!event->spontaneous()) placeFirstTime(qobject_cast<QWidget*>(watched));
+                break;
+            case QEvent::Resize:
+                if (auto* window = qobject_cast<QWidget*>(watched);
+                    window && window->property(kPlacing).toBool())
+                    placeBox(window);
+                break;
+            case QEvent::Paint:
+                if (watched->isWidgetType() && watched->property(kPlacing).toBool())
+                    watched->setProperty(kPlacing, false);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr const char* kPlaced = "wickamPlacedOnce";
+    // A box placed by its size until it is first painted.
+    static constexpr const char* kPlacing = "wickamPlacingBox";
+
+    static bool placesItself(const QWidget* window) {
+        const Qt::WindowType type = window->windowType();
+        return (type != Qt::Window && type != Qt::Dialog) ||
+               (window->windowFlags() & Qt::FramelessWindowHint) ||
+               window->findChild<TFrmSize*>(QString(), Qt::FindDirectChildrenOnly) ||
+               window->testAttribute(Qt::WA_Moved) || FillsTheScreen(window);
+    }
+
+    static void placeFirstTime(QWidget* window) {
+        const QWidget* main = ToolWindowOwner();
+        if (!window || !window->isWindow() || window->property(kPlaced).toBool() || !main ||
+            window == main || !main->isVisible())
+            return;
+        window->setProperty(kPlaced, true);
+        if (placesItself(window)) return;
+        if (!window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+            new TOnScreenKeeper(window);
+        if (qobject_cast<QDialog*>(window) && !window->property(kAsToolWindow).toBool()) {
+            window->setProperty(kPlacing, true);
+            placeBox(window);
+            return;
+        }
+        const QSize frame = window->size().grownBy(FrameMargins(window));
+        PlaceFrame(window, besideMainWindow(window, frame, window->screen()->availableGeometry()));
+    }
+
+    static void placeBox(QWidget* window) {
+        const QSize frame = window->size().grownBy(FrameMargins(window));
+        PlaceFrame(window, overItsWindow(window, frame, window->screen()->availableGeometry()));
+    }
+};
+
+void placeWindowsWithoutPlacement() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    qApp->installEventFilter(new TFirstShowPlacement(qApp));
+}
+
 }  // namespace
+
+void OpenAsToolWindow(QWidget* window) {
+    window->setProperty(kAsToolWindow, true);
+}
 
 void PlacementKeeping::Keep() {
     if (!keptPlacements) keptPlacements.emplace();
@@ -246,6 +426,7 @@ void PlaceFrame(QWidget* window, const QRect& frame) {
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
+    placeWindowsWithoutPlacement();
     // The keeper fits what this places when first shown: Qt asks the filter
     // installed last first.
     new TOnScreenKeeper(owner_);

@@ -13,7 +13,13 @@
 // part of it off the screen (a screen that got smaller), or a window larger
 // than the screen, is fitted to it. A window without a stored placement opens
 // below the main window (cascaded from the windows opened before it), never
-// over the main window's menu and tool bar. The frame is only known once the
+// over the main window's menu and tool bar, nor over the window it was opened
+// from where the screen has room beside it. The windows of the program that
+// keep no placement (dialogs, message boxes, previews) are placed when first
+// shown as well, once a TFrmSize exists: a dialog centred over the window it
+// belongs to, but below the main window's menu and tool bar where the screen
+// has room; a window, and a dialog marked by OpenAsToolWindow, as a window
+// without a stored placement. The frame is only known once the
 // window manager has framed the window, so the placement is set through the
 // frame with the frame of a framed window as its estimate, and checked again
 // when the window's own frame is first known.
@@ -53,6 +59,10 @@ class TFrmSize : public QObject {
     bool firstPlacement_ = false;
     bool shown_ = false;
 };
+
+// Marks the dialog `window` (a report's preview, a document rather than a
+// question) to open where tool windows open, not centred over its parent.
+void OpenAsToolWindow(QWidget* window);
 
 // While kept (from Keep() to GiveBack()), the stored placements of windows
 // are given back as they were when Keep() was called: the first time a window

@@ -78,6 +78,8 @@ TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
         ShowReportToolTips(*preview, tips, printer.resolution() / 25.4);
     }
     widenToToolBar(dialog);
+    // A preview is a document the user reads beside his windows, not a question.
+    OpenAsToolWindow(&dialog);
     dialog.exec();
     return TReportOutcome::Done;
 }

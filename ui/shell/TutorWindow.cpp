@@ -1,11 +1,23 @@
 #include "ui/shell/TutorWindow.h"
 
+#include <optional>
+#include <utility>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -13,10 +25,90 @@
 #include "shell/core/FormTexts.h"
 #include "shell/core/RtfFragment.h"
 #include "shell/core/TourSettings.h"
+#include "ui/kit/FormPlacement.h"
 
 namespace {
 
 const QColor kLightYellow(0xff, 0xff, 0xe1);
+
+// What the panel must leave free: the program's other shown windows
+// (frameless helpers such as the status window aside), and the controls in
+// them that a page may point at.
+struct TOtherWindows {
+    QList<QRect> Frames;
+    QList<QRect> Controls;
+};
+
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const QAbstractScrollArea*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QTabBar*>(widget) ||
+           qobject_cast<const QMenuBar*>(widget);
+}
+
+TOtherWindows windowsBeside(const QWidget* panel) {
+    TOtherWindows others;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == panel || !window->isVisible() || window->isMinimized() ||
+            (type != Qt::Window && type != Qt::Dialog) ||
+            (window->windowFlags() & Qt::FramelessWindowHint))
+            continue;
+        others.Frames << window->geometry().marginsAdded(FrameMargins(window));
+        for (const QWidget* widget : window->findChildren<QWidget*>())
+            if (isControl(widget) && widget->isVisible() && widget->window() == window)
+                others.Controls << QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    return others;
+}
+
+qint64 coveredOf(const QRect& panel, const QList<QRect>& rects) {
+    qint64 covered = 0;
+    for (const QRect& rect : rects) {
+        const QRect common = panel.intersected(rect);
+        if (!common.isEmpty()) covered += qint64(common.width()) * common.height();
+    }
+    return covered;
+}
+
+// How much of what it must leave free the panel at `place` covers: the
+// controls first, then the windows.
+std::pair<qint64, qint64> coveredOf(const QRect& place, const TOtherWindows& others) {
+    return {coveredOf(place, others.Controls), coveredOf(place, others.Frames)};
+}
+
+// Where the panel `panel` stands in `area` covering least of `others`: at an
+// edge of the area or of a window, nearest the area's bottom right corner
+// among the places that cover equally little; where it is when nothing
+// covers less.
+QRect leastCovering(const QRect& panel, const QRect& area, const TOtherWindows& others) {
+    QList<int> lefts{area.left(), area.right() + 1 - panel.width()};
+    QList<int> tops{area.top(), area.bottom() + 1 - panel.height()};
+    for (const QRect& window : others.Frames) {
+        lefts << window.right() + 1 << window.left() - panel.width();
+        tops << window.bottom() + 1 << window.top() - panel.height();
+    }
+    QRect best = panel;
+    auto bestCovered = coveredOf(panel, others);
+    std::optional<qint64> bestDistance;
+    for (const int left : lefts)
+        for (const int top : tops) {
+            const QRect there(QPoint(left, top), panel.size());
+            if (!area.contains(there)) continue;
+            const auto covered = coveredOf(there, others);
+            const QPoint away = area.bottomRight() - there.bottomRight();
+            const qint64 distance = qint64(away.x()) * away.x() + qint64(away.y()) * away.y();
+            if (covered < bestCovered ||
+                (covered == bestCovered && bestDistance && distance < *bestDistance)) {
+                best = there;
+                bestCovered = covered;
+                bestDistance = distance;
+            }
+        }
+    return best;
+}
 
 }  // namespace
 
@@ -87,9 +179,19 @@ void TFrmTutor::placeAtBottomRight() {
     move(area.right() + 1 - width(), area.bottom() + 1 - height());
 }
 
+void TFrmTutor::keepClearOfWindows() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect place =
+        leastCovering(frameGeometry(), screen->availableGeometry(), windowsBeside(this));
+    if (place != frameGeometry()) move(place.topLeft());
+}
+
 void TFrmTutor::Go() {
     NoteLastAction("TFrmTutor.Go");
     const std::string page = TutorPage(tutor_->PageText(Navigation.Page));
+    // The step's windows are open now: the panel leaves them free.
+    keepClearOfWindows();
     Text->setHtml(RtfToHtml(QString::fromStdString(page)));
     if (tutor_->Failed) Navigation.Fail();
     BtnBack->setEnabled(Navigation.BackEnabled);

@@ -52,6 +52,11 @@ class TFrmTutor : public QWidget {
     // Runs the current page's actions and shows its text.
     void Go();
     void placeAtBottomRight();
+    // Moves the panel where it covers none of the controls of the program's
+    // other windows, nor the windows (or as little of them as the screen
+    // allows), so that it never hides what its page speaks of; where it
+    // stands covering nothing (the user may have dragged it there), it stays.
+    void keepClearOfWindows();
 
     std::unique_ptr<TBaseTutor> tutor_;
     TTourSettingsKeeper* keeper_;
