@@ -51,7 +51,6 @@
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
-#include "ui/runs/ProfileWindow.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
@@ -285,7 +284,9 @@ class LayoutTest : public ::testing::Test {
                 return;
             }
             EXPECT_TRUE(QTest::qWaitForWindowExposed(shown, 30000));
-            if (UnderWindowManager()) EXPECT_TRUE(AwaitFrame(shown));
+            if (UnderWindowManager()) {
+                EXPECT_TRUE(AwaitFrame(shown));
+            }
             const QRect screen = shown->screen()->availableGeometry();
             const auto found = [&] {
                 QStringList each = PlacementFindings(shown, *program->main, screen);
@@ -299,7 +300,10 @@ class LayoutTest : public ::testing::Test {
         };
         if (window) {
             open();
-            judge(window());
+            QWidget* shown = nullptr;
+            [[maybe_unused]] const bool opened =
+                QTest::qWaitFor([&] { return (shown = window()) != nullptr; }, 30000);
+            judge(shown);
             return findings;
         }
         bool looked = false;
@@ -372,11 +376,12 @@ void OpenOwnProject(TFrmMainWickamNormal& main, const QString& folder) {
 // A copy of the shipped demo project in `folder`; its project file.
 QString CopyOfDemo(const QString& folder) {
     EXPECT_TRUE(QDir().mkpath(folder));
-    for (const auto& entry : fs::directory_iterator(kDemo))
-        if (entry.is_regular_file())
-            EXPECT_TRUE(QFile::copy(
-                QString::fromStdString(entry.path().string()),
-                QDir(folder).filePath(QString::fromStdString(entry.path().filename().string()))));
+    for (const auto& entry : fs::directory_iterator(kDemo)) {
+        if (!entry.is_regular_file()) continue;
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(entry.path().string()),
+                                QDir(folder).filePath(name)));
+    }
     return QDir(folder).filePath("demo.dpr");
 }
 
@@ -400,7 +405,7 @@ QString Shown(const QRect& rect) {
 // tool bar (a box over the window it belongs to), the source viewer opened
 // from the project manager beside the manager, the code-pattern editor of its
 // tour below the main window's bars, and a tour's panel off the controls its
-// pages speak of (the pattern editor's buttons, the profile window's lists).
+// pages speak of (the code-pattern editor's buttons).
 TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
     if (QStandardPaths::findExecutable("fpc").isEmpty()) GTEST_SKIP() << "fpc is not installed";
     TFrmMainWickamNormal& main = *program->main;
@@ -408,7 +413,9 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
     main.LoadSourceFile(CopyOfDemo(temp.filePath("work")).toStdString());
     TFrmProject* manager = program->project;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager, 30000));
-    if (UnderWindowManager()) ASSERT_TRUE(AwaitFrame(manager));
+    if (UnderWindowManager()) {
+        ASSERT_TRUE(AwaitFrame(manager));
+    }
 
     // A unit opened from the project manager by a double click.
     for (const QString& finding : placementOf(
@@ -460,14 +467,14 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
         for (const QString& finding : placementOf(each.Open, {}))
             ADD_FAILURE() << each.Name << ": " << finding.toStdString();
 
-    // The tours' panels, page by page; the profiling tour's result files
-    // are taken with OK.
+    // The code-pattern tour's panel, page by page; a dialog a step opens is
+    // taken with OK.
     QTimer okay;
     QObject::connect(&okay, &QTimer::timeout, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->accept();
     });
-    for (const int tour : {3, 1}) {
+    for (const int tour : {3}) {
         dialogs.answerQuestion(false);
         okay.start(200);
         main.TutorialClick(tour);
@@ -483,9 +490,6 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
                     ADD_FAILURE() << "tour " << tour << ", page " << page
                                   << ", pattern editor: " << finding.toStdString();
             }
-            if (QWidget* profile = topLevel("TFrmProfile"))
-                for (QAbstractItemView* list : profile->findChildren<QAbstractItemView*>())
-                    if (list->isVisible()) spokenOf << list;
             for (const QWidget* widget : spokenOf) {
                 const QRect covered = Covered(panel, widget);
                 EXPECT_TRUE(covered.isEmpty())

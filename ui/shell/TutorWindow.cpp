@@ -1,7 +1,7 @@
 #include "ui/shell/TutorWindow.h"
 
 #include <optional>
-#include <utility>
+#include <tuple>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -15,10 +15,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/Trace.h"
@@ -37,6 +39,9 @@ const QColor kLightYellow(0xff, 0xff, 0xe1);
 struct TOtherWindows {
     QList<QRect> Frames;
     QList<QRect> Controls;
+    // The controls of the windows the last step opened or moved, which its
+    // page speaks of.
+    QList<QRect> StepControls;
 };
 
 bool isControl(const QWidget* widget) {
@@ -48,7 +53,7 @@ bool isControl(const QWidget* widget) {
            qobject_cast<const QMenuBar*>(widget);
 }
 
-TOtherWindows windowsBeside(const QWidget* panel) {
+TOtherWindows windowsBeside(const QWidget* panel, const QList<QPointer<QWidget>>& stepWindows) {
     TOtherWindows others;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
@@ -58,8 +63,11 @@ TOtherWindows windowsBeside(const QWidget* panel) {
             continue;
         others.Frames << window->geometry().marginsAdded(FrameMargins(window));
         for (const QWidget* widget : window->findChildren<QWidget*>())
-            if (isControl(widget) && widget->isVisible() && widget->window() == window)
-                others.Controls << QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            if (isControl(widget) && widget->isVisible() && widget->window() == window) {
+                const QRect control(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+                others.Controls << control;
+                if (stepWindows.contains(window)) others.StepControls << control;
+            }
     }
     return others;
 }
@@ -74,9 +82,10 @@ qint64 coveredOf(const QRect& panel, const QList<QRect>& rects) {
 }
 
 // How much of what it must leave free the panel at `place` covers: the
-// controls first, then the windows.
-std::pair<qint64, qint64> coveredOf(const QRect& place, const TOtherWindows& others) {
-    return {coveredOf(place, others.Controls), coveredOf(place, others.Frames)};
+// step's controls first, then the other controls, then the windows.
+std::tuple<qint64, qint64, qint64> coveredOf(const QRect& place, const TOtherWindows& others) {
+    return {coveredOf(place, others.StepControls), coveredOf(place, others.Controls),
+            coveredOf(place, others.Frames)};
 }
 
 // Where the panel `panel` stands in `area` covering least of `others`: at an
@@ -134,6 +143,7 @@ TFrmTutor::TFrmTutor(QWidget* owner, std::unique_ptr<TBaseTutor> tutor, TTourSet
     Text->setFrameShape(QFrame::NoFrame);
     Text->viewport()->installEventFilter(this);
     installEventFilter(this);
+    qApp->installEventFilter(this);
     BtnBack->setObjectName("BtnBack");
     BtnNext->setObjectName("BtnNext");
     BtnFinish->setObjectName("BtnFinish");
@@ -182,15 +192,18 @@ void TFrmTutor::placeAtBottomRight() {
 void TFrmTutor::keepClearOfWindows() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect place =
-        leastCovering(frameGeometry(), screen->availableGeometry(), windowsBeside(this));
+    const QRect place = leastCovering(frameGeometry(), screen->availableGeometry(),
+                                      windowsBeside(this, stepWindows_));
     if (place != frameGeometry()) move(place.topLeft());
 }
 
 void TFrmTutor::Go() {
     NoteLastAction("TFrmTutor.Go");
+    // The windows this page's step opens or moves (now or later, as a run
+    // ends) are those its text speaks of; a step that touches none speaks of
+    // the windows the one before touched.
+    newPage_ = true;
     const std::string page = TutorPage(tutor_->PageText(Navigation.Page));
-    // The step's windows are open now: the panel leaves them free.
     keepClearOfWindows();
     Text->setHtml(RtfToHtml(QString::fromStdString(page)));
     if (tutor_->Failed) Navigation.Fail();
@@ -230,7 +243,26 @@ void TFrmTutor::closeEvent(QCloseEvent* event) {
 }
 
 // The window has no caption bar: a press anywhere on its body starts a drag.
+// Another window of the program that shows, moves or grows is one the page
+// speaks of: the panel leaves it free.
 bool TFrmTutor::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+        watched != this && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && !(window->windowFlags() & Qt::FramelessWindowHint)) {
+            if (newPage_) stepWindows_.clear();
+            newPage_ = false;
+            if (!stepWindows_.contains(window)) stepWindows_ << window;
+            if (!clearingPending_) {
+                clearingPending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    clearingPending_ = false;
+                    if (isVisible()) keepClearOfWindows();
+                });
+            }
+        }
+    }
     if (watched == Text->viewport() || watched == this) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

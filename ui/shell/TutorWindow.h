@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "shell/core/Tutor.h"
@@ -61,5 +63,10 @@ class TFrmTutor : public QWidget {
     std::unique_ptr<TBaseTutor> tutor_;
     TTourSettingsKeeper* keeper_;
     QPoint dragOffset_;
+    // The windows the last step that opened or moved any did so with.
+    QList<QPointer<QWidget>> stepWindows_;
+    // A page began and no window was touched since.
+    bool newPage_ = true;
+    bool clearingPending_ = false;
     bool closed_ = false;
 };
