@@ -31,7 +31,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -272,11 +271,10 @@ class LayoutTest : public ::testing::Test {
     }
 
     // Where the window `open` shows stands once the window manager framed
-    // it: what PlacementFindings finds, and `also`'s finding when not empty.
+    // it: what PlacementFindings finds.
     // A modal window is looked at while it is open and closed again.
     QStringList placementOf(const std::function<void()>& open,
-                            const std::function<QWidget*()>& window,
-                            const std::function<QString(QWidget*)>& also = {}) {
+                            const std::function<QWidget*()>& window) {
         QStringList findings;
         const auto judge = [&](QWidget* shown) {
             if (!shown) {
@@ -288,11 +286,7 @@ class LayoutTest : public ::testing::Test {
                 EXPECT_TRUE(AwaitFrame(shown));
             }
             const QRect screen = shown->screen()->availableGeometry();
-            const auto found = [&] {
-                QStringList each = PlacementFindings(shown, *program->main, screen);
-                if (also && !also(shown).isEmpty()) each << also(shown);
-                return each;
-            };
+            const auto found = [&] { return PlacementFindings(shown, *program->main, screen); };
             // The window manager answers a placement in its own time.
             [[maybe_unused]] const bool settled =
                 QTest::qWaitFor([&] { return found().isEmpty(); }, 30000);
@@ -402,8 +396,7 @@ QString Shown(const QRect& rect) {
 
 // Where windows open as a user opens them, with no place stored: the report
 // previews, the dialogs and a message box below the main window's menu and
-// tool bar (a box over the window it belongs to), the source viewer opened
-// from the project manager beside the manager, the code-pattern editor of its
+// tool bar (a box over the window it belongs to), the code-pattern editor of its
 // tour below the main window's bars, and a tour's panel off the controls its
 // pages speak of (the code-pattern editor's buttons).
 TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
@@ -416,23 +409,6 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
     if (UnderWindowManager()) {
         ASSERT_TRUE(AwaitFrame(manager));
     }
-
-    // A unit opened from the project manager by a double click.
-    for (const QString& finding : placementOf(
-             [manager] {
-                 manager->activateWindow();
-                 EXPECT_TRUE(QTest::qWaitForWindowActive(manager, 30000));
-                 QTableWidget* list = manager->ListView1;
-                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                                    list->visualItemRect(list->item(1, 0)).center());
-             },
-             [] { return topLevel("TFrmSource"); },
-             [manager](QWidget* source) {
-                 const QRect common = FrameOnServer(source).intersected(FrameOnServer(manager));
-                 return common.isEmpty() ? QString()
-                                         : "it covers the project manager at " + Shown(common);
-             }))
-        ADD_FAILURE() << "source viewer: " << finding.toStdString();
 
     // The scope check of the project (for its report), then the previews and
     // dialogs, and a message box of Qt's: the scope check of a clean unit.

@@ -169,8 +169,8 @@ const QWidget* openerOf(const QWidget* window) {
 // Where `window`, whose frame is `size`, opens for the first time: in the
 // part of `area` that the main window leaves free (besideMainFrame), at the
 // main window's left edge, cascaded from the windows that opened before,
-// fitted into that part, and off the window it was opened from where that
-// leaves it its minimum useful size. The main window itself opens at the
+// fitted into that part, and off the window it was opened from where the
+// screen has room for most of it beside that. The main window itself opens at the
 // area's corner.
 QRect besideMainWindow(QWidget* window, const QSize& size, const QRect& area) {
     if (ToolWindowOwner() == window) return inside(QRect(area.topLeft(), size), area);
@@ -179,8 +179,11 @@ QRect besideMainWindow(QWidget* window, const QSize& size, const QRect& area) {
     const QRect cascaded = inside(QRect(free.topLeft() + QPoint(step, step), size), free);
     const QWidget* opener = openerOf(window);
     if (!opener) return cascaded;
-    return awayFrom(cascaded, free, opener->frameGeometry(),
-                    MinimumUsefulSize(window).grownBy(FrameMargins(window)));
+    // Shrunk by a fifth at most: a window much smaller than it was made may
+    // grow back over its neighbour once its content fills it.
+    const QSize least =
+        MinimumUsefulSize(window).grownBy(FrameMargins(window)).expandedTo(cascaded.size() * 4 / 5);
+    return awayFrom(cascaded, free, opener->frameGeometry(), least);
 }
 
 // The main window's title bar, menu and tool bars on the screen: its frame
@@ -261,7 +264,8 @@ void notePlacement(const QString& name) {
 // Windows the program placed before showing them, the main window, frameless
 // ones (which place themselves) and pop-ups are left alone. A box whose size
 // changes before it is first painted (a message box sizes itself as it
-// shows) is placed again by its new size.
+// shows, a print dialog once it found its printers) is placed again by its
+// new size until it is painted in its frame.
 class TFirstShowPlacement : public QObject {
   public:
     using QObject::QObject;
@@ -278,8 +282,13 @@ class TFirstShowPlacement : public QObject {
                     placeBox(window);
                 break;
             case QEvent::Paint:
-                if (watched->isWidgetType() && watched->property(kPlacing).toBool())
-                    watched->setProperty(kPlacing, false);
+                // Placed for good once painted in its frame (or without a
+                // window manager, where the main window has no frame either).
+                if (auto* window = qobject_cast<QWidget*>(watched);
+                    window && window->property(kPlacing).toBool() &&
+                    (!ownFrameMargins(window).isNull() || !ToolWindowOwner() ||
+                     ownFrameMargins(ToolWindowOwner()).isNull()))
+                    window->setProperty(kPlacing, false);
                 break;
             default:
                 break;
