@@ -140,8 +140,11 @@ class IMetricsStore {
     virtual void ParseFinished(bool /*succeeded*/) {}
 };
 
-// Scope kinds of the symbol tree that the grammar opens.
-enum class TScopeKind { Unit = 0, Type = 2, Routine = 5, With = 6, UsedUnit = 7 };
+// Scope kinds of the symbol tree that the grammar opens. Parameters: the
+// parameter list of a procedural type, whose names are declared in it while
+// the names the heading uses are still resolved from the scope around it;
+// closed when the heading ends, as nothing can refer to these names.
+enum class TScopeKind { Unit = 0, Type = 2, Routine = 5, With = 6, UsedUnit = 7, Parameters = 8 };
 
 // The symbol tree of the unit being parsed and the scope check built on it.
 // The grammar reports every declaration and scope as it meets them; lines are

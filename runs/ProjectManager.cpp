@@ -257,7 +257,9 @@ void TProjectManager::WriteInstrUnit() {
         Engine.SetFileName(file);
         Engine.InstrumentAction = action;
     }
-    WriteRuntimeUnit(DprDir, max_hit, ProfilerRes);
+    // A program file that kept its uses clause has units of its own
+    // initialized before the runtime unit.
+    WriteRuntimeUnit(DprDir, max_hit, ProfilerRes, RuntimeUnitAdded || DprFile.empty());
 }
 
 // --- Jobs ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include <QFile>
 
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr std::array<int, 5> kResolutionTable{1, 10, 50, 100, 250};
+// The thread manager's entry, at the head of the uses clause's line.
+constexpr std::string_view kThreadManager = "  cthreads, ";
 
 std::string Template() {
     QFile file(QStringLiteral(":/runs/InstrUnitTemplate.pas"));
@@ -27,7 +30,7 @@ int TimerResolution(int profilerRes) {
     return kResolutionTable[inRange ? profilerRes : 0];
 }
 
-std::string RuntimeUnitText(std::int32_t maxHit, int profilerRes) {
+std::string RuntimeUnitText(std::int32_t maxHit, int profilerRes, bool first) {
     const std::string source = Template();
     std::string text;
     std::size_t start = 0;
@@ -41,13 +44,15 @@ std::string RuntimeUnitText(std::int32_t maxHit, int profilerRes) {
             line.replace(mark, 2, std::to_string(maxHit));
         else if (mark != std::string::npos && line.find("timeSetEvent") != std::string::npos)
             line.replace(mark, 2, std::to_string(TimerResolution(profilerRes)));
+        else if (!first && line.starts_with(kThreadManager))
+            line.erase(2, kThreadManager.size() - 2);
         text += line + "\r\n";
         if (line == "end.") break;
     }
     return text;
 }
 
-void WriteRuntimeUnit(const std::string& folder, std::int32_t maxHit, int profilerRes) {
+void WriteRuntimeUnit(const std::string& folder, std::int32_t maxHit, int profilerRes, bool first) {
     SafeWriteFile((std::filesystem::path(folder) / kRuntimeUnitFile).string(),
-                  RuntimeUnitText(maxHit, profilerRes));
+                  RuntimeUnitText(maxHit, profilerRes, first));
 }

@@ -17,9 +17,12 @@ int TimerResolution(int profilerRes);
 // The unit's text: the template with "%d" of the line holding "max_hit =" set
 // to `maxHit` (-1 for a project without instrumented units) and "%d" of the
 // line holding "timeSetEvent" set to the resolution; every line ends with
-// CR LF and the text ends with the line "end.".
-std::string RuntimeUnitText(std::int32_t maxHit, int profilerRes);
+// CR LF and the text ends with the line "end.". Unless the unit is the first
+// of the program (`first`), its uses clause leaves out the thread manager,
+// which can start only before any unit that sets up locks.
+std::string RuntimeUnitText(std::int32_t maxHit, int profilerRes, bool first = true);
 
 // Writes the unit as "_Instr_.pas" into `folder` (whole or not at all).
 // Throws std::runtime_error naming the file when it cannot be written.
-void WriteRuntimeUnit(const std::string& folder, std::int32_t maxHit, int profilerRes);
+void WriteRuntimeUnit(const std::string& folder, std::int32_t maxHit, int profilerRes,
+                      bool first = true);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <new>
 
 #include "engine/Utilities.h"
 
@@ -47,7 +49,65 @@ Word Load(const char* from) {
     return word;
 }
 
+// The slabs that hold the nodes of every tree, and the nodes given back.
+// Trees live in more than one thread (tests, benchmarks, trial parses), so
+// taking and giving back is guarded.
+class TNodeSlabs {
+  public:
+    void* Take() {
+        const std::lock_guard lock(Guard);
+        if (Returned) {
+            void* node = Returned;
+            Returned = *static_cast<void**>(Returned);
+            return node;
+        }
+        if (Next == SlabEnd) {
+            // Slabs are never given back, so none is recorded.
+            auto* slab = static_cast<unsigned char*>(::operator new(kSlabNodes * sizeof(TNode)));
+            Next = slab;
+            SlabEnd = slab + kSlabNodes * sizeof(TNode);
+        }
+        void* node = Next;
+        Next += sizeof(TNode);
+        return node;
+    }
+
+    void Give(void* node) noexcept {
+        const std::lock_guard lock(Guard);
+        *static_cast<void**>(node) = Returned;
+        Returned = node;
+    }
+
+  private:
+    static constexpr std::size_t kSlabNodes = 64 * 1024 / sizeof(TNode);
+    static_assert(sizeof(TNode) >= sizeof(void*));
+
+    std::mutex Guard;
+    unsigned char* Next = nullptr;
+    unsigned char* SlabEnd = nullptr;
+    void* Returned = nullptr;  // a chain through the first bytes of each node
+};
+
+// Made once and never destroyed: a tree that lives as long as the program
+// (the identifier dictionary) gives its nodes back after every other static
+// object has gone.
+TNodeSlabs& NodeSlabs() {
+    static TNodeSlabs* const slabs = new TNodeSlabs;
+    return *slabs;
+}
+
 }  // namespace
+
+void* TNode::operator new(std::size_t bytes) {
+    return bytes == sizeof(TNode) ? NodeSlabs().Take() : ::operator new(bytes);
+}
+
+void TNode::operator delete(void* node, std::size_t bytes) noexcept {
+    if (bytes == sizeof(TNode))
+        NodeSlabs().Give(node);
+    else
+        ::operator delete(node);
+}
 
 std::unique_ptr<TNode>& TTernaryTree::TerminalPlace(std::unique_ptr<TNode>& root,
                                                     std::string_view key) {

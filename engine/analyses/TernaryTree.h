@@ -19,6 +19,13 @@
 // insert or Insert joins the tree itself only when an ordered operation (a
 // listing, Delete, SetSubwordCase) next needs the tree, so that a parse that
 // only looks up and stores never walks it.
+//
+// The nodes of every tree lie side by side in slabs of their own, apart from
+// the heap that a parse fills and empties: a long-lived server learns names
+// with every request, and nodes made one by one among a parse's short-lived
+// records would keep scattered pages of the heap from going back to the
+// system once the parse is over. A deleted node's room is taken by the next
+// node; the slabs stay for the process's lifetime.
 
 #include <memory>
 #include <string>
@@ -34,6 +41,9 @@ class TTernaryTree : public ISpellingDictionary {
         std::unique_ptr<TNode> Lo, Eq, Hi;
         std::string Key;    // the whole key, in terminal nodes only
         std::string Value;  // the spelling, in terminal nodes only
+
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* node, std::size_t bytes) noexcept;
     };
 
     // The terminal node of `key`, created with an empty value when missing;

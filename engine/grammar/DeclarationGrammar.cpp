@@ -3,6 +3,7 @@
 #include "engine/PasPPrint.h"
 #include "engine/Utilities.h"
 #include "engine/grammar/PascalGrammar.h"
+#include "engine/symbols/SymbolBlock.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void TDeclarationGrammar::ParseVarSection(TSymbolDefinitionBlock* fields) {
         const std::vector<TLineText> names = ParseNameList(&run, true);
         ExpectColon();
         const TTypeInfo type = ParseType();
-        DeclareNames(names, type.LastToken);
+        DeclareNames(names, type.SymbolType());
         if (PeekIs("absolute")) {
             Keyword();
             G.Expressions.ParseQualifiedIdent();
@@ -229,7 +230,7 @@ TDeclarationGrammar::TTypeInfo TDeclarationGrammar::ParseType() {
         }
     } else if (next == "function" || next == "procedure") {
         Keyword();
-        ParseHeading(0, next == "function");
+        info.ProceduralText = ParseHeading(0, next == "function");
         info.Procedural = true;
     } else if (next == "array") {
         ParseArrayType();
@@ -384,7 +385,7 @@ void TDeclarationGrammar::ParseFieldList() {
         const std::vector<TLineText> names = ParseNameList(nullptr, false);
         ExpectColon();
         const TTypeInfo type = ParseType();
-        DeclareNames(names, type.LastToken);
+        DeclareNames(names, type.SymbolType());
         G.Statements.EndDeclaration();
     }
     if (!PeekIs("case")) return;
@@ -501,7 +502,7 @@ void TDeclarationGrammar::ParseFunctionHeading(int kind) {
     ParseHeading(kind, true);
 }
 
-void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
+std::string TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
     std::string name;
     // A method resolution clause ("function IFoo.Bar = DoBar;") names the
     // implementing method and has neither parameters nor a result type.
@@ -515,14 +516,20 @@ void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
             Token();
             G.Expressions.ParseQualifiedIdent();
         }
+    } else {
+        Symbols().OpenScope(TScopeKind::Parameters, {});
     }
-    if (PeekIs("(")) G.Routines.ParseFormalParameters(")");
+    const bool parameters = PeekIs("(");
+    if (parameters) G.Routines.ParseFormalParameters(")");
+    std::string result;
     if (isFunction && !resolution) {
         ExpectColon();
-        const std::string result = ParseTypeIdent();
+        result = ParseTypeIdent();
         if (kind != 0) Symbols().AddToEnclosingScope(name, result, W.OutputLine + 1);
     }
-    if (PeekIs("of")) {
+    if (kind == 0) Symbols().CloseScope(false);
+    const bool ofObject = PeekIs("of");
+    if (ofObject) {
         Keyword();
         Keyword("object");
     }
@@ -537,9 +544,12 @@ void TDeclarationGrammar::ParseHeading(int kind, bool isFunction) {
         G.Expressions.ParseArgumentList();
         if (PeekIs(";")) ExpectSemicolon();
     }
-    if (kind == 0) return;
+    if (kind == 0)
+        return ProceduralTypeText(isFunction ? "function" : "procedure", parameters, result,
+                                  ofObject);
     NewLine();
     Symbols().LeaveScope();
+    return {};
 }
 
 void TDeclarationGrammar::ParseProperty() {

@@ -23,6 +23,10 @@ class TDeclarationGrammar : public TGrammarStage {
     struct TTypeInfo {
         std::string LastToken;    // the type's last token (the type text of variables)
         bool Procedural = false;  // a procedural type, which read its own ";"
+        // The type text of a procedural type written out in the declaration.
+        std::string ProceduralText;
+        // The type text that variables and fields of this type are entered with.
+        const std::string& SymbolType() const { return Procedural ? ProceduralText : LastToken; }
     };
 
     void ParseTypeSection();
@@ -68,7 +72,9 @@ class TDeclarationGrammar : public TGrammarStage {
     // A ".." comes before the ";" or "=" that ends the type ahead.
     bool SubrangeAhead();
     void ParseSubrange();
-    void ParseHeading(int kind, bool isFunction);
+    // For a procedural type (kind 0) returns its type text; its parameters
+    // are declared in a scope of their own, dropped when the heading ends.
+    std::string ParseHeading(int kind, bool isFunction);
     void ParseProperty();
     void ParsePropertyInterface();
     void ParsePropertySpecifiers();

@@ -11,6 +11,19 @@ const char* KindName(TSymbolBlockKind kind) {
     return index <= kLastSymbolBlockKind ? kNames[index] : "unknown";
 }
 
+std::string ProceduralTypeText(std::string_view keyword, bool parameters, std::string_view result,
+                               bool ofObject) {
+    std::string text(keyword);
+    text += parameters ? "(...)" : "()";
+    if (!result.empty()) text.append(": ").append(result);
+    if (ofObject) text += " of object";
+    return text;
+}
+
+bool IsProceduralTypeText(std::string_view typeText) {
+    return typeText.starts_with("procedure(") || typeText.starts_with("function(");
+}
+
 namespace {
 
 // Below this many identifiers a search in order is cheaper than the index.

@@ -33,6 +33,14 @@ constexpr std::uint8_t kLastSymbolBlockKind = 7;
 // "unit", "class", "type", "var", "const", "proc", "with", "unknown".
 const char* KindName(TSymbolBlockKind kind);
 
+// The type text of a variable or field whose procedural type is written out
+// in its declaration: "procedure(...)", "procedure() of object",
+// "function(...): Integer". Never "procedure" alone, which marks a routine.
+std::string ProceduralTypeText(std::string_view keyword, bool parameters, std::string_view result,
+                               bool ofObject);
+// True for a text made by ProceduralTypeText.
+bool IsProceduralTypeText(std::string_view typeText);
+
 // One declared identifier; its texts are kept by the tree's text store.
 struct TIdentifier {
     TSymbolText Name;       // as written

@@ -14,8 +14,10 @@ constexpr std::size_t kUsedLocallyOnly = 4;
 // The element for identifiers declared more than once.
 constexpr std::size_t kMultipleDefinitions = 5;
 
-// The grammar's scope kinds are the block kinds of the same number.
+// The grammar's scope kinds are the block kinds of the same number; a
+// parameter list is a routine's scope.
 TSymbolBlockKind BlockKind(TScopeKind kind) {
+    if (kind == TScopeKind::Parameters) return TSymbolBlockKind::Proc;
     return static_cast<TSymbolBlockKind>(static_cast<int>(kind));
 }
 
@@ -25,8 +27,15 @@ bool TSymbolTree::Checking(std::size_t element) const {
     return Engine.InstrumentAction == tia_checkscope && Engine.Anomalies.test(element);
 }
 
+TSymbolBlock* TSymbolTree::LookupScope() const {
+    if (CurrentBlock && CurrentBlock == ParameterBlock && CurrentBlock->Parent)
+        return CurrentBlock->Parent;
+    return CurrentBlock;
+}
+
 void TSymbolTree::ParseStarted() {
     CurrentBlock = nullptr;
+    ParameterBlock = nullptr;
     RootBlock.reset();
     ReferencedFiles.Clear();
     ConstantNames.Clear();
@@ -51,15 +60,20 @@ void TSymbolTree::AddToEnclosingScope(const std::string& name, const std::string
 }
 
 void TSymbolTree::OpenScope(TScopeKind kind, const std::string& name) {
-    if (CurrentBlock) CurrentBlock = &CurrentBlock->AddChild(BlockKind(kind), {}, name);
+    if (!CurrentBlock) return;
+    CurrentBlock = &CurrentBlock->AddChild(BlockKind(kind), {}, name);
+    if (kind == TScopeKind::Parameters) ParameterBlock = CurrentBlock;
 }
 
 void TSymbolTree::LeaveScope() {
-    if (CurrentBlock && CurrentBlock->Parent) CurrentBlock = CurrentBlock->Parent;
+    if (!CurrentBlock || !CurrentBlock->Parent) return;
+    if (CurrentBlock == ParameterBlock) ParameterBlock = nullptr;
+    CurrentBlock = CurrentBlock->Parent;
 }
 
 void TSymbolTree::CloseScope(bool reportUnused) {
     if (!CurrentBlock) return;
+    if (CurrentBlock == ParameterBlock) ParameterBlock = nullptr;
     if (reportUnused && Engine.Anomalies.test(kUsedLocallyOnly))
         ReportScopeIdentifiers(*CurrentBlock, Engine.ScopeResults);
     TSymbolBlock* parent = CurrentBlock->Parent;
@@ -82,9 +96,9 @@ bool TSymbolTree::BindMethodScope(const std::string& routineName) {
 
 std::string TSymbolTree::OpenMemberScope(const std::string& identifier) {
     if (!CurrentBlock) return {};
-    const TIdentifier* found = LookupIdentifier(*CurrentBlock, identifier, ReferencedFiles);
+    const TIdentifier* found = LookupIdentifier(*LookupScope(), identifier, ReferencedFiles);
     if (!found) return {};
-    const TSymbolBlock* type = FindTypeBlock(*CurrentBlock, found->TypeName, ReferencedFiles);
+    const TSymbolBlock* type = FindTypeBlock(*LookupScope(), found->TypeName, ReferencedFiles);
     if (!type) return {};
     const std::string typeName = found->TypeName.String();
     CurrentBlock =
@@ -97,7 +111,7 @@ bool TSymbolTree::ConstantValue(const std::string& identifier, std::string& valu
     if (!CurrentBlock) return false;
     const TLookupName name(identifier);
     if (!ConstantNames.MayHold(name)) return false;
-    const TIdentifier* found = FindVisibleIdentifier(*CurrentBlock, name).Identifier;
+    const TIdentifier* found = FindVisibleIdentifier(*LookupScope(), name).Identifier;
     if (!found || !found->TypeName.View().starts_with("=")) return false;
     value = found->TypeName.View().substr(1);
     return true;
@@ -105,7 +119,7 @@ bool TSymbolTree::ConstantValue(const std::string& identifier, std::string& valu
 
 std::string TSymbolTree::OwnerTypeOf(const std::string& identifier) {
     if (!CurrentBlock) return {};
-    const TSymbolBlock* holder = FindVisibleIdentifier(*CurrentBlock, identifier).Holder;
+    const TSymbolBlock* holder = FindVisibleIdentifier(*LookupScope(), identifier).Holder;
     if (!holder ||
         (holder->Kind != TSymbolBlockKind::Class && holder->Kind != TSymbolBlockKind::With))
         return {};
@@ -114,7 +128,7 @@ std::string TSymbolTree::OwnerTypeOf(const std::string& identifier) {
 }
 
 void TSymbolTree::MarkUsed(const std::string& identifier) {
-    if (CurrentBlock) LookupIdentifier(*CurrentBlock, identifier, ReferencedFiles);
+    if (CurrentBlock) LookupIdentifier(*LookupScope(), identifier, ReferencedFiles);
 }
 
 void TSymbolTree::AddAncestor(const std::string& ancestor) {

@@ -59,10 +59,15 @@ class TSymbolTree : public ISymbolTree {
   private:
     // Under the scope check with element `element` of the engine's Anomalies on.
     bool Checking(std::size_t element) const;
+    // Where names met in the code are resolved: the current scope, or the
+    // scope around an open parameter list of a procedural type.
+    TSymbolBlock* LookupScope() const;
 
     TPasPPrint& Engine;
     // Every identifier added to the tree is noted here.
     TSymbolConstantFilter ConstantNames;
     std::unique_ptr<TSymbolBlock> RootBlock;
     TSymbolBlock* CurrentBlock = nullptr;
+    // The open parameter list of a procedural type, if any.
+    const TSymbolBlock* ParameterBlock = nullptr;
 };

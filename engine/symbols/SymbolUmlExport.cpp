@@ -38,7 +38,9 @@ void ExportClass(const TSymbolBlock& block, IUmlChart& chart) {
             continue;
         }
         chart.AddField(box, identifier.Name.String() + ":" + identifier.TypeName.String());
-        if (!IsWordIn(LowerCase(identifier.TypeName), kPlainTypes))
+        // A field of a procedural type written out in place holds no class.
+        if (!IsWordIn(LowerCase(identifier.TypeName), kPlainTypes) &&
+            !IsProceduralTypeText(identifier.TypeName))
             chart.AddHasRelation(box, identifier.TypeName.String());
     }
 }

@@ -9,7 +9,7 @@
 {$OVERFLOWCHECKS OFF}
 {$IOCHECKS OFF}
 {$ASSERTIONS OFF}
-{$STACKCHECKS OFF}
+{$S-}
 {$OBJECTCHECKS OFF}
 {$TYPEDADDRESS OFF}
 unit _Instr_;
@@ -25,8 +25,16 @@ procedure __e_(adr : longint); assembler;
 
 implementation
 
+// cthreads comes first where the unit is the program's first: a unit
+// initialized before it would have set up its locks without a thread manager,
+// which cthreads then refuses. Elsewhere the writer leaves it out and the
+// program keeps the threading it has. The unit's own timer thread is a bare
+// pthread either way.
 uses
   cthreads, SysUtils, BaseUnix, Unix, Linux, Syscall;
+
+{$linklib c}
+{$linklib pthread}
 
 const
   stacksize = 10000;
@@ -77,16 +85,22 @@ var
   // on the probes touch nothing but their block's `busy`.
   Finished : boolean;
   // The key under which every thread finds its block: pthread_getspecific
-  // costs a fraction of a Free Pascal threadvar access.
+  // costs a fraction of a Free Pascal threadvar access. It is created by
+  // the first probe or by the initialization, whichever comes first; until
+  // `KeyReady` is set no probe reads a key (a number not yet created may be
+  // another component's key, whose data the probe would then overwrite).
   BlockKey : cuint;
+  KeyReady : boolean;
   // Whether the kernel has been asked to let `FlushOtherThreads` use membarrier.
   BarrierReady : boolean;
   TimerID : DWord;
-  TimerThread : TThreadID;
+  TimerThread : PtrUInt;
   TimerStop : longint;
   TimerProc : TTimeCallback;
   TimerSlack : DWord;
 
+function pthread_create(thread : PPtrUInt; attr : pointer; start : pointer; arg : pointer) : cint; cdecl; external 'pthread';
+function pthread_join(thread : PtrUInt; result : ppointer) : cint; cdecl; external 'pthread';
 function pthread_key_create(key : pcuint; destructor_ : pointer) : cint; cdecl; external 'pthread';
 function pthread_getspecific(key : cuint) : pointer; cdecl; external 'pthread';
 function pthread_setspecific(key : cuint; value : pointer) : cint; cdecl; external 'pthread';
@@ -101,7 +115,7 @@ end;
 
 // Calls the callback once per elapsed millisecond of the monotonic clock; a
 // late wake-up is caught up at once, so the ticks never fall behind real time.
-function TimerLoop(parameter : pointer) : PtrInt;
+function TimerLoop(parameter : pointer) : pointer; cdecl;
 var
   origin, delivered : int64;
   pause : TTimeSpec;
@@ -120,7 +134,7 @@ begin
     end;
     fpNanoSleep(@pause, nil);
   end;
-  TimerLoop := 0;
+  TimerLoop := nil;
 end;
 
 function timeSetEvent(uDelay, uResolution : DWord; lpTimeProc : TTimeCallback;
@@ -129,8 +143,7 @@ begin
   TimerProc := lpTimeProc;
   TimerSlack := uResolution;
   TimerStop := 0;
-  TimerThread := BeginThread(@TimerLoop, nil);
-  if TimerThread = TThreadID(0) then
+  if pthread_create(@TimerThread, nil, @TimerLoop, nil) <> 0 then
     timeSetEvent := 0
   else
     timeSetEvent := 1;
@@ -141,7 +154,12 @@ begin
   if uTimerID = 0 then
     exit;
   InterlockedExchange(TimerStop, 1);
-  WaitForThreadTerminate(TimerThread, 0);
+  pthread_join(TimerThread, nil);
+end;
+
+procedure YieldSlice;
+begin
+  do_syscall(syscall_nr_sched_yield);
 end;
 
 // Takes the lock word by an atomic exchange; while another thread holds it
@@ -154,7 +172,7 @@ asm
   testl %eax, %eax
   jz .Ltaken
   subq $8, %rsp
-  call ThreadSwitch
+  call YieldSlice
   addq $8, %rsp
   jmp .Lretry
 .Ltaken:
@@ -190,17 +208,26 @@ begin
   ThreadCapacity := capacity;
 end;
 
+// Creates the thread key unless it exists (under the lock); false when the
+// system has no key left.
+function BlockKeyReady : boolean;
+begin
+  if not KeyReady then
+    KeyReady := pthread_key_create(@BlockKey, nil) = 0;
+  BlockKeyReady := KeyReady;
+end;
+
 // Gives the calling thread its block on its first probe; nil once the result
-// file is being written, or when no memory is left. The blocks are mapped
-// straight from the system and never released: a thread still running at
-// program end may set its `busy` after the file is written.
+// file is being written, or when no memory or thread key is left. The blocks
+// are mapped straight from the system and never released: a thread still
+// running at program end may set its `busy` after the file is written.
 function NewThreadBlock(adr : longint) : PThreadBlock;
 var
   block : PThreadBlock;
 begin
   block := nil;
   lock_it;
-  if not Finished then
+  if not Finished and BlockKeyReady then
   begin
     block := fpmmap(nil, SizeOf(TThreadBlock), PROT_READ or PROT_WRITE,
       MAP_PRIVATE or MAP_ANONYMOUS, -1, 0);
@@ -231,7 +258,8 @@ end;
 
 // Starts a probe of branch `adr` (%edi): answers the calling thread's block
 // with its `busy` set, in %rax, or nil when the probe is to count nothing. A
-// thread's first probe creates its block with `brStart` = `first` (%esi).
+// thread's first probe creates its block with `brStart` = `first` (%esi); so
+// does the program's first probe, which also creates the key.
 // Keeps %edi. Sets `busy` before reading `Finished`; plain stores suffice
 // because the writer of the result file forces a memory barrier on every
 // thread before it waits for `busy` to clear (see `QuiesceThreads`).
@@ -240,6 +268,8 @@ asm
   leal -1(%rdi), %eax
   cmpl $top_hit, %eax
   jae .Lnone
+  cmpb $0, KeyReady(%rip)
+  je .Lfirst
   pushq %rdi
   pushq %rsi
   movl BlockKey(%rip), %edi
@@ -314,8 +344,13 @@ asm
 .Lignored:
 end;
 
+// Keeps %rax and %rdx: a function whose assembler block leaves its result
+// there (the compiler then reads no result variable) returns it past its exit
+// probe.
 procedure __e_(adr : longint); assembler; nostackframe;
 asm
+  pushq %rax
+  pushq %rdx
   xorl %esi, %esi
   call OpenProbe
   testq %rax, %rax
@@ -328,6 +363,8 @@ asm
   call close_branches
   movl $0, TThreadBlock.busy(%rdi)
 .Lignored:
+  popq %rdx
+  popq %rax
 end;
 
 procedure __c_(threadid : longint);
@@ -369,7 +406,7 @@ begin
   FlushOtherThreads;
   for t := 0 to ThreadCount - 1 do
     while InterlockedCompareExchange(ThreadList^[t]^.busy, 0, 0) <> 0 do
-      ThreadSwitch;
+      YieldSlice;
 end;
 
 procedure TimerCallback(uTimerID, uMsg : DWord; dwUser, dw1, dw2 : PtrUInt); stdcall;
@@ -476,9 +513,10 @@ begin
 end;
 
 initialization
-  signal := 0;
-  HiResClock := 0;
-  if pthread_key_create(@BlockKey, nil) <> 0 then
+  lock_it;
+  BlockKeyReady;
+  unlock_it;
+  if not KeyReady then
   begin
     writeln(ErrOutput, 'Unable to create a thread key.');
     Halt(99);

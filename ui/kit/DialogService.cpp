@@ -1,15 +1,61 @@
 #include "ui/kit/DialogService.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "shell/core/RequestMessages.h"
 
 namespace {
+
 IDialogService* currentService = nullptr;
+
+// Whether `control` is a cell editor of an item view inside `dialog`.
+bool EditsAnItem(const QWidget* control, const QWidget* dialog) {
+    for (const QWidget* above = control->parentWidget(); above && above != dialog;
+         above = above->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(above)) return true;
+    return false;
+}
+
+// Sees every key press of the application; hands Escape from a dialog's
+// control to the dialog itself.
+class TEscapeToDialog : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control || control->isWindow() || QApplication::activePopupWidget()) return false;
+        auto* dialog = qobject_cast<QDialog*>(control->window());
+        if (!dialog || EditsAnItem(control, dialog)) return false;
+        // The dialog answers Escape as it does when none of its controls
+        // takes the key: a message box with its escape button, any other
+        // dialog with reject().
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, key->modifiers());
+        QCoreApplication::sendEvent(dialog, &escape);
+        return true;
+    }
+};
+
+}  // namespace
+
+void CloseDialogsOnEscape() {
+    static QPointer<TEscapeToDialog> filter;
+    if (filter) return;
+    filter = new TEscapeToDialog(qApp);
+    qApp->installEventFilter(filter);
 }
 
 QString WindowTitleShown(const QString& caption) {

@@ -56,6 +56,13 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
                                            const QString& caption, const QString& text,
                                            QMessageBox::StandardButtons buttons);
 
+// From now on Escape closes a dialog from every control, as its Cancel does: a
+// control that keeps the key to itself (a source editor, which cancels its own
+// selection with it) hands it to its dialog. An open popup (a list dropped
+// down, a completion) and an item view's cell editor take it first, as they
+// close themselves with it. Idempotent; the main window calls it when made.
+void CloseDialogsOnEscape();
+
 // The service with Qt's standard dialogs.
 class TQtDialogService : public IDialogService {
   public:

@@ -33,3 +33,8 @@ void ActivateMnemonic(QWidget* target) {
     }
     target->setFocus(Qt::ShortcutFocusReason);
 }
+
+QString WithoutMnemonics(const QString& text) {
+    QString shown = text;
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}

@@ -4,6 +4,7 @@
 // own controls before the main window's menu, which Qt also offers them to.
 
 #include <QKeyCombination>
+#include <QString>
 
 class QWidget;
 
@@ -15,3 +16,7 @@ QWidget* MnemonicTarget(QWidget* window, QKeyCombination key);
 // Does what the mnemonic does: a button is clicked, a label's buddy takes
 // the focus.
 void ActivateMnemonic(QWidget* target);
+
+// `text` shown as it stands in a caption that takes mnemonics (a menu item,
+// a button): every "&" doubled, so that none underlines the letter after it.
+QString WithoutMnemonics(const QString& text);

@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "ui/kit/ToolBarLook.h"
 
@@ -16,11 +18,15 @@ namespace {
 
 // One entry of the menu tree: its parent (empty for the menu bar), its object
 // name, its shortcut, and whether it opens a submenu. A name "-" is a separator.
+// A shortcut that a tool window gives its own command too is the item's only
+// while the main window itself is active: Qt keeps the main window's keys
+// alive in the tool windows it owns, where the two would block each other.
 struct TMenuEntry {
     const char* Parent;
     const char* Name;
     const char* Shortcut;
     bool Submenu;
+    bool MainWindowOnly = false;
 };
 
 constexpr TMenuEntry kEntries[] = {
@@ -71,7 +77,9 @@ constexpr TMenuEntry kEntries[] = {
     {"View1", "Identifiers1", "", false},
     {"View1", "CodePatterns1", "", false},
     {"View1", "ExcludedUnits1", "", false},
-    {"View1", "CallGraph1", "", false},
+    // The project manager's Ctrl+Shift+G: the call graph comes with the key
+    // also when the focus went back to the main window (its window closed).
+    {"View1", "CallGraph1", "Ctrl+Shift+G", false, true},
     {"View1", "-", "", false},
     {"View1", "PreviousBranch1", "Ctrl+Q", false},
     {"View1", "NextBranch1", "Ctrl+A", false},
@@ -171,6 +179,14 @@ TMainMenu BuildMainMenu(QMainWindow* window) {
             action->setShortcuts(QKeySequence::listFromString(entry.Shortcut));
             // The menu keys act in every window of the program.
             action->setShortcutContext(Qt::ApplicationShortcut);
+            if (entry.MainWindowOnly) {
+                const QList<QKeySequence> keys = action->shortcuts();
+                QObject::connect(
+                    qApp, &QGuiApplication::focusWindowChanged, action, [action, window, keys] {
+                        action->setShortcuts(
+                            QApplication::activeWindow() == window ? keys : QList<QKeySequence>());
+                    });
+            }
         }
         action->setEnabled(entry.Submenu);
         menu.Items.insert(entry.Name, action);

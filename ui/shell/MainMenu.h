@@ -3,8 +3,9 @@
 // command starts disabled and without a handler; the main window enables and connects
 // the commands that exist. No two items share a shortcut (Build all & Run has
 // none: F9 belongs to Format, which comes first); the edit commands take the
-// desktop's Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V beside their own keys. Captions come from the main
-// window's word list, by the items' object names.
+// desktop's Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V beside their own keys; View >
+// Call Graph takes the project manager's Ctrl+Shift+G in the main window. Captions come from the
+// main window's word list, by the items' object names.
 
 #include <QHash>
 #include <QString>

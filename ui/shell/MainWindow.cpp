@@ -40,6 +40,7 @@
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/FormPlacement.h"
 #include "ui/kit/Help.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/ProgressPanel.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/runs/RunOutputWindow.h"
@@ -78,6 +79,7 @@ TFrmMainWickamNormal::TFrmMainWickamNormal(QWidget* parent)
     : QMainWindow(parent), ProgressPanel(new TProgressPanel(this)) {
     setObjectName("TFrmMainWickamNormal");
     mainWindow = this;
+    CloseDialogsOnEscape();
     Menu = BuildMainMenu(this);
     new TFrmSize(this);
     statusBar()->addPermanentWidget(ProgressPanel);
@@ -641,7 +643,7 @@ void TFrmMainWickamNormal::SetLearnCasesDialog(ILearnCasesDialog* dialog) {
 
 void TFrmMainWickamNormal::UpdateCompileCaption() {
     QString caption = Texts->componentTexts("Compile1").value(0);
-    if (!CompileCaptionFile.isEmpty()) caption += " " + CompileCaptionFile;
+    if (!CompileCaptionFile.isEmpty()) caption += " " + WithoutMnemonics(CompileCaptionFile);
     Menu.item("Compile1")->setText(caption);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/core/OutputFolders.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/ErrorList.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/ProgressPanel.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
@@ -141,8 +142,11 @@ void TFrmMainWickamNormal::RebuildReopenMenu() {
             reopen->addSeparator();
             continue;
         }
-        QAction* entry = reopen->addAction(text(caption));
+        // The label character is the entry's key; the file name is shown as
+        // it is, an "&" in it included.
         const std::string name = TRecentFiles::FileNameOf(caption);
+        QAction* entry = reopen->addAction("&" + text(caption.substr(0, 1)) + " " +
+                                           WithoutMnemonics(text(name)));
         connect(entry, &QAction::triggered, this, [this, name] {
             NoteLastAction("ReOpen");
             LoadSourceFile(name);

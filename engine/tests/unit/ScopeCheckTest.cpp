@@ -30,6 +30,25 @@ const char* const kCleanUnit =
     "procedure Click(Sender: TObject);\nvar\n  Item: TBase;\nbegin\n  with Item do\n"
     "    if Sender = nil then\n      Run;\nend;\n\nbegin\n  Total := 0;\n  Add;\n  "
     "Click(nil);\nend.\n";
+// Parameter lists of procedural types that name what the scope around them
+// declares too (the unit's Value, the routine's Count), and a type used only
+// in such a list at the unit's level.
+const char* const kProceduralUnit =
+    "unit E;\n\ninterface\n\ntype\n  TSize = Integer;\n  TProc = procedure(Value: Integer);\n\n"
+    "var\n  Handler: procedure(Value: Integer; Size: TSize);\n  Value: Integer;\n\n"
+    "implementation\n\nprocedure Run;\nvar\n  Local: function(Count: Integer): Integer;\n"
+    "  Count: Integer;\nbegin\n  Count := 0;\n  Local := nil;\n  if Assigned(Local) then\n"
+    "    Count := Local(Count);\nend;\n\nbegin\n  Value := 0;\n  Handler := nil;\n  Run;\n"
+    "end.\n";
+
+// Every identifier of `block` and of its subtree, as "name:type".
+void CollectIdentifiers(const TSymbolBlock& block, std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < block.Identifiers.Count(); ++i)
+        names.push_back(block.Identifiers[i].Name.String() + ":" +
+                        block.Identifiers[i].TypeName.String());
+    for (const auto& child : block.Children)
+        CollectIdentifiers(*child, names);
+}
 
 class ScopeCheckTest : public ::testing::Test {
   protected:
@@ -133,6 +152,20 @@ TEST_F(ScopeCheckTest, EachKindOfFindingGivesItsLines) {
                       ", unit B" + inB}))
         << Warnings.AllText();
     EXPECT_TRUE(Messages.Messages.empty());
+}
+
+TEST_F(ScopeCheckTest, ParametersOfProceduralTypesAreDeclaredInAScopeOfTheirOwn) {
+    const std::string e = Write("e.pas", kProceduralUnit);
+    const TPasPPrint& engine = Run(e);
+    EXPECT_EQ(engine.ScopeResults, std::vector<std::string>{})
+        << "no name declared twice, no type used locally only";
+    auto read = TSymbolBlock::CreateRoot(TSymbolBlockKind::Unknown, {}, {});
+    ASSERT_TRUE(ReadSymbolFile(*read, Folder / "e.wks"));
+    std::vector<std::string> names;
+    CollectIdentifiers(*read, names);
+    EXPECT_EQ(names, (std::vector<std::string>{"TSize:type", "TProc:type", "Handler:procedure(...)",
+                                               "Value:Integer"}))
+        << "the interface's declarations, no parameter of a procedural type";
 }
 
 TEST_F(ScopeCheckTest, AUsedUnitWithoutSymbolFileIsToBeParsedFirst) {

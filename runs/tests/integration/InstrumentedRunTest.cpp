@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 
+#include "engine/TextLines.h"
 #include "engine/Utilities.h"
 #include "runs/ProfileData.h"
 #include "runs/ProfileFiles.h"
@@ -141,6 +142,33 @@ TEST_F(InstrumentedRunTest, CountsEveryBranchPerThread) {
     EXPECT_TRUE(data.InfoAboutBranch(1, hits, time));
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(data.Entries()[6].RoutineName, "TWorker.Execute");
+}
+
+// The oracle is the same program without its probes and the runtime unit,
+// taken out line by line by the test itself.
+TEST_F(InstrumentedRunTest, ProbesChangeNothingTheProgramComputes) {
+    const std::string exe = Build("UnchangedByProbes.dpr", "Instrumented.exe", 2);
+    std::vector<std::string> plain;
+    for (const std::string& line : ReadTextLines(Fixture("UnchangedByProbes.dpr"))) {
+        if (line.find("__i_") != std::string::npos || line.find("__e_") != std::string::npos)
+            continue;
+        const std::size_t unit = line.find("_Instr_, ");
+        plain.push_back(unit == std::string::npos ? line
+                                                  : line.substr(0, unit) + line.substr(unit + 9));
+    }
+    WriteTextLines(folder.File("Plain.dpr"), plain);
+    std::string output;
+    ASSERT_TRUE(CompileProgram(folder.Path(), "Plain.dpr", "Plain.exe", output)) << output;
+    const TCapturedRun expected = RunCaptured(QString::fromStdString(folder.File("Plain.exe")), {});
+    ASSERT_EQ(expected.ExitCode, 0) << expected.Output;
+
+    const TCapturedRun run = RunCaptured(QString::fromStdString(exe), {});
+    EXPECT_EQ(run.ExitCode, expected.ExitCode);
+    EXPECT_EQ(run.Output, expected.Output);
+    const TProfileResult result = ReadResult(1);
+    ASSERT_EQ(result.Threads.size(), 1u);
+    EXPECT_EQ(result.Threads[0].Branches[0].Hits, 3);
+    EXPECT_EQ(result.Threads[0].Branches[1].Hits, 3);
 }
 
 TEST_F(InstrumentedRunTest, EmptyProjectIgnoresEveryProbe) {

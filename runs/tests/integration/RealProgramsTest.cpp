@@ -92,10 +92,74 @@ std::string BitmapInput() {
     return header + pixels;
 }
 
+// A unit of every kind of declaration the Pascal parser knows, with routine
+// bodies of statements, exceptions and nested routines.
+std::string PascalUnitInput() {
+    std::string text =
+        "unit sample;\n{$mode objfpc}{$H+}\ninterface\nuses SysUtils, Classes;\n"
+        "type\n  TColour = (cRed, cGreen, cBlue);\n  TColours = set of TColour;\n"
+        "  TCallback = procedure(Sender: TObject; Value: Integer) of object;\n"
+        "  TPair = record\n    Key: string;\n    case Boolean of\n      True: (I: Int64);\n"
+        "      False: (D: Double);\n  end;\n";
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        text +=
+            "  TItem" + n + " = class(" + (i ? "TItem" + std::to_string(i - 1) : "TObject") +
+            ")\n  private\n    FValue" + n + ": array[0.." + std::to_string(i + 2) +
+            "] of TPair;\n    FOn" + n + ": TCallback;\n    function Get" + n +
+            "(Index: Integer): Int64;\n  public\n    constructor Create(const AName: string = '" +
+            n + "');\n    procedure Work" + n +
+            "(A: Integer; var B: string; out C: Double); virtual;\n"
+            "    property Value" +
+            n + "[Index: Integer]: Int64 read Get" + n +
+            "; default;\n"
+            "    property On" +
+            n + ": TCallback read FOn" + n + " write FOn" + n + ";\n  end;\n";
+    }
+    text +=
+        "const\n  Limits: array[TColour] of Integer = (1, 2 * 3, 4 shl 2);\n"
+        "  Mask = [cRed, cBlue];\n\nfunction Total(const Values: array of Integer): Int64;\n"
+        "\nimplementation\n\n";
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        text += "constructor TItem" + n +
+                ".Create(const AName: string);\nbegin\n  inherited Create;\n"
+                "  if AName = '' then\n    raise EArgumentException.Create('empty');\nend;\n\n"
+                "function TItem" +
+                n + ".Get" + n +
+                "(Index: Integer): Int64;\nbegin\n"
+                "  Result := FValue" +
+                n + "[Index mod " + std::to_string(i + 3) +
+                "].I;\nend;\n\n"
+                "procedure TItem" +
+                n + ".Work" + n +
+                "(A: Integer; var B: string; out C: Double);\n"
+                "  procedure Inner;\n  begin\n    B := B + IntToStr(A);\n  end;\n"
+                "begin\n  try\n    Inner;\n    C := A / " +
+                n +
+                ".5;\n  except\n"
+                "    on E: Exception do\n      C := -1;\n  end;\nend;\n\n";
+    }
+    return text +
+           "function Total(const Values: array of Integer): Int64;\nvar\n  V: Integer;\n"
+           "begin\n  Result := 0;\n  for V in Values do\n    Inc(Result, V);\nend;\n\nend.\n";
+}
+
 const TRealProgram kPrograms[] = {
     {"fcl-json", "j2y.pp", "{in} {out}", JsonInput},
     {"fcl-image", "imgconv.pp", "B {in} P {out}", BitmapInput},
+    // Units the engine cannot all instrument: the runtime unit then comes
+    // after SysUtils and Classes.
+    {"fcl-passrc", "pasrewrite.pp", "-i {in} -o {out} --no-implementation", PascalUnitInput},
 };
+
+// The letters of the switches that the options dialog's default button sets.
+std::string DefaultSwitchLetters() {
+    std::string letters;
+    for (const TCompilerOption& option : CompilerOptions)
+        if (option.Default) letters += option.Letter;
+    return letters;
+}
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -368,7 +432,7 @@ class RealProgramsTest : public ::testing::Test {
 
 TEST_F(RealProgramsTest, InstrumentedProgramsComputeWhatThePlainOnesDoAndCountEveryEntry) {
     // The options dialog's default switches, and optimisation alone.
-    const std::string defaultSwitches = GetOnOptionLetters();
+    const std::string defaultSwitches = DefaultSwitchLetters();
     for (const TRealProgram& program : kPrograms) {
         std::set<TRoutineKey> nested;
         const std::map<TRoutineKey, long long> calls = CountCalls(program, nested);

@@ -149,9 +149,9 @@ TEST_F(MainWindowCommandsTest, CaptionsKeysAndInitialStatesInBothLanguages) {
         const char* english;
         const char* german;
     } captions[] = {
-        {"Run1", "&Run", "&Start"},
-        {"BuildAllRun1", "&Build all && Run", "Alles &erstellen && starten"},
-        {"RunParameters1", "Run-Pa&rameters", "&Parameter"},
+        {"Run1", "&Run", "S&tart"},
+        {"BuildAllRun1", "&Build all && Run", "Alles erstellen && s&tarten"},
+        {"RunParameters1", "R&un-Parameters", "Pa&rameter"},
         {"Reopen1", "&Reopen", "&Zuletzt geöffnet"},
     };
     for (int language : {0, 1}) {
@@ -290,7 +290,7 @@ TEST_F(MainWindowCommandsTest, OpeningAProjectFormatsItAndListsItsUnits) {
     EXPECT_EQ(project->ListView1->item(0, 0)->text(), "Work.pas");
     EXPECT_EQ(project->ListView1->item(1, 0)->text(), "Workers.pas");
     EXPECT_TRUE(project->isVisible());
-    EXPECT_EQ(reopenCaptions(), (QStringList{"0 " + dpr, "-"}));
+    EXPECT_EQ(reopenCaptions(), (QStringList{"&0 " + dpr, "-"}));
     for (const char* on : {"CompileProject1", "Run2", "BuildAllRun1", "RunParameters1",
                            "ImportResults1", "ProjectManager1", "CloseAll1"})
         EXPECT_TRUE(enabled(on)) << on;
@@ -665,14 +665,14 @@ TEST_F(MainWindowCommandsTest, TheReopenListSurvivesARestartAndReopens) {
     main.reset();
     main = std::make_unique<TFrmMainWickamNormal>();
     main->SetSourceViewer(&viewer);
-    EXPECT_EQ(reopenCaptions(), (QStringList{"0 " + dpr, "-", "5 " + path("Work.pas")}));
+    EXPECT_EQ(reopenCaptions(), (QStringList{"&0 " + dpr, "-", "&5 " + path("Work.pas")}));
     viewer.CloseAll();
     main->Menu.Menus.value("Reopen1")->actions().last()->trigger();
     EXPECT_EQ(viewer.Tabs, QStringList{path("Work.pas")});
     main->ResetRecentFiles();
     EXPECT_EQ(reopenCaptions(), QStringList{"-"});
     main->LoadSourceFile(path("Workers.pas").toStdString());
-    EXPECT_EQ(reopenCaptions(), (QStringList{"-", "5 " + path("Workers.pas")}))
+    EXPECT_EQ(reopenCaptions(), (QStringList{"-", "&5 " + path("Workers.pas")}))
         << "after a reset a file goes below the separator";
 }
 
@@ -749,7 +749,7 @@ TEST_F(MainWindowCommandsTest, BatchProjectTestFormatsEveryProjectBelowTheFolder
     dialogs.answerInput(folder.path());
     EXPECT_EQ(main->ProcessCommand("wickam -bp"), "");
     EXPECT_EQ(reopenCaptions(),
-              (QStringList{"0 " + path("sub/deeper/Second.dpr"), "1 " + path("First.dpr"), "-"}));
+              (QStringList{"&0 " + path("sub/deeper/Second.dpr"), "&1 " + path("First.dpr"), "-"}));
     EXPECT_FALSE(main->Settings.TakeProjects) << "the setting is given back";
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }

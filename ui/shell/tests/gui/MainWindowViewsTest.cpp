@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -377,6 +378,97 @@ TEST_F(MainWindowViewsTest, UmlChartListsRoutinesAsMethodsAndHasLinesOnlyForFiel
     EXPECT_NE(chart->Document.Model.Find("TShape"), nullptr) << "the saved chart is read";
     EXPECT_TRUE(chart->close()) << "a chart just loaded closes";
     EXPECT_EQ(questions(), 0) << "without a question";
+}
+
+// What the test reads itself from a unit's type section: each type declared
+// "= class" or "= record" with its fields (the type when it is a type name,
+// else empty), and each procedural type.
+struct TDeclaredTypes {
+    using TFields = std::vector<std::pair<std::string, std::string>>;
+    std::map<std::string, TFields> Classes;
+    std::set<std::string> Procedural;
+};
+
+TDeclaredTypes ReadTypes(const std::string& source) {
+    const auto icase = std::regex::icase;
+    const std::regex head(R"(\s*(\w+)\s*=\s*(class|record|procedure|function)\b(.*))", icase);
+    const std::regex field(R"(\s*(\w+)\s*:\s*(.*);)");
+    const std::regex typeName(R"(\w+)");
+    const std::regex end(R"(\s*end;)", icase);
+    TDeclaredTypes declared;
+    TDeclaredTypes::TFields* open = nullptr;
+    std::istringstream lines(source);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (!open) {
+            if (!std::regex_match(line, match, head)) continue;
+            const std::string kind = QString::fromStdString(match[2]).toLower().toStdString();
+            const std::string rest = match[3];
+            if (kind == "procedure" || kind == "function")
+                declared.Procedural.insert(match[1]);
+            else if (!rest.ends_with(";"))  // no forward declaration, no class reference
+                open = &declared.Classes[match[1]];
+        } else if (std::regex_match(line, end)) {
+            open = nullptr;
+        } else if (std::regex_match(line, match, field)) {
+            const std::string type = match[2];
+            open->emplace_back(match[1], std::regex_match(type, typeName) ? type : std::string());
+        }
+    }
+    return declared;
+}
+
+// View > UML Charts on a unit with procedural types, procedural fields in a
+// class and a record, and methods taking procedural parameters: the boxes of
+// the unit are its classes and records only, each listing its own fields
+// and no parameter, and "HAS" lines go only to the types of its fields.
+TEST_F(MainWindowViewsTest, UmlChartDrawsNoProceduralTypeAsAClassNorItsParametersAsFields) {
+    const std::string unit = folder / "warnings.pas";
+    WriteTextFile(unit, ReadTextFile(std::string(WK_SHELL_FIXTURES) + "/Uml/Warnings.pas"));
+    format(unit);
+    main->Menu.item("UMLCharts1")->trigger();
+    QPointer<TFrmUMLGraph> chart = FrmUMLGraph();
+    ASSERT_TRUE(chart->isVisible());
+    const TUmlChartModel& model = chart->Document.Model;
+    const TDeclaredTypes declared = ReadTypes(ReadTextFile(unit));
+    ASSERT_FALSE(declared.Procedural.empty());
+
+    std::set<std::string> boxesOfUnit;
+    for (const auto& box : model.Classes())
+        if (!box->FileName.empty()) boxesOfUnit.insert(box->Name);
+    std::set<std::string> expectedBoxes;
+    for (const auto& [name, members] : declared.Classes)
+        expectedBoxes.insert(name);
+    EXPECT_EQ(boxesOfUnit, expectedBoxes);
+    for (const std::string& name : declared.Procedural) {
+        const TUmlClass* box = model.Find(name);
+        EXPECT_TRUE(!box || (box->FileName.empty() && box->Members.empty()))
+            << name << " is drawn as a class";
+    }
+
+    for (const auto& [name, members] : declared.Classes) {
+        const TUmlClass* box = model.Find(name);
+        ASSERT_NE(box, nullptr) << name;
+        const auto separator = std::find(box->Members.begin(), box->Members.end(), "-");
+        std::vector<std::string> listed;
+        for (auto member = box->Members.begin(); member != separator; ++member)
+            listed.push_back(member->substr(0, member->find(':')));
+        std::vector<std::string> expected;
+        std::set<std::string> fieldTypes;
+        for (const auto& [field, type] : members) {
+            expected.push_back(field);
+            if (type.empty()) continue;
+            fieldTypes.insert(type);
+            EXPECT_NE(std::find(box->Members.begin(), separator, field + ":" + type), separator)
+                << name << "." << field;
+        }
+        EXPECT_EQ(listed, expected) << name << ": its fields";
+        for (const auto& line : model.Connections()) {
+            if (line->LineKind != TUmlLineKind::Has || line->FromClass != box) continue;
+            EXPECT_TRUE(fieldTypes.count(line->ToClass->Name))
+                << name << " has " << line->ToClass->Name;
+        }
+    }
 }
 
 TEST_F(MainWindowViewsTest, UmlChartOfAnUnformattedUnitSaysToFormatItFirst) {

@@ -24,6 +24,7 @@
 
 #include "shell/core/MessageCatalogue.h"
 #include "ui/kit/DialogService.h"
+#include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainMenu.h"
@@ -102,10 +103,14 @@ class ClosedByTitleBar : public ::testing::Test {
             << "CTest runs this under openbox";
         for (const char* name : kProfProjectFiles)
             ASSERT_TRUE(QFile::copy(ProfProjectFile(name), folder.filePath(name)));
+        // As the program starts: the main window owns the tool windows.
+        SetToolWindowOwner(&main);
         main.AttachProjectManager(project);
         main.QWidget::show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     }
+
+    void TearDown() override { SetToolWindowOwner(nullptr); }
 
     QTemporaryDir folder;
     TScriptedDialogs scripted;
@@ -114,9 +119,11 @@ class ClosedByTitleBar : public ::testing::Test {
 };
 
 // The call graph closed through its title bar comes back through the menu
-// command (its tool button's), through Ctrl+Shift+G and after a second close,
-// each time mapped by the X server and with the project's classes in it.
-TEST_F(ClosedByTitleBar, DISABLED_TheCallGraphComesBackWithItsContentThroughEveryCommand) {
+// command (its tool button's), through Ctrl+Shift+G in the main window (where
+// the focus goes when the graph closes) and in the project manager, and again
+// after a further close, each time mapped by the X server and with the
+// project's classes in it.
+TEST_F(ClosedByTitleBar, TheCallGraphComesBackWithItsContentThroughEveryCommand) {
     main.LoadSourceFile(folder.filePath("ProfProject.dpr").toStdString());
     ASSERT_NE(main.ProjectManagerWindow(), nullptr);
     QAction* command = main.Menu.item("CallGraph1");
@@ -129,14 +136,17 @@ TEST_F(ClosedByTitleBar, DISABLED_TheCallGraphComesBackWithItsContentThroughEver
     const int classes = graph->CBClasses->count();
     ASSERT_GT(classes, 1) << "the project's classes and (all)";
 
+    // Ctrl+Shift+G, typed while `window` is active.
+    const auto pressCtrlShiftG = [](QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+g"}), 0)
+            << "xdotool (tools/setup installs it)";
+    };
     const std::function<void()> shows[] = {
         [command] { command->trigger(); },
-        [this] {
-            main.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-            ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+g"}), 0)
-                << "xdotool (tools/setup installs it)";
-        },
+        [&] { pressCtrlShiftG(&main); },
+        [&] { pressCtrlShiftG(main.ProjectManagerWindow()); },
         [command] { command->trigger(); },
     };
     int round = 0;
