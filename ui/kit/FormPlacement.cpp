@@ -316,8 +316,12 @@ class TFirstShowPlacement : public QObject {
             return;
         window->setProperty(kPlaced, true);
         if (placesItself(window)) return;
-        if (!window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-            new TOnScreenKeeper(window);
+        auto* keeper = window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!keeper) keeper = new TOnScreenKeeper(window);
+        // Qt may already have asked for a place of its own (a dialog centres
+        // itself as it shows): a late answer to that is asked again too.
+        keeper->Asked(window->geometry().marginsAdded(FrameMargins(window)),
+                      window->geometry().topLeft());
         if (qobject_cast<QDialog*>(window) && !window->property(kAsToolWindow).toBool()) {
             window->setProperty(kPlacing, true);
             placeBox(window);
