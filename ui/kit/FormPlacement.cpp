@@ -513,8 +513,12 @@ void TOnScreenKeeper::fit() {
 }
 
 void TOnScreenKeeper::Asked(const QRect& frame, const QPoint& client) {
+    // The frame's corner, and where the frame lands when a window manager
+    // takes the client's corner for the frame's, or the frame's for the
+    // client's.
     askedCorners_.push_back(frame.topLeft());
     askedCorners_.push_back(client);
+    askedCorners_.push_back(frame.topLeft() - (client - frame.topLeft()));
     wanted_ = frame;
 }
 

@@ -97,9 +97,9 @@ class TOnScreenKeeper : public QObject {
     // Once framed: where the window was asked to stand, on the screen.
     void fitFramed();
     // A window manager may answer an earlier request after a later one, and
-    // may take a client's corner asked for as the frame's: a move to such a
-    // corner is asked again for the frame asked for last (a few times only,
-    // so that no window manager is fought for good).
+    // may take a client's corner asked for as the frame's or the other way
+    // round: a move to such a corner is asked again for the frame asked for
+    // last (a few times only, so that no window manager is fought for good).
     void askAgainIfStale();
 
     QWidget* window_;
