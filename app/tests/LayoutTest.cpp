@@ -13,6 +13,7 @@
 // real. A screenshot of each goes to
 // "<build>/layout-shots/<screen>/".
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,9 +32,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include "app/tests/LanguageFindings.h"
@@ -50,6 +53,7 @@
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
+#include "ui/runs/ProfileWindow.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
@@ -183,10 +187,12 @@ class LayoutTest : public ::testing::Test {
         // The window manager answers a placement in its own time: the window
         // must stand right once it has (what is still wrong then is reported
         // below).
-        [[maybe_unused]] const bool settled = QTest::qWaitFor([&] {
-            return screen.contains(window->frameGeometry()) &&
-                   PlacementFindings(window, *program->main, screen).isEmpty();
-        });
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
+            [&] {
+                return screen.contains(window->frameGeometry()) &&
+                       PlacementFindings(window, *program->main, screen).isEmpty();
+            },
+            30000);
         for (const QString& finding :
              LayoutFindings(window, screen) + PlacementFindings(window, *program->main, screen))
             ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
@@ -271,10 +277,11 @@ class LayoutTest : public ::testing::Test {
     }
 
     // Where the window `open` shows stands once the window manager framed
-    // it: what PlacementFindings finds.
+    // it: what PlacementFindings finds, and `also`'s finding when not empty.
     // A modal window is looked at while it is open and closed again.
     QStringList placementOf(const std::function<void()>& open,
-                            const std::function<QWidget*()>& window) {
+                            const std::function<QWidget*()>& window,
+                            const std::function<QString(QWidget*)>& also = {}) {
         QStringList findings;
         const auto judge = [&](QWidget* shown) {
             if (!shown) {
@@ -286,7 +293,11 @@ class LayoutTest : public ::testing::Test {
                 EXPECT_TRUE(AwaitFrame(shown));
             }
             const QRect screen = shown->screen()->availableGeometry();
-            const auto found = [&] { return PlacementFindings(shown, *program->main, screen); };
+            const auto found = [&] {
+                QStringList each = PlacementFindings(shown, *program->main, screen);
+                if (also && !also(shown).isEmpty()) each << also(shown);
+                return each;
+            };
             // The window manager answers a placement in its own time.
             [[maybe_unused]] const bool settled =
                 QTest::qWaitFor([&] { return found().isEmpty(); }, 30000);
@@ -394,11 +405,28 @@ QString Shown(const QRect& rect) {
         .arg(rect.height());
 }
 
+// What the frame `over` hides of `window`: its whole title bar, or more
+// than three quarters of its frame; empty when `window` stays in sight.
+QString Hidden(const QRect& over, const QWidget* window) {
+    const QRect frame = FrameOnServer(window);
+    QRect titleBar = frame;
+    titleBar.setBottom(window->mapToGlobal(QPoint(0, 0)).y() - 1);
+    const QRect common = over.intersected(frame);
+    const auto surface = [](const QRect& rect) {
+        return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+    };
+    if (!titleBar.isEmpty() && over.contains(titleBar))
+        return "it hides the title bar of " + window->objectName();
+    if (surface(common) * 4 > surface(frame) * 3)
+        return "it hides " + window->objectName() + " at " + Shown(common);
+    return {};
+}
+
 // Where windows open as a user opens them, with no place stored: the report
 // previews, the dialogs and a message box below the main window's menu and
 // tool bar (a box over the window it belongs to), the code-pattern editor of its
 // tour below the main window's bars, and a tour's panel off the controls its
-// pages speak of (the code-pattern editor's buttons).
+// pages speak of (the profile lists, the code-pattern editor's buttons).
 TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
     if (QStandardPaths::findExecutable("fpc").isEmpty()) GTEST_SKIP() << "fpc is not installed";
     TFrmMainWickamNormal& main = *program->main;
@@ -409,6 +437,21 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
     if (UnderWindowManager()) {
         ASSERT_TRUE(AwaitFrame(manager));
     }
+
+    // A unit opened from the project manager (Enter on its row) leaves the
+    // manager in sight: part of its title bar and a quarter of its frame.
+    for (const QString& finding : placementOf(
+             [manager] {
+                 // The user works in the manager: a window manager may refuse
+                 // to hand it the focus on the program's own request.
+                 QApplication::setActiveWindow(manager);
+                 QTableWidget* list = manager->ListView1;
+                 list->setCurrentCell(1, 0);
+                 QTest::keyClick(list, Qt::Key_Return);
+             },
+             [] { return topLevel("TFrmSource"); },
+             [manager](QWidget* source) { return Hidden(FrameOnServer(source), manager); }))
+        ADD_FAILURE() << "source viewer: " << finding.toStdString();
 
     // The scope check of the project (for its report), then the previews and
     // dialogs, and a message box of Qt's: the scope check of a clean unit.
@@ -421,26 +464,37 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
         ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
         unit.write("unit Clean;\n\ninterface\n\nimplementation\n\nend.\n");
     }
+    // A preview shows a page: it is at least half the screen high.
+    const auto readable = [](QWidget* preview) {
+        const int screen = preview->screen()->availableGeometry().height();
+        return preview->height() * 2 >= screen ? QString()
+                                               : QString("it is %1 px high on a screen of %2")
+                                                     .arg(preview->height())
+                                                     .arg(screen);
+    };
     const struct {
         const char* Name;
         std::function<void()> Open;
+        std::function<QString(QWidget*)> Also;
     } dialogCases[] = {
-        {"project report", [&main] { main.Menu.item("ReportProject1")->trigger(); }},
-        {"units report", [&main] { main.Menu.item("ReportUnits1")->trigger(); }},
-        {"scope report", [&main] { main.Menu.item("ReportScope1")->trigger(); }},
-        {"project details report", [&main] { main.Menu.item("ReportProjectDetails1")->trigger(); }},
-        {"options", [&main] { main.Menu.item("Setup1")->trigger(); }},
-        {"bug mail", [&main] { main.Menu.item("BugReport1")->trigger(); }},
+        {"project report", [&main] { main.Menu.item("ReportProject1")->trigger(); }, readable},
+        {"units report", [&main] { main.Menu.item("ReportUnits1")->trigger(); }, readable},
+        {"scope report", [&main] { main.Menu.item("ReportScope1")->trigger(); }, readable},
+        {"project details report", [&main] { main.Menu.item("ReportProjectDetails1")->trigger(); },
+         readable},
+        {"options", [&main] { main.Menu.item("Setup1")->trigger(); }, {}},
+        {"bug mail", [&main] { main.Menu.item("BugReport1")->trigger(); }, {}},
         {"no scope errors",
          [&main, &clean, this] {
              main.LoadSourceFile(clean.toStdString());
              SetDialogService(nullptr);
              main.Menu.item("CheckAnomalies1")->trigger();
              SetDialogService(&dialogs);
-         }},
+         },
+         {}},
     };
     for (const auto& each : dialogCases)
-        for (const QString& finding : placementOf(each.Open, {}))
+        for (const QString& finding : placementOf(each.Open, {}, each.Also))
             ADD_FAILURE() << each.Name << ": " << finding.toStdString();
 
     // The code-pattern tour's panel, page by page; a dialog a step opens is
@@ -450,7 +504,7 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->accept();
     });
-    for (const int tour : {3}) {
+    for (const int tour : {1, 3}) {
         dialogs.answerQuestion(false);
         okay.start(200);
         main.TutorialClick(tour);
@@ -460,12 +514,24 @@ TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
             okay.stop();
             QApplication::processEvents();
             QList<QWidget*> spokenOf;
+            if (auto* profile = qobject_cast<TFrmProfile*>(topLevel("TFrmProfile")))
+                for (QWidget* list :
+                     QList<QWidget*>{profile->TVProfile, profile->LVProfileEx, profile->LVProfile2})
+                    if (list->isVisible()) spokenOf << list;
             if (auto* editor = qobject_cast<TFrmDefinePatterns*>(topLevel("TFrmDefinePatterns"))) {
                 spokenOf << editor->BtnOk << editor->BtnCancel;
                 for (const QString& finding : placementOf([] {}, [editor] { return editor; }))
                     ADD_FAILURE() << "tour " << tour << ", page " << page
                                   << ", pattern editor: " << finding.toStdString();
             }
+            // The window manager moves the panel and the windows in its own time.
+            [[maybe_unused]] const bool clear = QTest::qWaitFor(
+                [&] {
+                    return std::all_of(spokenOf.begin(), spokenOf.end(), [panel](QWidget* widget) {
+                        return Covered(panel, widget).isEmpty();
+                    });
+                },
+                30000);
             for (const QWidget* widget : spokenOf) {
                 const QRect covered = Covered(panel, widget);
                 EXPECT_TRUE(covered.isEmpty())

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVariant>
@@ -135,10 +136,28 @@ qint64 surface(const QRect& rect) {
     return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
 }
 
+// The frame `placed` (inside `free`) in the corner of `free` where it covers
+// least of `opener`; `placed` itself where no corner covers less.
+QRect coveringLeast(const QRect& placed, const QRect& free, const QRect& opener) {
+    QRect best = placed;
+    for (const QRect& corner :
+         {QRect(free.topLeft(), placed.size()),
+          QRect(QPoint(free.right() + 1 - placed.width(), free.top()), placed.size()),
+          QRect(QPoint(free.left(), free.bottom() + 1 - placed.height()), placed.size()),
+          QRect(free.bottomRight() + QPoint(1, 1) - QPoint(placed.width(), placed.height()),
+                placed.size())}) {
+        const QRect there = inside(corner, free);
+        if (surface(there.intersected(opener)) < surface(best.intersected(opener))) best = there;
+    }
+    return best;
+}
+
 // The frame `placed` (inside `free`) moved off `opener`'s frame: into the
 // largest part of `free` beside, below or above the opener that holds the
-// frame `least`, and shrunk to that part; `placed` as it is when it does not
-// cover the opener or no part is large enough.
+// frame `least`, and shrunk to that part; where no part is large enough, into
+// the corner of `free` where it covers least of the opener, so that the
+// opener's side stays in sight. `placed` as it is when it does not cover the
+// opener.
 QRect awayFrom(const QRect& placed, const QRect& free, const QRect& opener, const QSize& least) {
     if (opener.isEmpty() || !placed.intersects(opener)) return placed;
     std::array<QRect, 4> parts{free, free, free, free};
@@ -153,17 +172,23 @@ QRect awayFrom(const QRect& placed, const QRect& free, const QRect& opener, cons
         const QRect there = inside(QRect(part.topLeft(), placed.size()), part);
         if (!best || surface(there) > surface(*best)) best = there;
     }
-    return best.value_or(placed);
+    return best.value_or(coveringLeast(placed, free, opener));
 }
 
-// The window the user opened `window` from: the window he worked in (the
-// active one), unless that is the main window, whose bars every window
-// leaves free anyway.
+// The window the user worked in last, the main window aside: where a
+// command of a window is carried out through the main window (a unit opened
+// from the project manager), the main window may be active when the window
+// the command opens shows.
+QPointer<const QWidget> lastWorkedIn;
+
+// The window the user opened `window` from: the window he worked in last,
+// unless that is the main window, whose bars every window leaves free anyway.
 const QWidget* openerOf(const QWidget* window) {
     const QWidget* active = QApplication::activeWindow();
-    if (!active || active == window || active == ToolWindowOwner() || !active->isVisible())
+    const QWidget* opener = active && active != ToolWindowOwner() ? active : lastWorkedIn.get();
+    if (!opener || opener == window || opener == ToolWindowOwner() || !opener->isVisible())
         return nullptr;
-    return active;
+    return opener;
 }
 
 // Where `window`, whose frame is `size`, opens for the first time: in the
@@ -186,24 +211,6 @@ QRect besideMainWindow(QWidget* window, const QSize& size, const QRect& area) {
     return awayFrom(cascaded, free, opener->frameGeometry(), least);
 }
 
-// The main window's title bar, menu and tool bars on the screen: its frame
-// from the top down to the lowest of its bars; empty while it is not shown.
-QRect commandBars() {
-    const auto* main = qobject_cast<const QMainWindow*>(ToolWindowOwner());
-    if (!main || !main->isVisible()) return {};
-    QList<const QWidget*> bars;
-    if (main->menuWidget() && main->menuWidget()->isVisible()) bars << main->menuWidget();
-    for (const QToolBar* bar : main->findChildren<QToolBar*>())
-        if (bar->window() == main && bar->isVisible()) bars << bar;
-    if (bars.isEmpty()) return {};
-    QRect strip = main->frameGeometry();
-    int lowest = strip.top();
-    for (const QWidget* bar : bars)
-        lowest = std::max(lowest, bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
-    strip.setBottom(lowest);
-    return strip;
-}
-
 // Where the box `window` (a dialog or a message box), whose frame is `size`,
 // opens: centred over the window it belongs to (its parent's, else the
 // active one), on the screen, and moved below (else above, else beside) the
@@ -216,7 +223,7 @@ QRect overItsWindow(const QWidget* window, const QSize& size, const QRect& area)
     QRect box(QPoint(), size);
     box.moveCenter(parent ? parent->frameGeometry().center() : area.center());
     box = inside(box, area);
-    const QRect bars = commandBars();
+    const QRect bars = MainWindowBars();
     if (bars.isEmpty() || !box.intersects(bars)) return box;
     QRect below = box;
     below.moveTop(bars.bottom() + 1);
@@ -275,6 +282,13 @@ class TFirstShowPlacement : public QObject {
         switch (event->type()) {
             case QEvent::Show:
                 if (!event->spontaneous()) placeFirstTime(qobject_cast<QWidget*>(watched));
+                break;
+            case QEvent::WindowActivate:
+                if (auto* window = qobject_cast<QWidget*>(watched);
+                    window && window->isWindow() && window != ToolWindowOwner() &&
+                    !(window->windowFlags() & Qt::FramelessWindowHint) &&
+                    window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
+                    lastWorkedIn = window;
                 break;
             case QEvent::Resize:
                 if (auto* window = qobject_cast<QWidget*>(watched);
@@ -345,6 +359,22 @@ void placeWindowsWithoutPlacement() {
 }
 
 }  // namespace
+
+QRect MainWindowBars() {
+    const auto* main = qobject_cast<const QMainWindow*>(ToolWindowOwner());
+    if (!main || !main->isVisible()) return {};
+    QList<const QWidget*> bars;
+    if (main->menuWidget() && main->menuWidget()->isVisible()) bars << main->menuWidget();
+    for (const QToolBar* bar : main->findChildren<QToolBar*>())
+        if (bar->window() == main && bar->isVisible()) bars << bar;
+    if (bars.isEmpty()) return {};
+    QRect strip = main->frameGeometry();
+    int lowest = strip.top();
+    for (const QWidget* bar : bars)
+        lowest = std::max(lowest, bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
+    strip.setBottom(lowest);
+    return strip;
+}
 
 void OpenAsToolWindow(QWidget* window) {
     window->setProperty(kAsToolWindow, true);
@@ -515,28 +545,46 @@ void TOnScreenKeeper::fit() {
 void TOnScreenKeeper::Asked(const QRect& frame, const QPoint& client) {
     // The frame's corner, and where the frame lands when a window manager
     // takes the client's corner for the frame's, or the frame's for the
-    // client's.
-    askedCorners_.push_back(frame.topLeft());
-    askedCorners_.push_back(client);
-    askedCorners_.push_back(frame.topLeft() - (client - frame.topLeft()));
+    // client's; each coordinate on its own, as one may be read one way and
+    // the other the other way.
+    const QPoint inset = client - frame.topLeft();
+    for (const int x : {frame.left(), client.x(), frame.left() - inset.x()})
+        for (const int y : {frame.top(), client.y(), frame.top() - inset.y()})
+            askedCorners_.emplace_back(x, y);
     wanted_ = frame;
 }
 
 void TOnScreenKeeper::fitFramed() {
     if (FillsTheScreen(window_)) return;
+    // At the size it has now: it may have grown since (its texts in another
+    // language).
     const QRect frame = window_->frameGeometry();
-    const QRect wanted = inside(wanted_.value_or(frame), window_->screen()->availableGeometry());
+    const QRect wanted = inside(QRect(wanted_.value_or(frame).topLeft(), frame.size()),
+                                window_->screen()->availableGeometry());
     if (wanted != frame) PlaceFrame(window_, wanted);
 }
 
-void TOnScreenKeeper::askAgainIfStale() {
-    if (!wanted_ || FillsTheScreen(window_) || askedAgain_ >= kMostTimesAskedAgain) return;
-    const QPoint corner = window_->frameGeometry().topLeft();
-    if (corner == wanted_->topLeft() ||
-        std::find(askedCorners_.begin(), askedCorners_.end(), corner) == askedCorners_.end())
-        return;
+bool TOnScreenKeeper::standsWhereAskedBefore() const {
+    if (!wanted_ || FillsTheScreen(window_)) return false;
+    // Through the desktop's margins: Qt may lose a frame's own for a while
+    // and take the client's corner for the frame's.
+    const QPoint corner = window_->geometry().marginsAdded(FrameMargins(window_)).topLeft();
+    return corner != wanted_->topLeft() &&
+           std::find(askedCorners_.begin(), askedCorners_.end(), corner) != askedCorners_.end();
+}
+
+bool TOnScreenKeeper::askAgainIfStale() {
+    if (askedAgain_ >= kMostTimesAskedAgain || !standsWhereAskedBefore()) return false;
     ++askedAgain_;
     PlaceFrame(window_, inside(*wanted_, window_->screen()->availableGeometry()));
+    return true;
+}
+
+void TOnScreenKeeper::settle() {
+    if (!window_->isVisible() || !standsWhereAskedBefore()) return;
+    PlaceFrame(window_,
+               inside(QRect(wanted_->topLeft(), window_->size().grownBy(FrameMargins(window_))),
+                      window_->screen()->availableGeometry()));
 }
 
 bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -552,21 +600,33 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull())
                 wanted_ = window_->geometry().marginsAdded(FrameMargins(window_));
             if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(!awaitingFrame_);
+            ++showing_;
+            for (const int after : kSettleChecksMs)
+                QTimer::singleShot(after, this, [this, showing = showing_] {
+                    if (showing == showing_) settle();
+                });
             break;
         case QEvent::Resize:
-            // A shown window that grows (its texts in another language) stays
-            // on the screen too.
-            if (!awaitingFrame_ && window_->isVisible()) fit();
-            [[fallthrough]];
         case QEvent::Move:
         case QEvent::Paint:
             if (!window_->isVisible()) break;
             if (!awaitingFrame_) {
-                if (event->type() == QEvent::Move) askAgainIfStale();
+                // A frame whose margins become known late may show a late
+                // answer only as it is resized; a shown window that grows
+                // (its texts in another language) stays on the screen too.
+                if (event->type() != QEvent::Paint && !askAgainIfStale() &&
+                    event->type() == QEvent::Resize)
+                    fit();
             } else if (!ownFrameMargins(window_).isNull()) {
                 awaitingFrame_ = false;
                 fitFramed();
                 if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(true);
+            } else if (event->type() == QEvent::Move) {
+                // Qt may learn the frame's margins only after the window
+                // manager's last answer, with no event to tell: an answer
+                // that put the client where its frame was asked for is asked
+                // again at once, through the desktop's margins.
+                askAgainIfStale();
             }
             break;
         case QEvent::Hide:

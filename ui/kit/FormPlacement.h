@@ -60,6 +60,10 @@ class TFrmSize : public QObject {
     bool shown_ = false;
 };
 
+// The main window's title bar, menu and tool bars on the screen: its frame
+// from the top down to the lowest of its bars; empty while it is not shown.
+QRect MainWindowBars();
+
 // Marks the dialog `window` (a report's preview, a document rather than a
 // question) to open where tool windows open, not centred over its parent.
 void OpenAsToolWindow(QWidget* window);
@@ -94,13 +98,23 @@ class TOnScreenKeeper : public QObject {
 
   private:
     void fit();
-    // Once framed: where the window was asked to stand, on the screen.
+    // Once framed: where the window was asked to stand, at its size, on the
+    // screen.
     void fitFramed();
     // A window manager may answer an earlier request after a later one, and
     // may take a client's corner asked for as the frame's or the other way
     // round: a move to such a corner is asked again for the frame asked for
     // last (a few times only, so that no window manager is fought for good).
-    void askAgainIfStale();
+    // True when it asked again.
+    bool askAgainIfStale();
+    // Whether the frame stands where it was asked to stand earlier this
+    // showing, not where it was asked to stand last.
+    bool standsWhereAskedBefore() const;
+    // A while after it showed: a frame that stands where it was asked to
+    // stand earlier is asked again for the place asked for last, at the
+    // window's size. An answer may come with no event that shows it (Qt
+    // learns a frame's margins when it next asks for them).
+    void settle();
 
     QWidget* window_;
     // Shown, but not yet framed.
@@ -111,6 +125,9 @@ class TOnScreenKeeper : public QObject {
     std::vector<QPoint> askedCorners_;
     int askedAgain_ = 0;
     static constexpr int kMostTimesAskedAgain = 3;
+    // Counts the showings, so that a check meant for an earlier one does nothing.
+    int showing_ = 0;
+    static constexpr int kSettleChecksMs[] = {300, 1000, 3000};
 };
 
 // The smallest size at which `window` shows what it holds: its layout's

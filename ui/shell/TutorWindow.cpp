@@ -37,6 +37,9 @@ const QColor kLightYellow(0xff, 0xff, 0xe1);
 // (frameless helpers such as the status window aside), and the controls in
 // them that a page may point at.
 struct TOtherWindows {
+    // The main window's menu and tool bars, which no panel covers where the
+    // screen has room elsewhere.
+    QRect Bars;
     QList<QRect> Frames;
     QList<QRect> Controls;
     // The controls of the windows the last step opened or moved, which its
@@ -55,10 +58,11 @@ bool isControl(const QWidget* widget) {
 
 TOtherWindows windowsBeside(const QWidget* panel, const QList<QPointer<QWidget>>& stepWindows) {
     TOtherWindows others;
+    others.Bars = MainWindowBars();
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
         if (window == panel || !window->isVisible() || window->isMinimized() ||
-            (type != Qt::Window && type != Qt::Dialog) ||
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) ||
             (window->windowFlags() & Qt::FramelessWindowHint))
             continue;
         others.Frames << window->geometry().marginsAdded(FrameMargins(window));
@@ -82,10 +86,12 @@ qint64 coveredOf(const QRect& panel, const QList<QRect>& rects) {
 }
 
 // How much of what it must leave free the panel at `place` covers: the
-// step's controls first, then the other controls, then the windows.
-std::tuple<qint64, qint64, qint64> coveredOf(const QRect& place, const TOtherWindows& others) {
-    return {coveredOf(place, others.StepControls), coveredOf(place, others.Controls),
-            coveredOf(place, others.Frames)};
+// main window's bars first, then the step's controls, the other controls,
+// the windows.
+std::tuple<qint64, qint64, qint64, qint64> coveredOf(const QRect& place,
+                                                     const TOtherWindows& others) {
+    return {coveredOf(place, QList<QRect>{others.Bars}), coveredOf(place, others.StepControls),
+            coveredOf(place, others.Controls), coveredOf(place, others.Frames)};
 }
 
 // Where the panel `panel` stands in `area` covering least of `others`: at an

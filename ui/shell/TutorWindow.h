@@ -54,9 +54,10 @@ class TFrmTutor : public QWidget {
     // Runs the current page's actions and shows its text.
     void Go();
     void placeAtBottomRight();
-    // Moves the panel where it covers none of the controls of the program's
-    // other windows, nor the windows (or as little of them as the screen
-    // allows), so that it never hides what its page speaks of; where it
+    // Moves the panel where it covers neither the main window's menu and tool
+    // bars nor the controls of the program's other windows, nor the windows
+    // (or as little of them as the screen allows, the controls of the windows
+    // its step opened first), so that it never hides what its page speaks of; where it
     // stands covering nothing (the user may have dragged it there), it stays.
     void keepClearOfWindows();
 
