@@ -71,8 +71,15 @@ void resetPeak(qint64 pid) {
     if (file.open(QIODevice::WriteOnly)) file.write("5");
 }
 
+// The exit code of a command's documented answer on this server, which runs
+// without a display: it does not offer "-cg", which opens the call-graph
+// window, and answers 5 (its memory is measured all the same).
+int expectedResult(const char* command) {
+    return QByteArray(command) == "-cg" ? 5 : 0;
+}
+
 struct TRequestMemory {
-    bool answered = false;  // answered, and with success
+    bool answered = false;  // answered, with the documented exit code
     QString reply;
     qint64 peakKb = -1;  // above the size after start-up
     qint64 idleKb = -1;  // above the size after start-up
@@ -86,9 +93,14 @@ TRequestMemory request(const TWindowInfo& window, qint64 pid, qint64 startKb, co
         window, TMessageKind::Arguments, 0, "wickam -srv \"" + file + "\" " + command,
         QDeadlineTimer(1800000));
     TRequestMemory memory;
-    memory.answered = outcome.delivery == TDelivery::Answered && outcome.reply.result == 0;
+    memory.answered =
+        outcome.delivery == TDelivery::Answered && outcome.reply.result == expectedResult(command);
     memory.reply = outcome.delivery == TDelivery::Answered ? outcome.reply.text : outcome.error;
     memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
+    // Idle: the server gives back what sending the answer freed once the answer
+    // is out, in its next turn of the event loop; a round trip (asking the
+    // server to show its main window, which it never shows) waits for that.
+    TMessageClient::sendMessage(window, TMessageKind::Show, 0, {}, QDeadlineTimer(60000));
     memory.idleKb = StatusKb(pid, "VmRSS") - startKb;
     return memory;
 }

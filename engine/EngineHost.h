@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/writer/PatternTokenList.h"
+
 // The list that shows the engine's warning lines (the error-list window).
 class IWarningList {
   public:
@@ -214,7 +216,7 @@ class ICodePatterns {
   public:
     virtual ~ICodePatterns() = default;
     virtual void CheckAllRules(const std::string& /*displayFile*/,
-                               const std::vector<std::pair<std::string, int>>& /*tokens*/,
+                               const TPatternTokenList& /*tokens*/,
                                std::vector<std::string>& /*results*/) {}
 };
 

@@ -117,11 +117,12 @@ void TPasPPrint::ReleaseParseRecords() {
     SummaryLines.clear();
     DefinitionBlocks.Clear();
     std::vector<std::unique_ptr<TFunctionDefinitionBlock>>().swap(FunctionDefinitions);
+    PatternTokens.Release();
 }
 
 void TPasPPrint::ResetParseState() {
     UsedUnits.clear();
-    PatternTokens.clear();
+    PatternTokens.Clear();
     ReleaseParseRecords();
     UnitMetrics = {};
     IncludeOutputs.clear();

@@ -93,8 +93,9 @@ class TPasPPrint {
     // when no grammar is attached.
     bool ParserExecute();
     // Gives back what the last parse kept for its output alone (the routines'
-    // records, the declaration runs, the summary and warning lines), which a
-    // unit of many routines makes large. The next parse starts without them
+    // records, the declaration runs, the summary and warning lines, the last
+    // routine's pattern tokens), which a unit of many routines or one long
+    // routine makes large. The next parse starts without them
     // anyway; a server calls this once a request is answered.
     void ReleaseParseRecords();
 
@@ -167,7 +168,8 @@ class TPasPPrint {
     // the command that starts the job empties them.
     std::vector<std::string> ScopeResults;
     std::vector<std::string> TableUsage;
-    std::vector<TLineText> PatternTokens;
+    // Under tia_checkscope: the code tokens of the routine being read.
+    TPatternTokenList PatternTokens;
     // When LearnSpellings is on, pairs (spelling in the source, stored spelling)
     // of identifiers written differently from the dictionary. LearnSpellings
     // holds for one parse.

@@ -69,7 +69,8 @@ std::string TTempFactory::TempFile(const std::string& extension) {
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
-            Listed.push_back(name);
+            Listed += name;
+            Listed += '\0';
             return name;
         }
         if (errno != EEXIST)
@@ -82,8 +83,36 @@ void TTempFactory::DeleteThisFile(const std::string& name) {
     NoteLastAction("TTempFactory.DeleteThisFile " + name);
     std::error_code error;
     if (!fs::remove(name, error)) return;
-    const auto listed = std::find(Listed.begin(), Listed.end(), name);
-    if (listed != Listed.end()) Listed.erase(listed);
+    // The newest names are looked at first: they go soonest.
+    const std::string entry = name + '\0';
+    for (std::size_t at = Listed.rfind(entry); at != std::string::npos && at >= Oldest;
+         at = at == 0 ? std::string::npos : Listed.rfind(entry, at - 1)) {
+        if (at == Oldest || Listed[at - 1] == '\0') {
+            Listed.erase(at, entry.size());
+            if (NoneListed()) DropOldest();
+            return;
+        }
+    }
+}
+
+std::vector<std::string> TTempFactory::Files() const {
+    std::vector<std::string> files;
+    for (std::size_t at = Oldest; at < Listed.size(); at = Listed.find('\0', at) + 1)
+        files.emplace_back(Listed.c_str() + at);
+    return files;
+}
+
+// The room of the names dropped goes once it is half the list's; an empty
+// list gives all its room back.
+void TTempFactory::DropOldest() {
+    if (!NoneListed()) Oldest = Listed.find('\0', Oldest) + 1;
+    if (NoneListed()) {
+        std::string().swap(Listed);
+        Oldest = 0;
+    } else if (Oldest > Listed.size() / 2) {
+        Listed.erase(0, Oldest);
+        Oldest = 0;
+    }
 }
 
 void TTempFactory::DeleteAll() {
@@ -93,12 +122,13 @@ void TTempFactory::DeleteAll() {
 
 void TTempFactory::CleanUp() {
     NoteLastAction("TTempFactory.CleanUp");
-    while (!Listed.empty()) {
+    while (!NoneListed()) {
         std::error_code error;
-        const fs::file_time_type written = fs::last_write_time(Listed.front(), error);
+        const std::string oldest = OldestListed();
+        const fs::file_time_type written = fs::last_write_time(oldest, error);
         if (!error && !OlderThanCleanUpAge(written)) return;
-        fs::remove(Listed.front(), error);
-        Listed.pop_front();
+        fs::remove(oldest, error);
+        DropOldest();
     }
 }
 
@@ -120,8 +150,8 @@ std::string TTempFactory::Folder() const {
 }
 
 void TTempFactory::DeleteListedFiles() {
-    for (; !Listed.empty(); Listed.pop_front()) {
+    for (; !NoneListed(); DropOldest()) {
         std::error_code error;
-        fs::remove(Listed.front(), error);
+        fs::remove(OldestListed(), error);
     }
 }

@@ -2,8 +2,8 @@
 // The one factory of temporary file names: it creates every temporary file it
 // hands out and deletes them again, at the latest when it is destroyed.
 
-#include <deque>
 #include <string>
+#include <vector>
 
 // Owns the list of the temporary files it handed out, oldest first. Every
 // operation notes itself in the last-actions trace first. A name is made as
@@ -41,13 +41,22 @@ class TTempFactory {
     void UsePrivateFolderIn(const std::string& parent) { PrivateParent = parent; }
 
     // The listed files, oldest first.
-    const std::deque<std::string>& Files() const { return Listed; }
+    std::vector<std::string> Files() const;
 
   private:
     void DeleteListedFiles();
     std::string Folder() const;
+    bool NoneListed() const { return Oldest == Listed.size(); }
+    std::string OldestListed() const { return Listed.c_str() + Oldest; }
+    void DropOldest();
 
-    std::deque<std::string> Listed;
+    // The listed names, oldest first from `Oldest` on, each ended by a zero
+    // byte, in one piece of memory: a page of thousands of pictures lists
+    // thousands of names, which, taken one by one among the short-lived
+    // memory of the page, would keep its heap pages from going back to the
+    // system long after the page was written.
+    std::string Listed;
+    std::size_t Oldest = 0;
     std::string PrivateParent;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/FrameDecoder.h"
 #include "platform/PlatformError.h"
 #include "platform/RequestQueue.h"
+#include "platform/handover/StartOutcome.h"
 
 namespace {
 
@@ -195,8 +196,16 @@ void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
     if (!request.replyWanted || !socket || socket->state() != QLocalSocket::ConnectedState) return;
     TMessageFrame answer{TMessageKind::Reply, false, reply.result, reply.text.toUtf8()};
     if (answer.payload.size() > kMaxPayload) {
-        receiver_.requestFailed("The result text is too long to be sent back");
-        answer = {TMessageKind::Reply, false, 0, {}};
+        // The caller learns that its command gave no whole answer, never an
+        // empty success.
+        const QString failure = QStringLiteral(
+                                    "The result text (%1 bytes) is longer than an "
+                                    "answer may be (%2 bytes): it was not sent back")
+                                    .arg(answer.payload.size())
+                                    .arg(kMaxPayload);
+        receiver_.requestFailed(failure);
+        answer = {TMessageKind::Reply, false, static_cast<int>(TStartOutcome::Failed),
+                  failure.toUtf8()};
     }
     socket->write(encodeFrame(answer));
     socket->flush();

@@ -246,8 +246,10 @@ std::optional<std::string> AddDprEntryPath(std::string_view text, const std::str
 
 bool RewriteDprEntry(const std::string& projectFile, const std::string& key,
                      const std::string& newPath) {
-    const std::optional<std::string> rewritten =
-        ReplaceDprEntry(ReadWholeFile(projectFile), key, newPath);
+    const std::string text = ReadWholeFile(projectFile);
+    std::optional<std::string> rewritten = ReplaceDprEntry(text, key, newPath);
+    // A unit the project names without its file gets the file.
+    if (!rewritten) rewritten = AddDprEntryPath(text, fs::path(key).stem().string(), newPath);
     if (!rewritten) return false;
     ReplaceProjectFile(projectFile, *rewritten);
     return true;

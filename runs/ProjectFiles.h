@@ -33,8 +33,9 @@ std::optional<std::string> ReplaceDprEntry(std::string_view text, const std::str
 
 // Rewrites the entry of `key` in `projectFile` to `newPath` through the file
 // "<projectFile>.tmp", which is renamed over the project file, so that the
-// project file is never missing nor half written. False, with the project
-// file untouched and no ".tmp" left, when the entry is not found. Throws
+// project file is never missing nor half written; an entry that names the
+// unit (the key's stem) without a file gets ` in '<newPath>'`. False, with
+// the project file untouched and no ".tmp" left, when the entry is not found. Throws
 // std::runtime_error when the file cannot be read or written (the project
 // file then stays as it was).
 bool RewriteDprEntry(const std::string& projectFile, const std::string& key,

@@ -174,6 +174,8 @@ void TProjectManager::AddUsedUnits(const std::vector<std::string>& units) {
         if (IsExcludedUnit(name)) continue;
         const std::string source = WithPascalExtension(name);
         std::string file = FindSourceFile(name, "", DprDir);
+        // A bare name is looked for as the compiler does: ".pp" before ".pas".
+        if (file.empty() && !HasExtension(name)) file = FindSourceFile(name + ".pp", "", DprDir);
         if (file.empty()) file = FindSourceFile(source, "", DprDir);
         const std::string entry =
             file.empty() ? "(" + source + ")" : fs::path(file).lexically_normal().string();

@@ -46,6 +46,11 @@ int TChartBoard::IndexOfName(const std::string& name) const {
     return found == FirstOfName.end() ? -1 : found->second;
 }
 
+bool TChartBoard::NameTaken(const std::string& name) const {
+    const std::string lower = LowerCase(name);
+    return FirstOfName.contains(lower) || (Elsewhere && Elsewhere->contains(lower));
+}
+
 int TChartBoard::IndexOfChart(const TCompoundBlock* root) const {
     const auto found = std::find(Roots.begin(), Roots.end(), root);
     return found == Roots.end() ? -1 : static_cast<int>(found - Roots.begin());

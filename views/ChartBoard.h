@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class IChartCanvas;
@@ -59,6 +60,12 @@ class TChartBoard {
     const std::string& ChartName(std::size_t index) const { return Names.at(index); }
     // First chart whose name equals `name` ignoring letter case; -1 when none.
     int IndexOfName(const std::string& name) const;
+    // Whether a chart of this board, or one that SetNamesElsewhere names, is
+    // called `name` (ignoring letter case).
+    bool NameTaken(const std::string& name) const;
+    // The lower-case names of the charts of the same parse that lie on other
+    // boards (a page writes them a few at a time); null for none.
+    void SetNamesElsewhere(const std::unordered_set<std::string>* names) { Elsewhere = names; }
     // Index of the chart whose root is `root`; -1 when it is no chart.
     int IndexOfChart(const TCompoundBlock* root) const;
     // Gives the charts `names` (one per chart, in chart order).
@@ -112,6 +119,7 @@ class TChartBoard {
     // Lower-case name to the index of its first chart: the layout asks for
     // every sequence whether its continuation name is taken.
     std::unordered_map<std::string, int> FirstOfName;
+    const std::unordered_set<std::string>* Elsewhere = nullptr;
     int ContinuationPauses = 0;
     int LayoutNesting = 0;
 };

@@ -1,6 +1,7 @@
 #include "views/ChartBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "views/CaseBlock.h"
 #include "views/ChartBoard.h"
@@ -23,8 +24,23 @@ void TChartBuilder::parseStarted(const int* outputLine) {
 // Blocks that finishing adds (continuation links) still record the last line
 // of the parse; the line source is let go afterwards.
 void TChartBuilder::parseEnded() {
+    EndParse(TLineShifts(std::exchange(PendingShifts, {})));
+}
+
+void TChartBuilder::EndPlayedParse(const TLineShifts& shifts) {
+    PendingShifts.clear();
+    EndParse(shifts);
+}
+
+void TChartBuilder::EndParse(const TLineShifts& shifts) {
     Parsing = false;
-    ApplyPendingShifts();
+    if (!shifts.Empty()) {
+        for (std::size_t i = 0; i < Board.ChartCount(); ++i)
+            ForEachBlock(Board.Chart(i), [&](TNassiBlock& block) {
+                block.ShiftLine(shifts.DeltaAt(block.LineBase()));
+            });
+        RenameContinuationCharts(Board);
+    }
     FinishCharts(Board);
     Board.SetLineSource(nullptr);
     // The ids are needed no longer: their room goes too.
@@ -142,24 +158,18 @@ void TChartBuilder::ShiftLines(int fromLine, int delta) {
     RenameContinuationCharts(Board);
 }
 
-// A block gets the sum of the deltas of every shift from its line or above.
-void TChartBuilder::ApplyPendingShifts() {
-    if (PendingShifts.empty()) return;
-    std::sort(PendingShifts.begin(), PendingShifts.end());
-    std::vector<int> lines;
-    std::vector<int> sums;
+TLineShifts::TLineShifts(std::vector<std::pair<int, int>> shifts) {
+    std::sort(shifts.begin(), shifts.end());
     int sum = 0;
-    for (const auto& [line, delta] : PendingShifts) {
-        lines.push_back(line);
-        sums.push_back(sum += delta);
+    for (const auto& [line, delta] : shifts) {
+        Lines.push_back(line);
+        Sums.push_back(sum += delta);
     }
-    PendingShifts.clear();
-    for (std::size_t i = 0; i < Board.ChartCount(); ++i)
-        ForEachBlock(Board.Chart(i), [&](TNassiBlock& block) {
-            const auto after = std::upper_bound(lines.begin(), lines.end(), block.LineBase());
-            if (after != lines.begin()) block.ShiftLine(sums[after - lines.begin() - 1]);
-        });
-    RenameContinuationCharts(Board);
+}
+
+int TLineShifts::DeltaAt(int line) const {
+    const auto after = std::upper_bound(Lines.begin(), Lines.end(), line);
+    return after == Lines.begin() ? 0 : Sums[after - Lines.begin() - 1];
 }
 
 void TChartBuilder::DescribeNextChart(const std::string& text) {

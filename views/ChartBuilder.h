@@ -15,6 +15,21 @@
 class TChartBoard;
 class TNassiBlock;
 
+// The line shifts of a parse's comment-block pass, prepared once: a block
+// moves by the sum of the deltas of every shift from its line or above.
+class TLineShifts {
+  public:
+    // `shifts`: (first line, delta) in any order.
+    explicit TLineShifts(std::vector<std::pair<int, int>> shifts);
+    bool Empty() const { return Lines.empty(); }
+    // What a block that starts on `line` moves by.
+    int DeltaAt(int line) const;
+
+  private:
+    std::vector<int> Lines;
+    std::vector<int> Sums;
+};
+
 class TChartBuilder : public IChartSink {
   public:
     explicit TChartBuilder(TChartBoard& board) : Board(board) {}
@@ -38,6 +53,13 @@ class TChartBuilder : public IChartSink {
     void ShiftLines(int fromLine, int delta) override;
     void DescribeNextChart(const std::string& text) override;
 
+    // Ends a parse whose charts were played onto this board from a recording:
+    // as parseEnded, with the shifts of the whole parse, prepared once for
+    // all boards its charts are played onto.
+    void EndPlayedParse(const TLineShifts& shifts);
+    // The charts that stopped growing for their length so far.
+    std::size_t CutChartCount() const { return CutCharts.size(); }
+
   private:
     TNassiBlock* At(TChartBlockId id) const;
     TChartBlockId Remember(TNassiBlock& block);
@@ -46,8 +68,9 @@ class TChartBuilder : public IChartSink {
     bool Grows(TNassiBlock& block);
     TNassiBlock& MakeBlock(TChartBlockKind kind, TNassiBlock& parent);
 
-    // Applies the shifts recorded during the parse in one walk of the charts.
-    void ApplyPendingShifts();
+    // Applies the shifts of the parse in one walk of the charts, then
+    // finishes them (parseEnded).
+    void EndParse(const TLineShifts& shifts);
 
     TChartBoard& Board;
     std::vector<TNassiBlock*> Blocks;  // by id

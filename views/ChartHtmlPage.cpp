@@ -54,9 +54,8 @@ std::string SavePicture(TTempFactory& temps, const QImage& image) {
 
 }  // namespace
 
-std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
-                                        const QDateTime& generated, bool cgiMode,
-                                        const std::vector<std::string>& parseErrors) {
+std::vector<std::string> ChartHtmlHeading(const QDateTime& generated,
+                                          const std::vector<std::string>& parseErrors) {
     const QLocale locale;
     const std::string when = (locale.toString(generated.date(), QLocale::ShortFormat) + " " +
                               locale.toString(generated.time(), QLocale::LongFormat))
@@ -71,12 +70,25 @@ std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<T
             lines.push_back(HtmlEscape(error) + "<br>");
         lines.push_back("<hr>");
     }
-    for (const THtmlChart& chart : charts) {
-        const std::string image = SavePicture(temps, chart.Render());
-        lines.push_back("<b>" + HtmlEscape(chart.Name) + "</b><br>");
-        lines.push_back(HtmlEscape(chart.Description) + "<br>");
-        lines.push_back("<img src=\"" + ImageReference(image, cgiMode) + "\"><hr>");
-    }
+    return lines;
+}
+
+std::vector<std::string> ChartHtmlEntry(TTempFactory& temps, const std::string& name,
+                                        const std::string& description, const QImage& picture,
+                                        bool cgiMode) {
+    const std::string image = SavePicture(temps, picture);
+    return {"<b>" + HtmlEscape(name) + "</b><br>", HtmlEscape(description) + "<br>",
+            "<img src=\"" + ImageReference(image, cgiMode) + "\"><hr>"};
+}
+
+std::vector<std::string> ChartHtmlLines(TTempFactory& temps, const std::vector<THtmlChart>& charts,
+                                        const QDateTime& generated, bool cgiMode,
+                                        const std::vector<std::string>& parseErrors) {
+    std::vector<std::string> lines = ChartHtmlHeading(generated, parseErrors);
+    for (const THtmlChart& chart : charts)
+        for (std::string& line :
+             ChartHtmlEntry(temps, chart.Name, chart.Description, chart.Render(), cgiMode))
+            lines.push_back(std::move(line));
     return lines;
 }
 

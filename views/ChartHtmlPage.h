@@ -28,6 +28,15 @@ struct THtmlChart {
     std::function<QImage()> Render;
 };
 
+// The page's first lines: its heading, generated at `generated`, and the
+// parse's errors when there are any.
+std::vector<std::string> ChartHtmlHeading(const QDateTime& generated,
+                                          const std::vector<std::string>& parseErrors);
+// The lines of one chart, its picture written through `temps`.
+std::vector<std::string> ChartHtmlEntry(TTempFactory& temps, const std::string& name,
+                                        const std::string& description, const QImage& picture,
+                                        bool cgiMode);
+
 // The page's lines (without line ends) for `charts`, whose images are written
 // through `temps`; `generated` is the time shown in the second line;
 // `parseErrors` are the error lines of the parse that built the charts.

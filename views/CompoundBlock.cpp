@@ -109,7 +109,7 @@ void TCompoundBlock::ApplyWidth(int value) {
 
 bool TCompoundBlock::MovesAt(int width) const {
     return width < MinWidth() && Container() && !Items.empty() && !Moved &&
-           Board().ContinuationsAllowed() && Board().IndexOfName(ContinuationName(*this)) < 0;
+           Board().ContinuationsAllowed() && !Board().NameTaken(ContinuationName(*this));
 }
 
 int TCompoundBlock::MoveToContinuationChart(int width) {

@@ -15,7 +15,7 @@ std::int32_t PatternsDamaged = 0;
 
 namespace {
 
-using TTokens = std::vector<std::pair<std::string, int>>;
+using TPosition = TPatternTokenList::TPosition;
 
 // "@1" to "@9"; a lone "@" is Pascal's address operator.
 bool IsPlaceholder(const std::string& token) {
@@ -32,13 +32,13 @@ bool IsNameStart(char ch) {
 }
 
 // An identifier or a literal of the code, which a placeholder may stand for.
-bool IsIdentifierOrLiteral(const std::string& token) {
+bool IsIdentifierOrLiteral(std::string_view token) {
     return !token.empty() && IsWordStart(token[0]);
 }
 
 // True when `code` is one of the alternatives of `ruleToken` (without regard to
 // case); `alternative` is then that alternative as the rule writes it.
-bool MatchAlternative(const std::string& ruleToken, const std::string& code,
+bool MatchAlternative(const std::string& ruleToken, std::string_view code,
                       std::string& alternative) {
     for (std::size_t start = 0;;) {
         std::size_t bar = ruleToken.find('|', start);
@@ -80,7 +80,7 @@ class TPatternText {
 // One rule matched against one routine.
 class TRuleMatch {
   public:
-    TRuleMatch(const std::string& file, const TTokens& code) : File(file), Code(code) {}
+    TRuleMatch(const std::string& file, const TPatternTokenList& code) : File(file), Code(code) {}
 
     void Run(const std::string& rule, std::vector<std::string>& results) {
         const int words = SplitRule(rule, Rule);
@@ -113,11 +113,11 @@ class TRuleMatch {
     };
 
     const std::string& File;
-    const TTokens& Code;
+    const TPatternTokenList& Code;
     std::vector<std::string> Rule;
     std::map<char, std::string> Values;  // placeholder digit -> bound code token
     char Digit = '0';
-    std::size_t Position = 0;  // the next code token to examine
+    TPosition Position;  // the next code token to examine
     int Missing = 0;
     int Matched = 0;
     TBacktrackPoint Backtrack;
@@ -128,11 +128,13 @@ class TRuleMatch {
     // A placeholder at rule token `i` may take code token `j` only when a
     // neighbouring rule token that is no placeholder equals the neighbouring
     // code token exactly.
-    bool Anchored(std::size_t i, std::size_t j) const {
-        if (i + 1 < Rule.size() && !IsPlaceholder(Rule[i + 1]) && j + 1 < Code.size() &&
-            Rule[i + 1] == Code[j + 1].first)
+    bool Anchored(std::size_t i, const TPosition& at) const {
+        std::string_view neighbour;
+        if (i + 1 < Rule.size() && !IsPlaceholder(Rule[i + 1]) && Code.Following(at, neighbour) &&
+            Rule[i + 1] == neighbour)
             return true;
-        return i > 0 && j > 0 && !IsPlaceholder(Rule[i - 1]) && Rule[i - 1] == Code[j - 1].first;
+        return i > 0 && !IsPlaceholder(Rule[i - 1]) && Code.Before(at, neighbour) &&
+               Rule[i - 1] == neighbour;
     }
 
     // Matches rule token `i`; returns the index of the rule token to match next.
@@ -142,14 +144,15 @@ class TRuleMatch {
         if (placeholder) Digit = t.size() == 2 ? t[1] : '0';
         bool counted = false;
         std::string shown = t;
-        for (std::size_t j = Position; j < Code.size(); ++j) {
-            const std::string& c = Code[j].first;
-            LastLine = Code[j].second;
+        TPatternTokenList::TToken token;
+        for (TPosition at = Position, next; Code.Read(at, token, next); at = next) {
+            const std::string_view c = token.Text;
+            LastLine = token.Line;
             if (i == 0) FirstLine = LastLine;
             if (placeholder && IsIdentifierOrLiteral(c)) {
-                if (!Anchored(i, j)) continue;
-                counted = Bind(t, c, Code[j].second, i);
-                Position = j + 1;
+                if (!Anchored(i, at)) continue;
+                counted = Bind(t, c, token.Line, i);
+                Position = next;
                 break;
             }
             std::string alternative;
@@ -162,14 +165,14 @@ class TRuleMatch {
                 Matched = Backtrack.Matched;
                 Pattern = Backtrack.Pattern;
                 Problems.resize(Backtrack.Problems);
-                Position = j + 1;
+                Position = next;
                 return Backtrack.Token;
             }
             if (isAlternative) {
                 counted = true;
                 shown = alternative;
                 if (!alternative.empty() && IsWordStart(alternative[0])) ++Matched;
-                Position = j + 1;
+                Position = next;
                 break;
             }
         }
@@ -182,7 +185,7 @@ class TRuleMatch {
     }
 
     // Binds or checks the placeholder `t` against code token `c`; true when it counts.
-    bool Bind(const std::string& t, const std::string& c, int line, std::size_t i) {
+    bool Bind(const std::string& t, std::string_view c, int line, std::size_t i) {
         std::string& value = Values[Digit];
         if (value.empty()) {
             value = c;
@@ -191,7 +194,7 @@ class TRuleMatch {
         }
         if (LowerCase(value) == LowerCase(c)) return true;
         Problems.push_back(File + ", line " + Padded(line) + ", expected " + t + "=\"" + value +
-                           "\", but got \"" + c + "\"");
+                           "\", but got \"" + std::string(c) + "\"");
         return false;
     }
 };
@@ -260,7 +263,7 @@ void DumpPatternStatistic(std::vector<std::string>& lines) {
                     std::to_string(PatternsDamaged) + " were damaged ---");
 }
 
-void TCodePatterns::CheckAllRules(const std::string& displayFile, const TTokens& tokens,
+void TCodePatterns::CheckAllRules(const std::string& displayFile, const TPatternTokenList& tokens,
                                   std::vector<std::string>& results) {
     NoteLastAction("CheckAllRules " + displayFile);
     for (const std::string& rule : EnabledRules)

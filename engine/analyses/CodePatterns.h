@@ -42,7 +42,6 @@ class TCodePatterns : public ICodePatterns {
     // one routine once, in lower case, with its output line; a ";" also where
     // a statement ends without one) and adds the report of every incomplete
     // pattern to `results`.
-    void CheckAllRules(const std::string& displayFile,
-                       const std::vector<std::pair<std::string, int>>& tokens,
+    void CheckAllRules(const std::string& displayFile, const TPatternTokenList& tokens,
                        std::vector<std::string>& results) override;
 };

@@ -1,5 +1,7 @@
 #include "engine/grammar/GrammarReplay.h"
 
+#include <iterator>
+
 #include "engine/PasPPrint.h"
 
 TGrammarReplay::TGrammarReplay(TPasPPrint& engine, TGrammarState& state)
@@ -13,7 +15,31 @@ TGrammarReplay::TGrammarReplay(TPasPPrint& engine, TGrammarState& state)
       Start(Capture()) {}
 
 TGrammarReplay::~TGrammarReplay() {
+    PutResultsBack(true);
     Unmute();
+}
+
+namespace {
+
+// `kept` and after it what `list` holds now, in `list`.
+template <class T>
+void Rejoin(std::vector<T>& kept, std::vector<T>& list, bool withSecondPass) {
+    if (withSecondPass)
+        kept.insert(kept.end(), std::make_move_iterator(list.begin()),
+                    std::make_move_iterator(list.end()));
+    list = std::move(kept);
+    kept.clear();
+}
+
+}  // namespace
+
+void TGrammarReplay::PutResultsBack(bool withSecondPass) {
+    if (!ResultsAside) return;
+    ResultsAside = false;
+    Rejoin(FirstPassResults.ScopeResults, Engine.ScopeResults, withSecondPass);
+    Rejoin(FirstPassResults.TableUsage, Engine.TableUsage, withSecondPass);
+    Rejoin(FirstPassResults.LearnedSpellings, Engine.LearnedSpellings, withSecondPass);
+    Engine.PatternTokens.Pause(PatternTokensPaused);
 }
 
 TGrammarReplay::TOutcome TGrammarReplay::Capture() const {
@@ -24,11 +50,7 @@ TGrammarReplay::TOutcome TGrammarReplay::Capture() const {
             writer.CommentCount,
             writer.ConditionalCount,
             Engine.BranchCounter,
-            Engine.BranchNameRecord,
-            Engine.PatternTokens,
-            Engine.ScopeResults,
-            Engine.TableUsage,
-            Engine.LearnedSpellings};
+            Engine.BranchNameRecord};
 }
 
 bool TGrammarReplay::Possible() const {
@@ -41,6 +63,14 @@ bool TGrammarReplay::Possible() const {
 
 void TGrammarReplay::Rewind() {
     AfterFirstPass = Capture();
+    FirstPassResults = {std::move(Engine.ScopeResults), std::move(Engine.TableUsage),
+                        std::move(Engine.LearnedSpellings)};
+    Engine.ScopeResults.clear();
+    Engine.TableUsage.clear();
+    Engine.LearnedSpellings.clear();
+    PatternTokensPaused = Engine.PatternTokens.IsPaused();
+    Engine.PatternTokens.Pause(true);
+    ResultsAside = true;
     Engine.Writer.RestoreState(Writer);
     Engine.Scanner.RestoreReadingState(*Reading);
     State = Start.Grammar;
@@ -58,10 +88,7 @@ void TGrammarReplay::Finish() {
     writer.ConditionalCount = AfterFirstPass.ConditionalCount;
     Engine.BranchCounter = AfterFirstPass.BranchCounter;
     Engine.BranchNameRecord = AfterFirstPass.BranchNameRecord;
-    Engine.PatternTokens = AfterFirstPass.PatternTokens;
-    Engine.ScopeResults = AfterFirstPass.ScopeResults;
-    Engine.TableUsage = AfterFirstPass.TableUsage;
-    Engine.LearnedSpellings = AfterFirstPass.LearnedSpellings;
+    PutResultsBack(false);
     Unmute();
 }
 

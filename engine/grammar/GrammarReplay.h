@@ -8,7 +8,9 @@
 // to the start and mutes every host (warning list, call graph, charts, symbol
 // tree, patterns, table usage, metrics) for pass 2; Finish() after pass 2 puts
 // back the counters, results and branch numbers that pass 1 left, so nothing
-// is counted or reported twice. The destructor unmutes in every case.
+// is counted or reported twice. The destructor unmutes in every case. The
+// result lists, which grow with the unit, are moved aside for pass 2 rather
+// than copied, and no pattern token is added during pass 2.
 
 #include <cstddef>
 #include <memory>
@@ -43,11 +45,15 @@ class TGrammarReplay {
         int ErrorCount = 0, Checksum = 0, CommentCount = 0, ConditionalCount = 0;
         int BranchCounter = 0;
         std::string BranchNameRecord;
-        std::vector<std::pair<std::string, int>> PatternTokens;
+    };
+    // The lists pass 1 added to, kept aside while pass 2 runs.
+    struct TResults {
         std::vector<std::string> ScopeResults, TableUsage;
         std::vector<std::pair<std::string, std::string>> LearnedSpellings;
     };
     TOutcome Capture() const;
+    // Puts the kept lists back; `withSecondPass`: what pass 2 added stays after them.
+    void PutResultsBack(bool withSecondPass);
     void Mute();
     void Unmute();
     // Exchanges the engine's hosts with the ones kept here (null while not muted).
@@ -61,6 +67,9 @@ class TGrammarReplay {
     int ScannerLevel;
     bool FormattingOff;
     TOutcome Start, AfterFirstPass;
+    TResults FirstPassResults;
+    bool ResultsAside = false;
+    bool PatternTokensPaused = false;
     bool Muted = false;
     // The hosts while muted.
     IWarningList* WarningListbox = nullptr;

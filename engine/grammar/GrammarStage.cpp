@@ -185,9 +185,9 @@ void TGrammarStage::WriteLeadingComments() {
 }
 
 void TGrammarStage::AddStatementEndPatternToken() {
-    std::vector<TLineText>& tokens = Engine.PatternTokens;
-    if (!Acting(tia_checkscope) || PeekIs(";") || tokens.empty()) return;
-    tokens.emplace_back(";", tokens.back().second);
+    TPatternTokenList& tokens = Engine.PatternTokens;
+    if (!Acting(tia_checkscope) || PeekIs(";") || tokens.Empty()) return;
+    tokens.Add(";", tokens.LastLine());
 }
 
 std::string_view TGrammarStage::TextSince(std::size_t position) const {

@@ -16,7 +16,8 @@ namespace {
 
 const TGrammarWordSet kDirectives{
     " external pascal safecall abstract far stdcall assembler forward index virtual cdecl message "
-    "name dispid near dynamic register export override overload reintroduce resident varargs "};
+    "name dispid near dynamic register export override overload reintroduce resident varargs "
+    "nostackframe noreturn "};
 // Words that go on the line of an end comment: no line ends before them.
 const TGrammarWordSet kContinuingWords{" else except finally until "};
 // Words of kSectionEnds that start a statement inside a body.
@@ -268,7 +269,7 @@ void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinit
         for (std::size_t i = 0; i < State.HeadingParameters.size(); ++i)
             Probes().AddTracedParameter(State.HeadingParameters[i], State.HeadingParameterTypes[i]);
     }
-    Engine.PatternTokens.clear();
+    Engine.PatternTokens.Clear();
     const int bodyLine = W.OutputLine;
     const std::size_t bodyStart = OutputPosition();
     const int pairLines = State.InsertedPairLines;
@@ -588,13 +589,26 @@ const std::vector<std::string>& TRoutineGrammar::SourceFolder() const {
 // Below the parsed file's folder (for a project file its bare file name there
 // too), then along the library search path; never in the program's working
 // folder, which says nothing about where a user's sources are.
+// A bare unit name stands for "name.pp" or "name.pas", looked for in that
+// order in each folder as the compiler does.
 std::string TRoutineGrammar::ResolveUnitSource(const std::string& entry) const {
     const std::string name = UnitFileName(entry);
+    std::vector<std::string> names{name};
+    if (!HasExtension(UnquotedString(entry)))
+        names.insert(names.begin(), name.substr(0, name.size() - 4) + ".pp");
+    const auto find = [&](const std::vector<std::string>& folders, bool bare) {
+        for (const std::string& folder : folders)
+            for (const std::string& each : names) {
+                const std::string wanted = bare ? fs::path(each).filename().string() : each;
+                std::string found = FindFileInFolders(wanted, {folder}, S.Folders);
+                if (!found.empty()) return found;
+            }
+        return std::string();
+    };
     const std::vector<std::string>& sourceFolder = SourceFolder();
-    std::string found = FindFileInFolders(name, sourceFolder, S.Folders);
-    if (found.empty() && Engine.ParsingProjectFile)
-        found = FindFileInFolders(fs::path(name).filename().string(), sourceFolder, S.Folders);
-    if (found.empty()) found = FindFileInFolders(name, SearchPathFolders(LibPath), S.Folders);
+    std::string found = find(sourceFolder, false);
+    if (found.empty() && Engine.ParsingProjectFile) found = find(sourceFolder, true);
+    if (found.empty()) found = find(SearchPathFolders(LibPath), false);
     return found;
 }
 

@@ -611,12 +611,17 @@ void TStatementGrammar::ParseFor(TChartBlockId chart) {
     ++State.Complexity;
     if (Acting(tia_checkscope)) Symbols().MarkUsed(Peek());
     const std::string variable = G.Expressions.ParseQualifiedIdent();
-    G.Expressions.ReadAssignment();
-    G.Expressions.ParseExpression();
-    if (PeekIn(" to downto ")) {
-        Keyword();
+    if (PeekIs("in")) {
+        // for ... in: the loop runs over the elements of a collection.
+        Keyword("in");
     } else {
-        W.ReportError("!\"to\" or \"downto\" expected!");
+        G.Expressions.ReadAssignment();
+        G.Expressions.ParseExpression();
+        if (PeekIn(" to downto ")) {
+            Keyword();
+        } else {
+            W.ReportError("!\"to\" or \"downto\" expected!");
+        }
     }
     G.Expressions.ParseExpression();
     Keyword("do");

@@ -638,9 +638,8 @@ void TOutputWriter::RecordPatternToken() {
     if (Engine.InstrumentAction != tia_checkscope) return;
     // The whole text: the lower-case copy of the token is cut at the short
     // string length, and a placeholder may stand for a long string literal.
-    Engine.PatternTokens.emplace_back(LowerCase(CurrentToken), PatternLinesOfSource
-                                                                   ? Engine.Scanner.CurrentLine()
-                                                                   : OutputLine + 1);
+    Engine.PatternTokens.Add(CurrentToken,
+                             PatternLinesOfSource ? Engine.Scanner.CurrentLine() : OutputLine + 1);
 }
 
 bool TOutputWriter::PlaceNextComment() {

@@ -21,6 +21,7 @@ void TRequestMessages::Fail(TStartOutcome outcome) {
 }
 
 QString TRequestMessages::Answer(const QString& result) const {
+    if (texts_.isEmpty()) return result;
     QStringList lines = texts_;
     if (!result.isEmpty()) lines.prepend(result);
     return lines.join('\n');

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "engine/LargePages.h"
@@ -59,6 +62,27 @@
 namespace {
 
 QPointer<TFrmMainWickamNormal> mainWindow;
+
+// The characters of a request's answer that its line in the monitor log shows.
+constexpr qsizetype kLoggedAnswerLength = 1000;
+
+// The lines of `lists` one after another, joined by line breaks; a line
+// break goes only between text, so empty lines before the first text vanish.
+// The text is sized once: a scope check's findings may run to many MB.
+std::string JoinedLines(std::initializer_list<const std::vector<std::string>*> lists) {
+    std::size_t size = 0;
+    for (const std::vector<std::string>* lines : lists)
+        for (const std::string& line : *lines)
+            size += line.size() + 1;
+    std::string joined;
+    joined.reserve(size);
+    for (const std::vector<std::string>* lines : lists)
+        for (const std::string& line : *lines) {
+            if (!joined.empty()) joined += '\n';
+            joined += line;
+        }
+    return joined;
+}
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -312,19 +336,21 @@ std::string TFrmMainWickamNormal::CarryOutOnRequestFile(TShellCommand command,
     if (action == tia_instrument && ProjectWindow)
         PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
     if (const auto failure = ParseRequestFile(fileName, action, false)) return *failure;
-    std::vector<std::string> findings;
     if (action == tia_checkscope) {
-        findings = PasPPrint1.ScopeResults;
-        DumpPatternStatistic(findings);
-        if (findings.empty()) return Texts->GetText("@noscope").toStdString();
-    } else if (action == tia_dbreport) {
-        findings = PasPPrint1.TableUsage;
-        if (findings.empty()) return Texts->GetText("@notable").toStdString();
+        // The findings, then the pattern statistic, go into the answer
+        // without a copy of their list; a server without a display shows no
+        // scope report, so they go once the answer is made.
+        std::vector<std::string> statistic;
+        DumpPatternStatistic(statistic);
+        std::string answer = JoinedLines({&PasPPrint1.ScopeResults, &statistic});
+        if (!WindowsCanBeSeen()) std::vector<std::string>().swap(PasPPrint1.ScopeResults);
+        return answer;
     }
-    std::string answer;
-    for (const std::string& line : findings)
-        answer += (answer.empty() ? "" : "\n") + line;
-    return answer;
+    if (action == tia_dbreport) {
+        if (PasPPrint1.TableUsage.empty()) return Texts->GetText("@notable").toStdString();
+        return JoinedLines({&PasPPrint1.TableUsage});
+    }
+    return {};
 }
 
 std::optional<std::string> TFrmMainWickamNormal::Declines(TShellCommand command) {
@@ -496,9 +522,16 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
     FreeUnshownCharts();
     PasPPrint1.ReleaseParseRecords();
     ReturnFreeHeapMemory();
-    const QString answer = messages.Answer(text(result));
-    MonitorLog("Done: " + (answer.isEmpty() ? QString() : answer + ", ") +
+    // A result of many MB (a scope check's findings) is held once, as the
+    // answer; the log keeps its start, as it keeps up to a hundred lines.
+    const QString answer = messages.Answer(text(std::exchange(result, {})));
+    const QString logged = answer.size() > kLoggedAnswerLength
+                               ? answer.left(kLoggedAnswerLength) + QString::fromUtf8("…")
+                               : answer;
+    MonitorLog("Done: " + (logged.isEmpty() ? QString() : logged + ", ") +
                QString::fromUtf8(commandLine));
+    // The answer's own buffers go once it is sent, after this returns.
+    QTimer::singleShot(0, this, [] { ReturnFreeHeapMemory(); });
     if (CgiMode) SelfUpdateAfterRequest();
     return {int(messages.Outcome()), answer};
 }

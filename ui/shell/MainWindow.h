@@ -232,8 +232,10 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     void AfterDBTableOverview();
     // The structure charts of `fileName` into a renewed chart window; true when
     // the parse wrote its output. Without `charted` the file is parsed as for
-    // its charts, but none is built and the chart window is freed.
-    bool GenerateNassisForFile(const std::string& fileName, bool charted = true);
+    // its charts, but none is built and the chart window is freed. With
+    // `recording` the chart calls go there instead of the chart window.
+    bool GenerateNassisForFile(const std::string& fileName, bool charted = true,
+                               IChartSink* recording = nullptr);
     // Reports > Nassi Charts, "-s": the charts of the active file (in server
     // mode of `requestFile`), without a new parse while the chart window shows
     // the file unchanged.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include <QAction>
 #include <QFileInfo>
@@ -22,10 +23,14 @@
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowHelpers.h"
+#include "views/ChartRecording.h"
 
 using mainwindow::text;
 
 namespace {
+
+// The bytes of the scope-check page written to its file at a time.
+constexpr std::size_t kPagePiece = 256 * 1024;
 
 // The last modification of `file`, in ms since the epoch.
 qint64 ageOf(const QString& file) {
@@ -178,7 +183,8 @@ void TFrmMainWickamNormal::LearnIdentifiers1Click() {
         LearnCasesDialog->ShowLearned(learned);
 }
 
-bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bool charted) {
+bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bool charted,
+                                                 IChartSink* recording) {
     NoteLastAction("GenerateNassisForFile");
     const TBusyScope busy(EngineBusy);
     FrmErrors()->clear();
@@ -186,7 +192,7 @@ bool TFrmMainWickamNormal::GenerateNassisForFile(const std::string& fileName, bo
     PasPPrint1.InstrumentAction = tia_structo;
     PasPPrint1.WarningListbox = &FrmErrors()->warningList();
     if (!charted) StructureCharts->FreeCharts();
-    PasPPrint1.Charts = charted ? &StructureCharts->Renew() : nullptr;
+    PasPPrint1.Charts = recording ? recording : charted ? &StructureCharts->Renew() : nullptr;
     const struct TDetach {
         TPasPPrint& Engine;
         ~TDetach() { Engine.Charts = nullptr; }
@@ -244,7 +250,10 @@ qint64 TFrmMainWickamNormal::ClkFrmStructos(const std::string& requestFile, bool
 
 std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
     NoteLastAction("NassiHtmlReport");
-    GenerateNassisForFile(fileName);
+    // The parse keeps its chart calls, not its charts: the page builds and
+    // writes one chart at a time.
+    const std::unique_ptr<TChartRecording> recording = StructureCharts->NewRecording();
+    GenerateNassisForFile(fileName, true, recording.get());
     // The error list holds only what kept the parse from being whole, as the
     // chart window's own check (PrepareChartsOf) takes it.
     std::vector<std::string> parseErrors;
@@ -252,7 +261,7 @@ std::string TFrmMainWickamNormal::NassiHtmlReport(const std::string& fileName) {
         parseErrors.push_back(FrmErrors()->LBErrors->item(row)->text().toStdString());
     // The page and its pictures show the source: no more open than it is.
     const TPermissionCeiling permissions(fileName);
-    return StructureCharts->WriteHtmlPage(parseErrors);
+    return StructureCharts->WriteHtmlPage(*recording, parseErrors);
 }
 
 void TFrmMainWickamNormal::ShowChartsOf(const std::string& file, const std::string& routine) {
@@ -307,17 +316,31 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
             return error.what();
         }
     }
-    std::string html;
-    if (!parsed) {
-        html = "<b>The source text contain one or more syntactical errors.</b>\n";
-    } else {
-        html = "<b>Results of \"Scope Check\"</b><br>\n";
-        if (PasPPrint1.ScopeResults.empty()) html += "No errors or anomalies were found.\n";
-        for (const std::string& line : PasPPrint1.ScopeResults)
-            html += HtmlEscape(line) + "<br>\n";
-    }
+    // The page goes into its file in pieces: the findings of a large unit
+    // make it many MB.
     const std::string htmlFile = TempFactory.TempFile(".html");
     const TPermissionCeiling permissions(fileName);
-    SafeWriteFile(htmlFile, html);
+    TSafeFileWriter page(htmlFile);
+    std::string piece;
+    const auto put = [&](std::string_view text) {
+        piece += text;
+        if (piece.size() < kPagePiece) return;
+        page.Write(piece);
+        piece.clear();
+    };
+    if (!parsed) {
+        put("<b>The source text contain one or more syntactical errors.</b>\n");
+    } else {
+        put("<b>Results of \"Scope Check\"</b><br>\n");
+        if (PasPPrint1.ScopeResults.empty()) put("No errors or anomalies were found.\n");
+        for (const std::string& line : PasPPrint1.ScopeResults) {
+            put(HtmlEscape(line));
+            put("<br>\n");
+        }
+    }
+    page.Write(piece);
+    page.Commit();
+    // A server without a display shows no scope report.
+    if (ServerMode && !WindowsCanBeSeen()) std::vector<std::string>().swap(PasPPrint1.ScopeResults);
     return htmlFile;
 }

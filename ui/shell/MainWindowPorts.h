@@ -4,6 +4,7 @@
 // while a port is empty, the commands that need it stay disabled and their
 // command-line options answer "not available yet". Tests attach fakes.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QString>
 
 class QWidget;
+class TChartRecording;
 
 #include "engine/EngineHost.h"
 #include "ui/database/TableUsageView.h"
@@ -162,10 +164,16 @@ class IStructureChartWindow {
     virtual void ShowReport() = 0;
     // Closes the window and frees its charts (a project opens, Close All).
     virtual void FreeCharts() = 0;
-    // Writes the charts as an HTML page, the window 640 pixels wide, with the
-    // parse's error lines (if any) above them; returns its file name. Throws
-    // std::runtime_error naming a file it cannot write.
-    virtual std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) = 0;
+    // Frees the charts shown so far and answers an empty recording of the
+    // chart calls that the engine makes next, laid out as the window lays
+    // out its charts; used while the window lives.
+    virtual std::unique_ptr<TChartRecording> NewRecording() = 0;
+    // Writes the charts that `recording` holds the calls of as an HTML page,
+    // drawn 640 pixels wide at most, with the parse's error lines (if any)
+    // above them; returns its file name. Throws std::runtime_error naming a
+    // file it cannot write.
+    virtual std::string WriteHtmlPage(const TChartRecording& recording,
+                                      const std::vector<std::string>& parseErrors) = 0;
 };
 
 // The learn dialog (TFrmLearnCases): the identifier spellings a format met

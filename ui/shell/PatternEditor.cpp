@@ -319,8 +319,8 @@ void TFrmDefinePatterns::Create() {
         return;
     }
     std::vector<std::string> tokens;
-    for (const TLineText& token : PasPPrint1.PatternTokens)
-        tokens.push_back(token.first);
+    for (const auto& [token, line] : PasPPrint1.PatternTokens.Tokens())
+        tokens.push_back(token);
     MemoRule->setPlainText(text(CreatedRule(tokens, SampleCode->text().toStdString())));
 }
 

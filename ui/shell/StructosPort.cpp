@@ -3,6 +3,7 @@
 #include "engine/Utilities.h"
 #include "ui/views/StructosWindow.h"
 #include "views/ChartBuilder.h"
+#include "views/ChartRecording.h"
 
 IChartSink& TStructosPort::Renew() {
     FrmStructos_Free();
@@ -56,10 +57,18 @@ void TStructosPort::FreeCharts() {
     Age = -1;
 }
 
-std::string TStructosPort::WriteHtmlPage(const std::vector<std::string>& parseErrors) {
+// The page is laid out in a new window, as a parse for the window lays out
+// its charts.
+std::unique_ptr<TChartRecording> TStructosPort::NewRecording() {
+    Renew();
+    return FrmStructos()->NewChartRecording();
+}
+
+std::string TStructosPort::WriteHtmlPage(const TChartRecording& recording,
+                                         const std::vector<std::string>& parseErrors) {
     TFrmStructos* window = FrmStructos();
     window->resize(640, window->height());
-    return window->CreateHTMLReport(parseErrors);
+    return window->CreateHTMLReport(recording, parseErrors);
 }
 
 void TStructosPort::SetSourceView(ISourceLineView* source) {

@@ -25,7 +25,9 @@ class TStructosPort : public IStructureChartWindow {
     QWidget* MadeChartWindow() override;
     void FreeCharts() override;
     void ShowReport() override;
-    std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) override;
+    std::unique_ptr<TChartRecording> NewRecording() override;
+    std::string WriteHtmlPage(const TChartRecording& recording,
+                              const std::vector<std::string>& parseErrors) override;
 
     // The source viewer's line selection and the profile lookup (not owned;
     // null detaches), for the window shown now and every later one.

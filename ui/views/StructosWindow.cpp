@@ -40,7 +40,9 @@
 #include "views/ChartBuilder.h"
 #include "views/ChartHtmlPage.h"
 #include "views/ChartImage.h"
+#include "views/ChartPagePlayback.h"
 #include "views/ChartPainter.h"
+#include "views/ChartRecording.h"
 #include "views/ChartTree.h"
 #include "views/CompoundBlock.h"
 #include "views/QtChartCanvas.h"
@@ -419,6 +421,22 @@ std::string TFrmStructos::CreateHTMLReport(const std::vector<std::string>& parse
     }
     return WriteChartHtmlPage(TempFactory, charts, QDateTime::currentDateTime(), CgiMode,
                               parseErrors);
+}
+
+std::unique_ptr<TChartRecording> TFrmStructos::NewChartRecording() {
+    return std::make_unique<TChartRecording>(
+        [this] { return std::make_unique<TQtChartCanvas>(Canvas->Font(), PaintBox1); },
+        ChartBoard->ClientWidth());
+}
+
+std::string TFrmStructos::CreateHTMLReport(const TChartRecording& recording,
+                                           const std::vector<std::string>& parseErrors) {
+    NoteLastAction("TFrmStructos.CreateHTMLReport (recorded)");
+    const TChartPlayback playback{[this](TCompoundBlock& root) {
+        return RenderChartToImage(root, Canvas->Font(), *Branches);
+    }};
+    return WritePlayedChartHtmlPage(TempFactory, recording, playback, QDateTime::currentDateTime(),
+                                    CgiMode, parseErrors);
 }
 
 void TFrmStructos::tbHTML() {

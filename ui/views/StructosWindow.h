@@ -26,6 +26,7 @@ class QComboBox;
 class QScrollArea;
 class QToolButton;
 class TChartBoard;
+class TChartRecording;
 class TChartBuilder;
 class TFormTexts;
 class TQtChartCanvas;
@@ -65,6 +66,13 @@ class TFrmStructos : public TFrmChildWin {
     // Writes the HTML page of all charts, `parseErrors` above them; returns
     // its name. Throws std::runtime_error naming a file that cannot be written.
     std::string CreateHTMLReport(const std::vector<std::string>& parseErrors = {});
+    // A recording of a parse's chart calls whose charts are measured as this
+    // window measures its charts, at the width they start at.
+    std::unique_ptr<TChartRecording> NewChartRecording();
+    // The page of the charts that `recording` holds the calls of, built on
+    // this window's canvas a chart at a time (the window's own charts stay).
+    std::string CreateHTMLReport(const TChartRecording& recording,
+                                 const std::vector<std::string>& parseErrors);
     // Prints the shown chart on `printer` (one page); false when the printer
     // (or PDF file) could not be started.
     bool PrintCurrent(class QPrinter& printer);

@@ -219,7 +219,8 @@ void TFrmUMLGraph::preparePopup() {
         return;
     }
     const QString file = QFileInfo(QString::fromStdString(selected.front()->FileName)).fileName();
-    FilenameItem->setText(file.isEmpty() ? "-?-" : file);
+    // The name as it is: an "&" in it marks no key.
+    FilenameItem->setText(file.isEmpty() ? "-?-" : QString(file).replace('&', "&&"));
 }
 
 void TFrmUMLGraph::FilenameItemClick() {

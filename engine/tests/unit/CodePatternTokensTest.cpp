@@ -23,9 +23,9 @@ using TTokens = std::vector<std::pair<std::string, int>>;
 // Keeps the tokens of every routine and matches them as the engine would.
 class TRecordingPatterns : public ICodePatterns {
   public:
-    void CheckAllRules(const std::string& displayFile, const TTokens& tokens,
+    void CheckAllRules(const std::string& displayFile, const TPatternTokenList& tokens,
                        std::vector<std::string>& results) override {
-        Routines.push_back(tokens);
+        Routines.push_back(tokens.Tokens());
         TCodePatterns().CheckAllRules(displayFile, tokens, results);
     }
     std::vector<TTokens> Routines;

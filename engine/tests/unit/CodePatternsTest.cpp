@@ -8,7 +8,7 @@
 
 namespace {
 
-using TTokens = std::vector<std::pair<std::string, int>>;
+using TTokens = TPatternTokenList;
 
 // Tokens of one routine, all on line `line` unless a token is followed by "\n".
 TTokens Code(const std::vector<std::string>& words, int line = 10) {
@@ -18,7 +18,7 @@ TTokens Code(const std::vector<std::string>& words, int line = 10) {
             ++line;
             continue;
         }
-        tokens.emplace_back(word, line);
+        tokens.Add(word, line);
     }
     return tokens;
 }

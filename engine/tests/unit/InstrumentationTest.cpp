@@ -132,6 +132,22 @@ TEST(Instrumentation, ProbeTexts) {
          "unit u;\ninterface\nuses Classes, _Instr_, SysUtils;\nimplementation\nend.\n",
          {tia_instrument, 0, 0},
          "unit u;\n\ninterface\n\nuses\n  _Instr_, Classes, SysUtils;\n\nimplementation\n\nend.\n"},
+        {"a for-in loop's body is a block of its own",
+         kUnitHead + "procedure A(const L: array of Integer);\nvar\n  V: Integer;\nbegin\n"
+                     "  for V in L do s := s + V;\nend;\nend.\n",
+         {tia_instrument, 0, 0},
+         "unit u;\n\ninterface\n\nimplementation\n\nuses\n  _Instr_;\n\n"
+         "procedure A(const L: array of Integer);\nvar\n  V: Integer;\nbegin\n  __i_ (1);\n"
+         "  for V in L do\n  begin\n    __i_ (2);\n    s := s + V\n    ;__e_ (2);\n  end\n"
+         "  ;__e_ (1);\nend;\n\n\nend.\n"},
+        {"an assembler routine without a stack frame gets no probe",
+         kUnitHead + "function M(a: Int64): Int64; assembler; nostackframe;\nasm\n"
+                     "  movq %rdi, %rax\nend;\nprocedure B;\nbegin\nend;\nend.\n",
+         {tia_instrument, 0, 0},
+         "unit u;\n\ninterface\n\nimplementation\n\nuses\n  _Instr_;\n\n"
+         "function M(a: Int64): Int64;\n  assembler; nostackframe;\nasm\n  movq    "
+         "%rdi,%rax\nend;\n"
+         "\n\nprocedure B;\nbegin\n  __i_ (1);\n  ;__e_ (1);\nend;\n\n\nend.\n"},
         {"post-mortem calls carry the routine's own parameters only",
          "unit u;\ninterface\nprocedure P(a: Integer);\nimplementation\n"
          "procedure T.M(s: string; b: Boolean; w: PChar; r: TRect; c: array of Integer);\n"

@@ -318,7 +318,7 @@ TEST_F(WriterState, UnderScopeCheckTheErrorRoutineAddsNoPatternToken) {
     Writer.ReportError("do");
     Writer.ReportError("!bad");
     EXPECT_EQ(Writer.ErrorCount, 2);
-    EXPECT_TRUE(Engine.PatternTokens.empty());
+    EXPECT_TRUE(Engine.PatternTokens.Empty());
 }
 
 TEST_F(WriterState, ResourceDirectivesNameTheFileBeingRead) {

@@ -76,9 +76,7 @@ class TempFactoryTest : public ::testing::Test {
                   fs::perms::owner_read | fs::perms::owner_write);
     }
 
-    std::vector<std::string> Listed() const {
-        return {Factory.Files().begin(), Factory.Files().end()};
-    }
+    std::vector<std::string> Listed() const { return Factory.Files(); }
 
     fs::path Folder;
     std::optional<std::string> SavedTmpdir;

@@ -148,8 +148,8 @@ std::string PascalUnitInput() {
 const TRealProgram kPrograms[] = {
     {"fcl-json", "j2y.pp", "{in} {out}", JsonInput},
     {"fcl-image", "imgconv.pp", "B {in} P {out}", BitmapInput},
-    // Units the engine cannot all instrument: the runtime unit then comes
-    // after SysUtils and Classes.
+    // Units named without their files and kept as ".pp" files, not all of
+    // which the engine instruments.
     {"fcl-passrc", "pasrewrite.pp", "-i {in} -o {out} --no-implementation", PascalUnitInput},
 };
 

@@ -154,6 +154,15 @@ TEST_F(ProjectFilesTest, UpdateDprEntryRewritesTheFileAndTheRow) {
     EXPECT_TRUE(problems.empty());
 }
 
+TEST_F(ProjectFilesTest, AnEntryWithoutItsFileGetsTheUnitsNewFile) {
+    WriteBytes(Old("p.dpr"), "program p;\nuses\n  Unit1, Other;\nbegin\nend.\n");
+    manager.UpdateDprEntry(Old("Unit1.pas"), New("Unit1.pas"));
+    EXPECT_EQ(ReadBytes(Old("p.dpr")), "program p;\nuses\n  Unit1 in " + Quoted(New("Unit1.pas")) +
+                                           ", Other;\nbegin\nend.\n");
+    EXPECT_EQ(RowOf(New("Unit1.pas")).Caption, "../new/Unit1.pas");
+    EXPECT_TRUE(problems.empty());
+}
+
 // Links planted where the rewrite once put its fixed temporary name, and in
 // place of support files the move copies (overwritten or kept), lead nowhere.
 TEST_F(ProjectFilesTest, PlantedLinksLeaveWhatTheyNameAlone) {

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -39,39 +38,25 @@
 #include "ui/runs/RunParametersDialog.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/MainWindowFixture.h"
 
 namespace {
 
 const QString kProject = QDir(WK_SOURCE_ROOT).filePath("runs/tests/fixtures/ProfProject");
 
-class MainWindowCommandsTest : public ::testing::Test {
+class MainWindowCommandsTest : public TMainWindowFixture {
   protected:
     MainWindowCommandsTest() {
-        QFile::remove(settingsFile());
-        main->AttachProjectManager(project);
         main->SetSourceViewer(&viewer);
         main->SetResultWindows(&results);
         main->SetScopeCheckWindow(&scope);
         main->SetTableUsageWindow(&tables);
         main->SetStructureChartWindow(&charts);
         main->SetLearnCasesDialog(&learn);
-        main->PasPPrint1.Options.OverwritePAS = true;
     }
-    ~MainWindowCommandsTest() override {
-        main.reset();
-        LanguageSwitch().setLanguage(0);
-        QFile::remove(settingsFile());
-    }
+    // The main window goes before the fakes it holds.
+    ~MainWindowCommandsTest() override { main.reset(); }
 
-    static QString settingsFile() { return QSettings("quorvan", "wickam").fileName(); }
-    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    QString write(const QString& name, const QByteArray& content) const {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
     QString copyProject() const {
         for (const char* name : {"ProfProject.dpr", "Work.pas", "Workers.pas"})
             QFile::copy(QDir(kProject).filePath(name), path(name));
@@ -85,17 +70,11 @@ class MainWindowCommandsTest : public ::testing::Test {
         return captions;
     }
 
-    QTemporaryDir folder;
-    TScriptedDialogs dialogs;
-    TFakeSourceViewer viewer;
     TFakeResultWindows results;
     TFakeScopeCheckWindow scope;
     TFakeTableUsageWindow tables;
     TFakeStructureChartWindow charts;
     TFakeLearnCasesDialog learn;
-    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    // Owned by the main window, which deletes it before its engine.
-    TFrmProject* project = new TFrmProject(main.get(), main->PasPPrint1, {});
 };
 
 // The menu tree's keys, as the design gives them.

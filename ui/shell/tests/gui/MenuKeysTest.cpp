@@ -5,7 +5,6 @@
 // sample editor.
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <Qsci/qsciscintilla.h>
@@ -13,48 +12,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "shell/core/Language.h"
-#include "ui/kit/tests/support/ScriptedDialogs.h"
-#include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SetupDialog.h"
-#include "ui/shell/tests/support/FakePorts.h"
+#include "ui/shell/tests/support/MainWindowFixture.h"
+#include "ui/shell/tests/support/MenuCaptions.h"
 
 namespace {
-
-// The letter a caption underlines, read the way a reader of the caption
-// does: the character after a single "&" ("&&" is an "&" shown); 0 for none.
-QChar UnderlinedLetter(const QString& caption) {
-    for (qsizetype at = 0; at + 1 < caption.size(); ++at) {
-        if (caption[at] != '&') continue;
-        if (caption[at + 1] != '&') return caption[at + 1].toUpper();
-        ++at;
-    }
-    return {};
-}
-
-// The caption as shown: "&&" is one "&", a single "&" is no character.
-QString Shown(const QString& caption) {
-    QString shown;
-    for (qsizetype at = 0; at < caption.size(); ++at) {
-        if (caption[at] == '&' && at + 1 < caption.size()) ++at;
-        shown += caption[at];
-    }
-    return shown;
-}
 
 // One item of a menu and the letters that lead to it from the menu bar.
 struct TMenuPath {
@@ -75,21 +48,13 @@ void CollectPaths(QMenu* menu, const TMenuPath& above, std::vector<TMenuPath>& p
     }
 }
 
-class MenuKeysTest : public ::testing::Test {
+class MenuKeysTest : public TMainWindowFixture {
   protected:
     MenuKeysTest() {
-        QFile::remove(QSettings("quorvan", "wickam").fileName());
-        main->AttachProjectManager(project);
         main->SetSourceViewer(&viewer);
-        main->PasPPrint1.Options.OverwritePAS = true;
         main->QWidget::show();
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
-    }
-    ~MenuKeysTest() override {
-        main.reset();
-        LanguageSwitch().setLanguage(0);
-        QFile::remove(QSettings("quorvan", "wickam").fileName());
     }
 
     // Alt and the first key on the main window, then each further key on the
@@ -104,21 +69,6 @@ class MenuKeysTest : public ::testing::Test {
         while (QWidget* open = QApplication::activePopupWidget())
             open->close();
     }
-
-    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    QString write(const QString& name, const QByteArray& content) const {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
-
-    QTemporaryDir folder;
-    TScriptedDialogs dialogs;
-    TFakeSourceViewer viewer;
-    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    // Owned by the main window.
-    TFrmProject* project = new TFrmProject(main.get(), main->PasPPrint1, {});
 };
 
 // In each language every menu's items underline one letter each, no letter

@@ -10,49 +10,36 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolBar>
 
-#include "ui/kit/tests/support/FreshSettings.h"
-#include "ui/kit/tests/support/ScriptedDialogs.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/tests/support/MainWindowFixture.h"
 #include "ui/shell/tests/support/ProfProjectFixture.h"
 
 namespace {
 
-class ProjectWindowTest : public ::testing::Test {
+class ProjectWindowTest : public TMainWindowFixture {
   protected:
     ProjectWindowTest() {
         for (const char* name : kProfProjectFiles)
             QFile::copy(ProfProjectFile(name), path(name));
-        // The units are instrumented in place, as a project is profiled.
-        main->PasPPrint1.Options.OverwritePAS = true;
-        main->AttachProjectManager(window);
     }
 
-    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
     std::string read(const QString& name) const {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll().toStdString();
     }
-    void write(const QString& name, const std::string& text) const {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
     void open(const std::vector<std::string>& units) {
-        window->OpenProject(path("ProfProject.dpr").toStdString(), units, false);
+        project->OpenProject(path("ProfProject.dpr").toStdString(), units, false);
     }
     QString cell(int row, int column) const {
-        const QTableWidgetItem* item = window->ListView1->item(row, column);
+        const QTableWidgetItem* item = project->ListView1->item(row, column);
         return item ? item->text() : QString();
     }
     // The range a row shows: first and last branch; the count must fit them.
@@ -67,55 +54,48 @@ class ProjectWindowTest : public ::testing::Test {
         EXPECT_EQ(std::stoi(match[3]), last - first + 1);
         return {first, last};
     }
-
-    TFreshSettings settings;
-    QTemporaryDir folder;
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TFrmMainWickamNormal> main = std::make_unique<TFrmMainWickamNormal>();
-    // Owned by the main window, which deletes it before its engine.
-    TFrmProject* window = new TFrmProject(main.get(), main->PasPPrint1, {});
 };
 
 TEST_F(ProjectWindowTest, InstrumentsAndDeInstrumentsTheSelectedUnits) {
     open({"Work.pas", "Workers.pas"});
-    EXPECT_EQ(window->windowTitle(), "Project ProfProject.dpr");
-    ASSERT_EQ(window->ListView1->rowCount(), 2);
+    EXPECT_EQ(project->windowTitle(), "Project ProfProject.dpr");
+    ASSERT_EQ(project->ListView1->rowCount(), 2);
     EXPECT_EQ(cell(0, 0), "Work.pas");
     EXPECT_EQ(cell(1, 0), "Workers.pas");
     EXPECT_EQ(cell(0, 1), "");
-    EXPECT_FALSE(window->ToolInst->isEnabled());
+    EXPECT_FALSE(project->ToolInst->isEnabled());
 
-    window->SelectAll1->trigger();
-    ASSERT_TRUE(window->ToolInst->isEnabled());
-    window->ToolInst->trigger();
+    project->SelectAll1->trigger();
+    ASSERT_TRUE(project->ToolInst->isEnabled());
+    project->ToolInst->trigger();
 
     const auto [workFirst, workLast] = shownRange(0);
     const auto [workersFirst, workersLast] = shownRange(1);
     EXPECT_EQ(workFirst, 1);
     EXPECT_EQ(workersFirst, workLast + 1);
-    EXPECT_EQ(window->Manager.max_hit, workersLast);
+    EXPECT_EQ(project->Manager.max_hit, workersLast);
     EXPECT_FALSE(cell(0, 4).isEmpty()) << "the routine count after the parse";
     EXPECT_TRUE(QFileInfo::exists(path("_Instr_.pas")));
 
-    window->ToolDeIn->trigger();
+    project->ToolDeIn->trigger();
     EXPECT_EQ(cell(0, 1), "");
     EXPECT_EQ(cell(1, 1), "");
-    EXPECT_EQ(window->Manager.max_hit, -1);
+    EXPECT_EQ(project->Manager.max_hit, -1);
 }
 
 TEST_F(ProjectWindowTest, InstrumentsOnlyTheSelectedRowAndReadsRangesOnOpening) {
     open({"Work.pas", "Workers.pas"});
-    window->ListView1->selectRow(1);
-    window->ToolInst->trigger();
+    project->ListView1->selectRow(1);
+    project->ToolInst->trigger();
     EXPECT_EQ(cell(0, 1), "");
     const auto [first, last] = shownRange(1);
     EXPECT_EQ(first, 1);
 
-    window->ClearProject();
-    EXPECT_EQ(window->ListView1->rowCount(), 0);
+    project->ClearProject();
+    EXPECT_EQ(project->ListView1->rowCount(), 0);
     open({"Work.pas", "Workers.pas"});
     EXPECT_EQ(shownRange(1), std::make_pair(first, last));
-    EXPECT_EQ(window->Manager.max_hit, last);
+    EXPECT_EQ(project->Manager.max_hit, last);
 }
 
 // A unit with an overridden method that does not call inherited, an SQL text
@@ -130,25 +110,25 @@ TEST_F(ProjectWindowTest, TheProjectJobsRunOverTheSelectedRows) {
     write("Checked.pas", kCheckedUnit);
     open({"Checked.pas", "Work.pas"});
     const std::string work = read("Work.pas");
-    for (QAction* command :
-         {window->CheckScopes, window->DatabaseUsage1, window->ScanStrings, window->ToolButton1})
-        EXPECT_TRUE(window->ListView1->actions().contains(command)) << "in the pop-up menu";
+    for (QAction* command : {project->CheckScopes, project->DatabaseUsage1, project->ScanStrings,
+                             project->ToolButton1})
+        EXPECT_TRUE(project->ListView1->actions().contains(command)) << "in the pop-up menu";
     TPasPPrint& engine = main->PasPPrint1;
     engine.Anomalies.set(1);  // overridden methods that do not call inherited
     engine.PrivateStringsModule = path("DMPStrings.dfm").toStdString();
-    window->ListView1->selectRow(0);
+    project->ListView1->selectRow(0);
 
-    window->CheckScopes->trigger();
+    project->CheckScopes->trigger();
     // The main window's step after the check adds the code-pattern figures.
     EXPECT_NE(std::ranges::find(engine.ScopeResults, "   TDerived.Run does not call inherited."),
               engine.ScopeResults.end());
 
-    window->DatabaseUsage1->trigger();
+    project->DatabaseUsage1->trigger();
     ASSERT_EQ(engine.TableUsage.size(), 1u);
     EXPECT_TRUE(engine.TableUsage[0].starts_with("ORDERS," + path("Checked.pas").toStdString()))
         << engine.TableUsage[0];
 
-    window->ScanStrings->trigger();
+    project->ScanStrings->trigger();
     EXPECT_NE(read("Checked.pas").find("MPStrings.ML1.GetText ('@0')"), std::string::npos);
     EXPECT_NE(read("DMPStrings.txt").find("'select * from Orders'"), std::string::npos);
     EXPECT_EQ(read("Work.pas"), work) << "a row that is not selected stays as it is";
@@ -160,25 +140,25 @@ TEST_F(ProjectWindowTest, CompleteAddsTheUsedUnits) {
     write("Main.pas",
           "unit Main;\ninterface\nuses\n  Work;\nimplementation\nuses\n  Workers;\nend.\n");
     open({"Main.pas"});
-    ASSERT_TRUE(window->ToolBar1->actions().contains(window->ToolButton1));
-    window->ToolButton1->trigger();
+    ASSERT_TRUE(project->ToolBar1->actions().contains(project->ToolButton1));
+    project->ToolButton1->trigger();
     QStringList captions;
-    for (int row = 0; row < window->ListView1->rowCount(); ++row)
+    for (int row = 0; row < project->ListView1->rowCount(); ++row)
         captions.append(cell(row, 0));
     // The class-library units stay hidden, as the settings ask by default.
     EXPECT_EQ(captions, (QStringList{"Main.pas", "Work.pas", "Workers.pas"}));
 
     main->Settings.IgnoreVCLSource = false;
     main->HandScopeCheckSettingsToEngine();
-    window->ToolButton1->trigger();
-    EXPECT_EQ(window->ListView1->rowCount(), 5) << "Classes and SysUtils, both missing";
+    project->ToolButton1->trigger();
+    EXPECT_EQ(project->ListView1->rowCount(), 5) << "Classes and SysUtils, both missing";
 }
 
 TEST_F(ProjectWindowTest, AMissingUnitComesLastAndCannotBeOpened) {
     open({"Gone.pas", "Work.pas"});
-    ASSERT_EQ(window->ListView1->rowCount(), 2);
+    ASSERT_EQ(project->ListView1->rowCount(), 2);
     EXPECT_EQ(cell(1, 0), "(Gone.pas)");
-    emit window->ListView1->cellDoubleClicked(1, 0);
+    emit project->ListView1->cellDoubleClicked(1, 0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown().front().text, "Source file not available");
 }
@@ -188,14 +168,14 @@ TEST_F(ProjectWindowTest, TheViewMenuShowsTheWindow) {
     EXPECT_FALSE(entry->isEnabled()) << "no project yet";
     main->LoadSourceFile(path("ProfProject.dpr").toStdString());
     ASSERT_TRUE(entry->isEnabled());
-    window->hide();
+    project->hide();
     entry->trigger();
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(project->isVisible());
 }
 
 TEST_F(ProjectWindowTest, KeepsTheColumnLayout) {
-    window->ListView1->horizontalHeader()->resizeSection(0, 211);
-    delete window;
+    project->ListView1->horizontalHeader()->resizeSection(0, 211);
+    delete project;
     auto* again = new TFrmProject(main.get(), main->PasPPrint1, {});
     EXPECT_EQ(again->ListView1->horizontalHeader()->sectionSize(0), 211);
     delete again;

@@ -27,6 +27,7 @@
 #include "engine/tests/support/EngineTestKit.h"
 #include "engine/tests/support/ScopedResultsFolder.h"
 #include "platform/tests/support/WickamProcess.h"
+#include "ui/shell/tests/support/GeneratedUnits.h"
 
 namespace {
 
@@ -462,6 +463,24 @@ TEST(ServerExitCodes, EveryCommandSaysWhetherItsFileParsedOrWhyItWasNotCarriedOu
     }
     EXPECT_TRUE(contentOf(resultsFolder(sandbox) + "/sound.pas").contains("__i_"));
     EXPECT_EQ(contentOf(sound), kUnformatted);
+    EXPECT_EQ(closeServer(server), 0);
+}
+
+// An answer longer than a reply may carry (a scope check of tens of thousands
+// of routines) is never an empty success: the caller gets the whole text, or
+// a failure that says why it got none.
+TEST(ServerExitCodes, AnAnswerTooLongToBeSentIsAFailureThatSaysSo) {
+    TWickamSandbox sandbox;
+    const QString many = sandbox.writeFile("many.pas", RoutinesUnit(40000));
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServer));
+    const TWickamRun run = runWickam({"-srv", many, "-k"});
+    if (run.exitCode == 0) {
+        EXPECT_FALSE(run.output.trimmed().isEmpty()) << "an empty answer counted as success";
+    } else {
+        EXPECT_EQ(run.exitCode, 5) << run.output.left(500).toStdString();
+        EXPECT_TRUE(run.output.contains("not sent back")) << run.output.left(500).toStdString();
+    }
     EXPECT_EQ(closeServer(server), 0);
 }
 

@@ -18,9 +18,11 @@
 // then each reopened, keep their own branch ranges, branch names and results.
 // Run time with fpc: about 40 s (three builds and runs of the demo).
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -38,6 +40,7 @@
 
 #include "engine/Utilities.h"
 #include "engine/scanner/PascalScanner.h"
+#include "engine/scanner/ScannerCorpus.h"
 #include "engine/tests/support/ScopedResultsFolder.h"
 #include "runs/tests/support/RunsTestSupport.h"
 #include "shell/core/MessageCatalogue.h"
@@ -807,3 +810,52 @@ TEST_F(UserPathTest, AnImportNamesExactlyTheFilesItMisses) {
 }
 
 }  // namespace
+
+// A real program of several units, named without their files and kept as
+// ".pp" files (the Pascal rewriter of the Free Pascal sources' parser
+// package): after Instrument all, the program file names the runtime unit,
+// and every unit the project manager found either holds probes or is named
+// in the error list with the reason its parse stopped.
+TEST_F(UserPathTest, InstrumentAllInstrumentsEveryUnitOrSaysWhyNot) {
+    const std::string root = FpcSourceRoot();
+    if (root.empty()) GTEST_SKIP() << "No Free Pascal sources (fpc-source or WK_FPC_SOURCE).";
+    const fs::path package = fs::path(root) / "packages" / "fcl-passrc";
+    const fs::path copy = folder.File("passrc");
+    fs::create_directories(copy);
+    std::set<std::string> units;
+    for (const auto& entry : fs::directory_iterator(package / "src"))
+        if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), copy / entry.path().filename());
+            if (entry.path().extension() == ".pp") units.insert(entry.path().stem().string());
+        }
+    fs::copy_file(package / "examples" / "pasrewrite.pp", copy / "pasrewrite.dpr");
+    main->LoadSourceFile((copy / "pasrewrite.dpr").string());
+    OnAllUnits(projectWindow->ToolInst);
+
+    EXPECT_NE(ReadBytes(Manager().DprFile).find("_Instr_"), std::string::npos) << Manager().DprFile;
+    std::vector<std::string> lines;
+    for (int line = 0; line < FrmErrors()->LBErrors->count(); ++line)
+        lines.push_back(FrmErrors()->LBErrors->item(line)->text().toStdString());
+    std::set<std::string> found;
+    int instrumented = 0;
+    for (const TProjectRow& row : Manager().Rows) {
+        if (row.Missing()) continue;
+        const std::string file = row.Module.ModuleFile;
+        found.insert(fs::path(file).stem().string());
+        if (!ProbesIn(ReadBytes(file)).empty()) {
+            ++instrumented;
+            continue;
+        }
+        const std::string name = fs::path(file).filename().string();
+        EXPECT_TRUE(std::any_of(
+            lines.begin(), lines.end(),
+            [&](const std::string& line) { return line.find(name) != std::string::npos; }))
+            << name << " keeps its text without a line in the error list";
+    }
+    // The program uses four units of the package's sources.
+    std::set<std::string> used;
+    std::set_intersection(found.begin(), found.end(), units.begin(), units.end(),
+                          std::inserter(used, used.begin()));
+    EXPECT_EQ(used.size(), 4u) << "units of the package the project manager found";
+    EXPECT_GT(instrumented, 0);
+}

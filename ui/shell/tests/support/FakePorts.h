@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include "ui/shell/MainWindowPorts.h"
+#include "views/ChartCanvas.h"
+#include "views/ChartRecording.h"
 
 class TFakeSourceViewer : public ISourceViewer {
   public:
@@ -125,11 +127,26 @@ class TFakeStructureChartWindow : public IStructureChartWindow {
     QWidget* MadeChartWindow() override { return nullptr; }
     void FreeCharts() override { ++Freed; }
     void ShowReport() override { ++Reports; }
-    std::string WriteHtmlPage(const std::vector<std::string>& parseErrors) override {
+    std::unique_ptr<TChartRecording> NewRecording() override {
+        ++Renewed;
+        return std::make_unique<TChartRecording>([] { return std::make_unique<TCanvas>(); }, 600);
+    }
+    std::string WriteHtmlPage(const TChartRecording& /*recording*/,
+                              const std::vector<std::string>& parseErrors) override {
         PageErrors = parseErrors;
         return "charts.html";
     }
 
+    // Measures every text as a line of 6 units a character.
+    struct TCanvas : IChartCanvas {
+        int TextWidth(const std::string& text, bool) const override {
+            return 6 * static_cast<int>(text.size());
+        }
+        int LineHeight() const override { return 12; }
+        TTextSize WrappedTextSize(const std::string& text, int, bool) const override {
+            return {TextWidth(text, false), LineHeight()};
+        }
+    };
     // Counts the charts the engine adds.
     struct TSink : IChartSink {
         TChartBlockId AddChart(const std::string& name) override;
