@@ -552,16 +552,30 @@ void TOnScreenKeeper::Asked(const QRect& frame, const QPoint& client) {
         for (const int y : {frame.top(), client.y(), frame.top() - inset.y()})
             askedCorners_.emplace_back(x, y);
     wanted_ = frame;
+    settleLater();
+}
+
+void TOnScreenKeeper::settleLater() {
+    ++asking_;
+    for (const int after : kSettleChecksMs)
+        QTimer::singleShot(after, this, [this, asking = asking_] {
+            if (asking == asking_) settle();
+        });
+}
+
+QRect TOnScreenKeeper::wantedAtItsSize() const {
+    // The window may have changed its size since (its texts in another
+    // language, a dialog that sized itself as it showed): asking for the
+    // size asked before would undo that.
+    const QRect frame = window_->geometry().marginsAdded(FrameMargins(window_));
+    return inside(QRect(wanted_.value_or(frame).topLeft(), frame.size()),
+                  window_->screen()->availableGeometry());
 }
 
 void TOnScreenKeeper::fitFramed() {
     if (FillsTheScreen(window_)) return;
-    // At the size it has now: it may have grown since (its texts in another
-    // language).
-    const QRect frame = window_->frameGeometry();
-    const QRect wanted = inside(QRect(wanted_.value_or(frame).topLeft(), frame.size()),
-                                window_->screen()->availableGeometry());
-    if (wanted != frame) PlaceFrame(window_, wanted);
+    const QRect wanted = wantedAtItsSize();
+    if (wanted != window_->frameGeometry()) PlaceFrame(window_, wanted);
 }
 
 bool TOnScreenKeeper::standsWhereAskedBefore() const {
@@ -576,15 +590,15 @@ bool TOnScreenKeeper::standsWhereAskedBefore() const {
 bool TOnScreenKeeper::askAgainIfStale() {
     if (askedAgain_ >= kMostTimesAskedAgain || !standsWhereAskedBefore()) return false;
     ++askedAgain_;
-    PlaceFrame(window_, inside(*wanted_, window_->screen()->availableGeometry()));
+    PlaceFrame(window_, wantedAtItsSize());
     return true;
 }
 
 void TOnScreenKeeper::settle() {
-    if (!window_->isVisible() || !standsWhereAskedBefore()) return;
-    PlaceFrame(window_,
-               inside(QRect(wanted_->topLeft(), window_->size().grownBy(FrameMargins(window_))),
-                      window_->screen()->availableGeometry()));
+    if (!window_->isVisible() || askedAgain_ >= kMostTimesAskedAgain || !standsWhereAskedBefore())
+        return;
+    ++askedAgain_;
+    PlaceFrame(window_, wantedAtItsSize());
 }
 
 bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -600,11 +614,7 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull())
                 wanted_ = window_->geometry().marginsAdded(FrameMargins(window_));
             if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(!awaitingFrame_);
-            ++showing_;
-            for (const int after : kSettleChecksMs)
-                QTimer::singleShot(after, this, [this, showing = showing_] {
-                    if (showing == showing_) settle();
-                });
+            settleLater();
             break;
         case QEvent::Resize:
         case QEvent::Move:

@@ -98,23 +98,28 @@ class TOnScreenKeeper : public QObject {
 
   private:
     void fit();
-    // Once framed: where the window was asked to stand, at its size, on the
-    // screen.
+    // Where the frame was asked to stand last, at the window's size now, on
+    // the screen.
+    QRect wantedAtItsSize() const;
+    // Once framed: where the window was asked to stand.
     void fitFramed();
     // A window manager may answer an earlier request after a later one, and
     // may take a client's corner asked for as the frame's or the other way
     // round: a move to such a corner is asked again for the frame asked for
-    // last (a few times only, so that no window manager is fought for good).
+    // last (a few times a showing only, so that no window manager is fought
+    // for good).
     // True when it asked again.
     bool askAgainIfStale();
     // Whether the frame stands where it was asked to stand earlier this
     // showing, not where it was asked to stand last.
     bool standsWhereAskedBefore() const;
-    // A while after it showed: a frame that stands where it was asked to
-    // stand earlier is asked again for the place asked for last, at the
-    // window's size. An answer may come with no event that shows it (Qt
-    // learns a frame's margins when it next asks for them).
+    // A while after it showed or was last asked to stand somewhere: a frame
+    // that stands where it was asked to stand earlier is asked again for the
+    // place asked for last, at the window's size. An answer may come with no
+    // event that shows it (Qt learns a frame's margins when it next asks for
+    // them).
     void settle();
+    void settleLater();
 
     QWidget* window_;
     // Shown, but not yet framed.
@@ -124,9 +129,10 @@ class TOnScreenKeeper : public QObject {
     std::optional<QRect> wanted_;
     std::vector<QPoint> askedCorners_;
     int askedAgain_ = 0;
-    static constexpr int kMostTimesAskedAgain = 3;
-    // Counts the showings, so that a check meant for an earlier one does nothing.
-    int showing_ = 0;
+    static constexpr int kMostTimesAskedAgain = 5;
+    // Counts the showings and requests, so that only the checks of the last
+    // one are made.
+    int asking_ = 0;
     static constexpr int kSettleChecksMs[] = {300, 1000, 3000};
 };
 
