@@ -344,6 +344,7 @@ std::string TFrmMainWickamNormal::CarryOutOnRequestFile(TShellCommand command,
         DumpPatternStatistic(statistic);
         std::string answer = JoinedLines({&PasPPrint1.ScopeResults, &statistic});
         if (!WindowsCanBeSeen()) std::vector<std::string>().swap(PasPPrint1.ScopeResults);
+        if (answer.empty()) return Texts->GetText("@noscope").toStdString();
         return answer;
     }
     if (action == tia_dbreport) {

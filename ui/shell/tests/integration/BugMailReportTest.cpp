@@ -99,20 +99,25 @@ TEST_F(BugMailReportTest, TheOpenTabsAndTheStatusOfTheProgramArrive) {
     const QString project = path("ProfProject.dpr");
     EXPECT_TRUE(text.contains("Project\t" + project + "\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("DPR\t" + project + "\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\n  Work.pas\t")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\n  Workers.pas\t")) << text.toStdString();
+    // Each unit's row, under the name of the file the project manager holds
+    // for it (the call graph's copy in the results folder, which it follows).
+    for (const char* unit : {"Work", "Workers"})
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(QString(R"(\n  [^\t\n]*\b%1\.pas\t)").arg(unit))))
+            << text.toStdString();
     EXPECT_TRUE(text.contains("CallGraph\tis assigned\n")) << "its window shows the graph";
     const QRegularExpression entries("\\n  AllEntries\\t(\\d+)\\n");
     const QRegularExpressionMatch counted = entries.match(text);
     ASSERT_TRUE(counted.hasMatch()) << text.toStdString();
     EXPECT_GT(counted.captured(1).toInt(), 0) << "the units call routines of their own";
 
-    // One ZIP with the two open tabs and the engine's file, each whole.
+    // One ZIP with the two open tabs and the engine's file, each whole as it
+    // stands now (the project file names the units' copies it follows).
     const QJsonArray attachments = mail["attachments"].toArray();
     ASSERT_EQ(attachments.size(), 1);
     const QJsonObject zipped = attachments.at(0).toObject()["entries"].toObject();
     for (const char* name : {"Work.pas", "Workers.pas", "ProfProject.dpr"}) {
-        QFile original(ProfProjectFile(name));
+        QFile original(path(name));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         EXPECT_EQ(zipped[name].toString(), QString::fromUtf8(original.readAll())) << name;
     }
