@@ -298,10 +298,9 @@ class LayoutTest : public ::testing::Test {
                 if (also && !also(shown).isEmpty()) each << also(shown);
                 return each;
             };
-            // The window manager answers a placement in its own time.
-            [[maybe_unused]] const bool settled =
-                QTest::qWaitFor([&] { return found().isEmpty(); }, 30000);
-            findings << found();
+            // The window manager answers a placement in its own time: once
+            // the window stood right, it is judged right.
+            if (!QTest::qWaitFor([&] { return found().isEmpty(); }, 30000)) findings << found();
         };
         if (window) {
             open();

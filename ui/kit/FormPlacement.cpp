@@ -73,17 +73,26 @@ QRect inside(QRect frame, const QRect& area) {
     return frame;
 }
 
-// The margins of the frame the window manager gave `window`; none before it
-// framed the window, or without a window manager.
-QMargins ownFrameMargins(const QWidget* window) {
-    if (!window->isVisible()) return {};
+// The margins of the frame the window manager gave `window`, as Qt last
+// learnt them (a hidden window keeps them); none before it framed the window,
+// or without a window manager.
+QMargins framedMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     // While the window manager frames the window, Qt may know the frame's
-    // corner before its size (a frame of 1x1): that is no frame yet.
+    // corner before its size (a frame of 1x1), or its size of an earlier
+    // request: that is no frame yet. A frame has borders of one width left
+    // and right, and its title bar at the top.
     if (!frame.contains(client)) return {};
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins.left() != margins.right() || margins.top() < margins.bottom()) return {};
+    return margins;
+}
+
+// The margins of the frame the window manager gave the shown `window`.
+QMargins ownFrameMargins(const QWidget* window) {
+    return window->isVisible() ? framedMargins(window) : QMargins();
 }
 
 // Maximised or full screen: the window manager decides where it stands.
@@ -334,8 +343,7 @@ class TFirstShowPlacement : public QObject {
         if (!keeper) keeper = new TOnScreenKeeper(window);
         // Qt may already have asked for a place of its own (a dialog centres
         // itself as it shows): a late answer to that is asked again too.
-        keeper->Asked(window->geometry().marginsAdded(FrameMargins(window)),
-                      window->geometry().topLeft());
+        keeper->Asked(window->geometry().marginsAdded(FrameMargins(window)), window->geometry());
         if (qobject_cast<QDialog*>(window) && !window->property(kAsToolWindow).toBool()) {
             window->setProperty(kPlacing, true);
             placeBox(window);
@@ -449,7 +457,7 @@ void PlaceFrame(QWidget* window, const QRect& frame) {
     const QMargins own = ownFrameMargins(window);
     const QRect client = frame.marginsRemoved(own.isNull() ? FrameMargins(window) : own);
     if (auto* keeper = window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-        keeper->Asked(frame, client.topLeft());
+        keeper->Asked(frame, client);
     QWindow* native = window->windowHandle();
     if (!own.isNull() || !native) {
         // Framed, or not made yet (the frame's corner then goes to the
@@ -542,16 +550,17 @@ void TOnScreenKeeper::fit() {
     if (fitted != frame) PlaceFrame(window_, fitted);
 }
 
-void TOnScreenKeeper::Asked(const QRect& frame, const QPoint& client) {
+void TOnScreenKeeper::Asked(const QRect& frame, const QRect& client) {
     // The frame's corner, and where the frame lands when a window manager
     // takes the client's corner for the frame's, or the frame's for the
     // client's; each coordinate on its own, as one may be read one way and
     // the other the other way.
-    const QPoint inset = client - frame.topLeft();
+    const QPoint inset = client.topLeft() - frame.topLeft();
     for (const int x : {frame.left(), client.x(), frame.left() - inset.x()})
         for (const int y : {frame.top(), client.y(), frame.top() - inset.y()})
             askedCorners_.emplace_back(x, y);
     wanted_ = frame;
+    wantedSize_ = client.size();
     settleLater();
 }
 
@@ -564,11 +573,16 @@ void TOnScreenKeeper::settleLater() {
 }
 
 QRect TOnScreenKeeper::wantedAtItsSize() const {
-    // The window may have changed its size since (its texts in another
-    // language, a dialog that sized itself as it showed): asking for the
-    // size asked before would undo that.
-    const QRect frame = window_->geometry().marginsAdded(FrameMargins(window_));
-    return inside(QRect(wanted_.value_or(frame).topLeft(), frame.size()),
+    // The window may have grown since (its texts in another language, a
+    // dialog that sized itself as it showed): asking for the size asked
+    // before would undo that. A late answer may have shrunk it to a size
+    // asked for earlier: that is undone. The sizes are the client's: the
+    // frame asked for was estimated, by margins that may not be its own.
+    const QMargins margins = FrameMargins(window_);
+    const QRect frame = window_->geometry().marginsAdded(margins);
+    if (!wanted_) return inside(frame, window_->screen()->availableGeometry());
+    const QSize client = window_->size().expandedTo(wantedSize_);
+    return inside(QRect(wanted_->topLeft(), client.grownBy(margins)),
                   window_->screen()->availableGeometry());
 }
 
@@ -610,15 +624,24 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
                              ownFrameMargins(window_).isNull();
             // Shown again where nothing asked for a place since it hid: it
             // comes back where it stood, whatever the window manager does
-            // with a window it frames anew.
-            if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull())
+            // with a window it frames anew. As it unframes a window, a
+            // window manager may leave the client where the frame stood:
+            // the frame's place as it hid is the one to keep.
+            if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull()) {
                 wanted_ = window_->geometry().marginsAdded(FrameMargins(window_));
+                wantedSize_ = window_->size();
+                if (frameAsHidden_) wanted_->moveTopLeft(frameAsHidden_->topLeft());
+            }
+            frameAsHidden_.reset();
             if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(!awaitingFrame_);
             settleLater();
             break;
         case QEvent::Resize:
         case QEvent::Move:
         case QEvent::Paint:
+            // The program moved the hidden window: it shows where it was put.
+            if (!window_->isVisible() && event->type() == QEvent::Move && !event->spontaneous())
+                frameAsHidden_.reset();
             if (!window_->isVisible()) break;
             if (!awaitingFrame_) {
                 // A frame whose margins become known late may show a late
@@ -637,9 +660,14 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
                 // that put the client where its frame was asked for is asked
                 // again at once, through the desktop's margins.
                 askAgainIfStale();
+            } else if (event->type() == QEvent::Resize) {
+                // Qt may not learn the frame for a long while: a window that
+                // grows meanwhile stays on the screen by the desktop's margins.
+                fit();
             }
             break;
         case QEvent::Hide:
+            if (!framedMargins(window_).isNull()) frameAsHidden_ = window_->frameGeometry();
             wanted_.reset();
             askedCorners_.clear();
             askedAgain_ = 0;

@@ -90,16 +90,16 @@ class TOnScreenKeeper : public QObject {
   public:
     explicit TOnScreenKeeper(QWidget* window);
 
-    // PlaceFrame asked for `frame`, with the client's corner at `client`.
-    void Asked(const QRect& frame, const QPoint& client);
+    // PlaceFrame asked for `frame`, with the client at `client`.
+    void Asked(const QRect& frame, const QRect& client);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fit();
-    // Where the frame was asked to stand last, at the window's size now, on
-    // the screen.
+    // Where the frame was asked to stand last, at the window's size now but
+    // at least at the size asked for, on the screen.
     QRect wantedAtItsSize() const;
     // Once framed: where the window was asked to stand.
     void fitFramed();
@@ -127,6 +127,9 @@ class TOnScreenKeeper : public QObject {
     // The frame asked for last while this showing, the frame's and client's
     // corners asked for, and how often the keeper asked again.
     std::optional<QRect> wanted_;
+    QSize wantedSize_;  // the client's
+    // The frame as the window hid, until the program moves it or it shows.
+    std::optional<QRect> frameAsHidden_;
     std::vector<QPoint> askedCorners_;
     int askedAgain_ = 0;
     static constexpr int kMostTimesAskedAgain = 5;
