@@ -10,15 +10,17 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
+#include "platform/QSettingsStore.h"
+#include "ui/kit/FormPlacement.h"
+
 namespace {
 
 template <typename T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
-// The window's frame as the X server has it, not as Qt believes it: the
-// window's outermost ancestor below the root (the window manager's frame),
-// or the window itself without a window manager.
-QRect serverFrame(const QWidget* window) {
+}  // namespace
+
+QRect FrameOnServer(const QWidget* window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window->windowHandle()) return window->frameGeometry();
     xcb_connection_t* connection = x11->connection();
@@ -39,6 +41,8 @@ QRect serverFrame(const QWidget* window) {
     return {geometry->x, geometry->y, geometry->width + border, geometry->height + border};
 }
 
+namespace {
+
 QString named(const QWidget* window) {
     return QString("%1 (%2)").arg(window->objectName(), window->windowTitle());
 }
@@ -57,10 +61,16 @@ QRect onScreen(const QWidget* widget) {
 }
 
 bool framed(const QWidget* window) {
-    return serverFrame(window).top() < window->geometry().top();
+    return FrameOnServer(window).top() < window->geometry().top();
 }
 
 }  // namespace
+
+bool HasStoredPlace(const QWidget* window) {
+    if (!window->findChild<TFrmSize*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+    const TQSettingsStore settings(window->objectName());
+    return settings.ReadInteger("x") || settings.ReadInteger("y");
+}
 
 bool UnderWindowManager() {
     return !qEnvironmentVariableIsEmpty("WK_WINDOW_MANAGER");
@@ -72,7 +82,7 @@ bool AwaitFrame(QWidget* window) {
 
 QStringList PlacementFindings(QWidget* window, const QMainWindow& main, const QRect& screen) {
     QStringList findings;
-    const QRect frame = serverFrame(window);
+    const QRect frame = FrameOnServer(window);
     if (!screen.contains(frame))
         findings << QString("%1: its frame %2 reaches outside the screen %3")
                         .arg(named(window), shown(frame), shown(screen));
@@ -80,7 +90,8 @@ QStringList PlacementFindings(QWidget* window, const QMainWindow& main, const QR
     if (UnderWindowManager() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
         !framed(window))
         findings << QString("%1: the window manager gave it no title bar").arg(named(window));
-    if (window == &main || window->isModal()) return findings;
+    // A dialog the user put somewhere himself stays there.
+    if (window == &main || (window->isModal() && HasStoredPlace(window))) return findings;
     QList<const QWidget*> commands{main.menuBar()};
     for (const QToolBar* bar : main.findChildren<QToolBar*>())
         if (bar->window() == &main && bar->isVisible()) commands << bar;

@@ -13,6 +13,7 @@
 // real. A screenshot of each goes to
 // "<build>/layout-shots/<screen>/".
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,11 +29,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include "app/tests/LanguageFindings.h"
@@ -49,11 +53,13 @@
 #include "ui/kit/ErrorList.h"
 #include "ui/kit/ToolWindow.h"
 #include "ui/kit/tests/support/ScriptedDialogs.h"
+#include "ui/runs/ProfileWindow.h"
 #include "ui/runs/ProjectWindow.h"
 #include "ui/shell/DictionaryWindows.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/MainWindowAdapters.h"
 #include "ui/shell/MonitorWindow.h"
+#include "ui/shell/PatternEditor.h"
 #include "ui/shell/ProjectDatabase.h"
 #include "ui/shell/SetupDialog.h"
 #include "ui/shell/TutorHost.h"
@@ -155,6 +161,8 @@ class LayoutTest : public ::testing::Test {
         LoadIdentifierDictionary(temp.path().toStdString() + "/");
         shots = QDir(WK_SHOT_FOLDER).filePath(screenName());
         ASSERT_TRUE(QDir().mkpath(shots));
+        // Each test starts as a first start does: no window has a stored place.
+        QSettings("quorvan", "wickam").clear();
         LanguageSwitch().setLanguage(0);
         program = std::make_unique<TProgram>();
         program->main->QMainWindow::show();
@@ -179,10 +187,12 @@ class LayoutTest : public ::testing::Test {
         // The window manager answers a placement in its own time: the window
         // must stand right once it has (what is still wrong then is reported
         // below).
-        [[maybe_unused]] const bool settled = QTest::qWaitFor([&] {
-            return screen.contains(window->frameGeometry()) &&
-                   PlacementFindings(window, *program->main, screen).isEmpty();
-        });
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
+            [&] {
+                return screen.contains(window->frameGeometry()) &&
+                       PlacementFindings(window, *program->main, screen).isEmpty();
+            },
+            30000);
         for (const QString& finding :
              LayoutFindings(window, screen) + PlacementFindings(window, *program->main, screen))
             ADD_FAILURE() << name.toStdString() << ": " << finding.toStdString();
@@ -266,6 +276,54 @@ class LayoutTest : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Where the window `open` shows stands once the window manager framed
+    // it: what PlacementFindings finds, and `also`'s finding when not empty.
+    // A modal window is looked at while it is open and closed again.
+    QStringList placementOf(const std::function<void()>& open,
+                            const std::function<QWidget*()>& window,
+                            const std::function<QString(QWidget*)>& also = {}) {
+        QStringList findings;
+        const auto judge = [&](QWidget* shown) {
+            if (!shown) {
+                findings << "it did not open";
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown, 30000));
+            if (UnderWindowManager()) {
+                EXPECT_TRUE(AwaitFrame(shown));
+            }
+            const QRect screen = shown->screen()->availableGeometry();
+            const auto found = [&] {
+                QStringList each = PlacementFindings(shown, *program->main, screen);
+                if (also && !also(shown).isEmpty()) each << also(shown);
+                return each;
+            };
+            // The window manager answers a placement in its own time: once
+            // the window stood right, it is judged right.
+            if (!QTest::qWaitFor([&] { return found().isEmpty(); }, 30000)) findings << found();
+        };
+        if (window) {
+            open();
+            QWidget* shown = nullptr;
+            [[maybe_unused]] const bool opened =
+                QTest::qWaitFor([&] { return (shown = window()) != nullptr; }, 30000);
+            judge(shown);
+            return findings;
+        }
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = nullptr;
+            [[maybe_unused]] const bool opened = QTest::qWaitFor(
+                [&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 30000);
+            judge(modal);
+            looked = modal != nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        open();
+        if (!looked) findings << "no dialog opened";
+        return findings;
+    }
+
     QTemporaryDir temp;
     QString shots;
     TScriptedDialogs dialogs;
@@ -317,6 +375,179 @@ void OpenOwnProject(TFrmMainWickamNormal& main, const QString& folder) {
         "end;\n\nend.\n");
     unit.close();
     main.CompileFile(broken.toStdString(), true);
+}
+
+// A copy of the shipped demo project in `folder`; its project file.
+QString CopyOfDemo(const QString& folder) {
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const auto& entry : fs::directory_iterator(kDemo)) {
+        if (!entry.is_regular_file()) continue;
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(entry.path().string()),
+                                QDir(folder).filePath(name)));
+    }
+    return QDir(folder).filePath("demo.dpr");
+}
+
+// The part of `panel` over `widget`, on the screen; empty when the widget is hidden.
+QRect Covered(const QWidget* panel, const QWidget* widget) {
+    if (!widget || !widget->isVisible()) return {};
+    return FrameOnServer(panel).intersected(
+        QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+QString Shown(const QRect& rect) {
+    return QString("(%1,%2) %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// What the frame `over` hides of `window`: its whole title bar, or more
+// than three quarters of its frame; empty when `window` stays in sight.
+QString Hidden(const QRect& over, const QWidget* window) {
+    const QRect frame = FrameOnServer(window);
+    QRect titleBar = frame;
+    titleBar.setBottom(window->mapToGlobal(QPoint(0, 0)).y() - 1);
+    const QRect common = over.intersected(frame);
+    const auto surface = [](const QRect& rect) {
+        return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+    };
+    if (!titleBar.isEmpty() && over.contains(titleBar))
+        return "it hides the title bar of " + window->objectName();
+    if (surface(common) * 4 > surface(frame) * 3)
+        return "it hides " + window->objectName() + " at " + Shown(common);
+    return {};
+}
+
+// Where windows open as a user opens them, with no place stored: the report
+// previews, the dialogs and a message box below the main window's menu and
+// tool bar (a box over the window it belongs to), the code-pattern editor of its
+// tour below the main window's bars, and a tour's panel off the controls its
+// pages speak of (the profile lists, the code-pattern editor's buttons).
+TEST_F(LayoutTest, WindowsOpenWhereTheyLeaveTheirOpenersFree) {
+    if (QStandardPaths::findExecutable("fpc").isEmpty()) GTEST_SKIP() << "fpc is not installed";
+    TFrmMainWickamNormal& main = *program->main;
+    dialogs.answerQuestion(true);
+    main.LoadSourceFile(CopyOfDemo(temp.filePath("work")).toStdString());
+    TFrmProject* manager = program->project;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager, 30000));
+    if (UnderWindowManager()) {
+        ASSERT_TRUE(AwaitFrame(manager));
+    }
+
+    // A unit opened from the project manager (Enter on its row) leaves the
+    // manager in sight: part of its title bar and a quarter of its frame.
+    for (const QString& finding : placementOf(
+             [manager] {
+                 // The user works in the manager: a window manager may refuse
+                 // to hand it the focus on the program's own request.
+                 QApplication::setActiveWindow(manager);
+                 QTableWidget* list = manager->ListView1;
+                 list->setCurrentCell(1, 0);
+                 QTest::keyClick(list, Qt::Key_Return);
+             },
+             [] { return topLevel("TFrmSource"); },
+             [manager](QWidget* source) { return Hidden(FrameOnServer(source), manager); }))
+        ADD_FAILURE() << "source viewer: " << finding.toStdString();
+
+    // The scope check of the project (for its report), then the previews and
+    // dialogs, and a message box of Qt's: the scope check of a clean unit.
+    dialogs.answerQuestion(false);
+    manager->SelectAll1Click();
+    manager->CheckScopesClick();
+    const QString clean = temp.filePath("work/Clean.pas");
+    {
+        QFile unit(clean);
+        ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+        unit.write("unit Clean;\n\ninterface\n\nimplementation\n\nend.\n");
+    }
+    // A preview shows a page: it is at least half the screen high.
+    const auto readable = [](QWidget* preview) {
+        const int screen = preview->screen()->availableGeometry().height();
+        return preview->height() * 2 >= screen ? QString()
+                                               : QString("it is %1 px high on a screen of %2")
+                                                     .arg(preview->height())
+                                                     .arg(screen);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Open;
+        std::function<QString(QWidget*)> Also;
+    } dialogCases[] = {
+        {"project report", [&main] { main.Menu.item("ReportProject1")->trigger(); }, readable},
+        {"units report", [&main] { main.Menu.item("ReportUnits1")->trigger(); }, readable},
+        {"scope report", [&main] { main.Menu.item("ReportScope1")->trigger(); }, readable},
+        {"project details report", [&main] { main.Menu.item("ReportProjectDetails1")->trigger(); },
+         readable},
+        {"options", [&main] { main.Menu.item("Setup1")->trigger(); }, {}},
+        {"bug mail", [&main] { main.Menu.item("BugReport1")->trigger(); }, {}},
+        {"no scope errors",
+         [&main, &clean, this] {
+             main.LoadSourceFile(clean.toStdString());
+             SetDialogService(nullptr);
+             main.Menu.item("CheckAnomalies1")->trigger();
+             SetDialogService(&dialogs);
+         },
+         {}},
+    };
+    for (const auto& each : dialogCases)
+        for (const QString& finding : placementOf(each.Open, {}, each.Also))
+            ADD_FAILURE() << each.Name << ": " << finding.toStdString();
+
+    // The code-pattern tour's panel, page by page; a dialog a step opens is
+    // taken with OK.
+    QTimer okay;
+    QObject::connect(&okay, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    for (const int tour : {1, 3}) {
+        dialogs.answerQuestion(false);
+        okay.start(200);
+        main.TutorialClick(tour);
+        auto* panel = main.findChild<TFrmTutor*>();
+        ASSERT_NE(panel, nullptr) << "tour " << tour;
+        for (int page = 1;; ++page) {
+            okay.stop();
+            QApplication::processEvents();
+            QList<QWidget*> spokenOf;
+            if (auto* profile = qobject_cast<TFrmProfile*>(topLevel("TFrmProfile")))
+                for (QWidget* list :
+                     QList<QWidget*>{profile->TVProfile, profile->LVProfileEx, profile->LVProfile2})
+                    if (list->isVisible()) spokenOf << list;
+            if (auto* editor = qobject_cast<TFrmDefinePatterns*>(topLevel("TFrmDefinePatterns"))) {
+                spokenOf << editor->BtnOk << editor->BtnCancel;
+                for (const QString& finding : placementOf([] {}, [editor] { return editor; }))
+                    ADD_FAILURE() << "tour " << tour << ", page " << page
+                                  << ", pattern editor: " << finding.toStdString();
+            }
+            // The window manager moves the panel and the windows in its own time.
+            [[maybe_unused]] const bool clear = QTest::qWaitFor(
+                [&] {
+                    return std::all_of(spokenOf.begin(), spokenOf.end(), [panel](QWidget* widget) {
+                        return Covered(panel, widget).isEmpty();
+                    });
+                },
+                30000);
+            for (const QWidget* widget : spokenOf) {
+                const QRect covered = Covered(panel, widget);
+                EXPECT_TRUE(covered.isEmpty())
+                    << "tour " << tour << ", page " << page << ": the panel covers "
+                    << widget->objectName().toStdString() << " of "
+                    << widget->window()->objectName().toStdString() << " at "
+                    << Shown(covered).toStdString();
+            }
+            if (!panel->BtnNext->isEnabled()) break;
+            okay.start(200);
+            panel->BtnNextClick();
+            ASSERT_FALSE(panel->Text->toPlainText().startsWith("Error:"))
+                << panel->Text->toPlainText().toStdString();
+        }
+        panel->BtnFinish->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(LayoutTest, EveryWindowLooksFinishedInBothLanguages) {

@@ -9,12 +9,16 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVariant>
@@ -69,23 +73,35 @@ QRect inside(QRect frame, const QRect& area) {
     return frame;
 }
 
-// The margins of the frame the window manager gave `window`; none before it
-// framed the window, or without a window manager.
-QMargins ownFrameMargins(const QWidget* window) {
-    if (!window->isVisible()) return {};
+// The margins of the frame the window manager gave `window`, as Qt last
+// learnt them (a hidden window keeps them); none before it framed the window,
+// or without a window manager.
+QMargins framedMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     // While the window manager frames the window, Qt may know the frame's
-    // corner before its size (a frame of 1x1): that is no frame yet.
+    // corner before its size (a frame of 1x1), or its size of an earlier
+    // request: that is no frame yet. A frame has borders of one width left
+    // and right, and its title bar at the top.
     if (!frame.contains(client)) return {};
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins.left() != margins.right() || margins.top() < margins.bottom()) return {};
+    return margins;
+}
+
+// The margins of the frame the window manager gave the shown `window`.
+QMargins ownFrameMargins(const QWidget* window) {
+    return window->isVisible() ? framedMargins(window) : QMargins();
 }
 
 // Maximised or full screen: the window manager decides where it stands.
 bool FillsTheScreen(const QWidget* window) {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
+
+// Marks a dialog that opens where tool windows open, not over its parent.
+constexpr const char* kAsToolWindow = "wickamOpensAsToolWindow";
 
 // Windows that open without a placement of their own step this far right
 // and down from the one opened before, and start again after a few steps.
@@ -96,16 +112,13 @@ int cascadeCount = 0;
 // Windows placed for the first time while the main window was not shown yet.
 std::vector<QPointer<QWidget>> placedBeforeMainWindow;
 
-// Where `window`, whose frame is `size`, opens for the first time: in the
-// part of `area` that the main window leaves free below (or, when more is
-// free there, above) its frame, at the main window's left edge, cascaded from
-// the windows that opened before; fitted into that part. The main window
-// itself opens at the area's corner.
-QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& area) {
+// The part of `area` that the main window leaves free below (or, when more
+// is free there, above) its frame, from the main window's left edge; all of
+// `area` when the main window covers (nearly) all of it.
+QRect besideMainFrame(const QWidget* window, const QRect& area) {
     QRect free = area;
     const QWidget* main = ToolWindowOwner();
-    if (main == window) return inside(QRect(area.topLeft(), size), area);
-    if (main) {
+    if (main && main != window) {
         // A window shown while the program starts (a project named on the
         // command line, a question) may come before the main window: it goes
         // below where the main window will stand, and again below its frame
@@ -125,8 +138,113 @@ QRect besideMainWindow(const QWidget* window, const QSize& size, const QRect& ar
         // the window goes where the screen has room.
         if (free.height() < area.height() / 4 || free.width() < area.width() / 4) free = area;
     }
+    return free;
+}
+
+qint64 surface(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// The frame `placed` (inside `free`) in the corner of `free` where it covers
+// least of `opener`; `placed` itself where no corner covers less.
+QRect coveringLeast(const QRect& placed, const QRect& free, const QRect& opener) {
+    QRect best = placed;
+    for (const QRect& corner :
+         {QRect(free.topLeft(), placed.size()),
+          QRect(QPoint(free.right() + 1 - placed.width(), free.top()), placed.size()),
+          QRect(QPoint(free.left(), free.bottom() + 1 - placed.height()), placed.size()),
+          QRect(free.bottomRight() + QPoint(1, 1) - QPoint(placed.width(), placed.height()),
+                placed.size())}) {
+        const QRect there = inside(corner, free);
+        if (surface(there.intersected(opener)) < surface(best.intersected(opener))) best = there;
+    }
+    return best;
+}
+
+// The frame `placed` (inside `free`) moved off `opener`'s frame: into the
+// largest part of `free` beside, below or above the opener that holds the
+// frame `least`, and shrunk to that part; where no part is large enough, into
+// the corner of `free` where it covers least of the opener, so that the
+// opener's side stays in sight. `placed` as it is when it does not cover the
+// opener.
+QRect awayFrom(const QRect& placed, const QRect& free, const QRect& opener, const QSize& least) {
+    if (opener.isEmpty() || !placed.intersects(opener)) return placed;
+    std::array<QRect, 4> parts{free, free, free, free};
+    parts[0].setLeft(opener.right() + 1);
+    parts[1].setRight(opener.left() - 1);
+    parts[2].setTop(opener.bottom() + 1);
+    parts[3].setBottom(opener.top() - 1);
+    std::optional<QRect> best;
+    for (QRect part : parts) {
+        part = part.intersected(free);
+        if (part.width() < least.width() || part.height() < least.height()) continue;
+        const QRect there = inside(QRect(part.topLeft(), placed.size()), part);
+        if (!best || surface(there) > surface(*best)) best = there;
+    }
+    return best.value_or(coveringLeast(placed, free, opener));
+}
+
+// The window the user worked in last, the main window aside: where a
+// command of a window is carried out through the main window (a unit opened
+// from the project manager), the main window may be active when the window
+// the command opens shows.
+QPointer<const QWidget> lastWorkedIn;
+
+// The window the user opened `window` from: the window he worked in last,
+// unless that is the main window, whose bars every window leaves free anyway.
+const QWidget* openerOf(const QWidget* window) {
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* opener = active && active != ToolWindowOwner() ? active : lastWorkedIn.get();
+    if (!opener || opener == window || opener == ToolWindowOwner() || !opener->isVisible())
+        return nullptr;
+    return opener;
+}
+
+// Where `window`, whose frame is `size`, opens for the first time: in the
+// part of `area` that the main window leaves free (besideMainFrame), at the
+// main window's left edge, cascaded from the windows that opened before,
+// fitted into that part, and off the window it was opened from where the
+// screen has room for most of it beside that. The main window itself opens at the
+// area's corner.
+QRect besideMainWindow(QWidget* window, const QSize& size, const QRect& area) {
+    if (ToolWindowOwner() == window) return inside(QRect(area.topLeft(), size), area);
+    const QRect free = besideMainFrame(window, area);
     const int step = kCascadeStep * (cascadeCount++ % kCascadeSteps);
-    return inside(QRect(free.topLeft() + QPoint(step, step), size), free);
+    const QRect cascaded = inside(QRect(free.topLeft() + QPoint(step, step), size), free);
+    const QWidget* opener = openerOf(window);
+    if (!opener) return cascaded;
+    // Shrunk by a fifth at most: a window much smaller than it was made may
+    // grow back over its neighbour once its content fills it.
+    const QSize least =
+        MinimumUsefulSize(window).grownBy(FrameMargins(window)).expandedTo(cascaded.size() * 4 / 5);
+    return awayFrom(cascaded, free, opener->frameGeometry(), least);
+}
+
+// Where the box `window` (a dialog or a message box), whose frame is `size`,
+// opens: centred over the window it belongs to (its parent's, else the
+// active one), on the screen, and moved below (else above, else beside) the
+// main window's bars where it would cover them and the screen has room for
+// it there; taller than that room, it covers as little of them as it can.
+QRect overItsWindow(const QWidget* window, const QSize& size, const QRect& area) {
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent || !parent->isVisible()) parent = QApplication::activeWindow();
+    if (!parent || parent == window || !parent->isVisible()) parent = ToolWindowOwner();
+    QRect box(QPoint(), size);
+    box.moveCenter(parent ? parent->frameGeometry().center() : area.center());
+    box = inside(box, area);
+    const QRect bars = MainWindowBars();
+    if (bars.isEmpty() || !box.intersects(bars)) return box;
+    QRect below = box;
+    below.moveTop(bars.bottom() + 1);
+    QRect above = box;
+    above.moveBottom(bars.top() - 1);
+    QRect right = box;
+    right.moveLeft(bars.right() + 1);
+    QRect left = box;
+    left.moveRight(bars.left() - 1);
+    for (const QRect& free : {below, above, right, left})
+        if (area.contains(free)) return free;
+    return inside(below, area);
 }
 
 // The windows placed before the main window showed go below it now that it
@@ -155,7 +273,120 @@ void notePlacement(const QString& name) {
     keptPlacements->emplace(name, stored);
 }
 
+// A window that keeps no placement of its own is placed when it is first
+// shown, as one that does: a dialog or message box over the window it
+// belongs to (overItsWindow), any other window, and a dialog marked to open
+// as one (OpenAsToolWindow), where tool windows open (besideMainWindow).
+// Windows the program placed before showing them, the main window, frameless
+// ones (which place themselves) and pop-ups are left alone. A box whose size
+// changes before it is first painted (a message box sizes itself as it
+// shows, a print dialog once it found its printers) is placed again by its
+// new size until it is painted in its frame.
+class TFirstShowPlacement : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                if (!event->spontaneous()) placeFirstTime(qobject_cast<QWidget*>(watched));
+                break;
+            case QEvent::WindowActivate:
+                if (auto* window = qobject_cast<QWidget*>(watched);
+                    window && window->isWindow() && window != ToolWindowOwner() &&
+                    !(window->windowFlags() & Qt::FramelessWindowHint) &&
+                    window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
+                    lastWorkedIn = window;
+                break;
+            case QEvent::Resize:
+                if (auto* window = qobject_cast<QWidget*>(watched);
+                    window && window->property(kPlacing).toBool())
+                    placeBox(window);
+                break;
+            case QEvent::Paint:
+                // Placed for good once painted in its frame (or without a
+                // window manager, where the main window has no frame either).
+                if (auto* window = qobject_cast<QWidget*>(watched);
+                    window && window->property(kPlacing).toBool() &&
+                    (!ownFrameMargins(window).isNull() || !ToolWindowOwner() ||
+                     ownFrameMargins(ToolWindowOwner()).isNull()))
+                    window->setProperty(kPlacing, false);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr const char* kPlaced = "wickamPlacedOnce";
+    // A box placed by its size until it is first painted.
+    static constexpr const char* kPlacing = "wickamPlacingBox";
+
+    static bool placesItself(const QWidget* window) {
+        const Qt::WindowType type = window->windowType();
+        return (type != Qt::Window && type != Qt::Dialog) ||
+               (window->windowFlags() & Qt::FramelessWindowHint) ||
+               window->findChild<TFrmSize*>(QString(), Qt::FindDirectChildrenOnly) ||
+               window->testAttribute(Qt::WA_Moved) || FillsTheScreen(window);
+    }
+
+    static void placeFirstTime(QWidget* window) {
+        const QWidget* main = ToolWindowOwner();
+        if (!window || !window->isWindow() || window->property(kPlaced).toBool() || !main ||
+            window == main || !main->isVisible())
+            return;
+        window->setProperty(kPlaced, true);
+        if (placesItself(window)) return;
+        auto* keeper = window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!keeper) keeper = new TOnScreenKeeper(window);
+        // Qt may already have asked for a place of its own (a dialog centres
+        // itself as it shows): a late answer to that is asked again too.
+        keeper->Asked(window->geometry().marginsAdded(FrameMargins(window)), window->geometry());
+        if (qobject_cast<QDialog*>(window) && !window->property(kAsToolWindow).toBool()) {
+            window->setProperty(kPlacing, true);
+            placeBox(window);
+            return;
+        }
+        const QSize frame = window->size().grownBy(FrameMargins(window));
+        PlaceFrame(window, besideMainWindow(window, frame, window->screen()->availableGeometry()));
+    }
+
+    static void placeBox(QWidget* window) {
+        const QSize frame = window->size().grownBy(FrameMargins(window));
+        PlaceFrame(window, overItsWindow(window, frame, window->screen()->availableGeometry()));
+    }
+};
+
+void placeWindowsWithoutPlacement() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    qApp->installEventFilter(new TFirstShowPlacement(qApp));
+}
+
 }  // namespace
+
+QRect MainWindowBars() {
+    const auto* main = qobject_cast<const QMainWindow*>(ToolWindowOwner());
+    if (!main || !main->isVisible()) return {};
+    QList<const QWidget*> bars;
+    if (main->menuWidget() && main->menuWidget()->isVisible()) bars << main->menuWidget();
+    for (const QToolBar* bar : main->findChildren<QToolBar*>())
+        if (bar->window() == main && bar->isVisible()) bars << bar;
+    if (bars.isEmpty()) return {};
+    QRect strip = main->frameGeometry();
+    int lowest = strip.top();
+    for (const QWidget* bar : bars)
+        lowest = std::max(lowest, bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
+    strip.setBottom(lowest);
+    return strip;
+}
+
+void OpenAsToolWindow(QWidget* window) {
+    window->setProperty(kAsToolWindow, true);
+}
 
 void PlacementKeeping::Keep() {
     if (!keptPlacements) keptPlacements.emplace();
@@ -226,7 +457,7 @@ void PlaceFrame(QWidget* window, const QRect& frame) {
     const QMargins own = ownFrameMargins(window);
     const QRect client = frame.marginsRemoved(own.isNull() ? FrameMargins(window) : own);
     if (auto* keeper = window->findChild<TOnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-        keeper->Asked(frame, client.topLeft());
+        keeper->Asked(frame, client);
     QWindow* native = window->windowHandle();
     if (!own.isNull() || !native) {
         // Framed, or not made yet (the frame's corner then goes to the
@@ -246,6 +477,7 @@ void PlaceFrame(QWidget* window, const QRect& frame) {
 }
 
 TFrmSize::TFrmSize(QWidget* owner) : QObject(owner), owner_(owner) {
+    placeWindowsWithoutPlacement();
     // The keeper fits what this places when first shown: Qt asks the filter
     // installed last first.
     new TOnScreenKeeper(owner_);
@@ -318,31 +550,69 @@ void TOnScreenKeeper::fit() {
     if (fitted != frame) PlaceFrame(window_, fitted);
 }
 
-void TOnScreenKeeper::Asked(const QRect& frame, const QPoint& client) {
+void TOnScreenKeeper::Asked(const QRect& frame, const QRect& client) {
     // The frame's corner, and where the frame lands when a window manager
     // takes the client's corner for the frame's, or the frame's for the
-    // client's.
-    askedCorners_.push_back(frame.topLeft());
-    askedCorners_.push_back(client);
-    askedCorners_.push_back(frame.topLeft() - (client - frame.topLeft()));
+    // client's; each coordinate on its own, as one may be read one way and
+    // the other the other way.
+    const QPoint inset = client.topLeft() - frame.topLeft();
+    for (const int x : {frame.left(), client.x(), frame.left() - inset.x()})
+        for (const int y : {frame.top(), client.y(), frame.top() - inset.y()})
+            askedCorners_.emplace_back(x, y);
     wanted_ = frame;
+    wantedSize_ = client.size();
+    settleLater();
+}
+
+void TOnScreenKeeper::settleLater() {
+    ++asking_;
+    for (const int after : kSettleChecksMs)
+        QTimer::singleShot(after, this, [this, asking = asking_] {
+            if (asking == asking_) settle();
+        });
+}
+
+QRect TOnScreenKeeper::wantedAtItsSize() const {
+    // The window may have grown since (its texts in another language, a
+    // dialog that sized itself as it showed): asking for the size asked
+    // before would undo that. A late answer may have shrunk it to a size
+    // asked for earlier: that is undone. The sizes are the client's: the
+    // frame asked for was estimated, by margins that may not be its own.
+    const QMargins margins = FrameMargins(window_);
+    const QRect frame = window_->geometry().marginsAdded(margins);
+    if (!wanted_) return inside(frame, window_->screen()->availableGeometry());
+    const QSize client = window_->size().expandedTo(wantedSize_);
+    return inside(QRect(wanted_->topLeft(), client.grownBy(margins)),
+                  window_->screen()->availableGeometry());
 }
 
 void TOnScreenKeeper::fitFramed() {
     if (FillsTheScreen(window_)) return;
-    const QRect frame = window_->frameGeometry();
-    const QRect wanted = inside(wanted_.value_or(frame), window_->screen()->availableGeometry());
-    if (wanted != frame) PlaceFrame(window_, wanted);
+    const QRect wanted = wantedAtItsSize();
+    if (wanted != window_->frameGeometry()) PlaceFrame(window_, wanted);
 }
 
-void TOnScreenKeeper::askAgainIfStale() {
-    if (!wanted_ || FillsTheScreen(window_) || askedAgain_ >= kMostTimesAskedAgain) return;
-    const QPoint corner = window_->frameGeometry().topLeft();
-    if (corner == wanted_->topLeft() ||
-        std::find(askedCorners_.begin(), askedCorners_.end(), corner) == askedCorners_.end())
+bool TOnScreenKeeper::standsWhereAskedBefore() const {
+    if (!wanted_ || FillsTheScreen(window_)) return false;
+    // Through the desktop's margins: Qt may lose a frame's own for a while
+    // and take the client's corner for the frame's.
+    const QPoint corner = window_->geometry().marginsAdded(FrameMargins(window_)).topLeft();
+    return corner != wanted_->topLeft() &&
+           std::find(askedCorners_.begin(), askedCorners_.end(), corner) != askedCorners_.end();
+}
+
+bool TOnScreenKeeper::askAgainIfStale() {
+    if (askedAgain_ >= kMostTimesAskedAgain || !standsWhereAskedBefore()) return false;
+    ++askedAgain_;
+    PlaceFrame(window_, wantedAtItsSize());
+    return true;
+}
+
+void TOnScreenKeeper::settle() {
+    if (!window_->isVisible() || askedAgain_ >= kMostTimesAskedAgain || !standsWhereAskedBefore())
         return;
     ++askedAgain_;
-    PlaceFrame(window_, inside(*wanted_, window_->screen()->availableGeometry()));
+    PlaceFrame(window_, wantedAtItsSize());
 }
 
 bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -354,28 +624,50 @@ bool TOnScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
                              ownFrameMargins(window_).isNull();
             // Shown again where nothing asked for a place since it hid: it
             // comes back where it stood, whatever the window manager does
-            // with a window it frames anew.
-            if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull())
+            // with a window it frames anew. As it unframes a window, a
+            // window manager may leave the client where the frame stood:
+            // the frame's place as it hid is the one to keep.
+            if (awaitingFrame_ && !wanted_ && !FrameMargins(window_).isNull()) {
                 wanted_ = window_->geometry().marginsAdded(FrameMargins(window_));
+                wantedSize_ = window_->size();
+                if (frameAsHidden_) wanted_->moveTopLeft(frameAsHidden_->topLeft());
+            }
+            frameAsHidden_.reset();
             if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(!awaitingFrame_);
+            settleLater();
             break;
         case QEvent::Resize:
-            // A shown window that grows (its texts in another language) stays
-            // on the screen too.
-            if (!awaitingFrame_ && window_->isVisible()) fit();
-            [[fallthrough]];
         case QEvent::Move:
         case QEvent::Paint:
+            // The program moved the hidden window: it shows where it was put.
+            if (!window_->isVisible() && event->type() == QEvent::Move && !event->spontaneous())
+                frameAsHidden_.reset();
             if (!window_->isVisible()) break;
             if (!awaitingFrame_) {
-                if (event->type() == QEvent::Move) askAgainIfStale();
+                // A frame whose margins become known late may show a late
+                // answer only as it is resized; a shown window that grows
+                // (its texts in another language) stays on the screen too.
+                if (event->type() != QEvent::Paint && !askAgainIfStale() &&
+                    event->type() == QEvent::Resize)
+                    fit();
             } else if (!ownFrameMargins(window_).isNull()) {
                 awaitingFrame_ = false;
                 fitFramed();
                 if (window_ == ToolWindowOwner()) placeAgainBelowMainWindow(true);
+            } else if (event->type() == QEvent::Move) {
+                // Qt may learn the frame's margins only after the window
+                // manager's last answer, with no event to tell: an answer
+                // that put the client where its frame was asked for is asked
+                // again at once, through the desktop's margins.
+                askAgainIfStale();
+            } else if (event->type() == QEvent::Resize) {
+                // Qt may not learn the frame for a long while: a window that
+                // grows meanwhile stays on the screen by the desktop's margins.
+                fit();
             }
             break;
         case QEvent::Hide:
+            if (!framedMargins(window_).isNull()) frameAsHidden_ = window_->frameGeometry();
             wanted_.reset();
             askedCorners_.clear();
             askedAgain_ = 0;

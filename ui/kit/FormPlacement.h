@@ -13,7 +13,13 @@
 // part of it off the screen (a screen that got smaller), or a window larger
 // than the screen, is fitted to it. A window without a stored placement opens
 // below the main window (cascaded from the windows opened before it), never
-// over the main window's menu and tool bar. The frame is only known once the
+// over the main window's menu and tool bar, nor over the window it was opened
+// from where the screen has room beside it. The windows of the program that
+// keep no placement (dialogs, message boxes, previews) are placed when first
+// shown as well, once a TFrmSize exists: a dialog centred over the window it
+// belongs to, but below the main window's menu and tool bar where the screen
+// has room; a window, and a dialog marked by OpenAsToolWindow, as a window
+// without a stored placement. The frame is only known once the
 // window manager has framed the window, so the placement is set through the
 // frame with the frame of a framed window as its estimate, and checked again
 // when the window's own frame is first known.
@@ -54,6 +60,14 @@ class TFrmSize : public QObject {
     bool shown_ = false;
 };
 
+// The main window's title bar, menu and tool bars on the screen: its frame
+// from the top down to the lowest of its bars; empty while it is not shown.
+QRect MainWindowBars();
+
+// Marks the dialog `window` (a report's preview, a document rather than a
+// question) to open where tool windows open, not centred over its parent.
+void OpenAsToolWindow(QWidget* window);
+
 // While kept (from Keep() to GiveBack()), the stored placements of windows
 // are given back as they were when Keep() was called: the first time a window
 // stores its placement, the values it had are noted; GiveBack() writes them
@@ -76,21 +90,36 @@ class TOnScreenKeeper : public QObject {
   public:
     explicit TOnScreenKeeper(QWidget* window);
 
-    // PlaceFrame asked for `frame`, with the client's corner at `client`.
-    void Asked(const QRect& frame, const QPoint& client);
+    // PlaceFrame asked for `frame`, with the client at `client`.
+    void Asked(const QRect& frame, const QRect& client);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fit();
-    // Once framed: where the window was asked to stand, on the screen.
+    // Where the frame was asked to stand last, at the window's size now but
+    // at least at the size asked for, on the screen.
+    QRect wantedAtItsSize() const;
+    // Once framed: where the window was asked to stand.
     void fitFramed();
     // A window manager may answer an earlier request after a later one, and
     // may take a client's corner asked for as the frame's or the other way
     // round: a move to such a corner is asked again for the frame asked for
-    // last (a few times only, so that no window manager is fought for good).
-    void askAgainIfStale();
+    // last (a few times a showing only, so that no window manager is fought
+    // for good).
+    // True when it asked again.
+    bool askAgainIfStale();
+    // Whether the frame stands where it was asked to stand earlier this
+    // showing, not where it was asked to stand last.
+    bool standsWhereAskedBefore() const;
+    // A while after it showed or was last asked to stand somewhere: a frame
+    // that stands where it was asked to stand earlier is asked again for the
+    // place asked for last, at the window's size. An answer may come with no
+    // event that shows it (Qt learns a frame's margins when it next asks for
+    // them).
+    void settle();
+    void settleLater();
 
     QWidget* window_;
     // Shown, but not yet framed.
@@ -98,9 +127,16 @@ class TOnScreenKeeper : public QObject {
     // The frame asked for last while this showing, the frame's and client's
     // corners asked for, and how often the keeper asked again.
     std::optional<QRect> wanted_;
+    QSize wantedSize_;  // the client's
+    // The frame as the window hid, until the program moves it or it shows.
+    std::optional<QRect> frameAsHidden_;
     std::vector<QPoint> askedCorners_;
     int askedAgain_ = 0;
-    static constexpr int kMostTimesAskedAgain = 3;
+    static constexpr int kMostTimesAskedAgain = 5;
+    // Counts the showings and requests, so that only the checks of the last
+    // one are made.
+    int asking_ = 0;
+    static constexpr int kSettleChecksMs[] = {300, 1000, 3000};
 };
 
 // The smallest size at which `window` shows what it holds: its layout's

@@ -40,17 +40,20 @@ TReportOutcome PrintPages(const TReport& report, QPrinter& printer, const TPageS
         alsoSee);
 }
 
-// The preview opens two thirds of the screen wide, where its tool bar puts its
-// last buttons, Print among them, behind its extension button: it opens as
-// wide as its tool bar, as far as the screen allows.
+// The preview would open two thirds of the screen wide, where its tool bar
+// puts its last buttons, Print among them, behind its extension button: it
+// opens as wide as its tool bar, as far as the screen allows, and two thirds
+// of the screen high (a size set before it shows replaces Qt's whole).
 void widenToToolBar(QWidget& preview) {
     const auto* bar = preview.findChild<QToolBar*>();
     if (!bar || !preview.layout()) return;
     const QMargins margins = preview.layout()->contentsMargins();
     const int wanted = bar->sizeHint().width() + margins.left() + margins.right();
     const QMargins frame = FrameMargins(&preview);
-    const int room = preview.screen()->availableGeometry().width() - frame.left() - frame.right();
-    if (wanted > preview.width()) preview.resize(std::min(wanted, room), preview.height());
+    const QRect area = preview.screen()->availableGeometry();
+    const int room = area.width() - frame.left() - frame.right();
+    if (wanted > preview.width())
+        preview.resize(std::min(wanted, room), std::max(preview.height(), area.height() * 2 / 3));
 }
 
 }  // namespace
@@ -78,6 +81,8 @@ TReportOutcome PreviewReport(const TReport& report, QWidget* parent) {
         ShowReportToolTips(*preview, tips, printer.resolution() / 25.4);
     }
     widenToToolBar(dialog);
+    // A preview is a document the user reads beside his windows, not a question.
+    OpenAsToolWindow(&dialog);
     dialog.exec();
     return TReportOutcome::Done;
 }

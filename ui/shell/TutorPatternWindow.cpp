@@ -1,19 +1,28 @@
 #include "ui/shell/TutorPatternWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <Qsci/qsciscintilla.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTabWidget>
 
+#include "ui/kit/FormPlacement.h"
 #include "ui/shell/PatternEditor.h"
 
 TTutorPatternWindow::TTutorPatternWindow(QWidget& owner, const std::vector<std::string>& rules,
                                          QPoint at)
     : editor_(new TFrmDefinePatterns(&owner, rules)) {
-    editor_->move(at);
+    // Its corner at `at`, and no taller than the screen leaves it below that:
+    // a window too tall would be pushed up over what stands above it.
+    const QRect area = editor_->screen()->availableGeometry();
+    QRect frame(at, editor_->size().grownBy(FrameMargins(editor_)));
+    frame.setBottom(std::min(frame.bottom(), area.bottom()));
+    new TOnScreenKeeper(editor_);
+    PlaceOnScreen(editor_, frame);
 }
 
 TTutorPatternWindow::~TTutorPatternWindow() {

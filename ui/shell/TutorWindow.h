@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "shell/core/Tutor.h"
@@ -52,9 +54,20 @@ class TFrmTutor : public QWidget {
     // Runs the current page's actions and shows its text.
     void Go();
     void placeAtBottomRight();
+    // Moves the panel where it covers neither the main window's menu and tool
+    // bars nor the controls of the program's other windows, nor the windows
+    // (or as little of them as the screen allows, the controls of the windows
+    // its step opened first), so that it never hides what its page speaks of; where it
+    // stands covering nothing (the user may have dragged it there), it stays.
+    void keepClearOfWindows();
 
     std::unique_ptr<TBaseTutor> tutor_;
     TTourSettingsKeeper* keeper_;
     QPoint dragOffset_;
+    // The windows the last step that opened or moved any did so with.
+    QList<QPointer<QWidget>> stepWindows_;
+    // A page began and no window was touched since.
+    bool newPage_ = true;
+    bool clearingPending_ = false;
     bool closed_ = false;
 };
