@@ -116,7 +116,11 @@ void TPascalScanner::Impl::HandleMarker(const std::string& comment) {
     // Without a client nobody formats, and the white space must stay in the
     // token stream so that every byte of the file is accounted for.
     const bool writes = Reporting() && !Copying;
-    if (marker == TFormattingMarker::Off) {
+    // In excluded code, what stands up to the marker is laid out (or kept
+    // as written) as the state before the marker says.
+    const bool off = marker == TFormattingMarker::Off;
+    if (Reporting() && Copying && off != S.FormattingOff) CopyRawSinceStart();
+    if (off) {
         if (writes && !S.FormattingOff) S.Leading = {};
         S.FormattingOff = true;
     } else {
