@@ -1,37 +1,18 @@
 #include "engine/analyses/TernaryTree.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/Utilities.h"
 
 namespace {
 
-using TNode = TTernaryTree::TNode;
-
 // The byte of `key` at `index`, 0 past its end: the terminal node's Split.
 unsigned char ByteAt(std::string_view key, std::size_t index) {
     return index < key.size() ? static_cast<unsigned char>(key[index]) : 0;
-}
-
-// Visits every terminal node below `node` in key order with the key built so
-// far. Recursion depth is bounded by the key length times the branching.
-void VisitInOrder(TNode* node, std::string& key,
-                  const std::function<void(TNode&, const std::string&)>& visit) {
-    if (!node) return;
-    VisitInOrder(node->Lo.get(), key, visit);
-    if (node->Split == 0) {
-        visit(*node, key);
-    } else {
-        key.push_back(static_cast<char>(node->Split));
-        VisitInOrder(node->Eq.get(), key, visit);
-        key.pop_back();
-    }
-    VisitInOrder(node->Hi.get(), key, visit);
 }
 
 constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
@@ -49,189 +30,85 @@ Word Load(const char* from) {
     return word;
 }
 
-// The slabs that hold the nodes of every tree, and the nodes given back.
-// Trees live in more than one thread (tests, benchmarks, trial parses), so
-// taking and giving back is guarded.
-class TNodeSlabs {
-  public:
-    void* Take() {
-        const std::lock_guard lock(Guard);
-        if (Returned) {
-            void* node = Returned;
-            Returned = *static_cast<void**>(Returned);
-            return node;
-        }
-        if (Next == SlabEnd) {
-            // Slabs are never given back, so none is recorded.
-            auto* slab = static_cast<unsigned char*>(::operator new(kSlabNodes * sizeof(TNode)));
-            Next = slab;
-            SlabEnd = slab + kSlabNodes * sizeof(TNode);
-        }
-        void* node = Next;
-        Next += sizeof(TNode);
-        return node;
-    }
+// An entry's number holds its slab and its offset there in 4-byte steps; an
+// entry larger than a slab gets a slab of its own, at offset 0.
+constexpr std::uint32_t kSlabBytes = 64 * 1024;
+constexpr unsigned kOffsetBits = 14;
+static_assert(kSlabBytes >> 2 == 1u << kOffsetBits);
+constexpr std::size_t kMostSlabs = (std::size_t{1} << (32 - kOffsetBits)) - 1;
 
-    void Give(void* node) noexcept {
-        const std::lock_guard lock(Guard);
-        *static_cast<void**>(node) = Returned;
-        Returned = node;
-    }
+constexpr std::uint32_t kNodeSlabBits = 12;
+constexpr std::uint32_t kNodesPerSlab = 1u << kNodeSlabBits;
 
-  private:
-    static constexpr std::size_t kSlabNodes = 64 * 1024 / sizeof(TNode);
-    static_assert(sizeof(TNode) >= sizeof(void*));
+constexpr std::size_t kFirstChains = 1024;
 
-    std::mutex Guard;
-    unsigned char* Next = nullptr;
-    unsigned char* SlabEnd = nullptr;
-    void* Returned = nullptr;  // a chain through the first bytes of each node
-};
-
-// Made once and never destroyed: a tree that lives as long as the program
-// (the identifier dictionary) gives its nodes back after every other static
-// object has gone.
-TNodeSlabs& NodeSlabs() {
-    static TNodeSlabs* const slabs = new TNodeSlabs;
-    return *slabs;
+std::uint32_t Aligned(std::uint32_t bytes) {
+    return (bytes + 3) & ~std::uint32_t{3};
 }
 
 }  // namespace
 
-void* TNode::operator new(std::size_t bytes) {
-    return bytes == sizeof(TNode) ? NodeSlabs().Take() : ::operator new(bytes);
+TTernaryTree::TTernaryTree(TTernaryTree&& other) noexcept {
+    *this = std::move(other);
 }
 
-void TNode::operator delete(void* node, std::size_t bytes) noexcept {
-    if (bytes == sizeof(TNode))
-        NodeSlabs().Give(node);
-    else
-        ::operator delete(node);
+TTernaryTree& TTernaryTree::operator=(TTernaryTree&& other) noexcept {
+    if (this == &other) return *this;
+    Clear();
+    Slabs.swap(other.Slabs);
+    Chains.swap(other.Chains);
+    NodeSlabs.swap(other.NodeSlabs);
+    std::swap(Entries, other.Entries);
+    std::swap(Root, other.Root);
+    std::swap(NodesMade, other.NodesMade);
+    std::swap(FreeNodes, other.FreeNodes);
+    std::swap(UnlinkedSlab, other.UnlinkedSlab);
+    std::swap(UnlinkedOffset, other.UnlinkedOffset);
+    return *this;
 }
 
-std::unique_ptr<TNode>& TTernaryTree::TerminalPlace(std::unique_ptr<TNode>& root,
-                                                    std::string_view key) {
-    std::unique_ptr<TNode>* link = &root;
-    for (std::size_t index = 0;;) {
-        const unsigned char byte = ByteAt(key, index);
-        if (!*link) {
-            if (byte == 0) return *link;
-            *link = std::make_unique<TNode>();
-            (*link)->Split = byte;
-        }
-        TNode& node = **link;
-        if (byte < node.Split) {
-            link = &node.Lo;
-        } else if (byte > node.Split) {
-            link = &node.Hi;
-        } else if (byte == 0) {
-            return *link;
-        } else {
-            link = &node.Eq;
-            ++index;
-        }
+std::string_view TTernaryTree::KeyOf(const TEntry& entry) {
+    return {reinterpret_cast<const char*>(&entry + 1), entry.KeySize};
+}
+
+char* TTernaryTree::ValueBytes(TEntry& entry) {
+    return reinterpret_cast<char*>(&entry + 1) + entry.KeySize;
+}
+
+std::string_view TTernaryTree::ValueOf(const TEntry& entry) {
+    return {reinterpret_cast<const char*>(&entry + 1) + entry.KeySize, entry.ValueSize};
+}
+
+TTernaryTree::TEntry& TTernaryTree::EntryAt(TId id) const {
+    const TId index = id - 1;
+    char* const slab = Slabs[index >> kOffsetBits].Bytes.get();
+    return *std::launder(
+        reinterpret_cast<TEntry*>(slab + (std::size_t{index & ((1u << kOffsetBits) - 1)} << 2)));
+}
+
+TTernaryTree::TId TTernaryTree::NewEntry(std::string_view key, std::string_view value,
+                                         std::uint32_t hash) {
+    constexpr std::size_t kLargest = std::uint32_t(-1) - sizeof(TEntry) - 3;
+    if (key.size() > kLargest || value.size() > kLargest - key.size())
+        throw std::length_error("an identifier too long for the dictionary");
+    const std::uint32_t bytes =
+        Aligned(static_cast<std::uint32_t>(sizeof(TEntry) + key.size() + value.size()));
+    if (Slabs.empty() || Slabs.back().Size - Slabs.back().Used < bytes) {
+        if (Slabs.size() == kMostSlabs) throw std::length_error("the dictionary is full");
+        const std::uint32_t size = std::max(kSlabBytes, bytes);
+        Slabs.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
     }
+    TSlab& slab = Slabs.back();
+    auto* entry = new (slab.Bytes.get() + slab.Used) TEntry{
+        0, hash, static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(value.size())};
+    std::memcpy(entry + 1, key.data(), key.size());
+    std::memcpy(ValueBytes(*entry), value.data(), value.size());
+    const auto id = static_cast<TId>(((Slabs.size() - 1) << kOffsetBits | slab.Used >> 2) + 1);
+    slab.Used += bytes;
+    return id;
 }
 
-void TTernaryTree::CompleteTree() const {
-    for (std::unique_ptr<TNode>& node : Unlinked) {
-        const std::string& key = node->Key;
-        TerminalPlace(Root, key) = std::move(node);
-    }
-    Unlinked.clear();
-}
-
-TNode& TTernaryTree::Insert(std::string_view key) {
-    const std::size_t hash = HashOf(key);
-    if (!Index.empty())
-        if (TNode* node = Index[SlotAt(key, hash)].Node) return *node;
-    TNode& stored = *Unlinked.emplace_back(std::make_unique<TNode>());
-    stored.Key = key;
-    AddToIndex(stored, hash);
-    return stored;
-}
-
-std::unique_ptr<TNode>* TTernaryTree::TerminalLink(std::string_view key) {
-    std::unique_ptr<TNode>* link = &Root;
-    std::size_t index = 0;
-    while (*link) {
-        TNode& node = **link;
-        const unsigned char byte = ByteAt(key, index);
-        if (byte < node.Split) {
-            link = &node.Lo;
-        } else if (byte > node.Split) {
-            link = &node.Hi;
-        } else if (byte == 0) {
-            return link;
-        } else {
-            link = &node.Eq;
-            ++index;
-        }
-    }
-    return nullptr;
-}
-
-TNode* TTernaryTree::Search(std::string_view key) const {
-    return Index.empty() ? nullptr : Index[SlotAt(key, HashOf(key))].Node;
-}
-
-void TTernaryTree::Delete(std::string_view key) {
-    CompleteTree();
-    std::unique_ptr<TNode>* link = TerminalLink(key);
-    if (!link) return;
-    // The longer keys sharing the prefix take the terminal node's place.
-    std::unique_ptr<TNode> longer = std::move((*link)->Hi);
-    *link = std::move(longer);
-    RebuildIndex();
-}
-
-void TTernaryTree::Clear() {
-    Index.clear();
-    Root.reset();
-    Unlinked.clear();
-    Used = 0;
-}
-
-void TTernaryTree::ListWithPrefix(std::string_view prefix, std::vector<std::string>& list) const {
-    CompleteTree();
-    TNode* node = Root.get();
-    for (std::size_t index = 0; node && index < prefix.size();) {
-        const unsigned char byte = ByteAt(prefix, index);
-        if (byte < node->Split) {
-            node = node->Lo.get();
-        } else if (byte > node->Split) {
-            node = node->Hi.get();
-        } else if (++index < prefix.size()) {
-            node = node->Eq.get();
-        } else {
-            std::string key(prefix);
-            VisitInOrder(node->Eq.get(), key, [&list](TNode& found, const std::string&) {
-                list.push_back(found.Value);
-            });
-            return;
-        }
-    }
-}
-
-void TTernaryTree::SetSubwordCase(std::string_view word) {
-    CompleteTree();
-    const std::string lower = LowerCase(word);
-    std::string key;
-    VisitInOrder(Root.get(), key, [&](TNode& node, const std::string& fullKey) {
-        const std::size_t at = fullKey.find(lower);
-        if (at != std::string::npos && at + word.size() <= node.Value.size())
-            node.Value.replace(at, word.size(), word);
-    });
-}
-
-void TTernaryTree::DumpValues(std::vector<std::string>& list) const {
-    CompleteTree();
-    std::string key;
-    VisitInOrder(Root.get(), key,
-                 [&list](TNode& node, const std::string&) { list.push_back(node.Value); });
-}
-
-std::size_t TTernaryTree::HashOf(std::string_view key) {
+std::uint32_t TTernaryTree::HashOf(std::string_view key) {
     // Identifiers are short, so the bytes are read in as few loads as
     // possible: a key of 4 to 8 bytes as two 4-byte words that may overlap,
     // a longer one 8 bytes at a time with its last 8 bytes read whole
@@ -253,51 +130,240 @@ std::size_t TTernaryTree::HashOf(std::string_view key) {
         };
         hash = MixedHash(hash, byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
     }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-std::size_t TTernaryTree::SlotAt(std::string_view key, std::size_t hash) const {
-    const std::size_t mask = Index.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const TSlot& slot = Index[at];
-        if (!slot.Node || (slot.Hash == hash && slot.Node->Key == key)) return at;
+TTernaryTree::TId TTernaryTree::FindEntry(std::string_view key, std::uint32_t hash) const {
+    if (Chains.empty()) return 0;
+    for (TId id = Chains[hash & (Chains.size() - 1)]; id;) {
+        const TEntry& entry = EntryAt(id);
+        if (entry.Hash == hash && KeyOf(entry) == key) return id;
+        id = entry.Next;
+    }
+    return 0;
+}
+
+TTernaryTree::TId* TTernaryTree::ChainLink(std::string_view key, std::uint32_t hash) {
+    if (Chains.empty()) return nullptr;
+    for (TId* link = &Chains[hash & (Chains.size() - 1)]; *link;) {
+        TEntry& entry = EntryAt(*link);
+        if (entry.Hash == hash && KeyOf(entry) == key) return link;
+        link = &entry.Next;
+    }
+    return nullptr;
+}
+
+void TTernaryTree::GrowChains() {
+    std::vector<TId> old(std::max(kFirstChains, 2 * Chains.size()));
+    old.swap(Chains);
+    const std::size_t mask = Chains.size() - 1;
+    for (TId head : old)
+        while (head) {
+            TEntry& entry = EntryAt(head);
+            const TId next = entry.Next;
+            entry.Next = Chains[entry.Hash & mask];
+            Chains[entry.Hash & mask] = head;
+            head = next;
+        }
+}
+
+std::optional<std::string_view> TTernaryTree::find(std::string_view lowerCase) const {
+    const TId id = FindEntry(lowerCase, HashOf(lowerCase));
+    if (!id) return std::nullopt;
+    return ValueOf(EntryAt(id));
+}
+
+void TTernaryTree::insert(std::string_view lowerCase, std::string_view spelling) {
+    const std::uint32_t hash = HashOf(lowerCase);
+    if (TId* link = ChainLink(lowerCase, hash)) {
+        TEntry& stored = EntryAt(*link);
+        if (stored.ValueSize == spelling.size()) {
+            std::memcpy(ValueBytes(stored), spelling.data(), spelling.size());
+            return;
+        }
+        // A value of another length takes a new entry in the old one's place
+        // in its chain; the tree takes it when it is next completed.
+        const TId next = stored.Next;
+        const TId replaced = NewEntry(lowerCase, spelling, hash);
+        EntryAt(replaced).Next = next;
+        *link = replaced;
+        return;
+    }
+    if (Entries + 1 > Chains.size()) GrowChains();
+    const TId added = NewEntry(lowerCase, spelling, hash);
+    TId& head = Chains[hash & (Chains.size() - 1)];
+    EntryAt(added).Next = head;
+    head = added;
+    ++Entries;
+}
+
+TTernaryTree::TNode& TTernaryTree::NodeAt(TId id) const {
+    const TId index = id - 1;
+    return NodeSlabs[index >> kNodeSlabBits][index & (kNodesPerSlab - 1)];
+}
+
+TTernaryTree::TId TTernaryTree::NewNode(unsigned char split) const {
+    TId id = FreeNodes;
+    if (id) {
+        FreeNodes = NodeAt(id).Eq;
+    } else {
+        if (NodesMade == std::uint32_t(-1)) throw std::length_error("the dictionary is full");
+        if (NodesMade % kNodesPerSlab == 0)
+            NodeSlabs.push_back(std::make_unique_for_overwrite<TNode[]>(kNodesPerSlab));
+        id = ++NodesMade;
+    }
+    NodeAt(id) = TNode{0, 0, 0, split};
+    return id;
+}
+
+void TTernaryTree::FreeNode(TId id) {
+    NodeAt(id).Eq = FreeNodes;
+    FreeNodes = id;
+}
+
+TTernaryTree::TNode& TTernaryTree::TerminalPlace(std::string_view key) const {
+    TId* link = &Root;
+    for (std::size_t index = 0;;) {
+        const unsigned char byte = ByteAt(key, index);
+        if (!*link) *link = NewNode(byte);
+        TNode& node = NodeAt(*link);
+        if (byte < node.Split) {
+            link = &node.Lo;
+        } else if (byte > node.Split) {
+            link = &node.Hi;
+        } else if (byte == 0) {
+            return node;
+        } else {
+            link = &node.Eq;
+            ++index;
+        }
     }
 }
 
-void TTernaryTree::AddToIndex(TNode& node, std::size_t hash) {
-    if (2 * (Used + 1) > Index.size()) GrowIndex();
-    Index[SlotAt(node.Key, hash)] = {hash, &node};
-    ++Used;
+TTernaryTree::TId* TTernaryTree::TerminalLink(std::string_view key) {
+    TId* link = &Root;
+    std::size_t index = 0;
+    while (*link) {
+        TNode& node = NodeAt(*link);
+        const unsigned char byte = ByteAt(key, index);
+        if (byte < node.Split) {
+            link = &node.Lo;
+        } else if (byte > node.Split) {
+            link = &node.Hi;
+        } else if (byte == 0) {
+            return link;
+        } else {
+            link = &node.Eq;
+            ++index;
+        }
+    }
+    return nullptr;
 }
 
-void TTernaryTree::GrowIndex() {
-    constexpr std::size_t kFirstSize = 1024;
-    std::vector<TSlot> old(std::max(kFirstSize, 2 * Index.size()));
-    old.swap(Index);
-    // The keys are distinct, so each goes to the first free slot of its probe.
-    const std::size_t mask = Index.size() - 1;
-    for (const TSlot& slot : old) {
-        if (!slot.Node) continue;
-        std::size_t at = slot.Hash & mask;
-        while (Index[at].Node)
-            at = (at + 1) & mask;
-        Index[at] = slot;
+void TTernaryTree::CompleteTree() const {
+    for (; UnlinkedSlab < Slabs.size(); ++UnlinkedSlab, UnlinkedOffset = 0) {
+        const TSlab& slab = Slabs[UnlinkedSlab];
+        while (UnlinkedOffset < slab.Used) {
+            const auto id =
+                static_cast<TId>((UnlinkedSlab << kOffsetBits | UnlinkedOffset >> 2) + 1);
+            const TEntry& entry = EntryAt(id);
+            UnlinkedOffset += Aligned(static_cast<std::uint32_t>(sizeof(TEntry)) + entry.KeySize +
+                                      entry.ValueSize);
+            // An entry whose value was replaced by one of another length
+            // comes before its replacement, which then takes its node. (A
+            // deleted entry has joined the tree before: Delete completes it.)
+            TerminalPlace(KeyOf(entry)).Lo = id;
+        }
+        // The last slab is being filled: later entries continue at its end.
+        if (UnlinkedSlab + 1 == Slabs.size()) break;
     }
 }
 
-void TTernaryTree::RebuildIndex() {
-    Index.clear();
-    Used = 0;
-    std::string key;
-    VisitInOrder(Root.get(), key,
-                 [this](TNode& node, const std::string&) { AddToIndex(node, HashOf(node.Key)); });
+template <class Visit>
+void TTernaryTree::VisitInOrder(TId node, Visit&& visit) const {
+    // What is left to do, the next step last: a subtree, or the middle of a
+    // node (its entry, or its Eq subtree), marked by a set Middle.
+    struct TStep {
+        TId Node;
+        bool Middle;
+    };
+    std::vector<TStep> steps;
+    if (node) steps.push_back({node, false});
+    while (!steps.empty()) {
+        const TStep step = steps.back();
+        steps.pop_back();
+        const TNode& at = NodeAt(step.Node);
+        if (step.Middle) {
+            if (at.Split == 0)
+                visit(EntryAt(at.Lo));
+            else if (at.Eq)
+                steps.push_back({at.Eq, false});
+            continue;
+        }
+        if (at.Hi) steps.push_back({at.Hi, false});
+        steps.push_back({step.Node, true});
+        if (at.Lo && at.Split != 0) steps.push_back({at.Lo, false});
+    }
 }
 
-const std::string* TTernaryTree::find(const std::string& lowerCase) const {
-    const TNode* node = Search(lowerCase);
-    return node ? &node->Value : nullptr;
+void TTernaryTree::Delete(std::string_view key) {
+    CompleteTree();
+    TId* const chainLink = ChainLink(key, HashOf(key));
+    if (!chainLink) return;
+    *chainLink = EntryAt(*chainLink).Next;
+    --Entries;
+    // The longer keys sharing the prefix take the terminal node's place.
+    TId* const link = TerminalLink(key);
+    const TId terminal = *link;
+    *link = NodeAt(terminal).Hi;
+    FreeNode(terminal);
 }
 
-void TTernaryTree::insert(const std::string& lowerCase, const std::string& spelling) {
-    Insert(lowerCase).Value = spelling;
+void TTernaryTree::Clear() noexcept {
+    Slabs.clear();
+    Slabs.shrink_to_fit();
+    std::vector<TId>().swap(Chains);
+    Entries = 0;
+    Root = 0;
+    NodeSlabs.clear();
+    NodeSlabs.shrink_to_fit();
+    NodesMade = 0;
+    FreeNodes = 0;
+    UnlinkedSlab = 0;
+    UnlinkedOffset = 0;
+}
+
+void TTernaryTree::ListWithPrefix(std::string_view prefix, std::vector<std::string>& list) const {
+    CompleteTree();
+    TId node = Root;
+    for (std::size_t index = 0; node && index < prefix.size();) {
+        const TNode& at = NodeAt(node);
+        const unsigned char byte = ByteAt(prefix, index);
+        if (byte < at.Split) {
+            node = at.Lo;
+        } else if (byte > at.Split) {
+            node = at.Hi;
+        } else if (++index < prefix.size()) {
+            node = at.Eq;
+        } else {
+            VisitInOrder(at.Eq,
+                         [&list](const TEntry& entry) { list.emplace_back(ValueOf(entry)); });
+            return;
+        }
+    }
+}
+
+void TTernaryTree::SetSubwordCase(std::string_view word) {
+    CompleteTree();
+    const std::string lower = LowerCase(word);
+    VisitInOrder(Root, [&](TEntry& entry) {
+        const std::size_t at = KeyOf(entry).find(lower);
+        if (at != std::string_view::npos && at + word.size() <= entry.ValueSize)
+            std::memcpy(ValueBytes(entry) + at, word.data(), word.size());
+    });
+}
+
+void TTernaryTree::DumpValues(std::vector<std::string>& list) const {
+    CompleteTree();
+    VisitInOrder(Root, [&list](const TEntry& entry) { list.emplace_back(ValueOf(entry)); });
 }

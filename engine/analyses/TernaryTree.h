@@ -5,29 +5,33 @@
 //
 // Keys are compared byte by byte as unsigned values: a smaller byte continues
 // at Lo, a larger one at Hi, an equal one at Eq with the next byte. A key ends
-// in a terminal node whose Split is 0; it holds the value, and longer keys that
-// share the prefix continue at its Hi. So every listing runs in key order, a
-// key before the keys that extend it. Keys and values must have the same
-// length for SetSubwordCase to make sense; the dictionary guarantees that.
+// in a terminal node whose Split is 0; its Lo names the key's entry, and longer
+// keys that share the prefix continue at its Hi. So every listing runs in key
+// order, a key before the keys that extend it. Keys and values must have the
+// same length for SetSubwordCase to make sense; the dictionary guarantees that.
 //
-// Whole keys are also kept in a hash index over the terminal nodes: the
-// writer asks for every identifier it writes, and a walk through the tree's
-// scattered nodes misses the processor's caches at nearly every byte. The
-// index holds only each key's hash and terminal node (which carries the key),
-// so that it stays small enough for the caches, a probe rejects other keys
-// without comparing them, and growing it moves plain pairs. A key stored by
-// insert or Insert joins the tree itself only when an ordered operation (a
-// listing, Delete, SetSubwordCase) next needs the tree, so that a parse that
-// only looks up and stores never walks it.
+// A long-lived server learns every name of every unit it formats and keeps
+// it, so a name is kept in as few bytes as will do: its entry (a 16-byte
+// head, then the key's and the value's bytes) lies in slabs of 64 KB with the
+// other entries, and nodes and entries name each other by 32-bit numbers
+// instead of pointers. The slabs are the tree's own, apart from the heap that
+// a parse fills and empties: entries made one by one among a parse's
+// short-lived records would keep scattered pages of the heap from going back
+// to the system once the parse is over. The room of a deleted entry, or of a
+// value replaced by one of another length, stays unused until Clear.
 //
-// The nodes of every tree lie side by side in slabs of their own, apart from
-// the heap that a parse fills and empties: a long-lived server learns names
-// with every request, and nodes made one by one among a parse's short-lived
-// records would keep scattered pages of the heap from going back to the
-// system once the parse is over. A deleted node's room is taken by the next
-// node; the slabs stay for the process's lifetime.
+// Whole keys are also kept in a hash index, chains of entries from a table of
+// 4-byte heads: the writer asks for every identifier it writes, and a walk
+// through the tree's scattered nodes misses the processor's caches at nearly
+// every byte, where the index reads one head and then the entry, whose key
+// and value lie beside its hash. A key stored by insert joins the tree itself
+// only when an ordered operation (a listing, Delete, SetSubwordCase) next
+// needs the tree, so that a parse that only looks up and stores never builds
+// or walks it.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,21 +40,16 @@
 
 class TTernaryTree : public ISpellingDictionary {
   public:
-    struct TNode {
-        unsigned char Split = 0;  // 0 marks the terminal node of a key
-        std::unique_ptr<TNode> Lo, Eq, Hi;
-        std::string Key;    // the whole key, in terminal nodes only
-        std::string Value;  // the spelling, in terminal nodes only
+    TTernaryTree() = default;
+    TTernaryTree(TTernaryTree&& other) noexcept;
+    TTernaryTree& operator=(TTernaryTree&& other) noexcept;
+    ~TTernaryTree() override = default;
 
-        static void* operator new(std::size_t bytes);
-        static void operator delete(void* node, std::size_t bytes) noexcept;
-    };
-
-    // The terminal node of `key`, created with an empty value when missing;
-    // the caller stores the value in it.
-    TNode& Insert(std::string_view key);
-    // The terminal node of `key`, null when the key is not in the tree.
-    TNode* Search(std::string_view key) const;
+    // The spelling stored for `lowerCase`; it stays readable until the tree
+    // is cleared or destroyed.
+    std::optional<std::string_view> find(std::string_view lowerCase) const override;
+    // Stores `spelling` for `lowerCase`, replacing a stored one.
+    void insert(std::string_view lowerCase, std::string_view spelling) override;
     // Removes `key` and its value; longer keys sharing its prefix stay. A key
     // that is not in the tree changes nothing.
     void Delete(std::string_view key);
@@ -61,41 +60,74 @@ class TTernaryTree : public ISpellingDictionary {
     void SetSubwordCase(std::string_view word);
     // Adds every value in key order.
     void DumpValues(std::vector<std::string>& list) const;
-    // Removes every key.
-    void Clear();
-
-    const std::string* find(const std::string& lowerCase) const override;
-    void insert(const std::string& lowerCase, const std::string& spelling) override;
+    // Removes every key and gives every slab back.
+    void Clear() noexcept;
 
   private:
-    // One slot of the hash index: a key's hash and terminal node (null: free).
-    struct TSlot {
-        std::size_t Hash = 0;
-        TNode* Node = nullptr;
+    // The number of an entry or a node: 1 and up; 0 names none.
+    using TId = std::uint32_t;
+
+    // An entry's head; its key's bytes follow it, then its value's.
+    struct TEntry {
+        TId Next;  // the next entry of its hash chain
+        std::uint32_t Hash;
+        std::uint32_t KeySize;
+        std::uint32_t ValueSize;
     };
 
-    // The const listings complete the tree too.
-    mutable std::unique_ptr<TNode> Root;
-    // Open addressing with linear probing; the number of slots is a power of
-    // two, at most half of them used.
-    std::vector<TSlot> Index;
-    std::size_t Used = 0;
-    // The nodes of the keys stored since the tree was last completed.
-    mutable std::vector<std::unique_ptr<TNode>> Unlinked;
+    struct TNode {
+        TId Lo = 0;  // in a terminal node: the key's entry
+        TId Eq = 0;  // in a free node: the next free one
+        TId Hi = 0;
+        unsigned char Split = 0;  // 0 marks the terminal node of a key
+    };
 
-    static std::size_t HashOf(std::string_view key);
-    // The slot that holds `key` (whose hash is `hash`), or the free slot
-    // where it belongs (the index must not be empty).
-    std::size_t SlotAt(std::string_view key, std::size_t hash) const;
-    void AddToIndex(TNode& node, std::size_t hash);
-    void GrowIndex();
-    void RebuildIndex();
-    // Links the node of every key stored since into the tree.
+    // A slab of entries, which never moves; the last one is being filled.
+    struct TSlab {
+        std::unique_ptr<char[]> Bytes;
+        std::uint32_t Size = 0;
+        std::uint32_t Used = 0;
+    };
+
+    std::vector<TSlab> Slabs;
+    // Heads of the hash chains; a power of two of them, at least one per entry.
+    std::vector<TId> Chains;
+    std::size_t Entries = 0;
+
+    // The tree, completed by the const listings too.
+    mutable TId Root = 0;
+    mutable std::vector<std::unique_ptr<TNode[]>> NodeSlabs;
+    mutable std::uint32_t NodesMade = 0;
+    mutable TId FreeNodes = 0;
+    // The entries from this slab and offset on have not joined the tree yet.
+    mutable std::size_t UnlinkedSlab = 0;
+    mutable std::uint32_t UnlinkedOffset = 0;
+
+    static std::uint32_t HashOf(std::string_view key);
+    static std::string_view KeyOf(const TEntry& entry);
+    static char* ValueBytes(TEntry& entry);
+    static std::string_view ValueOf(const TEntry& entry);
+
+    TEntry& EntryAt(TId id) const;
+    // The link (chain head or Next) that holds `key`'s entry, null when the
+    // key is missing.
+    TId* ChainLink(std::string_view key, std::uint32_t hash);
+    TId FindEntry(std::string_view key, std::uint32_t hash) const;
+    // A new entry at the end of the last slab (or of a new one), in no chain.
+    TId NewEntry(std::string_view key, std::string_view value, std::uint32_t hash);
+    void GrowChains();
+
+    TNode& NodeAt(TId id) const;
+    TId NewNode(unsigned char split) const;
+    void FreeNode(TId id);
+    // Links the entry of every key stored since into the tree.
     void CompleteTree() const;
-    // The link that holds (or is to hold) `key`'s terminal node; the nodes on
-    // the way are created.
-    static std::unique_ptr<TNode>& TerminalPlace(std::unique_ptr<TNode>& root,
-                                                 std::string_view key);
+    // The terminal node of `key`; the nodes on the way are created.
+    TNode& TerminalPlace(std::string_view key) const;
     // The link that holds `key`'s terminal node, null when the key is missing.
-    std::unique_ptr<TNode>* TerminalLink(std::string_view key);
+    TId* TerminalLink(std::string_view key);
+    // Calls `visit` with the entry of every terminal node of the subtree at
+    // `node`, in key order.
+    template <class Visit>
+    void VisitInOrder(TId node, Visit&& visit) const;
 };

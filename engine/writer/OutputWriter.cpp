@@ -621,7 +621,7 @@ void TOutputWriter::EmitIdentifier() {
     if (!ReadCodeToken(false)) return;
     if (Scramble) {
         if (!FormattingOff()) RandomCase(CurrentToken);
-    } else if (const std::string* stored = IdentifierDictionary->find(CurrentTokenLower)) {
+    } else if (const auto stored = IdentifierDictionary->find(CurrentTokenLower)) {
         if (Engine.LearnSpellings && *stored != CurrentToken)
             Engine.LearnedSpellings.emplace_back(CurrentToken, *stored);
         else if (Engine.Options.RenameIds && !FormattingOff())

@@ -4,15 +4,17 @@
 // met wins; with the option "RenameIds" every later occurrence is written in
 // it.
 
-#include <string>
+#include <optional>
+#include <string_view>
 
 class ISpellingDictionary {
   public:
     virtual ~ISpellingDictionary() = default;
-    // The stored spelling of `lowerCase`, null when the identifier is unknown.
-    virtual const std::string* find(const std::string& lowerCase) const = 0;
+    // The stored spelling of `lowerCase`, none when the identifier is unknown;
+    // it stays readable at least until the dictionary next changes.
+    virtual std::optional<std::string_view> find(std::string_view lowerCase) const = 0;
     // Stores `spelling` for `lowerCase`, replacing a stored one.
-    virtual void insert(const std::string& lowerCase, const std::string& spelling) = 0;
+    virtual void insert(std::string_view lowerCase, std::string_view spelling) = 0;
 };
 
 // The dictionary the writer uses; never null. It points at IdentifierTree

@@ -19,17 +19,18 @@ namespace {
 class TOverlayDictionary : public ISpellingDictionary {
   public:
     explicit TOverlayDictionary(ISpellingDictionary& base) : Base(base) {}
-    const std::string* find(const std::string& lowerCase) const override {
+    std::optional<std::string_view> find(std::string_view lowerCase) const override {
         const auto own = Own.find(lowerCase);
-        return own != Own.end() ? &own->second : Base.find(lowerCase);
+        if (own != Own.end()) return own->second;
+        return Base.find(lowerCase);
     }
-    void insert(const std::string& lowerCase, const std::string& spelling) override {
-        Own[lowerCase] = spelling;
+    void insert(std::string_view lowerCase, std::string_view spelling) override {
+        Own.insert_or_assign(std::string(lowerCase), std::string(spelling));
     }
 
   private:
     ISpellingDictionary& Base;
-    std::map<std::string, std::string> Own;
+    std::map<std::string, std::string, std::less<>> Own;
 };
 
 // Puts the dictionary, the output mode and the hosts back on every path, and

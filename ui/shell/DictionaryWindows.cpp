@@ -161,7 +161,7 @@ void TFrmLearnCases::CopySelected() {
     const int row = Grid->currentRow();
     if (row < 0) return;
     const std::string code = Grid->item(row, 0)->text().toStdString();
-    Dictionary.Insert(LowerCase(code)).Value = code;
+    Dictionary.insert(LowerCase(code), code);
     DeleteSelected();
 }
 

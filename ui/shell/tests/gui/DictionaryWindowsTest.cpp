@@ -26,7 +26,7 @@ QStringList Lines(const QListWidget& list) {
 }
 
 void Store(TTernaryTree& tree, const std::string& spelling) {
-    tree.Insert(LowerCase(spelling)).Value = spelling;
+    tree.insert(LowerCase(spelling), spelling);
 }
 
 TTernaryTree SampleDictionary() {
@@ -49,18 +49,17 @@ TEST(EditSymbols, ListsDeletesAndReplaces) {
     EXPECT_EQ(window.EditSearch->text(), "count");
     window.BtnReplace->click();
     EXPECT_EQ(Lines(*window.LBIdents), QStringList({"ITEMCount"}));
-    ASSERT_NE(tree.Search("itemcount"), nullptr);
-    EXPECT_EQ(tree.Search("itemcount")->Value, "ITEMCount");
+    EXPECT_EQ(tree.find("itemcount"), "ITEMCount");
 
     window.EditPrefix->setText("b");
     window.LBIdents->item(0)->setSelected(true);
     window.LBIdents->item(2)->setSelected(true);
     window.BtnDelete->click();
     EXPECT_EQ(Lines(*window.LBIdents), QStringList({"BeginPaint"}));
-    EXPECT_EQ(tree.Search("begin"), nullptr);
-    EXPECT_EQ(tree.Search("beta"), nullptr);
-    EXPECT_NE(tree.Search("beginpaint"), nullptr);
-    EXPECT_NE(tree.Search("alpha"), nullptr);
+    EXPECT_FALSE(tree.find("begin"));
+    EXPECT_FALSE(tree.find("beta"));
+    EXPECT_TRUE(tree.find("beginpaint"));
+    EXPECT_TRUE(tree.find("alpha"));
 }
 
 TEST(LearnCases, CopyTakesTheCodeSpellingAndTheLastRowCloses) {
@@ -73,12 +72,12 @@ TEST(LearnCases, CopyTakesTheCodeSpellingAndTheLastRowCloses) {
     EXPECT_EQ(window.Grid->horizontalHeaderItem(1)->text(), "Dictionary");
     window.Grid->selectRow(0);
     window.BtnCopy->click();
-    EXPECT_EQ(tree.Search("myvar")->Value, "MyVar");
+    EXPECT_EQ(tree.find("myvar"), "MyVar");
     ASSERT_EQ(window.Grid->rowCount(), 1);
     EXPECT_EQ(window.Grid->item(0, 0)->text(), "Count");
     EXPECT_TRUE(window.isVisible());
     window.BtnDelete->click();
-    EXPECT_EQ(tree.Search("count")->Value, "COUNT") << "Delete takes nothing";
+    EXPECT_EQ(tree.find("count"), "COUNT") << "Delete takes nothing";
     EXPECT_FALSE(window.isVisible()) << "deleting the only row closes the window";
 }
 

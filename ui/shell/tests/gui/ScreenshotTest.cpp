@@ -90,7 +90,7 @@ TEST(Screenshots, OptionsPatternsAndDictionaryWindows) {
 
     TTernaryTree tree;
     for (const char* spelling : {"begin", "BeginPaint", "Beta", "BlockRead", "BorderStyle"})
-        tree.Insert(LowerCase(spelling)).Value = spelling;
+        tree.insert(LowerCase(spelling), spelling);
     TFrmEditSymbols symbols(nullptr, tree);
     symbols.show();
     symbols.EditPrefix->setText("b");

@@ -268,7 +268,7 @@ TEST_F(SetupDialogTest, TheSampleEngineLeavesNothingBehind) {
         dialog->TVOptions->ClickNode(9);
         EXPECT_TRUE(dialog->mwCustomEdit1->text().contains("TMyType.Method1"));
     }
-    EXPECT_EQ(IdentifierTree.Search("tmytype"), nullptr) << "the sample taught the dictionary";
+    EXPECT_FALSE(IdentifierTree.find("tmytype")) << "the sample taught the dictionary";
     EXPECT_EQ(TempFactory.Files().size(), listed);
     EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     qputenv("TMPDIR", savedTmpdir);
