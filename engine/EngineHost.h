@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/LineList.h"
 #include "engine/writer/PatternTokenList.h"
 
 // The list that shows the engine's warning lines (the error-list window).
@@ -205,10 +206,10 @@ class ISymbolTree {
     virtual std::optional<TSymbolFileBytes> EncodeSymbolFile() { return std::nullopt; }
     // Adds the used units from which nothing is referenced to `results`.
     virtual void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& /*units*/,
-                                         std::vector<std::string>& /*results*/) {}
+                                         TLineList& /*results*/) {}
     // Adds the declarations of `name` to `results` when there is more than one.
     virtual void CheckMultipleDefinitions(const std::string& /*name*/, int /*line*/,
-                                          std::vector<std::string>& /*results*/) {}
+                                          TLineList& /*results*/) {}
 };
 
 // The code-pattern check, run after every routine body under tia_checkscope.
@@ -216,8 +217,7 @@ class ICodePatterns {
   public:
     virtual ~ICodePatterns() = default;
     virtual void CheckAllRules(const std::string& /*displayFile*/,
-                               const TPatternTokenList& /*tokens*/,
-                               std::vector<std::string>& /*results*/) {}
+                               const TPatternTokenList& /*tokens*/, TLineList& /*results*/) {}
 };
 
 // The table-usage scan of a tia_dbreport parse.

@@ -44,6 +44,7 @@
 #include "engine/EngineHost.h"
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
+#include "engine/LineList.h"
 #include "engine/SettingsStore.h"
 #include "engine/SummaryLines.h"
 #include "engine/Utilities.h"
@@ -156,7 +157,7 @@ class TPasPPrint {
     TSummaryLines SummaryLines;
     // The scope-check and table-usage lines collect over the parses of a job:
     // the command that starts the job empties them.
-    std::vector<std::string> ScopeResults;
+    TLineList ScopeResults;
     std::vector<std::string> TableUsage;
     // Under tia_checkscope: the code tokens of the routine being read.
     TPatternTokenList PatternTokens;

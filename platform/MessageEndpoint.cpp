@@ -177,6 +177,14 @@ void TMessageEndpoint::readFrames(QLocalSocket* socket, TConnection& connection)
     }
 }
 
+QString AnswerTooLongText(qsizetype bytes) {
+    return QStringLiteral(
+               "The result text (%1 bytes) is longer than an answer may be (%2 bytes): it was "
+               "not sent back")
+        .arg(bytes)
+        .arg(kMaxPayload);
+}
+
 void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
                                 const TMessageFrame& request) {
     const bool senderGone = !socket || socket->state() != QLocalSocket::ConnectedState;
@@ -198,11 +206,7 @@ void TMessageEndpoint::carryOut(const QPointer<QLocalSocket>& socket,
     if (answer.payload.size() > kMaxPayload) {
         // The caller learns that its command gave no whole answer, never an
         // empty success.
-        const QString failure = QStringLiteral(
-                                    "The result text (%1 bytes) is longer than an "
-                                    "answer may be (%2 bytes): it was not sent back")
-                                    .arg(answer.payload.size())
-                                    .arg(kMaxPayload);
+        const QString failure = AnswerTooLongText(answer.payload.size());
         receiver_.requestFailed(failure);
         answer = {TMessageKind::Reply, false, static_cast<int>(TStartOutcome::Failed),
                   failure.toUtf8()};

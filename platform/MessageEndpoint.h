@@ -48,6 +48,10 @@ class QLocalSocket;
 class TFrameDecoder;
 class TRequestQueue;
 
+// The answer sent instead of a result text of `bytes` bytes (as UTF-8) that
+// is longer than a reply may carry (kMaxPayload).
+QString AnswerTooLongText(qsizetype bytes);
+
 class TMessageEndpoint {
   public:
     static constexpr qsizetype kMaxBufferedTotal = 4 * (kMaxPayload + kFrameHeaderSize);

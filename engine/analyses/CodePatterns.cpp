@@ -82,7 +82,7 @@ class TRuleMatch {
   public:
     TRuleMatch(const std::string& file, const TPatternTokenList& code) : File(file), Code(code) {}
 
-    void Run(const std::string& rule, std::vector<std::string>& results) {
+    void Run(const std::string& rule, TLineList& results) {
         const int words = SplitRule(rule, Rule);
         for (std::size_t i = 0; i < Rule.size();)
             i = MatchToken(i);
@@ -96,7 +96,8 @@ class TRuleMatch {
                           std::to_string(LastLine) + ", Incomplete Code Pattern");
         for (const std::string& line : Pattern.Lines)
             results.push_back("     " + line);
-        results.insert(results.end(), Problems.begin(), Problems.end());
+        for (const std::string& problem : Problems)
+            results.push_back(problem);
     }
 
   private:
@@ -291,7 +292,7 @@ void ResetPatternStatistic() {
     PatternsDamaged = 0;
 }
 
-void DumpPatternStatistic(std::vector<std::string>& lines) {
+void DumpPatternStatistic(TLineList& lines) {
     NoteLastAction("DumpPatternStatistic");
     lines.emplace_back();
     lines.push_back("--- " + std::to_string(PatternsFound) + " code patterns found; " +
@@ -299,7 +300,7 @@ void DumpPatternStatistic(std::vector<std::string>& lines) {
 }
 
 void TCodePatterns::CheckAllRules(const std::string& displayFile, const TPatternTokenList& tokens,
-                                  std::vector<std::string>& results) {
+                                  TLineList& results) {
     NoteLastAction("CheckAllRules " + displayFile);
     for (const std::string& rule : EnabledRules)
         TRuleMatch(displayFile, tokens).Run(rule, results);

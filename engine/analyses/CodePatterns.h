@@ -34,7 +34,7 @@ int SplitRule(const std::string& rule, std::vector<std::string>& tokens);
 
 void ResetPatternStatistic();
 // Adds an empty line and the line with both counters.
-void DumpPatternStatistic(std::vector<std::string>& lines);
+void DumpPatternStatistic(TLineList& lines);
 
 class TCodePatterns : public ICodePatterns {
   public:
@@ -43,5 +43,5 @@ class TCodePatterns : public ICodePatterns {
     // a statement ends without one) and adds the report of every incomplete
     // pattern to `results`.
     void CheckAllRules(const std::string& displayFile, const TPatternTokenList& tokens,
-                       std::vector<std::string>& results) override;
+                       TLineList& results) override;
 };

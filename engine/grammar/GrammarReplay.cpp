@@ -31,6 +31,12 @@ void Rejoin(std::vector<T>& kept, std::vector<T>& list, bool withSecondPass) {
     kept.clear();
 }
 
+void Rejoin(TLineList& kept, TLineList& list, bool withSecondPass) {
+    if (withSecondPass) kept.append(list);
+    list = std::move(kept);
+    kept.clear();
+}
+
 }  // namespace
 
 void TGrammarReplay::PutResultsBack(bool withSecondPass) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/EngineHost.h"
+#include "engine/LineList.h"
 #include "engine/grammar/GrammarState.h"
 #include "engine/scanner/PascalScanner.h"
 #include "engine/writer/OutputWriter.h"
@@ -48,7 +49,8 @@ class TGrammarReplay {
     };
     // The lists pass 1 added to, kept aside while pass 2 runs.
     struct TResults {
-        std::vector<std::string> ScopeResults, TableUsage;
+        TLineList ScopeResults;
+        std::vector<std::string> TableUsage;
         std::vector<std::pair<std::string, std::string>> LearnedSpellings;
     };
     TOutcome Capture() const;

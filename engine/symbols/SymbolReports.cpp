@@ -24,28 +24,29 @@ bool IsExcludedUnit(const std::string& entry) {
 
 }  // namespace
 
-void ReportScopeIdentifiers(const TSymbolBlock& block, std::vector<std::string>& results) {
+void ReportScopeIdentifiers(const TSymbolBlock& block, TLineList& results) {
     const std::string title = std::string(KindName(block.Kind)) + " " + block.Name.String();
     const std::string file = block.UnitFileName();
-    const std::size_t groupStart = results.size();
+    bool first = true;
     for (std::size_t index = 0; index < block.Identifiers.Count(); ++index) {
         const TIdentifier& identifier = block.Identifiers[index];
         if (identifier.Level != 1) continue;
         if (SameText(identifier.Name, "sender") && SameText(identifier.TypeName, "tobject"))
             continue;
+        // The group is preceded by an empty line.
+        if (first) results.emplace_back();
+        first = false;
         results.push_back(Quoted(identifier.Name.String()) + " used locally only.");
         results.push_back("  " + identifier.Name.String() + " : " + identifier.TypeName.String() +
                           " in line " + std::to_string(identifier.Line) + ", " + title + " (file " +
                           file + ")");
     }
-    if (results.size() > groupStart)
-        results.insert(results.begin() + static_cast<std::ptrdiff_t>(groupStart), std::string());
 }
 
 void ReportUnreferencedUnits(const TSymbolBlock& unit,
                              const std::vector<std::pair<std::string, int>>& units,
                              TReferencedFiles& referenced, const TUnitFileResolver& resolve,
-                             std::vector<std::string>& results) {
+                             TLineList& results) {
     const std::string file = unit.UnitFileName();
     bool first = true;
     for (const auto& [entry, line] : units) {
@@ -63,7 +64,7 @@ void ReportUnreferencedUnits(const TSymbolBlock& unit,
 }
 
 void ReportMultipleDefinitions(const TSymbolBlock& scope, const std::string& name, int line,
-                               const std::string& displayFile, std::vector<std::string>& results) {
+                               const std::string& displayFile, TLineList& results) {
     const std::vector<TDefinition> definitions = FindDefinitions(scope, name);
     if (definitions.size() < 2) return;
     results.emplace_back();

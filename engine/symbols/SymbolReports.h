@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/LineList.h"
 #include "engine/symbols/SymbolBlock.h"
 #include "engine/symbols/SymbolLookup.h"
 
@@ -18,7 +19,7 @@
 // per identifier the name in quotes with " used locally only." and its
 // declaration line; the group is preceded by an empty line. "Sender" of type
 // "TObject" is never reported.
-void ReportScopeIdentifiers(const TSymbolBlock& block, std::vector<std::string>& results);
+void ReportScopeIdentifiers(const TSymbolBlock& block, TLineList& results);
 
 // Answers the full file name of a used unit's file (the project manager's
 // ResolveUnitFile).
@@ -32,10 +33,10 @@ using TUnitFileResolver = std::function<std::string(const std::string&)>;
 void ReportUnreferencedUnits(const TSymbolBlock& unit,
                              const std::vector<std::pair<std::string, int>>& units,
                              TReferencedFiles& referenced, const TUnitFileResolver& resolve,
-                             std::vector<std::string>& results);
+                             TLineList& results);
 
 // When more than one declaration of `name` is visible from `scope`: an empty
 // line, the header "<displayFile>, line <line>, identifier "name" multiple
 // definitions", and one line per declaration not yet in `results`.
 void ReportMultipleDefinitions(const TSymbolBlock& scope, const std::string& name, int line,
-                               const std::string& displayFile, std::vector<std::string>& results);
+                               const std::string& displayFile, TLineList& results);

@@ -158,7 +158,7 @@ std::optional<TSymbolFileBytes> TSymbolTree::EncodeSymbolFile() {
 }
 
 void TSymbolTree::ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& units,
-                                          std::vector<std::string>& results) {
+                                          TLineList& results) {
     if (!RootBlock) return;
     IProjectHost* host = Engine.ProjectHost;
     ::ReportUnreferencedUnits(
@@ -167,8 +167,7 @@ void TSymbolTree::ReportUnreferencedUnits(const std::vector<std::pair<std::strin
         results);
 }
 
-void TSymbolTree::CheckMultipleDefinitions(const std::string& name, int line,
-                                           std::vector<std::string>& results) {
+void TSymbolTree::CheckMultipleDefinitions(const std::string& name, int line, TLineList& results) {
     if (CurrentBlock && Checking(kMultipleDefinitions))
         ReportMultipleDefinitions(*CurrentBlock, name, line,
                                   DisplayFileName(Engine.OutputFileNow()), results);

@@ -46,9 +46,8 @@ class TSymbolTree : public ISymbolTree {
     void ReadUsedUnit(const std::string& unitFile, const std::string& symbolFile) override;
     std::optional<TSymbolFileBytes> EncodeSymbolFile() override;
     void ReportUnreferencedUnits(const std::vector<std::pair<std::string, int>>& units,
-                                 std::vector<std::string>& results) override;
-    void CheckMultipleDefinitions(const std::string& name, int line,
-                                  std::vector<std::string>& results) override;
+                                 TLineList& results) override;
+    void CheckMultipleDefinitions(const std::string& name, int line, TLineList& results) override;
 
     // The unit's root block and the innermost open scope; null outside a unit.
     const TSymbolBlock* Root() const { return RootBlock.get(); }

@@ -66,22 +66,40 @@ QPointer<TFrmMainWickamNormal> mainWindow;
 // The characters of a request's answer that its line in the monitor log shows.
 constexpr qsizetype kLoggedAnswerLength = 1000;
 
-// The lines of `lists` one after another, joined by line breaks; a line
-// break goes only between text, so empty lines before the first text vanish.
-// The text is sized once: a scope check's findings may run to many MB.
-std::string JoinedLines(std::initializer_list<const std::vector<std::string>*> lists) {
+// Hands `put` the lines of `lists` one after another, joined by line breaks;
+// a line break goes only between text, so empty lines before the first text
+// vanish.
+template <class TPut, class... TLists>
+void PutJoinedLines(const TPut& put, const TLists&... lists) {
+    bool text = false;
+    const auto putLines = [&](const auto& lines) {
+        for (const std::string_view line : lines) {
+            if (text) put(std::string_view("\n"));
+            put(line);
+            text = text || !line.empty();
+        }
+    };
+    (putLines(lists), ...);
+}
+
+// The lines of `lists` joined as PutJoinedLines joins them. The text is sized
+// once: a scope check's findings may run to many MB.
+template <class... TLists>
+std::string JoinedLines(const TLists&... lists) {
     std::size_t size = 0;
-    for (const std::vector<std::string>* lines : lists)
-        for (const std::string& line : *lines)
-            size += line.size() + 1;
+    PutJoinedLines([&size](std::string_view piece) { size += piece.size(); }, lists...);
     std::string joined;
     joined.reserve(size);
-    for (const std::vector<std::string>* lines : lists)
-        for (const std::string& line : *lines) {
-            if (!joined.empty()) joined += '\n';
-            joined += line;
-        }
+    PutJoinedLines([&joined](std::string_view piece) { joined += piece; }, lists...);
     return joined;
+}
+
+// The bytes of `text` in an answer, which carries it as UTF-8: a byte that
+// is no part of a UTF-8 character goes as the replacement character.
+qsizetype AnswerBytes(std::string_view text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return static_cast<qsizetype>(text.size());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8().size();
 }
 
 QString text(const std::string& value) {
@@ -339,17 +357,25 @@ std::string TFrmMainWickamNormal::CarryOutOnRequestFile(TShellCommand command,
     if (action == tia_checkscope) {
         // The findings, then the pattern statistic, go into the answer
         // without a copy of their list; a server without a display shows no
-        // scope report, so they go once the answer is made.
-        std::vector<std::string> statistic;
+        // scope report, so they go once the answer is made. An answer longer
+        // than a reply may carry is never made: only its length is told.
+        TLineList statistic;
         DumpPatternStatistic(statistic);
-        std::string answer = JoinedLines({&PasPPrint1.ScopeResults, &statistic});
-        if (!WindowsCanBeSeen()) std::vector<std::string>().swap(PasPPrint1.ScopeResults);
-        if (answer.empty()) return Texts->GetText("@noscope").toStdString();
+        qsizetype bytes = 0;
+        PutJoinedLines([&bytes](std::string_view piece) { bytes += AnswerBytes(piece); },
+                       PasPPrint1.ScopeResults, statistic);
+        std::string answer;
+        if (bytes > kMaxPayload)
+            UnsentAnswerBytes = bytes;
+        else
+            answer = JoinedLines(PasPPrint1.ScopeResults, statistic);
+        if (!WindowsCanBeSeen()) PasPPrint1.ScopeResults.clear();
+        if (answer.empty() && !UnsentAnswerBytes) return Texts->GetText("@noscope").toStdString();
         return answer;
     }
     if (action == tia_dbreport) {
         if (PasPPrint1.TableUsage.empty()) return Texts->GetText("@notable").toStdString();
-        return JoinedLines({&PasPPrint1.TableUsage});
+        return JoinedLines(PasPPrint1.TableUsage);
     }
     return {};
 }
@@ -506,6 +532,7 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
     TempFactory.CleanUp();
     const TRequestMessages messages;
     std::string result;
+    UnsentAnswerBytes.reset();
     ServingRequest = true;
     struct TServingReset {
         bool& serving;
@@ -525,7 +552,16 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
     ReturnFreeHeapMemory();
     // A result of many MB (a scope check's findings) is held once, as the
     // answer; the log keeps its start, as it keeps up to a hundred lines.
-    const QString answer = messages.Answer(text(std::exchange(result, {})));
+    QString answer = messages.Answer(text(std::exchange(result, {})));
+    int outcome = int(messages.Outcome());
+    if (UnsentAnswerBytes) {
+        // The answer a reply refuses: its length counts the result, then the
+        // collected texts on lines of their own.
+        const qsizetype texts = messages.Texts().isEmpty() ? 0 : 1 + answer.toUtf8().size();
+        answer = AnswerTooLongText(*std::exchange(UnsentAnswerBytes, std::nullopt) + texts);
+        requestFailed(answer);
+        outcome = int(TStartOutcome::Failed);
+    }
     const QString logged = answer.size() > kLoggedAnswerLength
                                ? answer.left(kLoggedAnswerLength) + QString::fromUtf8("…")
                                : answer;
@@ -534,7 +570,7 @@ TMessageReply TFrmMainWickamNormal::arguments(qint64, const QByteArray& commandL
     // The answer's own buffers go once it is sent, after this returns.
     QTimer::singleShot(0, this, [] { ReturnFreeHeapMemory(); });
     if (CgiMode) SelfUpdateAfterRequest();
-    return {int(messages.Outcome()), answer};
+    return {outcome, answer};
 }
 
 void TFrmMainWickamNormal::ReportException() {

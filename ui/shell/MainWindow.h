@@ -395,6 +395,9 @@ class TFrmMainWickamNormal : public QMainWindow, public IShellCommands, public I
     // every later one): the monitor's log says so instead.
     void ReportException();
     bool ServingRequest = false;
+    // The length of a request's answer that is longer than a reply may carry
+    // and so was not made.
+    std::optional<qsizetype> UnsentAnswerBytes;
 
     TCommandInterpreter Interpreter{*this};
     IOptionsEditor* OptionsEditor = nullptr;

@@ -58,7 +58,7 @@ void TFrmMainWickamNormal::ConnectAnalysisCommands() {
     });
     OnTriggered("CallGraph1", [this] { CallGraph1Click(); });
     OnTriggered("AnomalieResults1",
-                [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults); });
+                [this] { ScopeCheckWindow->ShowResults(PasPPrint1.ScopeResults.Strings()); });
     OnTriggered("ReportTableUsage1", [this] { TableUsageWindow->ShowReport(); });
     OnTriggered("DBAnalysisResult1", [this] {
         NoteLastAction("DBAnalysisResult1");
@@ -282,13 +282,13 @@ void TFrmMainWickamNormal::CallGraph1Click() {
 
 void TFrmMainWickamNormal::AfterScope() {
     NoteLastAction("AfterScope");
-    std::vector<std::string>& results = PasPPrint1.ScopeResults;
+    TLineList& results = PasPPrint1.ScopeResults;
     const bool found = !results.empty();
     for (const char* item : {"ReportScope1", "AnomalieResults1"})
         Menu.item(item)->setEnabled(found && CommandAvailable(item) && ScopeCheckWindow);
     if (!found) Dialogs().information(this, "Information", Texts->GetText("@noscope"));
     DumpPatternStatistic(results);
-    if (found && ScopeCheckWindow) ScopeCheckWindow->ShowResults(results);
+    if (found && ScopeCheckWindow) ScopeCheckWindow->ShowResults(results.Strings());
     Menu.UpdateSubmenus();
 }
 
@@ -333,7 +333,7 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
     } else {
         put("<b>Results of \"Scope Check\"</b><br>\n");
         if (PasPPrint1.ScopeResults.empty()) put("No errors or anomalies were found.\n");
-        for (const std::string& line : PasPPrint1.ScopeResults) {
+        for (const std::string_view line : PasPPrint1.ScopeResults) {
             put(HtmlEscape(line));
             put("<br>\n");
         }
@@ -341,6 +341,6 @@ std::string TFrmMainWickamNormal::CheckScopesHTML(const std::string& fileName) {
     page.Write(piece);
     page.Commit();
     // A server without a display shows no scope report.
-    if (ServerMode && !WindowsCanBeSeen()) std::vector<std::string>().swap(PasPPrint1.ScopeResults);
+    if (ServerMode && !WindowsCanBeSeen()) PasPPrint1.ScopeResults.clear();
     return htmlFile;
 }

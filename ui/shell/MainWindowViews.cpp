@@ -64,5 +64,5 @@ void TFrmMainWickamNormal::ScopeReport1Click() {
     if (!ViewWindows) return;
     // Without a project the results are those of the file last checked.
     const QString file = CurrentFile_.isEmpty() ? text(PasPPrint1.FileName()) : CurrentFile_;
-    ViewWindows->ShowScopeReport(file, PasPPrint1.ScopeResults);
+    ViewWindows->ShowScopeReport(file, PasPPrint1.ScopeResults.Strings());
 }

@@ -272,8 +272,10 @@ bool TFrmDefinePatterns::ParseSample() {
     const auto sourceLinesOff = qScopeGuard([] { PatternLinesOfSource = false; });
     const TTrialResult result = RunTrialParse(PasPPrint1, source);
     if (!result.Failure.empty()) ErrorLines.addLine(result.Failure, 0);
-    for (std::string& line : PasPPrint1.ScopeResults)
-        line = WithoutTempFileName(line, result.TempFile);
+    TLineList results;
+    for (const std::string_view line : PasPPrint1.ScopeResults)
+        results.push_back(WithoutTempFileName(std::string(line), result.TempFile));
+    PasPPrint1.ScopeResults = std::move(results);
     for (int i = 0; i < LBErrors->count(); ++i)
         LBErrors->item(i)->setText(
             text(WithoutTempFileName(LBErrors->item(i)->text().toStdString(), result.TempFile)));
@@ -297,12 +299,12 @@ void TFrmDefinePatterns::Apply() {
         Pages->setCurrentWidget(LBErrors);
         return;
     }
-    std::vector<std::string> lines;
+    TLineList lines;
     DumpPatternStatistic(lines);
-    lines.insert(lines.end(), PasPPrint1.ScopeResults.begin(), PasPPrint1.ScopeResults.end());
+    lines.append(PasPPrint1.ScopeResults);
     LBResults->clear();
-    for (const std::string& line : lines)
-        LBResults->addItem(text(line));
+    for (const std::string_view line : lines)
+        LBResults->addItem(text(std::string(line)));
     Pages->setCurrentWidget(LBResults);
 }
 

@@ -24,7 +24,7 @@ using TTokens = std::vector<std::pair<std::string, int>>;
 class TRecordingPatterns : public ICodePatterns {
   public:
     void CheckAllRules(const std::string& displayFile, const TPatternTokenList& tokens,
-                       std::vector<std::string>& results) override {
+                       TLineList& results) override {
         Routines.push_back(tokens.Tokens());
         TCodePatterns().CheckAllRules(displayFile, tokens, results);
     }
@@ -297,10 +297,10 @@ TEST(CodePatternTokens, BuiltInRulesOnRoutinesThatUseThemRightlyAndWrongly) {
         }
         std::vector<std::string> problems;
         int headers = 0;
-        for (const std::string& line : check.Engine.ScopeResults) {
+        for (const std::string_view line : check.Engine.ScopeResults) {
             headers += line.ends_with(", Incomplete Code Pattern");
             if (line.starts_with(file + "missing") || line.starts_with(file + "line "))
-                problems.push_back(line);
+                problems.emplace_back(line);
         }
         EXPECT_EQ(headers, c.Damaged) << c.Name;
         EXPECT_EQ(problems, expected) << c.Name << "\n" << check.Output;

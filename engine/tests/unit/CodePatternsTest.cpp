@@ -25,7 +25,7 @@ TTokens Code(const std::vector<std::string>& words, int line = 10) {
 
 // Runs `rules` over `code` with fresh statistics; returns the result lines.
 struct TCheck {
-    std::vector<std::string> Lines;
+    TLineList Lines;
     int Found = 0;
     int Damaged = 0;
 };
@@ -139,13 +139,13 @@ TEST(CodePatterns, CompleteAndIncompletePatterns) {
 TEST(CodePatterns, StatisticsAddUpOverRoutines) {
     EnabledRules = {kPaint};
     ResetPatternStatistic();
-    std::vector<std::string> lines;
+    TLineList lines;
     TCodePatterns patterns;
     patterns.CheckAllRules("a.pas", Code({"beginpaint", "(", "dc", ")", ";"}), lines);
     patterns.CheckAllRules(
         "a.pas", Code({"beginpaint", "(", "d", ")", ";", "endpaint", "(", "d", ")"}), lines);
     EnabledRules.clear();
-    std::vector<std::string> dump;
+    TLineList dump;
     DumpPatternStatistic(dump);
     EXPECT_EQ(dump,
               (std::vector<std::string>{"", "--- 2 code patterns found; 1 were damaged ---"}));

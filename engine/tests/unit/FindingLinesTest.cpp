@@ -119,10 +119,10 @@ TEST_P(FindingLinesTest, TableUsageNamesTheLineOfTheFileItNames) {
 
 TEST_P(FindingLinesTest, ScopeAndPatternFindingsNameTheLineOfTheFileTheyName) {
     const TPasPPrint& engine = Run(tia_checkscope);
-    const std::vector<TFinding> findings = FindingsOf(engine.ScopeResults);
+    const std::vector<TFinding> findings = FindingsOf(engine.ScopeResults.Strings());
     std::string all;
-    for (const std::string& line : engine.ScopeResults)
-        all += line + "\n";
+    for (const std::string_view line : engine.ScopeResults)
+        all += std::string(line) + "\n";
     SCOPED_TRACE(all);
     // The override without an inherited call, the damaged pattern, and at
     // least one detail line of an identifier.

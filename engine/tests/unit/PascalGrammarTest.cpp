@@ -292,7 +292,7 @@ TEST(PascalGrammar, AnOverrideWithoutInheritedCallIsReported) {
         "procedure T.A; begin X end;\nprocedure T.B; begin inherited end;\nend.\n";
     TTempFolder folder;
     TScopedDictionary dictionary;
-    std::vector<std::string> results;
+    TLineList results;
     const TFormatRun run = FormatWithGrammar(folder, unit, [&](TPasPPrint& e) {
         e.Anomalies.set(1);
         e.Grammar = [&, grammar = e.Grammar](TPasPPrint& parsed) {

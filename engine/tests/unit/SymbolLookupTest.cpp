@@ -257,14 +257,14 @@ TEST(SymbolReports, IdentifiersUsedOnlyFromInnerScopesAreReportedInAGroup) {
     tree.Unit->AddIdentifier("Sender", "tOBJECT", 5);
     for (const char* name : {"global", "sender", "run"})
         LookupIdentifier(*tree.Routine, name, tree.Referenced);
-    std::vector<std::string> results{"earlier"};
+    TLineList results{"earlier"};
     ReportScopeIdentifiers(*tree.Unit, results);
     const std::string where = ", unit Main (file /src/main.pas)";
     EXPECT_EQ(results, (std::vector<std::string>{"earlier", "", "\"Global\" used locally only.",
                                                  "  Global : Integer in line 3" + where,
                                                  "\"Run\" used locally only.",
                                                  "  Run : procedure in line 10" + where}));
-    std::vector<std::string> none;
+    TLineList none;
     ReportScopeIdentifiers(*tree.Routine, none);
     EXPECT_TRUE(none.empty()) << "a block without findings adds no empty line";
 }
@@ -287,7 +287,7 @@ TEST(SymbolReports, UnreferencedUnitsSkipExcludedAndMissingEntries) {
         resolvedNames.push_back(entry);
         return entry;
     };
-    std::vector<std::string> results;
+    TLineList results;
     ReportUnreferencedUnits(*unit, units, referenced, resolve, results);
     ExcludeUnits = savedExcluded;
     const std::string file = folder / "main.pas";
@@ -299,22 +299,21 @@ TEST(SymbolReports, UnreferencedUnitsSkipExcludedAndMissingEntries) {
                                             "\" first. (in line 5, file " + file + ")"}));
     EXPECT_EQ(resolvedNames.size(), 2u);
     EXPECT_EQ(referenced.Count(), 0u) << "a matched entry is taken out";
-    std::vector<std::string> again;
+    TLineList again;
     ReportUnreferencedUnits(*unit, {{folder / "used.pas", 4}}, referenced, resolve, again);
     EXPECT_EQ(again.size(), 2u) << "a second unit using the file reports it unless it marks it";
 }
 
 TEST(SymbolReports, MultipleDefinitionsListEachDeclarationOnce) {
     TSampleTree tree;
-    std::vector<std::string> results{
-        "  Shadow : Word in line 8,  unit  Other (file /src/other.pas)"};
+    TLineList results{"  Shadow : Word in line 8,  unit  Other (file /src/other.pas)"};
     ReportMultipleDefinitions(*tree.Routine, "Shadow", 11, "main.pas", results);
     EXPECT_EQ(results, (std::vector<std::string>{
                            "  Shadow : Word in line 8,  unit  Other (file /src/other.pas)", "",
                            "main.pas, line 11, identifier \"Shadow\" multiple definitions",
                            "  Shadow : string in line 11,  proc  Run (file /src/main.pas)",
                            "  Shadow : Integer in line 4,  unit  Main (file /src/main.pas)"}));
-    std::vector<std::string> single;
+    TLineList single;
     ReportMultipleDefinitions(*tree.Routine, "Local", 12, "main.pas", single);
     EXPECT_TRUE(single.empty());
 }

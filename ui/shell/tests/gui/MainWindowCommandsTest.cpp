@@ -347,7 +347,7 @@ TEST_F(MainWindowCommandsTest, ScopeCheckWithoutFindingsSaysSoAndKeepsThePattern
     main->Menu.item("CheckAnomalies1")->trigger();
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, "No scope errors found.");
-    const std::vector<std::string>& lines = main->PasPPrint1.ScopeResults;
+    const TLineList& lines = main->PasPPrint1.ScopeResults;
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "--- 0 code patterns found; 0 were damaged ---");
