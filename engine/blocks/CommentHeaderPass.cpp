@@ -254,8 +254,7 @@ void TCommentHeaderPass::ShowProgress(std::size_t line) {
 
 void CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
                        const std::vector<TTextSpan>& kept, const TFinalTextWriter& write) {
-    const bool blocksApply =
-        engine.InstrumentAction == tia_nothing || engine.InstrumentAction == tia_structo;
+    const bool blocksApply = engine.LaysOutCommentBlocks();
     if (!blocksApply || !engine.Options.FHeader) engine.FunctionDefinitions.clear();
     const bool aligns = engine.Options.ArrangeDecls && engine.DefinitionBlocks.Count() > 0;
     const bool headerWork =
