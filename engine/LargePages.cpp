@@ -33,13 +33,17 @@ void PreferLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::s
 #endif
 }
 
-void ReleasePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
+std::size_t ReleaseLargePages([[maybe_unused]] const void* data,
+                              [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__)
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (begin + bytes) & ~(page - 1);
-    if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (begin + bytes) & ~(kLargePage - 1);
+    if (first >= end) return 0;
+    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    return end - begin;
+#else
+    return 0;
 #endif
 }
 

@@ -12,10 +12,16 @@
 // without large pages or a refusal leaves everything as it was: it is a hint.
 void PreferLargePages(const void* data, std::size_t bytes);
 
-// Gives the memory of the whole small pages inside [data, data + bytes) back
+// Gives the memory of the whole large pages inside [data, data + bytes) back
 // to the system, for a buffer whose content there is never read again: read
-// anyway, it would read as zeros. Elsewhere than on Linux it does nothing.
-void ReleasePages(const void* data, std::size_t bytes);
+// anyway, it would read as zeros. Only whole large pages go: the system's
+// collector fills a large page that is partly given back up again, with
+// zeros where it was given back, and those would stay in memory behind the
+// part a later call gives back. Returns how far from `data` the memory is
+// given back (the bytes before the first large page included), where the
+// next call starts; 0 when no large page lies whole inside. Elsewhere than on
+// Linux it gives nothing back and returns 0.
+std::size_t ReleaseLargePages(const void* data, std::size_t bytes);
 
 // Gives the heap's free memory back to the system when there is enough of it
 // to matter: after a large parse the heap holds hundreds of megabytes that

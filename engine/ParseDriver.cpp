@@ -15,6 +15,7 @@
 #include "engine/Utilities.h"
 #include "engine/blocks/CommentHeaderPass.h"
 #include "engine/symbols/SymbolFile.h"
+#include "engine/writer/PatternTokenLines.h"
 
 namespace fs = std::filesystem;
 
@@ -218,6 +219,14 @@ void TPasPPrint::RunGrammar() {
 // results folder that belongs to no source.
 void TPasPPrint::FinishFirstPass() {
     Writer.Output = nullptr;
+    // A routine's pattern tokens are checked as it ends; only a trial reads
+    // the last routine's after the parse. Elsewhere they go now, with the free
+    // memory of the heap: the second pass's records would not fit into the
+    // gaps they leave and would come on top of them.
+    if (!PatternLinesOfSource) {
+        PatternTokens.Release();
+        ReturnFreeHeapMemory();
+    }
     SourceVersion = Scanner.MainVersion();
     OutputLineBreaks = FirstPass->LineBreakStyle;
     OutputHasBom = FirstPass->HasBom;

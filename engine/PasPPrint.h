@@ -74,6 +74,12 @@ class TPasPPrint {
 
     // --- The parse --------------------------------------------------------
     TIA InstrumentAction = tia_nothing;
+    // Only a format and the charts lay out comment blocks (the routines' and
+    // the file header), which alone read the routine records, summary lines
+    // and complexity warnings: other parses keep none of them.
+    bool LaysOutCommentBlocks() const {
+        return InstrumentAction == tia_nothing || InstrumentAction == tia_structo;
+    }
     TEngineOptions Options;
     TOutputWriter Writer;  // before Scanner: the scanner is built with it as its client
     TPascalScanner Scanner;

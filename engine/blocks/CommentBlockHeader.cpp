@@ -16,12 +16,11 @@ std::string RightAligned(const std::string& line) {
     return text;
 }
 
-void AddList(std::vector<std::string>& lines, const char* heading, int underline,
-             const auto& entries) {
-    lines.emplace_back(heading);
-    lines.push_back("  " + std::string(static_cast<std::size_t>(underline), '-'));
+void AddList(TJoinedLines& out, const char* heading, int underline, const auto& entries) {
+    out.Add(heading);
+    out.NewLine().append("  ").append(static_cast<std::size_t>(underline), '-');
     for (const auto& entry : entries)
-        lines.push_back(CommentSafe(std::string(entry)));
+        out.Add(CommentSafe(std::string(entry)));
 }
 
 }  // namespace
@@ -41,26 +40,26 @@ std::string ExpandCopyrightText(std::string text, const std::string& projectFile
     return text;
 }
 
-std::vector<std::string> FileHeaderLines(const TPasPPrint& engine) {
+void AddFileHeader(TJoinedLines& out, const TPasPPrint& engine) {
     const TEngineOptions& options = engine.Options;
     const TCommentLabels& labels = CommentLabels(engine.LabelLanguage);
-    std::vector<std::string> lines{CommentBlockStart, ""};
+    out.Add(CommentBlockStart);
+    out.NewLine();
     if (options.Copyright) {
         const std::string project =
             engine.ProjectHost ? engine.ProjectHost->CurrentProjectFile() : std::string();
         for (const std::string& line :
              SplitLines(CommentSafe(ExpandCopyrightText(options.CopyrightText, project))))
-            lines.push_back(options.CommentLeft ? "  " + line : RightAligned(line));
-        lines.emplace_back();
+            out.Add(options.CommentLeft ? "  " + line : RightAligned(line));
+        out.NewLine();
     }
     if (options.FuncInfo) {
         if (!engine.ComplexityWarnings.empty()) {
-            AddList(lines, labels.WarningList, WarningUnderlineLength, engine.ComplexityWarnings);
-            lines.emplace_back();
+            AddList(out, labels.WarningList, WarningUnderlineLength, engine.ComplexityWarnings);
+            out.NewLine();
         }
         if (!engine.SummaryLines.empty())
-            AddList(lines, labels.SummaryList, SummaryUnderlineLength, engine.SummaryLines);
+            AddList(out, labels.SummaryList, SummaryUnderlineLength, engine.SummaryLines);
     }
-    lines.push_back(CommentBlockEnd);
-    return lines;
+    out.Add(CommentBlockEnd);
 }

@@ -4,8 +4,8 @@
 // unit's complexity warnings and its per-routine summary.
 
 #include <string>
-#include <vector>
 
+class TJoinedLines;
 class TPasPPrint;
 
 // `text` with "$USER" (the long user name), "$TODAY" (YYYY-MM-DD), "$NOW"
@@ -13,6 +13,7 @@ class TPasPPrint;
 // ".dof" file beside `projectFile`; empty without a project) replaced.
 std::string ExpandCopyrightText(std::string text, const std::string& projectFile);
 
-// The header's lines, start and end line included, as the engine's options
-// and the results of its last parse give them.
-std::vector<std::string> FileHeaderLines(const TPasPPrint& engine);
+// Adds the header's lines to `out`, start and end line included, as the
+// engine's options and the results of its last parse give them. Line by line:
+// a unit of many routines has a summary line for each.
+void AddFileHeader(TJoinedLines& out, const TPasPPrint& engine);

@@ -83,7 +83,6 @@ class TCommentHeaderPass {
     std::size_t LineAfterBlock(std::size_t end, std::string_view indentText);
     void ShiftCharts(std::size_t fromLine, std::size_t written, std::size_t consumed);
     void ShowProgress(std::size_t line);
-    void Write(const std::vector<std::string>& lines);
 
     TPasPPrint& Engine;
     TLineTable Lines;                 // the first-pass text, or a line of Edited
@@ -97,7 +96,7 @@ class TCommentHeaderPass {
 void TCommentHeaderPass::Run(bool blocksApply) {
     std::size_t line = blocksApply ? SkipOldHeader() : 0;
     if (blocksApply && Engine.Options.Header) {
-        Write(FileHeaderLines(Engine));
+        AddFileHeader(Out, Engine);
         // The header takes the place of the blank lines the file began with: the
         // next run reads none between the header and the text.
         while (line < Lines.size() && WithoutTrailingBlanks(Lines[line]).empty())
@@ -133,11 +132,6 @@ void TCommentHeaderPass::Run(bool blocksApply) {
         line = end;
     }
     Out.Finish();
-}
-
-void TCommentHeaderPass::Write(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        Out.Add(line);
 }
 
 // The old header is taken away only when its first line is exactly the
@@ -260,8 +254,7 @@ void TCommentHeaderPass::ShowProgress(std::size_t line) {
 
 void CommentHeaderPass(TPasPPrint& engine, std::string firstPassText,
                        const std::vector<TTextSpan>& kept, const TFinalTextWriter& write) {
-    const bool blocksApply =
-        engine.InstrumentAction == tia_nothing || engine.InstrumentAction == tia_structo;
+    const bool blocksApply = engine.LaysOutCommentBlocks();
     if (!blocksApply || !engine.Options.FHeader) engine.FunctionDefinitions.clear();
     const bool aligns = engine.Options.ArrangeDecls && engine.DefinitionBlocks.Count() > 0;
     const bool headerWork =

@@ -77,9 +77,13 @@ void TRoutineGrammar::ParseRoutine(bool isFunction, const TRoutineStart& start) 
         return;
     }
     TFunctionDefinitionBlock* block = nullptr;
+    // A routine is measured and checked on a record of its own; only the
+    // records of a parse that lays out their blocks are kept for them.
+    TFunctionDefinitionBlock unkept(headingIndent);
     const bool nested = headingIndent > 0;
     if (!S.InInclude() && (isFunction || !nested || Opt.ProcessNestedProcs)) {
-        block = &Engine.FunctionDefinitions.emplace_back(headingIndent);
+        block = KeepsRoutineRecords() ? &Engine.FunctionDefinitions.emplace_back(headingIndent)
+                                      : &unkept;
         block->StartLine = headingLine;
         block->AfterCodeLine = start.AfterCodeLine;
         block->SetHeading(name, State.HeadingParameters,
@@ -230,7 +234,8 @@ void TRoutineGrammar::ParseLocalDeclarations() {
 void TRoutineGrammar::ParseRoutineBody(const std::string& name, TFunctionDefinitionBlock* block) {
     CallGraph().AddFunction(name);
     State.RoutineName = name;
-    if (block) W.CommentLines = &block->Comments;
+    // A routine's comments become its block's purpose where the user wrote none.
+    if (block && KeepsRoutineRecords()) W.CommentLines = &block->Comments;
     // Every routine names its own branches, measured or not (nested routines,
     // routines in include files).
     Probes().SetRoutineName(Engine, name);
@@ -297,6 +302,10 @@ bool IsProbeLine(std::string_view line) {
 
 }  // namespace
 
+bool TRoutineGrammar::KeepsRoutineRecords() const {
+    return Engine.LaysOutCommentBlocks() && Opt.FHeader;
+}
+
 void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block,
                                      int bodyLine, std::size_t bodyStart, int pairLines) {
     TPasPPrint::TUnitMetrics& unit = Engine.UnitMetrics;
@@ -314,12 +323,13 @@ void TRoutineGrammar::MeasureRoutine(const std::string& name, TFunctionDefinitio
     }
     const int lines = std::max(1, W.OutputLine - bodyLine - 1 - generated);
     const int share = W.CommentCount * 100 / lines;
-    if (!Scrambling()) Engine.SummaryLines.insert(name, share, complexity);
+    const bool header = Engine.LaysOutCommentBlocks();
+    if (header && !Scrambling()) Engine.SummaryLines.insert(name, share, complexity);
     const char* level = complexity >= kTooComplex     ? "Error:"
                         : complexity >= kVeryComplex  ? "Warn.:"
                         : complexity >= kQuiteComplex ? "Style:"
                                                       : nullptr;
-    if (level) {
+    if (level && header) {
         const char* words = complexity >= kTooComplex    ? " too complex"
                             : complexity >= kVeryComplex ? " very complex"
                                                          : " quite complex";

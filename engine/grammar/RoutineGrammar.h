@@ -70,6 +70,8 @@ class TRoutineGrammar : public TGrammarStage {
     void ParseRoutine(bool isFunction, const TRoutineStart& start);
     // `bodyLine`, `bodyStart` and `pairLines`: the output line, position and
     // InsertedPairLines where the body began.
+    // A routine's record outlives its parse only for the routines' blocks.
+    bool KeepsRoutineRecords() const;
     void MeasureRoutine(const std::string& name, TFunctionDefinitionBlock& block, int bodyLine,
                         std::size_t bodyStart, int pairLines);
     std::string EndCommentText(const std::string& text) const;

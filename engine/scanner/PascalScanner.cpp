@@ -284,10 +284,14 @@ void TPascalScanner::Impl::SkipExcludedTokens() {
 // client's output.
 namespace {
 // A main file of this size or more gives back the memory of what was read,
-// in steps of at least kReleaseStep; the last kReleaseMargin bytes before the
-// lowest place still read stay, for good measure.
-constexpr std::size_t kLeastReleasedText = 8 * 1024 * 1024;
-constexpr std::size_t kReleaseStep = 1024 * 1024;
+// in whole large pages, checked every kReleaseStep bytes; the last
+// kReleaseMargin bytes before the lowest place still read stay, for good
+// measure. From this size on the heap lies in large pages, where the source
+// would otherwise stay whole beside everything the parse makes of it: a unit
+// of many routines keeps records, summary lines and learned names about as
+// large as its source.
+constexpr std::size_t kLeastReleasedText = 2 * 1024 * 1024;
+constexpr std::size_t kReleaseStep = 2 * 1024 * 1024;
 constexpr std::size_t kReleaseMargin = 256 * 1024;
 }  // namespace
 
@@ -311,8 +315,7 @@ void TPascalScanner::Impl::ReleaseReadText() {
     NextRelease = Levels.front().Position + kReleaseStep;
     if (lowest < ReleasedTo + kReleaseStep + kReleaseMargin) return;
     const std::size_t to = lowest - kReleaseMargin;
-    ReleasePages(text.data() + ReleasedTo, to - ReleasedTo);
-    ReleasedTo = to;
+    ReleasedTo += ReleaseLargePages(text.data() + ReleasedTo, to - ReleasedTo);
 }
 
 void TPascalScanner::Impl::CopyRawSinceStart() {

@@ -148,6 +148,8 @@ TEST(PascalGrammar, RoutinesAreMeasured) {
                               "end.\n";
     const TFormatRun run = FormatWithGrammar(folder, input, [&](TPasPPrint& e) {
         e.Metrics = &metrics;
+        // The records are kept for the routines' comment blocks.
+        e.Options.FHeader = true;
         engine = &e;
         e.Grammar = [&, grammar = e.Grammar](TPasPPrint& parsed) {
             grammar(parsed);

@@ -100,6 +100,13 @@ QByteArray literalUnit(int bytes) {
     return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
 }
 
+// A unit of one routine whose comment makes it `bytes` long.
+QByteArray commentInRoutineUnit(int bytes) {
+    const QByteArray head = "unit Remark; interface implementation procedure P; begin { ";
+    const QByteArray tail = " } end; end.";
+    return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
 // Each command peaks within its share of the file's size (ten times plus 20 MB
 // for one that builds charts, three times plus 10 MB for another) and leaves
 // the idle server near its size after start-up. A unit of 60,000 routines
@@ -109,7 +116,10 @@ QByteArray literalUnit(int bytes) {
 // into its page, one chart after another. The scope check reads every token
 // of a routine for its code patterns: 4 MB of statements are 3.3 million of
 // them in one routine; a literal outside every routine (10 MB of one
-// constant) is none of them. A format keeps a record and a summary line for
+// constant) is none of them. A comment inside a routine is kept for the
+// routine's comment block only where blocks are laid out, which the scope
+// check does not do: 20 MB of it are the source, the token and the output
+// text, no more. A format keeps a record and a summary line for
 // each of the 26,000 routines of a 3 MB unit until its output is written.
 // Formatting 72 MB of statements holds their formatted text, twice the
 // source's size, beside whatever of the source and of the lines of that text
@@ -126,6 +136,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
         {"-k", literalUnit(10 * 1024 * 1024), 3, 10},
+        {"-k", commentInRoutineUnit(20 * 1024 * 1024), 3, 10},
         {"-f", RoutinesUnit(26000), 3, 10},
         {"-f", statementsUnit(72 * 1024 * 1024 / 5), 3, 10},
     };
