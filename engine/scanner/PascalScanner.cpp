@@ -291,7 +291,7 @@ namespace {
 // of many routines keeps records, summary lines and learned names about as
 // large as its source.
 constexpr std::size_t kLeastReleasedText = 2 * 1024 * 1024;
-constexpr std::size_t kReleaseStep = 2 * 1024 * 1024;
+constexpr std::size_t kReleaseStep = 256 * 1024;
 constexpr std::size_t kReleaseMargin = 256 * 1024;
 }  // namespace
 
