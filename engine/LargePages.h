@@ -7,6 +7,13 @@
 
 #include <cstddef>
 
+// A source of this size or more is parsed with its heap in large pages
+// (THeapInLargePages) and gives its memory back as it is read
+// (ReleaseLargePages). Below it the heap stays in small pages: a large page
+// counts whole once any of it is written, which costs a smaller unit more
+// memory beside its size than it saves time.
+inline constexpr std::size_t kLeastLargePagesSource = 2 * 1024 * 1024;
+
 // Asks for large pages over the part of [data, data + bytes) that whole large
 // pages cover, before the buffer is first written. A small buffer, a system
 // without large pages or a refusal leaves everything as it was: it is a hint.

@@ -61,18 +61,13 @@ std::string OutputBytes(std::string text, TLineBreakStyle style, bool bom) {
     return text;
 }
 
-// Below this size a unit's heap stays in small pages: a large page counts
-// whole once any of it is written, which costs a smaller unit more memory
-// beside its size than it saves time.
-constexpr std::uintmax_t kLargeHeapSource = 2 * 1024 * 1024;
-
 // The heap a parse may come to hold: its buffers and records take several
 // times its source's size. A step too large costs only address space, as
 // pages count once they are written.
 std::size_t HeapEstimate(const std::string& source) {
     std::error_code unknown;
     const std::uintmax_t size = fs::file_size(source, unknown);
-    return unknown || size < kLargeHeapSource ? 0 : static_cast<std::size_t>(size) * 10;
+    return unknown || size < kLeastLargePagesSource ? 0 : static_cast<std::size_t>(size) * 10;
 }
 
 }  // namespace

@@ -283,14 +283,12 @@ void TPascalScanner::Impl::SkipExcludedTokens() {
 // Copies the excluded code read since CopyFrom in the current level to the
 // client's output.
 namespace {
-// A main file of this size or more gives back the memory of what was read,
-// in whole large pages, checked every kReleaseStep bytes; the last
-// kReleaseMargin bytes before the lowest place still read stay, for good
-// measure. From this size on the heap lies in large pages, where the source
-// would otherwise stay whole beside everything the parse makes of it: a unit
-// of many routines keeps records, summary lines and learned names about as
-// large as its source.
-constexpr std::size_t kLeastReleasedText = 2 * 1024 * 1024;
+// A main file of kLeastLargePagesSource or more gives back the memory of
+// what was read, in whole large pages, checked every kReleaseStep bytes; the
+// last kReleaseMargin bytes before the lowest place still read stay, for good
+// measure. Its source would otherwise stay whole beside everything the parse
+// makes of it: a unit of many routines keeps records, summary lines and
+// learned names about as large as its source.
 constexpr std::size_t kReleaseStep = 256 * 1024;
 constexpr std::size_t kReleaseMargin = 256 * 1024;
 }  // namespace
@@ -388,7 +386,7 @@ void TPascalScanner::Open() {
     D->MainBom = source->HasBom;
     D->MainSize = source->Text.size();
     D->ReleasedTo = 0;
-    D->NextRelease = D->MainSize >= kLeastReleasedText ? kReleaseStep : D->MainSize + 1;
+    D->NextRelease = D->MainSize >= kLeastLargePagesSource ? kReleaseStep : D->MainSize + 1;
     D->Saved.clear();
     D->MainVersion = source->Version;
     FormattingOff = false;

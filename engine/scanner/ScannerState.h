@@ -104,8 +104,9 @@ struct TPascalScanner::Impl {
     // white space before the current token, a raw copy's start and the
     // places of the reading states saved for a second reading (Saved), so
     // the memory of its text before them goes back to the system as reading
-    // goes on: the first pass's text grows meanwhile. ReleasedTo: the bytes
-    // of the text given back; the next check comes at NextRelease.
+    // goes on: the first pass's text grows meanwhile. ReleasedTo: where the
+    // text given back ends (the bytes before its first whole large page, which
+    // stay, count as given back); the next check comes at NextRelease.
     std::size_t ReleasedTo = 0;
     std::size_t NextRelease = 0;
     std::vector<std::weak_ptr<const TReadingState>> Saved;
