@@ -73,7 +73,11 @@ bool TWickamProcess::waitForWindow(const QString& className) const {
 }
 
 int TWickamProcess::finish() {
-    if (!process_.waitForFinished(kProcessMilliseconds)) return -1;
+    return finish(QDeadlineTimer(kProcessMilliseconds));
+}
+
+int TWickamProcess::finish(const QDeadlineTimer& deadline) {
+    if (!process_.waitForFinished(int(deadline.remainingTime()))) return -1;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 

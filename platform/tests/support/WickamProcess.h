@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -59,9 +60,11 @@ class TWickamProcess {
 
     // Waits until a window of `className` is published with a title.
     bool waitForWindow(const QString& className) const;
-    // Waits for the end; the exit code, or -1 when it crashed, was killed or
-    // did not end in time.
+    // Waits for the end (until `deadline`, or the generous bound of every
+    // wait); the exit code, or -1 when it crashed, was killed or did not end
+    // in time.
     int finish();
+    int finish(const QDeadlineTimer& deadline);
     bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 pid() const { return process_.processId(); }
     void kill();

@@ -56,12 +56,17 @@ void WarmUp(const TWickamSandbox& sandbox) {
     }
 }
 
+// How long a request to a server, or its end, may take before the test takes
+// it for a hang.
+constexpr int kRequestBoundMs = 30 * 60 * 1000;
+
 // Carries out `command` on `file` in the server and waits for its answer
 // directly: a start that hands the request on stops waiting after 20
 // seconds, which a slow machine may need. The bound only guards against a hang.
 TSendOutcome Request(const QString& file, const char* command) {
     return sendTo(kServerWindowClass, TMessageKind::Arguments,
-                  QString("wickam -srv \"%1\" %2").arg(file, command), QDeadlineTimer(1800000));
+                  QString("wickam -srv \"%1\" %2").arg(file, command),
+                  QDeadlineTimer(kRequestBoundMs));
 }
 
 TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStartUp) {
@@ -84,7 +89,10 @@ TEST(ServerMemory, AfterTheChartCommandsTheIdleServerIsBackNearItsSizeAfterStart
             << "after start-up " << startKb / 1024 << " MB, idle now " << idleKb / 1024 << " MB";
     }
     EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
-    EXPECT_EQ(server.finish(), 0);
+    // At its end the server deletes the page's 20,000 pictures: seconds on an
+    // idle machine, more than a minute on a busy one. The bound only guards
+    // against a hang.
+    EXPECT_EQ(server.finish(QDeadlineTimer(kRequestBoundMs)), 0);
 }
 
 // A routine of `statements` statements `x:=1;` on one line.
