@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -64,12 +65,17 @@ std::string TTempFactory::TempFile(const std::string& extension) {
     for (;;) {
         // A number nobody can foresee: a name guessed in a shared folder could
         // be taken first, or be a link laid out to catch what we write.
-        std::string name = folder + "wkh" + std::to_string(UnforeseeableNumber()) + extension;
+        const std::string leaf = "wkh" + std::to_string(UnforeseeableNumber()) + extension;
+        std::string name = folder + leaf;
         const int fd =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
-            Listed += name;
+            const auto known = std::find(Folders.begin(), Folders.end(), folder);
+            Listed += std::to_string(known - Folders.begin());
+            if (known == Folders.end()) Folders.push_back(folder);
+            Listed += '/';
+            Listed += leaf;
             Listed += '\0';
             return name;
         }
@@ -83,8 +89,10 @@ void TTempFactory::DeleteThisFile(const std::string& name) {
     NoteLastAction("TTempFactory.DeleteThisFile " + name);
     std::error_code error;
     if (!fs::remove(name, error)) return;
+    const std::optional<std::string> listedAs = EntryOf(name);
+    if (!listedAs) return;
     // The newest names are looked at first: they go soonest.
-    const std::string entry = name + '\0';
+    const std::string entry = *listedAs + '\0';
     for (std::size_t at = Listed.rfind(entry); at != std::string::npos && at >= Oldest;
          at = at == 0 ? std::string::npos : Listed.rfind(entry, at - 1)) {
         if (at == Oldest || Listed[at - 1] == '\0') {
@@ -98,8 +106,22 @@ void TTempFactory::DeleteThisFile(const std::string& name) {
 std::vector<std::string> TTempFactory::Files() const {
     std::vector<std::string> files;
     for (std::size_t at = Oldest; at < Listed.size(); at = Listed.find('\0', at) + 1)
-        files.emplace_back(Listed.c_str() + at);
+        files.push_back(FullName(Listed.c_str() + at));
     return files;
+}
+
+std::optional<std::string> TTempFactory::EntryOf(const std::string& name) const {
+    const std::size_t leaf = name.rfind('/') + 1;
+    const auto folder = std::find(Folders.begin(), Folders.end(), name.substr(0, leaf));
+    if (folder == Folders.end()) return std::nullopt;
+    return std::to_string(folder - Folders.begin()) + '/' + name.substr(leaf);
+}
+
+std::string TTempFactory::FullName(std::string_view entry) const {
+    const std::size_t slash = entry.find('/');
+    std::size_t folder = 0;
+    std::from_chars(entry.data(), entry.data() + slash, folder);
+    return Folders[folder] + std::string(entry.substr(slash + 1));
 }
 
 // The room of the names dropped goes once it is half the list's; an empty

@@ -2,7 +2,9 @@
 // The one factory of temporary file names: it creates every temporary file it
 // hands out and deletes them again, at the latest when it is destroyed.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Owns the list of the temporary files it handed out, oldest first. Every
@@ -47,16 +49,24 @@ class TTempFactory {
     void DeleteListedFiles();
     std::string Folder() const;
     bool NoneListed() const { return Oldest == Listed.size(); }
-    std::string OldestListed() const { return Listed.c_str() + Oldest; }
+    std::string OldestListed() const { return FullName(Listed.c_str() + Oldest); }
     void DropOldest();
+    // The entry of the file `name` in the list: the number of its folder in
+    // `Folders`, a slash and its name in the folder; nothing when the folder
+    // is none of them.
+    std::optional<std::string> EntryOf(const std::string& name) const;
+    std::string FullName(std::string_view entry) const;
 
-    // The listed names, oldest first from `Oldest` on, each ended by a zero
-    // byte, in one piece of memory: a page of thousands of pictures lists
-    // thousands of names, which, taken one by one among the short-lived
+    // The listed files, oldest first from `Oldest` on, each entry ended by a
+    // zero byte, in one piece of memory: a page of thousands of pictures
+    // lists thousands of names, which, taken one by one among the short-lived
     // memory of the page, would keep its heap pages from going back to the
-    // system long after the page was written.
+    // system long after the page was written. An entry names its folder by
+    // number, so that the list takes half the room of the full names.
     std::string Listed;
     std::size_t Oldest = 0;
+    // The folders files were made in, each ending in a slash.
+    std::vector<std::string> Folders;
     std::string PrivateParent;
 };
 

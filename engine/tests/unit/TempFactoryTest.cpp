@@ -109,6 +109,7 @@ TEST_F(TempFactoryTest, APrivateFolderTakesTheFilesAndAnythingElseThereSendsThem
                  {Found::OpenFolder, false}, {Found::LinkToOurFolder, false},
                  {Found::File, false},       {Found::NoParent, false}};
     int number = 0;
+    std::vector<std::string> names;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.found));
         const fs::path parent = Folder / ("run" + std::to_string(++number));
@@ -136,7 +137,7 @@ TEST_F(TempFactoryTest, APrivateFolderTakesTheFilesAndAnythingElseThereSendsThem
                 break;
         }
         Factory.UsePrivateFolderIn(parent.string());
-        const std::string name = Factory.TempFile(".txt");
+        const std::string name = names.emplace_back(Factory.TempFile(".txt"));
         ExpectNamedAs(name, c.private_ ? tmp : Folder);
         ExpectPrivateEmptyFile(name);
         if (c.private_) {
@@ -146,6 +147,11 @@ TEST_F(TempFactoryTest, APrivateFolderTakesTheFilesAndAnythingElseThereSendsThem
             EXPECT_TRUE(fs::is_empty(parent / "elsewhere"));
         }
     }
+    // Files of several folders are listed and unlisted by their full names.
+    EXPECT_EQ(Listed(), names);
+    Factory.DeleteThisFile(names[1]);
+    names.erase(names.begin() + 1);
+    EXPECT_EQ(Listed(), names);
 }
 
 TEST_F(TempFactoryTest, QuickSuccessiveNamesAreAllDifferent) {
