@@ -26,6 +26,7 @@
 
 #include "bench/BenchServer.h"
 #include "platform/MessageClient.h"
+#include "platform/MessageEndpoint.h"
 #include "platform/WindowRegistry.h"
 
 namespace {
@@ -72,11 +73,16 @@ void resetPeak(qint64 pid) {
     if (file.open(QIODevice::WriteOnly)) file.write("5");
 }
 
-// The exit code of a command's documented answer on this server, which runs
-// without a display: it does not offer "-cg", which opens the call-graph
-// window, and answers 5 (its memory is measured all the same).
-int expectedResult(const char* command) {
-    return QByteArray(command) == "-cg" ? 5 : 0;
+// Whether `outcome` is a command's documented answer on this server, which
+// runs without a display: it does not offer "-cg", which opens the call-graph
+// window, and answers 5 (its memory is measured all the same); findings longer
+// than an answer may be are told by their length, with 5.
+bool documentedAnswer(const char* command, const TSendOutcome& outcome) {
+    if (outcome.delivery != TDelivery::Answered) return false;
+    if (QByteArray(command) == "-cg") return outcome.reply.result == 5;
+    const QString tooLong = AnswerTooLongText(0).section(')', 1);
+    return outcome.reply.result == 0 || (QByteArray(command) == "-k" && outcome.reply.result == 5 &&
+                                         outcome.reply.text.endsWith(tooLong));
 }
 
 struct TRequestMemory {
@@ -94,8 +100,7 @@ TRequestMemory request(const TWindowInfo& window, qint64 pid, qint64 startKb, co
         window, TMessageKind::Arguments, 0, "wickam -srv \"" + file + "\" " + command,
         QDeadlineTimer(1800000));
     TRequestMemory memory;
-    memory.answered =
-        outcome.delivery == TDelivery::Answered && outcome.reply.result == expectedResult(command);
+    memory.answered = documentedAnswer(command, outcome);
     memory.reply = outcome.delivery == TDelivery::Answered ? outcome.reply.text : outcome.error;
     memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
     // Idle: the server gives back what sending the answer freed once the answer
