@@ -121,16 +121,19 @@ TEST(LineList, ABoundedListKeepsItsFirstLinesAndCountsTheRestInOrder) {
     std::size_t beforeLast = 0;
     for (std::size_t index = 0; index + 1 < lines.size(); ++index)
         beforeLast += Weighed(lines[index]);
-    // `aside`: after how many lines the list so far is set aside, the rest
-    // added to an emptied list and then to the list set aside, as a grammar
-    // that parses a part twice does; `copied`: the list is then copied.
+    // `aside`: after how many lines the list so far is set aside while the
+    // next 50 lines go into the emptied list, as a grammar that parses a part
+    // twice does; `rejoined`: those lines then follow the lines set aside,
+    // else they are dropped and added again; `copied`: the list is then copied.
     const struct {
         std::size_t Limit, Aside;
-        bool Copied;
+        bool Rejoined, Copied;
     } cases[] = {
-        {whole, 0, false},      {whole - 1, 0, false},   {0, 0, false},
-        {whole / 2, 0, false},  {whole / 2, 100, false}, {whole / 2, 300, false},
-        {whole / 3, 200, true}, {whole + 10, 150, true},
+        {whole, 0, false, false},       {whole - 1, 0, false, false},
+        {0, 0, false, false},           {whole / 2, 0, false, false},
+        {whole / 2, 100, true, false},  {whole / 2, 300, true, false},
+        {whole / 2, 100, false, false}, {whole / 2, 300, false, false},
+        {whole / 3, 200, true, true},   {whole + 10, 150, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.Limit << ", aside " << c.Aside);
@@ -142,9 +145,13 @@ TEST(LineList, ABoundedListKeepsItsFirstLinesAndCountsTheRestInOrder) {
         if (c.Aside) {
             TLineList aside = std::move(list);
             list.clear();
-            for (; index < lines.size(); ++index)
-                list.push_back(lines[index]);
-            aside.append(list);
+            const std::size_t replayed = std::min(index + 50, lines.size());
+            for (std::size_t again = index; again < replayed; ++again)
+                list.push_back(lines[again]);
+            if (c.Rejoined) {
+                aside.append(list);
+                index = replayed;
+            }
             list = std::move(aside);
         }
         for (; index < lines.size(); ++index)
