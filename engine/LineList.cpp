@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,22 @@ constexpr std::size_t kLargestChunk = 64 * 1024;
 
 }  // namespace
 
+TLineList::TLineList(TLineList&& other) noexcept
+    : Chunks(std::move(other.Chunks)),
+      Bound(other.Bound),
+      KeptMeasure(std::exchange(other.KeptMeasure, 0)),
+      Unkept(std::exchange(other.Unkept, {})),
+      Starts(std::move(other.Starts)) {}
+
+TLineList& TLineList::operator=(TLineList&& other) noexcept {
+    Chunks = std::move(other.Chunks);
+    Bound = other.Bound;
+    KeptMeasure = std::exchange(other.KeptMeasure, 0);
+    Unkept = std::exchange(other.Unkept, {});
+    Starts = std::move(other.Starts);
+    return *this;
+}
+
 TLineList& TLineList::operator=(const TLineList& other) {
     if (this != &other) {
         TLineList copy(other);
@@ -23,6 +40,17 @@ TLineList& TLineList::operator=(const TLineList& other) {
 }
 
 void TLineList::push_back(std::string_view line) {
+    if (Bound) {
+        const std::size_t measure = Bound->Measure(line);
+        // Once a line is left out, every later one is: the lines kept stay
+        // the list's first ones.
+        if (Unkept.Lines || KeptMeasure > Bound->Limit) {
+            ++Unkept.Lines;
+            Unkept.Measure += measure;
+            return;
+        }
+        KeptMeasure += measure;
+    }
     if (Chunks.empty() || Chunks.back().Capacity - Chunks.back().Used < line.size()) {
         const std::size_t grown =
             Chunks.empty() ? kSmallestChunk : std::min(2 * Chunks.back().Capacity, kLargestChunk);
@@ -41,11 +69,15 @@ void TLineList::append(const TLineList& other) {
     const const_iterator last = other.end();
     for (const_iterator line = other.begin(); line != last; ++line)
         push_back(*line);
+    Unkept.Lines += other.Unkept.Lines;
+    Unkept.Measure += other.Unkept.Measure;
 }
 
 void TLineList::clear() {
     std::vector<TChunk>().swap(Chunks);
     std::deque<std::uint32_t>().swap(Starts);
+    KeptMeasure = 0;
+    Unkept = {};
 }
 
 std::string_view TLineList::operator[](std::size_t line) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -347,29 +349,43 @@ std::string TFrmMainWickamNormal::CarryOutOnRequestFile(TShellCommand command,
                        : command == TShellCommand::CheckAnomalies ? tia_checkscope
                                                                   : tia_dbreport;
     const TBusyScope busy(EngineBusy);
-    PasPPrint1.ScopeResults.clear();
+    TLineList& findings = PasPPrint1.ScopeResults;
+    findings.clear();
     PasPPrint1.TableUsage.clear();
     ResetPatternStatistic();
+    // A server without a display shows no scope report: its findings serve
+    // the answer only, so it keeps no more of them than an answer may carry,
+    // counts the bytes of the others, and keeps none once the answer is made.
+    const bool answerOnly = !WindowsCanBeSeen();
+    if (answerOnly)
+        findings.SetBound(TLineList::TBound{
+            static_cast<std::size_t>(kMaxPayload),
+            [](std::string_view line) { return static_cast<std::size_t>(AnswerBytes(line)); }});
+    const auto forget = qScopeGuard([answerOnly, &findings] {
+        if (!answerOnly) return;
+        findings.clear();
+        findings.SetBound(std::nullopt);
+    });
     // Branch numbers go on from the highest the project has handed out.
     if (action == tia_instrument && ProjectWindow)
         PasPPrint1.SetFirstRoutineNumber(ProjectWindow->Manager.max_hit);
     if (const auto failure = ParseRequestFile(fileName, action, false)) return *failure;
     if (action == tia_checkscope) {
         // The findings, then the pattern statistic, go into the answer
-        // without a copy of their list; a server without a display shows no
-        // scope report, so they go once the answer is made. An answer longer
-        // than a reply may carry is never made: only its length is told.
+        // without a copy of their list. An answer longer than a reply may
+        // carry is never made: only its length is told. Findings not kept
+        // come after text, each after a line break (the ones kept already
+        // measure more than an answer may carry).
         TLineList statistic;
         DumpPatternStatistic(statistic);
-        qsizetype bytes = 0;
-        PutJoinedLines([&bytes](std::string_view piece) { bytes += AnswerBytes(piece); },
-                       PasPPrint1.ScopeResults, statistic);
+        qsizetype bytes = static_cast<qsizetype>(findings.UnkeptLines() + findings.UnkeptMeasure());
+        PutJoinedLines([&bytes](std::string_view piece) { bytes += AnswerBytes(piece); }, findings,
+                       statistic);
         std::string answer;
         if (bytes > kMaxPayload)
             UnsentAnswerBytes = bytes;
         else
-            answer = JoinedLines(PasPPrint1.ScopeResults, statistic);
-        if (!WindowsCanBeSeen()) PasPPrint1.ScopeResults.clear();
+            answer = JoinedLines(findings, statistic);
         if (answer.empty() && !UnsentAnswerBytes) return Texts->GetText("@noscope").toStdString();
         return answer;
     }

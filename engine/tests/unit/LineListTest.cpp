@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -89,6 +90,92 @@ TEST(LineList, CopiesMovesAppendsAndEmpties) {
     list.push_back("after");
     ExpectSame(list, {"after"});
     ExpectSame(TLineList{"", "a", ""}, {"", "a", ""});
+}
+
+// The test's own measure: a byte above 127 counts three.
+std::size_t Weighed(std::string_view line) {
+    std::size_t measure = 0;
+    for (const char c : line)
+        measure += static_cast<unsigned char>(c) < 0x80 ? 1 : 3;
+    return measure;
+}
+
+// The measure of `lines` joined into one text, a line break only between
+// text, so that empty lines before the first text vanish.
+std::size_t JoinedMeasure(const std::vector<std::string>& lines) {
+    std::string joined;
+    bool text = false;
+    for (const std::string& line : lines) {
+        if (text) joined += '\n';
+        joined += line;
+        text = text || !line.empty();
+    }
+    return Weighed(joined);
+}
+
+TEST(LineList, ABoundedListKeepsItsFirstLinesAndCountsTheRestInOrder) {
+    std::vector<std::string> lines(3, "");
+    for (int index = 0; index < 400; ++index)
+        lines.push_back(index % 5 == 4 ? "" : "line " + std::to_string(index) + "\xE4\xFF");
+    const std::size_t whole = JoinedMeasure(lines);
+    std::size_t beforeLast = 0;
+    for (std::size_t index = 0; index + 1 < lines.size(); ++index)
+        beforeLast += Weighed(lines[index]);
+    // `aside`: after how many lines the list so far is set aside while the
+    // next 50 lines go into the emptied list, as a grammar that parses a part
+    // twice does; `rejoined`: those lines then follow the lines set aside,
+    // else they are dropped and added again; `copied`: the list is then copied.
+    const struct {
+        std::size_t Limit, Aside;
+        bool Rejoined, Copied;
+    } cases[] = {
+        {whole, 0, false, false},       {whole - 1, 0, false, false},
+        {0, 0, false, false},           {whole / 2, 0, false, false},
+        {whole / 2, 100, true, false},  {whole / 2, 300, true, false},
+        {whole / 2, 100, false, false}, {whole / 2, 300, false, false},
+        {whole / 3, 200, true, true},   {whole + 10, 150, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.Limit << ", aside " << c.Aside);
+        TLineList list;
+        list.SetBound(TLineList::TBound{c.Limit, &Weighed});
+        std::size_t index = 0;
+        for (; index < c.Aside; ++index)
+            list.push_back(lines[index]);
+        if (c.Aside) {
+            TLineList aside = std::move(list);
+            list.clear();
+            const std::size_t replayed = std::min(index + 50, lines.size());
+            for (std::size_t again = index; again < replayed; ++again)
+                list.push_back(lines[again]);
+            if (c.Rejoined) {
+                aside.append(list);
+                index = replayed;
+            }
+            list = std::move(aside);
+        }
+        for (; index < lines.size(); ++index)
+            list.push_back(lines[index]);
+        const TLineList result = c.Copied ? TLineList(list) : std::move(list);
+
+        const std::vector<std::string> kept = result.Strings();
+        ASSERT_LE(kept.size(), lines.size());
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), lines.begin())) << "the first lines";
+        EXPECT_EQ(kept.size() + result.UnkeptLines(), lines.size());
+        std::size_t keptMeasure = 0;
+        for (const std::string& line : kept)
+            keptMeasure += Weighed(line);
+        EXPECT_EQ(result.UnkeptLines() > 0, beforeLast > c.Limit)
+            << "lines are left out once those before them measure more than the bound";
+        if (whole <= c.Limit) {
+            EXPECT_EQ(result.UnkeptLines(), 0u) << "an answer within the bound is whole";
+        } else if (result.UnkeptLines() > 0) {
+            EXPECT_GT(keptMeasure, c.Limit);
+            EXPECT_LE(keptMeasure - Weighed(kept.back()), c.Limit) << "no more kept than needed";
+        }
+        // Each line not kept follows text, after a line break.
+        EXPECT_EQ(JoinedMeasure(kept) + result.UnkeptLines() + result.UnkeptMeasure(), whole);
+    }
 }
 
 }  // namespace

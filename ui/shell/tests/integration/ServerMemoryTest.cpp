@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 
+#include "platform/MessageEndpoint.h"
 #include "platform/tests/support/WickamProcess.h"
 #include "ui/shell/tests/support/GeneratedUnits.h"
 
@@ -131,20 +134,26 @@ QByteArray commentInRoutineUnit(int bytes) {
 // each of the 26,000 routines of a 3 MB unit until its output is written.
 // Formatting 72 MB of statements holds their formatted text, twice the
 // source's size, beside whatever of the source and of the lines of that text
-// is still held.
+// is still held. The findings of 50,000 routines of three incomplete code
+// patterns each, about 24 MB for a unit of 4.4 MB, are more than an answer
+// may carry.
 TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
     constexpr int kRoutines = 60000;
     const QByteArray routines = RoutinesUnit(kRoutines);
+    // Exit 5: the answer is longer than a reply may carry.
+    constexpr int kTooLong = 5;
     const struct {
         const char* Command;
         QByteArray Unit;
         qint64 SizeFactor, ExtraMb;
+        int ExitCode = 0;
     } rows[] = {
         {"-s", routines, 10, 20},
         {"-sj", routines, 10, 20},
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
         {"-k", literalUnit(10 * 1024 * 1024), 3, 10},
         {"-k", commentInRoutineUnit(20 * 1024 * 1024), 3, 10},
+        {"-k", PatternFindingsUnit(50000), 3, 10, kTooLong},
         {"-f", RoutinesUnit(26000), 3, 10},
         {"-f", statementsUnit(72 * 1024 * 1024 / 5), 3, 10},
     };
@@ -161,7 +170,7 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         resetPeak(server.pid());
         const TSendOutcome outcome = Request(file, row.Command);
         ASSERT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
-        ASSERT_EQ(outcome.reply.result, 0) << outcome.reply.text.left(500).toStdString();
+        ASSERT_EQ(outcome.reply.result, row.ExitCode) << outcome.reply.text.left(500).toStdString();
         const qint64 peakAllowanceKb = row.SizeFactor * row.Unit.size() / 1024 + row.ExtraMb * 1024;
         EXPECT_LE(peakKb(server.pid()) - startKb, peakAllowanceKb)
             << "after start-up " << startKb / 1024 << " MB, peak " << peakKb(server.pid()) / 1024
@@ -182,6 +191,117 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
         server.finish();
     }
+}
+
+// The answer a scope check must give for PatternFindingsUnit, built from the
+// answer for a few of its routines: each routine's findings read as the first
+// routine's, their line numbers a fixed step further on.
+class TFindingsOracle {
+  public:
+    // `answer`: the text answered for PatternFindingsUnit(`routines`).
+    TFindingsOracle(const QString& answer, int routines) { Learn(answer, routines); }
+
+    // The answer for PatternFindingsUnit(`routines`).
+    QByteArray Text(int routines) const {
+        QStringList pieces;
+        for (int routine = 0; routine < routines; ++routine)
+            for (const TFinding& finding : First)
+                pieces.push_back(Shown(finding, routine));
+        pieces.push_back(Statistic(pieces.size()));
+        return pieces.join("\n\n").toUtf8();
+    }
+
+    // The most routines whose answer a reply may still carry.
+    int MostRoutinesAnswered() const {
+        qsizetype findings = 0;
+        for (int routine = 0;; ++routine) {
+            for (const TFinding& finding : First)
+                findings += Shown(finding, routine).size() + 2;
+            const qsizetype count = First.size() * (routine + 1);
+            if (findings + Statistic(count).size() > kMaxPayload) return routine;
+        }
+    }
+
+  private:
+    // Learns the findings of one routine and the step between routines from
+    // `answer`, the text answered for PatternFindingsUnit(`routines`).
+    void Learn(const QString& answer, int routines) {
+        QStringList pieces = answer.split("\n\n");
+        const QString statistic = pieces.takeLast();
+        EXPECT_EQ(statistic, Statistic(pieces.size())) << answer.toStdString();
+        EXPECT_EQ(pieces.size() % routines, 0) << answer.toStdString();
+        const qsizetype perRoutine = pieces.size() / routines;
+        const QRegularExpression lines("lines (\\d+) - (\\d+),");
+        for (qsizetype index = 0; index < pieces.size(); ++index) {
+            const QRegularExpressionMatch match = lines.match(pieces[index]);
+            ASSERT_TRUE(match.hasMatch()) << pieces[index].toStdString();
+            const TFinding finding{
+                QString(pieces[index])
+                    .replace(match.capturedStart(1), match.capturedLength(0) - 7, "%1 - %2"),
+                match.captured(1).toInt(), match.captured(2).toInt()};
+            if (index < perRoutine) {
+                First.push_back(finding);
+                continue;
+            }
+            const int routine = int(index / perRoutine);
+            const TFinding& first = First[index % perRoutine];
+            if (index == perRoutine) Step = finding.From - first.From;
+            ASSERT_EQ(finding.Text, first.Text) << index;
+            ASSERT_EQ(finding.From, first.From + Step * routine) << index;
+            ASSERT_EQ(finding.To, first.To + Step * routine) << index;
+        }
+        ASSERT_GT(Step, 0);
+    }
+
+    struct TFinding {
+        QString Text;  // its line numbers as %1 and %2
+        int From = 0, To = 0;
+    };
+    // `finding` of the first routine as routine `routine` shows it.
+    QString Shown(const TFinding& finding, int routine) const {
+        return finding.Text.arg(finding.From + Step * routine).arg(finding.To + Step * routine);
+    }
+    static QString Statistic(qsizetype findings) {
+        return QString("--- %1 code patterns found; %1 were damaged ---").arg(findings);
+    }
+
+    std::vector<TFinding> First;  // the findings of the first routine
+    int Step = 0;                 // the lines from one routine to the next
+};
+
+// A scope check's answer is its findings whole, up to the last byte a reply
+// may carry; beyond that it fails with exit 5 and tells the exact length of
+// the text it did not send, also where the findings run to several times
+// what a reply may carry and the server kept only their start.
+TEST(ServerMemory, AScopeCheckAnswersItsFindingsWholeOrTheirExactLength) {
+    TWickamSandbox sandbox;
+    TWickamProcess server({"-srv"});
+    ASSERT_TRUE(server.waitForWindow(kServerWindowClass));
+    const auto check = [&sandbox](int routines) {
+        const QString file = sandbox.writeFile("findings.pas", PatternFindingsUnit(routines));
+        const TSendOutcome outcome = Request(file, "-k");
+        EXPECT_EQ(outcome.delivery, TDelivery::Answered) << outcome.error.toStdString();
+        return outcome.reply;
+    };
+    constexpr int kFew = 30;
+    const TMessageReply few = check(kFew);
+    ASSERT_EQ(few.result, 0) << few.text.toStdString();
+    const TFindingsOracle oracle(few.text, kFew);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const int most = oracle.MostRoutinesAnswered();
+    const TMessageReply whole = check(most);
+    EXPECT_EQ(whole.result, 0) << whole.text.left(500).toStdString();
+    EXPECT_TRUE(whole.text.toUtf8() == oracle.Text(most)) << "the answer just within the limit";
+    for (const int routines : {most + 1, 50000}) {
+        SCOPED_TRACE(routines);
+        const TMessageReply tooLong = check(routines);
+        EXPECT_EQ(tooLong.result, 5) << tooLong.text.left(500).toStdString();
+        EXPECT_EQ(tooLong.text.toStdString(),
+                  AnswerTooLongText(oracle.Text(routines).size()).toStdString());
+    }
+    EXPECT_EQ(sendTo(kMonitorWindowClass, TMessageKind::Close).delivery, TDelivery::Answered);
+    EXPECT_EQ(server.finish(QDeadlineTimer(kRequestBoundMs)), 0);
 }
 
 }  // namespace

@@ -15,3 +15,15 @@ inline QByteArray RoutinesUnit(int routines) {
     }
     return text + "end.\n";
 }
+
+// A unit of `routines` short routines, laid out as the formatter lays them
+// out, each with three incomplete code patterns (a loop that does not run to
+// "Count - 1", a BeginPaint without EndPaint, a CreateDC without DeleteDC):
+// the findings of its scope check are several times its size.
+inline QByteArray PatternFindingsUnit(int routines) {
+    QByteArray text = "unit Findings;\n\ninterface\n\nimplementation\n\n";
+    for (int routine = 0; routine < routines; ++routine)
+        text += "procedure P" + QByteArray::number(routine) +
+                ";\nbegin\n  for i := 0 to 1 do\n   ;\n  BeginPaint(A);\n  A := CreateDC\nend;\n\n";
+    return text + "end.\n";
+}
