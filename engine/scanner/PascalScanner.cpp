@@ -182,7 +182,7 @@ const TSourceText* TPascalScanner::Impl::Load(const std::string& fileName) {
         // The main file's text is read from its start again as an include:
         // once its memory goes back as it is read, it is loaded anew.
         if (source != Sources.front()) return source.get();
-        if (ReleasedTo > 0) continue;
+        if (ReleasedTo > 0 || InnerReleased) continue;
         NextRelease = std::numeric_limits<std::size_t>::max();
         return source.get();
     }
@@ -297,11 +297,13 @@ void TPascalScanner::Impl::ReleaseReadText() {
     const TSourceText& main = *Levels.front().Source;
     const std::string_view text = main.Text;
     std::size_t lowest = Levels.front().Position;
+    const auto inText = [&](std::string_view view) {
+        return view.data() >= text.data() && view.data() <= text.data() + text.size();
+    };
     const auto keep = [&](std::string_view view) {
-        if (view.data() >= text.data() && view.data() <= text.data() + text.size())
+        if (inText(view))
             lowest = std::min(lowest, static_cast<std::size_t>(view.data() - text.data()));
     };
-    keep(S.Leading);
     if (Copying && Levels.size() == 1) lowest = std::min(lowest, CopyFrom);
     std::erase_if(Saved, [&](const std::weak_ptr<const TReadingState>& saved) {
         const std::shared_ptr<const TReadingState> state = saved.lock();
@@ -311,6 +313,19 @@ void TPascalScanner::Impl::ReleaseReadText() {
         return false;
     });
     NextRelease = Levels.front().Position + kReleaseStep;
+    // The white space before the current token is still read, the token after
+    // it never again (it was copied as it was read): a comment or a literal as
+    // large as its unit goes back at once, not only once reading has left
+    // that white space behind.
+    if (inText(S.Leading)) {
+        const std::size_t tokenStart =
+            static_cast<std::size_t>(S.Leading.data() - text.data()) + S.Leading.size();
+        if (lowest > tokenStart + 2 * kReleaseMargin &&
+            ReleaseLargePages(text.data() + tokenStart + kReleaseMargin,
+                              lowest - tokenStart - 2 * kReleaseMargin) > 0)
+            InnerReleased = true;
+        keep(S.Leading);
+    }
     if (lowest < ReleasedTo + kReleaseStep + kReleaseMargin) return;
     const std::size_t to = lowest - kReleaseMargin;
     ReleasedTo += ReleaseLargePages(text.data() + ReleasedTo, to - ReleasedTo);
@@ -386,6 +401,7 @@ void TPascalScanner::Open() {
     D->MainBom = source->HasBom;
     D->MainSize = source->Text.size();
     D->ReleasedTo = 0;
+    D->InnerReleased = false;
     D->NextRelease = D->MainSize >= kLeastLargePagesSource ? kReleaseStep : D->MainSize + 1;
     D->Saved.clear();
     D->MainVersion = source->Version;

@@ -109,6 +109,9 @@ struct TPascalScanner::Impl {
     // stay, count as given back); the next check comes at NextRelease.
     std::size_t ReleasedTo = 0;
     std::size_t NextRelease = 0;
+    // Memory after ReleasedTo was given back as well: a large token's, which
+    // the white space before it kept from going with the text before.
+    bool InnerReleased = false;
     std::vector<std::weak_ptr<const TReadingState>> Saved;
     void ReleaseReadText();
 

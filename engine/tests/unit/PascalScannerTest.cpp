@@ -401,6 +401,23 @@ TEST_F(PascalScannerTest, GuardedSelfIncludeIsReadTwice) {
     EXPECT_EQ(client.Finished.size(), 2u);
 }
 
+// A large unit gives the memory of a long comment back once the comment is
+// read; a guard that reads the unit again as its own include reads that
+// comment whole, as the first reading did.
+TEST_F(PascalScannerTest, LargeUnitReadAgainAsItsOwnIncludeReadsItsLongCommentWhole) {
+    const std::string comment = "{" + std::string(6 * 1024 * 1024, 'x') + "}";
+    const std::string main =
+        Write("self.pas", "{$IFNDEF G}{$DEFINE G}\n" + comment + "\n{$I self.pas}\n{$ENDIF}\nm");
+    TFakeScannerClient client;
+    const auto tokens = ScanWithClient(main, client);
+    ASSERT_EQ(tokens.size(), 11u);
+    EXPECT_EQ(Column(tokens, &ScannedToken::Level),
+              (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_TRUE(tokens[2].Text == comment);
+    EXPECT_TRUE(tokens[5].Text == comment);
+    EXPECT_EQ(tokens.back().Text, "m");
+}
+
 TEST_F(PascalScannerTest, TokenPendingAtTheEndOfAnInclude) {
     Write("a.inc", "a := 1");
     TFakeScannerClient client;

@@ -111,11 +111,23 @@ QByteArray literalUnit(int bytes) {
     return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
 }
 
+// A unit of one routine whose body holds `open`, as many "x" as make the
+// unit `bytes` long, and `close`.
+QByteArray routineHoldingUnit(const QByteArray& open, const QByteArray& close, int bytes) {
+    const QByteArray head =
+        "unit Remark; interface implementation procedure P; var s: string; begin " + open;
+    const QByteArray tail = close + " end; end.";
+    return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
 // A unit of one routine whose comment makes it `bytes` long.
 QByteArray commentInRoutineUnit(int bytes) {
-    const QByteArray head = "unit Remark; interface implementation procedure P; begin { ";
-    const QByteArray tail = " } end; end.";
-    return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+    return routineHoldingUnit("{ ", " }", bytes);
+}
+
+// A unit of one routine whose string literal makes it `bytes` long.
+QByteArray literalInRoutineUnit(int bytes) {
+    return routineHoldingUnit("s := '", "';", bytes);
 }
 
 // Each command peaks within its share of the file's size (ten times plus 20 MB
@@ -130,8 +142,12 @@ QByteArray commentInRoutineUnit(int bytes) {
 // constant) is none of them. A comment inside a routine is kept for the
 // routine's comment block only where blocks are laid out, which the scope
 // check does not do: 20 MB of it are the source, the token and the output
-// text, no more. A format keeps a record and a summary line for
-// each of the 26,000 routines of a 3 MB unit until its output is written.
+// text, no more. A format lays them out: 30 MB of comment are the token, the
+// output text and the block's copy, while the source's memory goes back once
+// the comment is read. So does a literal of 30 MB in a routine, whose token
+// the scope check keeps for its code patterns beside the output text. A
+// format keeps a record and a summary line for each of the 26,000 routines
+// of a 3 MB unit until its output is written.
 // Formatting 72 MB of statements holds their formatted text, twice the
 // source's size, beside whatever of the source and of the lines of that text
 // is still held. The findings of 50,000 routines of three incomplete code
@@ -153,6 +169,8 @@ TEST(ServerMemory, CommandsPeakWithinTheirShareAndLeaveTheServerNearItsSize) {
         {"-k", statementsUnit(4 * 1024 * 1024 / 5), 3, 10},
         {"-k", literalUnit(10 * 1024 * 1024), 3, 10},
         {"-k", commentInRoutineUnit(20 * 1024 * 1024), 3, 10},
+        {"-f", commentInRoutineUnit(30 * 1024 * 1024), 3, 10},
+        {"-k", literalInRoutineUnit(30 * 1024 * 1024), 3, 10},
         {"-k", PatternFindingsUnit(50000), 3, 10, kTooLong},
         {"-f", RoutinesUnit(26000), 3, 10},
         {"-f", statementsUnit(72 * 1024 * 1024 / 5), 3, 10},
