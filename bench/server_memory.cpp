@@ -4,12 +4,14 @@
 // after another; then it formats a 7 MB unit of 60,000 routines and carries
 // out the chart, scope-check and call-graph commands ("-s", "-sj", "-k",
 // "-cg") on it and on each of the three 100 MB units. For each request it
-// prints the server's peak resident memory above its size after start-up
-// (goal: at most three times the file's size plus 10 MB, ten times plus 20 MB
-// for a command that builds charts) and its resident memory once it is idle
-// again (goal: within 20 MB of its size after start-up). The peak is the
-// kernel's own (VmHWM), reset before every request. Every unit is generated
-// into a temporary folder.
+// prints the server's peak resident memory above its size when the request
+// came (goal: at most three times the file's size plus 10 MB, ten times plus
+// 20 MB for a command that builds charts), the same peak above its size after
+// start-up (which adds what earlier requests left, such as the names the
+// server learned), and its resident memory once it is idle again (goal:
+// within 20 MB of its size after start-up). The peak is the kernel's own
+// (VmHWM), reset before every request. Every unit is generated into a
+// temporary folder.
 //
 //   server_memory [wickam program]   (default: the program built beside this bench)
 
@@ -88,21 +90,24 @@ bool documentedAnswer(const char* command, const TSendOutcome& outcome) {
 struct TRequestMemory {
     bool answered = false;  // answered, with the documented exit code
     QString reply;
-    qint64 peakKb = -1;  // above the size after start-up
-    qint64 idleKb = -1;  // above the size after start-up
+    qint64 peakKb = -1;           // above the server's size when the request came
+    qint64 peakOverStartKb = -1;  // above the size after start-up
+    qint64 idleKb = -1;           // above the size after start-up
 };
 
 // Carries out `command` on `file` in the server and measures it.
 TRequestMemory request(const TWindowInfo& window, qint64 pid, qint64 startKb, const QString& file,
                        const char* command = "-f") {
     resetPeak(pid);
+    const qint64 beforeKb = StatusKb(pid, "VmRSS");
     const TSendOutcome outcome = TMessageClient::sendMessage(
         window, TMessageKind::Arguments, 0, "wickam -srv \"" + file + "\" " + command,
         QDeadlineTimer(1800000));
     TRequestMemory memory;
     memory.answered = documentedAnswer(command, outcome);
     memory.reply = outcome.delivery == TDelivery::Answered ? outcome.reply.text : outcome.error;
-    memory.peakKb = StatusKb(pid, "VmHWM") - startKb;
+    memory.peakKb = StatusKb(pid, "VmHWM") - beforeKb;
+    memory.peakOverStartKb = StatusKb(pid, "VmHWM") - startKb;
     // Idle: the server gives back what sending the answer freed once the answer
     // is out, in its next turn of the event loop; a round trip (asking the
     // server to show its main window, which it never shows) waits for that.
@@ -119,10 +124,13 @@ void printRow(const char* name, qint64 bytes, const TRequestMemory& memory,
               const char* command = "-f") {
     const double megabytes = double(bytes) / kMegabyte;
     const double allowance = buildsCharts(command) ? 10.0 * megabytes + 20 : 3.0 * megabytes + 10;
-    std::printf("%-4s %-22s %7.1f MB  peak %7.1f MB (goal %6.1f)  idle %+6.1f MB (goal 20)%s%s\n",
-                command, name, megabytes, double(memory.peakKb) / 1024, allowance,
-                double(memory.idleKb) / 1024, memory.answered ? "" : "  FAILED: ",
-                memory.answered ? "" : memory.reply.left(120).toLocal8Bit().constData());
+    std::printf(
+        "%-4s %-22s %7.1f MB  peak %7.1f MB (goal %6.1f; %7.1f over start-up)  idle %+6.1f MB "
+        "(goal 20)%s%s\n",
+        command, name, megabytes, double(memory.peakKb) / 1024, allowance,
+        double(memory.peakOverStartKb) / 1024, double(memory.idleKb) / 1024,
+        memory.answered ? "" : "  FAILED: ",
+        memory.answered ? "" : memory.reply.left(120).toLocal8Bit().constData());
     std::fflush(stdout);
 }
 
@@ -182,6 +190,7 @@ int main(int argc, char** argv) {
         const TRequestMemory memory = request(*window, pid, startKb, file);
         worst.answered = worst.answered && memory.answered;
         worst.peakKb = std::max(worst.peakKb, memory.peakKb);
+        worst.peakOverStartKb = std::max(worst.peakOverStartKb, memory.peakOverStartKb);
         worst.idleKb = std::max(worst.idleKb, memory.idleKb);
     }
     allAnswered = allAnswered && worst.answered;
